@@ -1,0 +1,116 @@
+// The engine: the services a game component reaches (time, store, log, scenes, subsystems) and the
+// frame, which runs every step in a fixed order in one function.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+#include "platform/core/DataPaths.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneRegistry.h"
+#include "platform/core/Services.h"
+#include "platform/core/Time.h"
+#include "platform/store/PrefStore.h"
+
+namespace bd {
+
+struct EngineConfig {
+    // Folder for the store and the log; empty resolves the usual data folder.
+    std::string dataDir;
+    // No window, no GL, no audio device.
+    bool headless = true;
+    // Screen size in pixels used for ui layout before a window reports its own.
+    int screenWidth = 1280;
+    int screenHeight = 720;
+    // Copy log lines to stderr.
+    bool echoLog = true;
+};
+
+class Engine {
+public:
+    explicit Engine(EngineConfig config = {});
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+    ~Engine();
+
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    Log& log() { return log_; }
+    PrefStore& prefs() { return *prefs_; }
+    const DataPaths& paths() const { return paths_; }
+    const EngineConfig& config() const { return config_; }
+    bool headless() const { return config_.headless; }
+
+    // The current scene (an empty one until the game sets one).
+    Scene& scene() { return *scene_; }
+    // A fresh scene bound to this engine, not yet active.
+    std::unique_ptr<Scene> makeScene(std::string name);
+    // Replaces the current scene now: the old one is destroyed, the new one activated.
+    void setScene(std::unique_ptr<Scene> scene);
+    // Replaces the current scene at the end of this frame.
+    void requestScene(std::unique_ptr<Scene> scene);
+    // The list of scenes by index.
+    SceneRegistry& scenes() { return registry_; }
+    // Builds and switches to the scene at `index` at once; an unknown index is refused with a log
+    // line and the current scene stays.
+    bool loadSceneNow(int index);
+    // Index of the scene last loaded by index, or -1.
+    int currentSceneIndex() const { return currentIndex_; }
+    void setCurrentSceneIndex(int index) { currentIndex_ = index; }
+
+    // Runs one frame of `seconds` real time.
+    void frame(double seconds);
+
+    // Engine-wide service of kind S, made on first use (S must be constructible from Engine&).
+    template <class S>
+    S& service() {
+        if (S* s = findService<S>()) return *s;
+        auto owned = std::make_unique<S>(*this);
+        S& ref = *owned;
+        services_.emplace_back(std::type_index(typeid(S)), std::move(owned));
+        return ref;
+    }
+    template <class S>
+    S* findService() const {
+        for (auto& [type, s] : services_)
+            if (type == std::type_index(typeid(S))) return static_cast<S*>(s.get());
+        return nullptr;
+    }
+    // Installs a service made elsewhere (a window, a real audio device) under its own type.
+    template <class S>
+    S& installService(std::unique_ptr<S> service) {
+        S& ref = *service;
+        services_.emplace_back(std::type_index(typeid(S)), std::move(service));
+        return ref;
+    }
+
+    // Screen size in pixels (the window's, or the configured one headless).
+    int screenWidth() const { return screenWidth_; }
+    int screenHeight() const { return screenHeight_; }
+    void setScreenSize(int width, int height);
+
+    // Asks the main loop to end after this frame.
+    void quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
+private:
+    EngineConfig config_;
+    DataPaths paths_;
+    Log log_;
+    Time time_;
+    std::unique_ptr<PrefStore> prefs_;
+    SceneRegistry registry_;
+    std::vector<std::pair<std::type_index, std::unique_ptr<EngineService>>> services_;
+    std::unique_ptr<Scene> scene_;
+    std::unique_ptr<Scene> pendingScene_;
+    int currentIndex_ = -1;
+    int screenWidth_;
+    int screenHeight_;
+    bool quitRequested_ = false;
+};
+
+}  // namespace bd

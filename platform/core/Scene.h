@@ -1,0 +1,101 @@
+// A scene: owns its objects, their components, its timed routines and its per-scene services.
+// Replacing the scene destroys all of them at once; class-wide static values are untouched.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+#include "platform/core/Routine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Services.h"
+
+namespace bd {
+
+class Engine;
+
+class Scene {
+public:
+    Scene(Engine& engine, std::string name);
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+    ~Scene();
+
+    const std::string& name() const { return name_; }
+    Engine& engine() const { return *engine_; }
+    RoutineScheduler& routines() { return routines_; }
+
+    // Creates an object (shown), optionally under a parent.
+    SceneObject& createObject(std::string objectName, SceneObject* parent = nullptr);
+    // Removes an object and its children at the end of the frame.
+    void destroy(SceneObject& object);
+
+    // The first enabled component of kind T on a shown object, in creation order, or null.
+    template <class T>
+    T* findFirstActive() const {
+        for (Component* c : components_)
+            if (c && c->isActiveAndEnabled())
+                if (auto* t = dynamic_cast<T*>(c)) return t;
+        return nullptr;
+    }
+    // Every component of kind T, shown or not, in creation order.
+    template <class T>
+    std::vector<T*> findAll() const {
+        std::vector<T*> out;
+        for (Component* c : components_)
+            if (c)
+                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        return out;
+    }
+    // First object with this name, shown or not, or null.
+    SceneObject* find(const std::string& objectName) const;
+    const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
+
+    // The scene's service of kind S, made on first use (S must be constructible from Scene&).
+    template <class S>
+    S& service() {
+        if (S* s = findService<S>()) return *s;
+        auto owned = std::make_unique<S>(*this);
+        S& ref = *owned;
+        services_.emplace_back(std::type_index(typeid(S)), std::move(owned));
+        return ref;
+    }
+    template <class S>
+    S* findService() const {
+        for (auto& [type, s] : services_)
+            if (type == std::type_index(typeid(S))) return static_cast<S*>(s.get());
+        return nullptr;
+    }
+
+    // True once the scene has become the engine's current scene.
+    bool isActive() const { return active_; }
+
+    // Engine side: the frame's steps for this scene.
+    void activate();
+    void runStarts();
+    void runFixedUpdates();
+    void runServicesBeginFrame();
+    void runPhysicsStep(double dt);
+    void runUpdates();
+    void flushDestroyed();
+
+private:
+    friend class SceneObject;
+    void registerComponent(Component* component);
+    void unregisterComponent(Component* component);
+    void awakeIfDue(Component* component);
+
+    Engine* engine_;
+    std::string name_;
+    bool active_ = false;
+    bool tearingDown_ = false;
+    std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::vector<Component*> components_;
+    std::vector<SceneObject*> pendingDestroy_;
+    std::vector<std::pair<std::type_index, std::unique_ptr<SceneService>>> services_;
+    RoutineScheduler routines_;
+};
+
+}  // namespace bd

@@ -1,0 +1,82 @@
+// Transform hierarchy maths: world pose is the parent's world pose composed with the local one.
+#include "platform/core/Transform.h"
+
+#include <algorithm>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace bd {
+
+Transform::~Transform() {
+    if (parent_) {
+        auto& siblings = parent_->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    }
+    for (Transform* child : children_) child->parent_ = nullptr;
+}
+
+Vec3 Transform::position() const {
+    if (!parent_) return localPosition_;
+    return parent_->transformPoint(localPosition_);
+}
+
+Quat Transform::rotation() const {
+    if (!parent_) return localRotation_;
+    return glm::normalize(parent_->rotation() * localRotation_);
+}
+
+void Transform::setPosition(Vec3 world) {
+    localPosition_ = parent_ ? parent_->inverseTransformPoint(world) : world;
+}
+
+void Transform::setRotation(Quat world) {
+    localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : glm::normalize(world);
+}
+
+void Transform::rotate(Vec3 axis, float degrees, bool selfSpace) {
+    Quat turn = angleAxis(degrees, axis);
+    if (selfSpace) {
+        localRotation_ = glm::normalize(localRotation_ * turn);
+    } else {
+        setRotation(turn * rotation());
+    }
+}
+
+Vec3 Transform::transformPoint(Vec3 local) const {
+    Vec3 inParent = localPosition_ + localRotation_ * (localScale_ * local);
+    return parent_ ? parent_->transformPoint(inParent) : inParent;
+}
+
+Vec3 Transform::inverseTransformPoint(Vec3 world) const {
+    Vec3 inParent = parent_ ? parent_->inverseTransformPoint(world) : world;
+    Vec3 rotated = glm::inverse(localRotation_) * (inParent - localPosition_);
+    return rotated / localScale_;
+}
+
+void Transform::lookAt(Vec3 target, Vec3 worldUp) {
+    setRotation(lookRotation(target - position(), worldUp));
+}
+
+glm::mat4 Transform::localToWorld() const {
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                      glm::scale(glm::mat4(1.0f), localScale_);
+    return parent_ ? parent_->localToWorld() * local : local;
+}
+
+void Transform::setParent(Transform* parent, bool keepWorld) {
+    if (parent == parent_) return;
+    Vec3 worldPos = position();
+    Quat worldRot = rotation();
+    if (parent_) {
+        auto& siblings = parent_->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    }
+    parent_ = parent;
+    if (parent_) parent_->children_.push_back(this);
+    if (keepWorld) {
+        setPosition(worldPos);
+        setRotation(worldRot);
+    }
+}
+
+}  // namespace bd

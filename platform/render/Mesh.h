@@ -1,0 +1,45 @@
+// Triangle mesh data shared by renderers and static colliders, with procedural shapes.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace bd {
+
+struct Mesh {
+    std::string name;
+    std::vector<Vec3> positions;
+    std::vector<Vec3> normals;
+    std::vector<Vec2> uvs;      // optional; empty or one per position
+    std::vector<Vec4> colors;   // optional per-vertex tint; empty or one per position
+    std::vector<std::uint32_t> indices;  // triangles, counter-clockwise seen from outside
+    // Bumped whenever the data changes so a renderer re-uploads it.
+    std::uint64_t version = 1;
+
+    std::size_t triangleCount() const { return indices.size() / 3; }
+    // Appends another mesh, moved by `transform` (normals rotated with it).
+    void append(const Mesh& other, const glm::mat4& transform = glm::mat4(1.0f));
+    // Axis-aligned bounds of the positions.
+    void bounds(Vec3& min, Vec3& max) const;
+};
+
+using MeshPtr = std::shared_ptr<Mesh>;
+
+namespace meshes {
+// Box of `size` centred on the origin.
+MeshPtr box(Vec3 size);
+// Cylinder of `radius` and `length` along the X axis (a wheel), centred on the origin.
+MeshPtr cylinderX(float radius, float length, int segments = 24);
+// Cylinder of `radius` and `height` along the Y axis (a post), base at the origin.
+MeshPtr cylinderY(float radius, float height, int segments = 16);
+// Flat quad of `size` (x by z) facing up, centred on the origin; uvs repeat every `uvTile` metres.
+MeshPtr plane(Vec2 size, float uvTile = 1.0f);
+// Flat disc facing +Z (a lamp lens, a wheel image), centred on the origin.
+MeshPtr discZ(float radius, int segments = 24);
+}  // namespace meshes
+
+}  // namespace bd

@@ -1,0 +1,111 @@
+// Every saved-progress key of the game, with its value type, and the tables of formed and grouped keys.
+// No component spells a key string of its own: they all come from here.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/store/PrefStore.h"
+
+namespace progress {
+
+// A key whose value is a 32-bit int.
+struct IntKey {
+    std::string_view name;
+};
+// A key whose value is a 32-bit float.
+struct FloatKey {
+    std::string_view name;
+};
+// A key whose value is a string.
+struct StringKey {
+    std::string_view name;
+};
+
+// Typed access: a key can only be read and written with its own type.
+inline std::int32_t get(const bd::PrefStore& s, IntKey k) { return s.getInt(k.name); }
+inline float get(const bd::PrefStore& s, FloatKey k) { return s.getFloat(k.name); }
+inline std::string get(const bd::PrefStore& s, StringKey k) { return s.getString(k.name); }
+inline void set(bd::PrefStore& s, IntKey k, std::int32_t v) { s.setInt(k.name, v); }
+inline void set(bd::PrefStore& s, FloatKey k, float v) { s.setFloat(k.name, v); }
+inline void set(bd::PrefStore& s, StringKey k, std::string_view v) { s.setString(k.name, v); }
+
+namespace keys {
+
+// Money, fuel and experience.
+inline constexpr FloatKey moneycoun{"moneycoun"};  // the player's balance, rupees
+inline constexpr FloatKey moneyern{"moneyern"};    // earnings of the trip in progress, rupees
+inline constexpr FloatKey fuelcoun{"fuelcoun"};    // fuel in the tank (holds 100)
+inline constexpr IntKey exprVal{"exprVal"};        // total experience
+inline constexpr IntKey exprCou{"exprCou"};        // checkpoints won in the current trip
+
+// Player and trip choice.
+inline constexpr StringKey nametype{"nametype"};    // the player's name as typed
+inline constexpr StringKey routeName{"routeName"};  // route code of the chosen route
+inline constexpr IntKey daytext{"daytext"};         // time of day: 1 day, 2 night, 0 never chosen
+
+// Wheels and designs.
+inline constexpr IntKey whelmat{"whelmat"};  // wheel design fitted, 0 to 4
+inline constexpr IntKey lver{"lver"};        // body design, 0 to 3
+inline constexpr IntKey wndw{"wndw"};        // window design, 0 to 6
+
+// Vehicle controller: always 0.
+inline constexpr IntKey routsml{"routsml"};
+
+// Set to 1 once the profile has received its one-time starting balance.
+inline constexpr IntKey startGrant{"startGrant"};
+
+}  // namespace keys
+
+// Route code stored when the player backs out of the route choice.
+inline constexpr std::string_view kNoRouteChosen = "r234567";
+// Starting balance granted once per profile.
+inline constexpr float kStartingBalance = 27000.0f;
+
+// "whelmat1" to "whelmat4": 1 once wheel design n (1 to 4) is bought. Formed by appending the
+// design number in decimal to "whelmat".
+inline std::string wheelBoughtKeyName(int design) { return std::string(keys::whelmat.name) + std::to_string(design); }
+inline std::int32_t getWheelBought(const bd::PrefStore& s, int design) { return s.getInt(wheelBoughtKeyName(design)); }
+inline void setWheelBought(bd::PrefStore& s, int design, std::int32_t v) { s.setInt(wheelBoughtKeyName(design), v); }
+
+// Accessory encoding: 0 never bought, 5 bought with nothing fitted, 1..n variant n fitted.
+inline constexpr std::int32_t kAccessoryBoughtNothingFitted = 5;
+
+struct AccessoryKey {
+    IntKey key;
+    int variants;  // highest variant number
+};
+// The eleven accessory keys in garage order (index 0 to 10).
+inline constexpr std::array<AccessoryKey, 11> kAccessories{{
+    {{"ladderMat"}, 4},
+    {{"backBuffe"}, 1},
+    {{"sideBuffe"}, 3},
+    {{"sideHandle"}, 1},
+    {{"frontBuffe"}, 1},
+    {{"frontRod"}, 1},
+    {{"sideRod"}, 1},
+    {{"backWings"}, 3},
+    {{"innerHandle"}, 2},
+    {{"innerRoun"}, 2},
+    {{"mirrorFront"}, 1},
+}};
+
+// Lamp encoding: 0 never bought, 1 bought and fitted, 2 bought and taken off.
+inline constexpr std::int32_t kLampFitted = 1;
+inline constexpr std::int32_t kLampTakenOff = 2;
+
+// The ten lamp keys the garage sells, in garage order.
+inline constexpr std::array<IntKey, 10> kGarageLampKeys{{
+    {"fl"}, {"fssl"}, {"fsl"}, {"br1"}, {"br2"}, {"bsl"}, {"brb"}, {"sl"}, {"sr"}, {"bnl"},
+}};
+
+// The lamp keys the driving bus reads at start, in the order it reads them (a key may appear twice:
+// "fl" shows two lamp objects).
+inline constexpr std::array<IntKey, 19> kDrivingLampKeys{{
+    {"fl"}, {"fls"}, {"fsl"}, {"fssl"}, {"fl"}, {"br1"}, {"br2"}, {"bsl"}, {"brb"}, {"sc"},
+    {"sl"}, {"blf"}, {"bnl"}, {"fhl1"}, {"fhl2"}, {"bnm1"}, {"bnm2"}, {"rno1"}, {"rino2"},
+}};
+
+}  // namespace progress
