@@ -76,32 +76,51 @@ void PrefStore::open() {
             return;
         }
     }
-    if (!loadAll()) {
-        moveAsideCorrupt("it is not a readable preference store");
-        if (openFile(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) {
-            readOnly_ = false;
-            if (!loadAll()) {
-                log_.error("preference store " + path_ + " cannot be created; changes are kept in memory");
-                closeDb();
-            }
+    switch (loadAll()) {
+        case LoadResult::Ok:
+            return;
+        case LoadResult::Unreadable:
+            // Not a damaged file but a failing environment (I/O error, a blocked journal): keep the
+            // file where it is and retry at the next write.
+            log_.error("preference store " + path_ + " cannot be read (" + sqlite3_errmsg(db_) +
+                       "); playing on with what is in memory");
+            closeDb();
+            return;
+        case LoadResult::Corrupt:
+            break;
+    }
+    moveAsideCorrupt("it is not a readable preference store");
+    if (openFile(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) {
+        readOnly_ = false;
+        if (loadAll() != LoadResult::Ok) {
+            log_.error("preference store " + path_ + " cannot be created; changes are kept in memory");
+            closeDb();
         }
     }
 }
 
-bool PrefStore::loadAll() {
-    if (!exec(db_, "PRAGMA synchronous=FULL")) return false;
+PrefStore::LoadResult PrefStore::loadAll() {
+    // Damage to the file itself means it is moved aside; anything else is the environment failing.
+    auto failure = [this]() {
+        int code = sqlite3_errcode(db_) & 0xFF;
+        return (code == SQLITE_NOTADB || code == SQLITE_CORRUPT || code == SQLITE_FORMAT) ? LoadResult::Corrupt
+                                                                                          : LoadResult::Unreadable;
+    };
+    if (!exec(db_, "PRAGMA synchronous=FULL")) return failure();
     {
         Statement check(db_, "PRAGMA quick_check");
-        if (!check.ok() || sqlite3_step(check.get()) != SQLITE_ROW) return false;
+        if (!check.ok()) return failure();
+        int rc = sqlite3_step(check.get());
+        if (rc != SQLITE_ROW) return failure();
         auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
-        if (!text || std::string_view(text) != "ok") return false;
+        if (!text || std::string_view(text) != "ok") return LoadResult::Corrupt;
     }
     if (!readOnly_ &&
         !exec(db_, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)"))
-        return false;
+        return failure();
     Statement select(db_, "SELECT key, type, value FROM prefs");
-    if (!select.ok()) return false;
-    values_.clear();
+    if (!select.ok()) return failure();
+    std::map<std::string, Value, std::less<>> loaded;
     int rc;
     while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
         auto* k = reinterpret_cast<const char*>(sqlite3_column_text(select.get(), 0));
@@ -110,22 +129,24 @@ bool PrefStore::loadAll() {
         std::string key(k, std::size_t(keyLen));
         switch (sqlite3_column_int(select.get(), 1)) {
             case kTypeInt:
-                values_[key] = std::int32_t(sqlite3_column_int(select.get(), 2));
+                loaded[key] = std::int32_t(sqlite3_column_int(select.get(), 2));
                 break;
             case kTypeFloat:
-                values_[key] = float(sqlite3_column_double(select.get(), 2));
+                loaded[key] = float(sqlite3_column_double(select.get(), 2));
                 break;
             case kTypeString: {
                 auto* v = reinterpret_cast<const char*>(sqlite3_column_text(select.get(), 2));
                 int len = sqlite3_column_bytes(select.get(), 2);
-                values_[key] = v ? std::string(v, std::size_t(len)) : std::string();
+                loaded[key] = v ? std::string(v, std::size_t(len)) : std::string();
                 break;
             }
             default:
                 break;  // a type this version does not know: ignore the row, keep the file
         }
     }
-    return rc == SQLITE_DONE;
+    if (rc != SQLITE_DONE) return failure();
+    values_ = std::move(loaded);
+    return LoadResult::Ok;
 }
 
 void PrefStore::moveAsideCorrupt(const std::string& why) {
@@ -225,6 +246,9 @@ bool PrefStore::flush() {
     if (!ok) {
         std::string why = db_ ? sqlite3_errmsg(db_) : "no database";
         exec(db_, "ROLLBACK");
+        // Reopen at the next write: a connection that found the file read-only stays read-only.
+        closeDb();
+        readOnly_ = true;
         if (!failing_) log_.error("preference store " + path_ + " write failed (" + why + "); " +
                                   std::to_string(dirty_.size()) + " value(s) kept in memory, retrying at the next write");
         failing_ = true;

@@ -48,9 +48,11 @@ public:
 private:
     using Value = std::variant<std::int32_t, float, std::string>;
 
+    enum class LoadResult { Ok, Corrupt, Unreadable };
+
     void open();
     bool openFile(int flags);
-    bool loadAll();
+    LoadResult loadAll();
     void moveAsideCorrupt(const std::string& why);
     void closeDb();
     void write(std::string_view key, Value value);

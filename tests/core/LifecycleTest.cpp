@@ -1,0 +1,152 @@
+// Component lifecycle: wake before any start, start before the first per-frame routine, hidden
+// objects skipped, scene replacement ends everything but class-wide values.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/HeadlessRunner.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+std::vector<std::string> journal;
+
+class Recorder : public bd::Component {
+public:
+    explicit Recorder(std::string id) : id_(std::move(id)) {}
+    ~Recorder() override { journal.push_back(id_ + ".destroyed"); }
+    void awake() override { journal.push_back(id_ + ".awake"); }
+    void start() override { journal.push_back(id_ + ".start"); }
+    void update() override { journal.push_back(id_ + ".update"); }
+    void fixedUpdate() override { journal.push_back(id_ + ".fixed"); }
+
+private:
+    std::string id_;
+};
+
+struct Counter : bd::Component {
+    static inline int classWide = 0;
+    int updates = 0;
+    int fixedSteps = 0;
+    void update() override { ++updates; }
+    void fixedUpdate() override { ++fixedSteps; }
+};
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    void SetUp() override { journal.clear(); }
+    testsupport::TempDir dir;
+    bd::Engine engine{bd::EngineConfig{.dataDir = dir.str(), .echoLog = false}};
+};
+
+int indexOf(const std::string& entry) {
+    for (std::size_t i = 0; i < journal.size(); ++i)
+        if (journal[i] == entry) return int(i);
+    return -1;
+}
+
+TEST_F(LifecycleTest, EveryWakeRunsBeforeAnyStartAndStartBeforeFirstUpdate) {
+    auto scene = engine.makeScene("s");
+    scene->createObject("a").addComponent<Recorder>("a");
+    scene->createObject("b").addComponent<Recorder>("b");
+    engine.setScene(std::move(scene));
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.awake", "b.awake"}));
+    engine.frame(0.02);
+    ASSERT_GE(indexOf("b.start"), 0);
+    EXPECT_LT(indexOf("b.awake"), indexOf("a.start"));
+    EXPECT_LT(indexOf("a.start"), indexOf("a.fixed"));  // start comes before the first physics step too
+    EXPECT_LT(indexOf("a.fixed"), indexOf("a.update"));
+    EXPECT_LT(indexOf("a.start"), indexOf("a.update"));
+}
+
+TEST_F(LifecycleTest, ComponentAddedToRunningSceneWakesAtOnce) {
+    auto& obj = engine.scene().createObject("late");
+    obj.addComponent<Recorder>("late");
+    EXPECT_EQ(journal, (std::vector<std::string>{"late.awake"}));
+}
+
+TEST_F(LifecycleTest, HiddenObjectsAndTheirChildrenRunNoRoutines) {
+    auto& parent = engine.scene().createObject("parent");
+    auto& child = engine.scene().createObject("child", &parent);
+    auto& c = child.addComponent<Counter>();
+    parent.setActive(false);
+    bd::HeadlessRunner(engine, 0.02).run(10);
+    EXPECT_EQ(c.updates, 0);
+    EXPECT_EQ(c.fixedSteps, 0);
+    EXPECT_FALSE(child.activeInHierarchy());
+    EXPECT_TRUE(child.activeSelf());
+    parent.setActive(true);
+    bd::HeadlessRunner(engine, 0.02).run(10);
+    EXPECT_EQ(c.updates, 10);
+    EXPECT_EQ(c.fixedSteps, 10);
+}
+
+TEST_F(LifecycleTest, FixedStepsFollowGameTimeAndStopAtTimeScaleZero) {
+    auto& c = engine.scene().createObject("c").addComponent<Counter>();
+    bd::HeadlessRunner(engine, 0.05).run(4);  // 0.2 s: ten steps of 0.02 s
+    EXPECT_EQ(c.fixedSteps, 10);
+    engine.time().setTimeScale(0.0f);
+    bd::HeadlessRunner(engine, 0.05).run(20);
+    EXPECT_EQ(c.fixedSteps, 10);
+    EXPECT_EQ(c.updates, 24);  // per-frame routines still run while paused
+    EXPECT_DOUBLE_EQ(engine.time().time(), 0.2);
+}
+
+bd::Routine forever(int& resumes) {
+    for (;;) {
+        co_await bd::nextFrame();
+        ++resumes;
+    }
+}
+
+TEST_F(LifecycleTest, SceneChangeDestroysObjectsAndRoutinesButKeepsClassWideValues) {
+    Counter::classWide = 0;
+    int resumes = 0;
+    auto& c = engine.scene().createObject("c").addComponent<Counter>();
+    engine.scene().createObject("r").addComponent<Recorder>("r");
+    c.startRoutine(forever(resumes));
+    Counter::classWide = 7;
+    engine.frame(0.02);
+    EXPECT_EQ(resumes, 1);
+    engine.setScene(engine.makeScene("next"));
+    EXPECT_GE(indexOf("r.destroyed"), 0);
+    EXPECT_EQ(engine.scene().routines().pending(), 0u);
+    engine.frame(0.02);
+    EXPECT_EQ(resumes, 1);
+    EXPECT_EQ(Counter::classWide, 7);
+}
+
+TEST_F(LifecycleTest, UnknownSceneIndexIsRefusedAndTheSceneStays) {
+    engine.scenes().add(0, "menu", [](bd::Scene& s) { s.createObject("menuRoot"); });
+    ASSERT_TRUE(engine.loadSceneNow(0));
+    EXPECT_FALSE(engine.loadSceneNow(42));
+    EXPECT_EQ(engine.scene().name(), "menu");
+    EXPECT_NE(engine.log().lastLine().find("42"), std::string::npos);
+}
+
+TEST_F(LifecycleTest, FindFirstActiveSkipsHiddenAndDisabled) {
+    auto& hidden = engine.scene().createObject("hidden");
+    hidden.addComponent<Counter>();
+    hidden.setActive(false);
+    auto& disabledObj = engine.scene().createObject("disabled");
+    disabledObj.addComponent<Counter>().enabled = false;
+    auto& shown = engine.scene().createObject("shown");
+    auto& wanted = shown.addComponent<Counter>();
+    EXPECT_EQ(engine.scene().findFirstActive<Counter>(), &wanted);
+    EXPECT_EQ(engine.scene().findAll<Counter>().size(), 3u);
+}
+
+TEST_F(LifecycleTest, DestroyedObjectGoesWithItsChildrenAtFrameEnd) {
+    auto& parent = engine.scene().createObject("parent");
+    engine.scene().createObject("child", &parent).addComponent<Recorder>("child");
+    engine.scene().destroy(parent);
+    EXPECT_NE(engine.scene().find("child"), nullptr);
+    engine.frame(0.02);
+    EXPECT_EQ(engine.scene().find("child"), nullptr);
+    EXPECT_EQ(engine.scene().find("parent"), nullptr);
+    EXPECT_GE(indexOf("child.destroyed"), 0);
+}
+
+}  // namespace
