@@ -1,0 +1,35 @@
+// Audio clip load-state changes.
+#include "platform/audio/AudioClip.h"
+
+namespace bd {
+
+AudioClipPtr AudioClip::fromSamples(std::string name, std::vector<float> samples, int channels, int sampleRate) {
+    auto clip = std::make_shared<AudioClip>(std::move(name));
+    clip->finishLoading(std::move(samples), channels, sampleRate);
+    return clip;
+}
+
+void AudioClip::markLoading() {
+    state_ = AudioLoadState::Loading;
+    error_.clear();
+}
+
+void AudioClip::finishLoading(std::vector<float> samples, int channels, int sampleRate) {
+    if (channels < 1 || channels > 2 || sampleRate <= 0) {
+        failLoading("unsupported layout: " + std::to_string(channels) + " channels at " + std::to_string(sampleRate) + " Hz");
+        return;
+    }
+    samples.resize(samples.size() - samples.size() % std::size_t(channels));
+    channels_ = channels;
+    sampleRate_ = sampleRate;
+    samples_ = std::make_shared<const std::vector<float>>(std::move(samples));
+    state_ = AudioLoadState::Loaded;
+    error_.clear();
+}
+
+void AudioClip::failLoading(std::string why) {
+    state_ = AudioLoadState::Failed;
+    error_ = std::move(why);
+}
+
+}  // namespace bd
