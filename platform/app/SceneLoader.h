@@ -1,0 +1,75 @@
+// Background scene loading by index: a worker thread builds the new scene through the engine's scene
+// list while the game goes on; the main thread polls once a frame and, when the build is over,
+// switches to the new scene at the frame boundary (the old scene and everything in it go).
+//
+// Progress runs 0..0.9 while building (the builder's LoadProgress reports, scaled) and stands at
+// 0.9 once built; the load is done, at 1, in the frame that activates the scene.
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/core/Services.h"
+
+namespace bd {
+
+class Engine;
+class LoadProgress;
+class Scene;
+
+// The handle of one running load.
+class SceneLoad {
+public:
+    explicit SceneLoad(int index) : index_(index) {}
+
+    int index() const { return index_; }
+    // 0..1: building up to 0.9, 0.9 once built, 1 when the scene is active.
+    float progress() const;
+    // True once the new scene is active (or the build failed).
+    bool isDone() const { return done_.load(); }
+    // True when the builder failed; the current scene then stays.
+    bool failed() const { return failed_.load(); }
+
+private:
+    friend class SceneLoader;
+    int index_;
+    const LoadProgress* builderProgress_ = nullptr;  // lives in the scene being built
+    std::atomic<bool> built_{false};
+    std::atomic<bool> done_{false};
+    std::atomic<bool> failed_{false};
+    std::string failure_;
+};
+
+using SceneLoadPtr = std::shared_ptr<SceneLoad>;
+
+class SceneLoader : public EngineService {
+public:
+    explicit SceneLoader(Engine& engine) : engine_(engine) {}
+    ~SceneLoader() override;
+    SceneLoader(const SceneLoader&) = delete;
+    SceneLoader& operator=(const SceneLoader&) = delete;
+
+    // Starts loading the scene at `index`; an index with no scene is refused with a log line and
+    // gives null, and the current scene goes on. Each call starts a load of its own.
+    SceneLoadPtr loadAsync(int index);
+    // Number of loads not yet done.
+    std::size_t running() const { return jobs_.size(); }
+    // Blocks until every running build is over (not yet activated); for tests and tools.
+    void waitForBuilds();
+
+    void pollBackground(Engine& engine) override;
+
+private:
+    struct Job {
+        SceneLoadPtr load;
+        std::unique_ptr<Scene> scene;
+        std::thread worker;
+    };
+    Engine& engine_;
+    std::vector<std::unique_ptr<Job>> jobs_;
+};
+
+}  // namespace bd

@@ -1,0 +1,117 @@
+// Background scene loading: progress while the worker builds, the switch at the frame boundary,
+// unknown indices and failing builders refused while the current scene goes on.
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <stdexcept>
+
+#include "platform/app/LoadProgress.h"
+#include "platform/app/SceneLoader.h"
+#include "platform/core/Engine.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+// Lets a test hold a builder at a point until it says go.
+struct Gate {
+    std::mutex m;
+    std::condition_variable cv;
+    bool reached = false, open = false;
+    void arriveAndWait() {
+        std::unique_lock lock(m);
+        reached = true;
+        cv.notify_all();
+        cv.wait(lock, [&] { return open; });
+    }
+    void waitReached() {
+        std::unique_lock lock(m);
+        cv.wait(lock, [&] { return reached; });
+    }
+    void release() {
+        std::lock_guard lock(m);
+        open = true;
+        cv.notify_all();
+    }
+};
+
+class SceneLoaderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine.scenes().add(0, "menu", [](bd::Scene& s) { s.createObject("menu object"); });
+        engine.scenes().add(1, "driving", [this](bd::Scene& s) {
+            s.service<bd::LoadProgress>().report(0.5f);
+            gate.arriveAndWait();
+            s.createObject("bus");
+        });
+        engine.scenes().add(7, "broken", [](bd::Scene&) { throw std::runtime_error("road data missing"); });
+        engine.loadSceneNow(0);
+    }
+    testsupport::TempDir dir;
+    bd::Engine engine{bd::EngineConfig{.dataDir = dir.str(), .echoLog = false}};
+    bd::SceneLoader& loader = engine.service<bd::SceneLoader>();
+    Gate gate;
+};
+
+TEST_F(SceneLoaderTest, ProgressRisesWhileBuildingAndTheSwitchComesAtTheFrameBoundary) {
+    auto load = loader.loadAsync(1);
+    ASSERT_TRUE(load);
+    gate.waitReached();
+    EXPECT_FLOAT_EQ(load->progress(), 0.45f);  // half built, shown on the 0..0.9 building range
+    engine.frame(1.0 / 60.0);
+    EXPECT_EQ(engine.scene().name(), "menu");  // the game goes on meanwhile
+    EXPECT_FALSE(load->isDone());
+
+    gate.release();
+    loader.waitForBuilds();
+    EXPECT_FLOAT_EQ(load->progress(), 0.9f);
+    EXPECT_FALSE(load->isDone());
+    EXPECT_EQ(engine.scene().name(), "menu");  // not before the frame's poll
+
+    engine.frame(1.0 / 60.0);
+    EXPECT_TRUE(load->isDone());
+    EXPECT_FLOAT_EQ(load->progress(), 1.0f);
+    EXPECT_EQ(engine.scene().name(), "driving");
+    EXPECT_TRUE(engine.scene().find("bus"));
+    EXPECT_FALSE(engine.scene().find("menu object"));
+    EXPECT_EQ(engine.currentSceneIndex(), 1);
+    EXPECT_EQ(loader.running(), 0u);
+}
+
+TEST_F(SceneLoaderTest, UnknownIndexIsRefusedWithALogLine) {
+    for (int index : {-1, 3, 1000}) {
+        EXPECT_FALSE(loader.loadAsync(index));
+        EXPECT_NE(engine.log().lastLine().find("scene index " + std::to_string(index)), std::string::npos);
+    }
+    engine.frame(1.0 / 60.0);
+    EXPECT_EQ(engine.scene().name(), "menu");
+    EXPECT_EQ(engine.currentSceneIndex(), 0);
+}
+
+TEST_F(SceneLoaderTest, FailingBuilderEndsTheLoadAndKeepsTheScene) {
+    auto load = loader.loadAsync(7);
+    ASSERT_TRUE(load);
+    loader.waitForBuilds();
+    engine.frame(1.0 / 60.0);
+    EXPECT_TRUE(load->isDone());
+    EXPECT_TRUE(load->failed());
+    EXPECT_EQ(engine.scene().name(), "menu");
+    EXPECT_NE(engine.log().history().find("road data missing"), std::string::npos);
+}
+
+TEST_F(SceneLoaderTest, EngineGoingAwayMidBuildWaitsForTheWorker) {
+    auto other = std::make_unique<bd::Engine>(bd::EngineConfig{.dataDir = dir.str() + "/b", .echoLog = false});
+    Gate local;
+    other->scenes().add(1, "slow", [&](bd::Scene& s) {
+        local.arriveAndWait();
+        s.createObject("late");
+    });
+    auto load = other->service<bd::SceneLoader>().loadAsync(1);
+    local.waitReached();
+    std::thread releaser([&] { local.release(); });
+    other.reset();  // joins the worker; nothing is left running
+    releaser.join();
+    EXPECT_FALSE(load->isDone());
+}
+
+}  // namespace
