@@ -1,0 +1,93 @@
+// Bullet-side state of the physics components. Included only by platform/physics/*.cpp; nothing
+// outside the physics platform sees a Bullet type.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionDispatch/btGhostObject.h>
+#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
+
+#include "platform/core/Math.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/CollisionShape.h"
+
+namespace bd {
+
+class RigidBody;
+class SceneObject;
+class WheelCollider;
+
+// Collision groups: triggers meet only moving bodies; wheel rays meet static and moving bodies.
+namespace groups {
+inline constexpr int kDynamic = btBroadphaseProxy::DefaultFilter;
+inline constexpr int kStatic = btBroadphaseProxy::StaticFilter;
+inline constexpr int kTrigger = 1 << 6;
+inline constexpr int kWheelRay = 1 << 7;
+inline constexpr int kAll = -1;
+inline constexpr int kDynamicMask = kAll;
+inline constexpr int kStaticMask = kAll ^ kStatic ^ kTrigger;
+inline constexpr int kTriggerMask = kDynamic;
+inline constexpr int kWheelRayMask = kDynamic | kStatic;
+}  // namespace groups
+
+inline btVector3 toBt(Vec3 v) { return {v.x, v.y, v.z}; }
+inline Vec3 toVec(const btVector3& v) { return {float(v.x()), float(v.y()), float(v.z())}; }
+inline btQuaternion toBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
+inline Quat toQuat(const btQuaternion& q) { return Quat(float(q.w()), float(q.x()), float(q.y()), float(q.z())); }
+
+struct CollisionShape::Impl {
+    // Kept alive for the mesh shape, which points into them.
+    std::vector<btScalar> vertices;
+    std::vector<int> indices;
+    std::unique_ptr<btTriangleIndexVertexArray> meshData;
+    std::unique_ptr<btCollisionShape> shape;
+    std::size_t triangles = 0;
+};
+
+// Wheel rays: closest hit on static or moving geometry, never the carrying body itself.
+class WheelRaycaster : public btVehicleRaycaster {
+public:
+    WheelRaycaster(btCollisionWorld& world, const btCollisionObject* self) : world_(world), self_(self) {}
+    void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override;
+
+private:
+    btCollisionWorld& world_;
+    const btCollisionObject* self_;
+};
+
+// A moving body: compound of boxes shifted so that the body's origin is the centre of mass.
+struct BodyState {
+    RigidBody* owner = nullptr;
+    std::vector<std::unique_ptr<btBoxShape>> boxes;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<WheelRaycaster> raycaster;
+    std::unique_ptr<btRaycastVehicle> vehicle;
+    std::vector<WheelCollider*> wheels;  // in vehicle wheel order
+    // The object pose written after the last step; a different pose means someone moved it.
+    Placement written;
+    bool inWorld = false;
+};
+
+struct WheelState {
+    BodyState* body = nullptr;
+    int index = -1;
+    // Suspension top in the carrying object's local space, metres.
+    Vec3 attachLocal{0.0f};
+};
+
+struct StaticState {
+    std::unique_ptr<btCollisionObject> object;
+    CollisionShapePtr shape;  // keeps the Bullet shape alive
+};
+
+struct TriggerState {
+    std::unique_ptr<btBoxShape> box;
+    std::unique_ptr<btGhostObject> ghost;
+    // Bullet objects overlapping after the previous step, in the order they were found.
+    std::vector<const btCollisionObject*> inside;
+};
+
+}  // namespace bd

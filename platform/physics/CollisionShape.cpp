@@ -1,0 +1,41 @@
+// Building static collision shapes from meshes and boxes.
+#include "platform/physics/CollisionShape.h"
+
+#include "platform/physics/BulletParts.h"
+#include "platform/render/Mesh.h"
+
+namespace bd {
+
+CollisionShape::CollisionShape(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+CollisionShape::~CollisionShape() = default;
+
+std::size_t CollisionShape::triangleCount() const { return impl_->triangles; }
+
+CollisionShapePtr makeMeshShape(const Mesh& mesh) {
+    const std::size_t triangles = mesh.indices.size() / 3;
+    if (triangles == 0 || mesh.positions.empty()) return nullptr;
+    auto impl = std::make_unique<CollisionShape::Impl>();
+    impl->vertices.reserve(mesh.positions.size() * 3);
+    for (const Vec3& p : mesh.positions) {
+        impl->vertices.push_back(p.x);
+        impl->vertices.push_back(p.y);
+        impl->vertices.push_back(p.z);
+    }
+    impl->indices.reserve(triangles * 3);
+    for (std::size_t i = 0; i < triangles * 3; ++i) impl->indices.push_back(int(mesh.indices[i]));
+    impl->meshData = std::make_unique<btTriangleIndexVertexArray>(
+        int(triangles), impl->indices.data(), int(3 * sizeof(int)), int(mesh.positions.size()),
+        impl->vertices.data(), int(3 * sizeof(btScalar)));
+    // The bounding-volume tree is built here, so a loading thread pays for it.
+    impl->shape = std::make_unique<btBvhTriangleMeshShape>(impl->meshData.get(), true);
+    impl->triangles = triangles;
+    return std::make_shared<CollisionShape>(std::move(impl));
+}
+
+CollisionShapePtr makeBoxShape(Vec3 halfExtents) {
+    auto impl = std::make_unique<CollisionShape::Impl>();
+    impl->shape = std::make_unique<btBoxShape>(toBt(halfExtents));
+    return std::make_shared<CollisionShape>(std::move(impl));
+}
+
+}  // namespace bd

@@ -1,0 +1,427 @@
+// The physics world: Bullet objects in, one step per fixed step, poses and trigger reports out.
+#include "platform/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/BulletParts.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/physics/StaticCollider.h"
+#include "platform/physics/TriggerVolume.h"
+#include "platform/physics/WheelCollider.h"
+
+namespace bd {
+
+struct PhysicsWorld::Impl {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btGhostPairCallback ghostPairs;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    std::vector<RigidBody*> bodies;
+    std::vector<WheelCollider*> waitingWheels;  // their body has not joined yet
+    std::vector<StaticCollider*> statics;
+    std::vector<TriggerVolume*> triggers;
+
+    Impl() {
+        broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostPairs);
+        world.setGravity(btVector3(0, -9.81f, 0));
+    }
+};
+
+namespace {
+
+template <class T>
+void eraseValue(std::vector<T>& v, const T& value) {
+    v.erase(std::remove(v.begin(), v.end(), value), v.end());
+}
+
+btTransform centreOfMassPose(const Placement& p, Vec3 centerOfMass) {
+    return btTransform(toBt(p.rotation), toBt(p.position + p.rotation * centerOfMass));
+}
+
+SceneObject* objectOf(const btCollisionObject* o) { return static_cast<SceneObject*>(o->getUserPointer()); }
+
+// Real penetration between two collision objects, not just touching bounding boxes.
+struct PenetrationTest : btCollisionWorld::ContactResultCallback {
+    bool hit = false;
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
+        if (cp.getDistance() < 0) hit = true;
+        return 0;
+    }
+};
+
+// Closest ray hit that skips one object (the body that casts it).
+struct RayExcept : btCollisionWorld::ClosestRayResultCallback {
+    RayExcept(const btVector3& from, const btVector3& to, const btCollisionObject* skip)
+        : ClosestRayResultCallback(from, to), skip_(skip) {
+        m_collisionFilterGroup = groups::kWheelRay;
+        m_collisionFilterMask = groups::kWheelRayMask;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (proxy->m_clientObject == skip_) return false;
+        return ClosestRayResultCallback::needsCollision(proxy);
+    }
+    const btCollisionObject* skip_;
+};
+
+}  // namespace
+
+void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) {
+    RayExcept ray(from, to, self_);
+    world_.rayTest(from, to, ray);
+    if (!ray.hasHit() || !ray.m_collisionObject->hasContactResponse()) return nullptr;
+    result.m_hitPointInWorld = ray.m_hitPointWorld;
+    result.m_hitNormalInWorld = ray.m_hitNormalWorld.normalized();
+    result.m_distFraction = ray.m_closestHitFraction;
+    return const_cast<btCollisionObject*>(ray.m_collisionObject);
+}
+
+PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene), impl_(std::make_unique<Impl>()) {}
+
+PhysicsWorld::~PhysicsWorld() { shutdown(); }
+
+void PhysicsWorld::setGravity(Vec3 g) { impl_->world.setGravity(toBt(g)); }
+Vec3 PhysicsWorld::gravity() const { return toVec(impl_->world.getGravity()); }
+
+bool PhysicsWorld::raycast(Vec3 from, Vec3 to, RaycastHit& hit) const {
+    RayExcept ray(toBt(from), toBt(to), nullptr);
+    impl_->world.rayTest(toBt(from), toBt(to), ray);
+    if (!ray.hasHit()) return false;
+    hit.point = toVec(ray.m_hitPointWorld);
+    hit.normal = glm::normalize(toVec(ray.m_hitNormalWorld));
+    hit.distance = glm::length(to - from) * float(ray.m_closestHitFraction);
+    hit.object = objectOf(ray.m_collisionObject);
+    return true;
+}
+
+// ---- joining and leaving --------------------------------------------------
+
+void PhysicsWorld::add(RigidBody& rb) {
+    if (closed_) return;
+    BodyState& s = *rb.state();
+    const RigidBodyDef& d = rb.definition();
+    float mass = d.mass;
+    if (!(mass > 0.0f)) {
+        scene_.engine().log().warn("rigid body on '" + rb.object().name + "' has mass " + std::to_string(mass) +
+                                   "; using 1 kg");
+        mass = 1.0f;
+    }
+    s.compound = std::make_unique<btCompoundShape>();
+    for (const BoxPart& box : d.boxes) {
+        s.boxes.push_back(std::make_unique<btBoxShape>(toBt(box.halfExtents)));
+        btTransform t(btQuaternion::getIdentity(), toBt(box.center - d.centerOfMass));
+        s.compound->addChildShape(t, s.boxes.back().get());
+    }
+    btVector3 inertia(0, 0, 0);
+    if (s.compound->getNumChildShapes() > 0) s.compound->calculateLocalInertia(mass, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, s.compound.get(), inertia);
+    info.m_friction = d.friction;
+    info.m_restitution = d.restitution;
+    info.m_linearDamping = d.linearDamping;
+    info.m_angularDamping = d.angularDamping;
+    const Placement p = rb.transform().placement();
+    info.m_startWorldTransform = centreOfMassPose(p, d.centerOfMass);
+    s.body = std::make_unique<btRigidBody>(info);
+    s.body->setUserPointer(&rb.object());
+    if (d.neverSleep) s.body->setActivationState(DISABLE_DEACTIVATION);
+    s.body->setLinearVelocity(toBt(rb.velocity()));
+    s.body->setAngularVelocity(toBt(rb.angularVelocity()));
+    impl_->world.addRigidBody(s.body.get(), groups::kDynamic, groups::kDynamicMask);
+    s.written = p;
+    s.inWorld = true;
+    impl_->bodies.push_back(&rb);
+
+    // Wheels that woke before their body.
+    std::vector<WheelCollider*> waiting;
+    waiting.swap(impl_->waitingWheels);
+    for (WheelCollider* w : waiting) {
+        if (w->attachedRigidbody() == &rb)
+            attachWheel(*w, rb);
+        else
+            impl_->waitingWheels.push_back(w);
+    }
+}
+
+void PhysicsWorld::remove(RigidBody& rb) {
+    BodyState& s = *rb.state();
+    if (!s.inWorld) return;
+    s.inWorld = false;
+    eraseValue(impl_->bodies, &rb);
+    if (closed_) return;
+    for (TriggerVolume* t : impl_->triggers) eraseValue(t->state()->inside, (const btCollisionObject*)s.body.get());
+    if (s.vehicle) impl_->world.removeAction(s.vehicle.get());
+    for (WheelCollider* w : s.wheels) {
+        *w->state() = WheelState{nullptr, -1, w->state()->attachLocal};
+        impl_->waitingWheels.push_back(w);
+    }
+    s.wheels.clear();
+    s.vehicle.reset();
+    s.raycaster.reset();
+    impl_->world.removeRigidBody(s.body.get());
+}
+
+void PhysicsWorld::add(WheelCollider& wheel) {
+    if (closed_) return;
+    RigidBody* rb = wheel.attachedRigidbody();
+    if (rb && rb->state()->inWorld)
+        attachWheel(wheel, *rb);
+    else
+        impl_->waitingWheels.push_back(&wheel);
+}
+
+void PhysicsWorld::attachWheel(WheelCollider& wheel, RigidBody& rb) {
+    BodyState& b = *rb.state();
+    if (!b.vehicle) {
+        b.raycaster = std::make_unique<WheelRaycaster>(impl_->world, b.body.get());
+        b.vehicle = std::make_unique<btRaycastVehicle>(btRaycastVehicle::btVehicleTuning(), b.body.get(), b.raycaster.get());
+        b.vehicle->setCoordinateSystem(0, 1, 2);
+        impl_->world.addAction(b.vehicle.get());
+    }
+    const WheelColliderDef& d = wheel.definition();
+    WheelState& ws = *wheel.state();
+    ws.attachLocal = rb.transform().inverseTransformPoint(wheel.transform().position());
+    btRaycastVehicle::btVehicleTuning tuning;
+    tuning.m_suspensionStiffness = d.suspensionStiffness;
+    tuning.m_suspensionCompression = d.dampingCompression;
+    tuning.m_suspensionDamping = d.dampingRelaxation;
+    tuning.m_maxSuspensionTravelCm = d.maxSuspensionTravel * 100.0f;
+    tuning.m_frictionSlip = d.frictionSlip;
+    tuning.m_maxSuspensionForce = d.maxSuspensionForce;
+    const Vec3 com = rb.centerOfMass();
+    btWheelInfo& info = b.vehicle->addWheel(toBt(ws.attachLocal - com), btVector3(0, -1, 0), btVector3(-1, 0, 0),
+                                            d.suspensionRestLength, d.radius, tuning, ws.attachLocal.z > com.z);
+    info.m_rollInfluence = d.rollInfluence;
+    ws.body = &b;
+    ws.index = b.vehicle->getNumWheels() - 1;
+    b.wheels.push_back(&wheel);
+    b.vehicle->updateWheelTransform(ws.index, false);
+}
+
+void PhysicsWorld::remove(WheelCollider& wheel) {
+    eraseValue(impl_->waitingWheels, &wheel);
+    WheelState& ws = *wheel.state();
+    if (!ws.body) return;
+    BodyState& b = *ws.body;
+    eraseValue(b.wheels, &wheel);
+    ws.body = nullptr;
+    ws.index = -1;
+    if (!closed_ && b.owner) rebuildVehicle(*b.owner);
+}
+
+void PhysicsWorld::rebuildVehicle(RigidBody& rb) {
+    // Bullet cannot take a wheel off a vehicle: build it again from the wheels that remain.
+    BodyState& b = *rb.state();
+    if (b.vehicle) impl_->world.removeAction(b.vehicle.get());
+    b.vehicle.reset();
+    b.raycaster.reset();
+    std::vector<WheelCollider*> wheels;
+    wheels.swap(b.wheels);
+    for (WheelCollider* w : wheels) attachWheel(*w, rb);
+}
+
+void PhysicsWorld::add(StaticCollider& c) {
+    if (closed_) return;
+    const StaticColliderDef& d = c.definition();
+    if (!d.shape) {
+        scene_.engine().log().warn("static collider on '" + c.object().name + "' has no shape; it collides with nothing");
+        return;
+    }
+    StaticState& s = *c.state();
+    s.shape = d.shape;
+    s.object = std::make_unique<btCollisionObject>();
+    s.object->setCollisionShape(d.shape->impl().shape.get());
+    s.object->setWorldTransform(centreOfMassPose(c.transform().placement(), Vec3(0.0f)));
+    s.object->setFriction(d.friction);
+    s.object->setRestitution(d.restitution);
+    s.object->setUserPointer(&c.object());
+    impl_->world.addCollisionObject(s.object.get(), groups::kStatic, groups::kStaticMask);
+    impl_->statics.push_back(&c);
+}
+
+void PhysicsWorld::remove(StaticCollider& c) {
+    StaticState& s = *c.state();
+    if (!s.object) return;
+    eraseValue(impl_->statics, &c);
+    if (!closed_) impl_->world.removeCollisionObject(s.object.get());
+    if (!closed_) s.object.reset();
+}
+
+void PhysicsWorld::add(TriggerVolume& t) {
+    if (closed_) return;
+    TriggerState& s = *t.state();
+    s.box = std::make_unique<btBoxShape>(toBt(t.definition().halfExtents));
+    s.ghost = std::make_unique<btGhostObject>();
+    s.ghost->setCollisionShape(s.box.get());
+    s.ghost->setCollisionFlags(s.ghost->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    const Placement p = t.transform().placement();
+    s.ghost->setWorldTransform(centreOfMassPose(p, t.definition().center));
+    s.ghost->setUserPointer(&t.object());
+    impl_->world.addCollisionObject(s.ghost.get(), groups::kTrigger, groups::kTriggerMask);
+    impl_->triggers.push_back(&t);
+}
+
+void PhysicsWorld::remove(TriggerVolume& t) {
+    TriggerState& s = *t.state();
+    if (!s.ghost) return;
+    eraseValue(impl_->triggers, &t);
+    s.inside.clear();
+    if (!closed_) {
+        impl_->world.removeCollisionObject(s.ghost.get());
+        s.ghost.reset();
+    }
+}
+
+void PhysicsWorld::centerOfMassChanged(RigidBody& rb) {
+    BodyState& s = *rb.state();
+    if (!s.inWorld || closed_) return;
+    const RigidBodyDef& d = rb.definition();
+    for (int i = 0; i < s.compound->getNumChildShapes(); ++i) {
+        btTransform t(btQuaternion::getIdentity(), toBt(d.boxes[std::size_t(i)].center - d.centerOfMass));
+        s.compound->updateChildTransform(i, t, false);
+    }
+    s.compound->recalculateLocalAabb();
+    btVector3 inertia(0, 0, 0);
+    s.compound->calculateLocalInertia(s.body->getMass(), inertia);
+    s.body->setMassProps(s.body->getMass(), inertia);
+    s.body->updateInertiaTensor();
+    const btTransform pose = centreOfMassPose(rb.transform().placement(), d.centerOfMass);
+    s.body->setWorldTransform(pose);
+    s.body->setInterpolationWorldTransform(pose);
+    if (s.vehicle)
+        for (WheelCollider* w : s.wheels) {
+            btWheelInfo& info = s.vehicle->getWheelInfo(w->state()->index);
+            info.m_chassisConnectionPointCS = toBt(w->state()->attachLocal - d.centerOfMass);
+            s.vehicle->updateWheelTransform(w->state()->index, false);
+        }
+}
+
+void PhysicsWorld::shutdown() {
+    if (closed_) return;
+    closed_ = true;
+    btDiscreteDynamicsWorld& w = impl_->world;
+    for (RigidBody* rb : impl_->bodies) {
+        BodyState& s = *rb->state();
+        if (s.vehicle) w.removeAction(s.vehicle.get());
+        w.removeRigidBody(s.body.get());
+    }
+    for (StaticCollider* c : impl_->statics) w.removeCollisionObject(c->state()->object.get());
+    for (TriggerVolume* t : impl_->triggers) w.removeCollisionObject(t->state()->ghost.get());
+}
+
+// ---- the step ---------------------------------------------------------------
+
+void PhysicsWorld::syncMovedBodies() {
+    for (RigidBody* rb : impl_->bodies) {
+        BodyState& s = *rb->state();
+        const Placement p = rb->transform().placement();
+        if (p.position == s.written.position && p.rotation == s.written.rotation) continue;
+        const btTransform pose = centreOfMassPose(p, rb->centerOfMass());
+        s.body->setWorldTransform(pose);
+        s.body->setInterpolationWorldTransform(pose);
+        s.written = p;
+    }
+    for (TriggerVolume* t : impl_->triggers)
+        t->state()->ghost->setWorldTransform(centreOfMassPose(t->transform().placement(), t->definition().center));
+}
+
+void PhysicsWorld::applyWheelControls(float dt) {
+    for (RigidBody* rb : impl_->bodies) {
+        BodyState& s = *rb->state();
+        const RigidBodyDef& d = rb->definition();
+        const btVector3 v = s.body->getLinearVelocity();
+        const float speed = float(v.length());
+        Vec3 force = rb->pendingForce();
+        rb->clearForce();
+        if (d.airDragArea > 0.0f) force -= toVec(v) * (0.5f * d.airDensity * d.airDragArea * speed);
+        if (s.vehicle) {
+            float resisting = 0.0f;
+            for (WheelCollider* w : s.wheels) {
+                const int i = w->state()->index;
+                const float r = std::max(w->radius(), 0.01f);
+                s.vehicle->applyEngineForce(w->motorTorque / r, i);
+                // Bullet's brake is an impulse per step.
+                s.vehicle->setBrake(std::max(w->brakeTorque, 0.0f) / r * dt, i);
+                s.vehicle->setSteeringValue(glm::radians(w->steerAngle), i);
+                const btWheelInfo& info = s.vehicle->getWheelInfo(i);
+                if (info.m_raycastInfo.m_isInContact)
+                    resisting += w->definition().rollingResistance * float(info.m_wheelsSuspensionForce);
+            }
+            // Fades in over the first half metre per second so a standing vehicle does not creep.
+            if (speed > 1e-4f) force -= toVec(v) / speed * resisting * std::min(1.0f, speed / 0.5f);
+        }
+        if (force != Vec3(0.0f)) s.body->applyCentralForce(toBt(force));
+    }
+}
+
+void PhysicsWorld::writeBackPoses() {
+    for (RigidBody* rb : impl_->bodies) {
+        BodyState& s = *rb->state();
+        const btTransform& t = s.body->getWorldTransform();
+        const Quat rot = glm::normalize(toQuat(t.getRotation()));
+        Transform& tr = rb->transform();
+        tr.setRotation(rot);
+        tr.setPosition(toVec(t.getOrigin()) - rot * rb->centerOfMass());
+        s.written = tr.placement();
+        if (s.vehicle)
+            for (int i = 0; i < s.vehicle->getNumWheels(); ++i) s.vehicle->updateWheelTransform(i, false);
+    }
+}
+
+void PhysicsWorld::reportTriggers() {
+    struct Report {
+        SceneObject* trigger;
+        SceneObject* other;
+        bool enter;
+    };
+    std::vector<Report> reports;
+    for (TriggerVolume* t : impl_->triggers) {
+        TriggerState& s = *t->state();
+        std::vector<const btCollisionObject*> now;
+        if (t->object().activeInHierarchy()) {
+            for (int i = 0; i < s.ghost->getNumOverlappingObjects(); ++i) {
+                const btCollisionObject* other = s.ghost->getOverlappingObject(i);
+                SceneObject* obj = objectOf(other);
+                if (!obj || !obj->activeInHierarchy()) continue;
+                PenetrationTest test;
+                impl_->world.contactPairTest(s.ghost.get(), const_cast<btCollisionObject*>(other), test);
+                if (!test.hit) continue;
+                now.push_back(other);
+                const bool enter = std::find(s.inside.begin(), s.inside.end(), other) == s.inside.end();
+                reports.push_back({&t->object(), obj, enter});
+            }
+        }
+        s.inside.swap(now);
+    }
+    // Delivered after every volume was looked at, so a handler that moves things sees a whole step.
+    auto tell = [](SceneObject& to, SceneObject& other, bool enter) {
+        for (std::size_t i = 0; i < to.components().size(); ++i) {
+            Component* c = to.components()[i].get();
+            if (enter)
+                c->onTriggerEnter(other);
+            else
+                c->onTriggerStay(other);
+        }
+    };
+    for (const Report& r : reports) {
+        tell(*r.trigger, *r.other, r.enter);
+        tell(*r.other, *r.trigger, r.enter);
+    }
+}
+
+void PhysicsWorld::physicsStep(double dt) {
+    if (closed_) return;
+    const float step = float(dt);
+    syncMovedBodies();
+    applyWheelControls(step);
+    impl_->world.stepSimulation(step, 1, step);
+    ++steps_;
+    writeBackPoses();
+    reportTriggers();
+}
+
+}  // namespace bd
