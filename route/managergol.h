@@ -1,4 +1,5 @@
-// Advertising hooks of the game (all do nothing) and the flag the loaders and the bus reset raise.
+// Advertising hooks of the game (all do nothing) and the flag the loaders and the bus reset raise,
+// lowered again by this component's per-frame step.
 #pragma once
 
 #include <cstdint>
@@ -9,4 +10,20 @@ class managergol : public bd::Component {
 public:
     // Raised to 1 by the scene loaders and the bus reset, lowered one frame later.
     static inline std::int32_t showClk = 0;
+
+    // Lowers showClk when it is raised.
+    void update() override;
+
+    // Advert hooks: they do nothing.
+    void RequestBanner();
+    // Does nothing.
+    void RequestInterstitial();
+    // Does nothing.
+    void RequestLoad();
+    // Does nothing.
+    void showChn();
+    // Does nothing.
+    void showFuel();
+    // Does nothing.
+    void showTrv();
 };

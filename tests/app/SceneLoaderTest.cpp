@@ -2,38 +2,18 @@
 // unknown indices and failing builders refused while the current scene goes on.
 #include <gtest/gtest.h>
 
-#include <condition_variable>
-#include <mutex>
 #include <stdexcept>
+#include <thread>
 
 #include "platform/app/LoadProgress.h"
 #include "platform/app/SceneLoader.h"
 #include "platform/core/Engine.h"
+#include "tests/support/Gate.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
-// Lets a test hold a builder at a point until it says go.
-struct Gate {
-    std::mutex m;
-    std::condition_variable cv;
-    bool reached = false, open = false;
-    void arriveAndWait() {
-        std::unique_lock lock(m);
-        reached = true;
-        cv.notify_all();
-        cv.wait(lock, [&] { return open; });
-    }
-    void waitReached() {
-        std::unique_lock lock(m);
-        cv.wait(lock, [&] { return reached; });
-    }
-    void release() {
-        std::lock_guard lock(m);
-        open = true;
-        cv.notify_all();
-    }
-};
+using testsupport::Gate;
 
 class SceneLoaderTest : public ::testing::Test {
 protected:

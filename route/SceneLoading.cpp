@@ -1,0 +1,34 @@
+// Loading routine: panel, background load, bar by frames.
+#include "route/SceneLoading.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/app/SceneLoader.h"
+#include "platform/core/Component.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Slider.h"
+
+namespace route {
+
+float loadingBarValue(float progress) { return std::clamp(progress / 0.9f, 0.0f, 1.0f); }
+
+bd::Routine sceneLoading(bd::Component& owner, bd::SceneObject* loadPla, bd::Slider* slider, int index, bool logProgress) {
+    if (loadPla) loadPla->setActive(true);
+    bd::SceneLoadPtr load = owner.engine().service<bd::SceneLoader>().loadAsync(index);
+    if (!load) {
+        // Refused (logged by the loader): take the panel down so the player is not left behind it.
+        if (loadPla) loadPla->setActive(false);
+        co_return;
+    }
+    if (loadPla) loadPla->setActive(true);
+    while (!load->isDone()) {
+        const float value = loadingBarValue(load->progress());
+        if (slider) slider->setValue(value);
+        if (logProgress) owner.log().line(std::to_string(value));
+        co_await bd::nextFrame();
+    }
+}
+
+}  // namespace route
