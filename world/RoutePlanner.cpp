@@ -135,6 +135,8 @@ const StartPlacement& startOf(const World& w, const RouteEntry& r) {
 
 }  // namespace
 
+std::vector<bool> junctionPlaces(const World& w) { return Graph(w).node; }
+
 std::vector<PathSample> samplePath(const World& w, const std::vector<PathLeg>& legs, double step) {
     std::vector<PathSample> out;
     const double halfLane = w.profile.laneWidth * 0.5;

@@ -43,6 +43,8 @@ struct RoutePlan {
     std::vector<int> terminalsEntered;
 };
 
+// True for each place where roads meet or end (the junctions the ribbons are cut at).
+std::vector<bool> junctionPlaces(const World& world);
 // Plans one route of the table (or the fallback row).
 RoutePlan planRoute(const World& world, const RouteEntry& route);
 // Plans all rows of the table in table order, then the fallback.
