@@ -154,7 +154,6 @@ void PhysicsWorld::remove(RigidBody& rb) {
     eraseValue(impl_->bodies, &rb);
     if (closed_) return;
     for (TriggerVolume* t : impl_->triggers) eraseValue(t->state()->inside, (const btCollisionObject*)s.body.get());
-    if (s.vehicle) impl_->world.removeAction(s.vehicle.get());
     for (WheelCollider* w : s.wheels) {
         *w->state() = WheelState{nullptr, -1, w->state()->attachLocal};
         impl_->waitingWheels.push_back(w);
@@ -180,7 +179,6 @@ void PhysicsWorld::attachWheel(WheelCollider& wheel, RigidBody& rb) {
         b.raycaster = std::make_unique<WheelRaycaster>(impl_->world, b.body.get());
         b.vehicle = std::make_unique<btRaycastVehicle>(btRaycastVehicle::btVehicleTuning(), b.body.get(), b.raycaster.get());
         b.vehicle->setCoordinateSystem(0, 1, 2);
-        impl_->world.addAction(b.vehicle.get());
     }
     const WheelColliderDef& d = wheel.definition();
     WheelState& ws = *wheel.state();
@@ -216,7 +214,6 @@ void PhysicsWorld::remove(WheelCollider& wheel) {
 void PhysicsWorld::rebuildVehicle(RigidBody& rb) {
     // Bullet cannot take a wheel off a vehicle: build it again from the wheels that remain.
     BodyState& b = *rb.state();
-    if (b.vehicle) impl_->world.removeAction(b.vehicle.get());
     b.vehicle.reset();
     b.raycaster.reset();
     std::vector<WheelCollider*> wheels;
@@ -305,9 +302,7 @@ void PhysicsWorld::shutdown() {
     closed_ = true;
     btDiscreteDynamicsWorld& w = impl_->world;
     for (RigidBody* rb : impl_->bodies) {
-        BodyState& s = *rb->state();
-        if (s.vehicle) w.removeAction(s.vehicle.get());
-        w.removeRigidBody(s.body.get());
+        w.removeRigidBody(rb->state()->body.get());
     }
     for (StaticCollider* c : impl_->statics) w.removeCollisionObject(c->state()->object.get());
     for (TriggerVolume* t : impl_->triggers) w.removeCollisionObject(t->state()->ghost.get());
@@ -347,7 +342,13 @@ void PhysicsWorld::applyWheelControls(float dt) {
                 // Bullet's brake is an impulse per step.
                 s.vehicle->setBrake(std::max(w->brakeTorque, 0.0f) / r * dt, i);
                 s.vehicle->setSteeringValue(glm::radians(w->steerAngle), i);
-                const btWheelInfo& info = s.vehicle->getWheelInfo(i);
+            }
+            // The vehicle is updated here rather than as a Bullet action: Bullet runs actions after
+            // integrating, which would leave the next step's suspension impulse in the velocity
+            // that the game reads after this step.
+            s.vehicle->updateVehicle(dt);
+            for (WheelCollider* w : s.wheels) {
+                const btWheelInfo& info = s.vehicle->getWheelInfo(w->state()->index);
                 if (info.m_raycastInfo.m_isInContact)
                     resisting += w->definition().rollingResistance * float(info.m_wheelsSuspensionForce);
             }
@@ -367,8 +368,15 @@ void PhysicsWorld::writeBackPoses() {
         tr.setRotation(rot);
         tr.setPosition(toVec(t.getOrigin()) - rot * rb->centerOfMass());
         s.written = tr.placement();
-        if (s.vehicle)
-            for (int i = 0; i < s.vehicle->getNumWheels(); ++i) s.vehicle->updateWheelTransform(i, false);
+        if (!s.vehicle) continue;
+        // Bullet poses the wheels at the start of its step; pose them again at the body's new place.
+        // Doing so clears Bullet's contact flag, which the step set and the next one reads.
+        for (int i = 0; i < s.vehicle->getNumWheels(); ++i) {
+            btWheelInfo& info = s.vehicle->getWheelInfo(i);
+            const bool inContact = info.m_raycastInfo.m_isInContact;
+            s.vehicle->updateWheelTransform(i, false);
+            info.m_raycastInfo.m_isInContact = inContact;
+        }
     }
 }
 

@@ -1,0 +1,278 @@
+// Physics platform: bodies and poses, wheels on raycast suspension, static mesh colliders,
+// trigger enter/stay on real penetration, and repeatability of the step.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/physics/StaticCollider.h"
+#include "platform/physics/TriggerVolume.h"
+#include "platform/physics/WheelCollider.h"
+#include "platform/render/Mesh.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+// Counts trigger reports it receives, by the other object's tag.
+struct TriggerLog : bd::Component {
+    std::vector<std::string> enters;
+    int stays = 0;
+    void onTriggerEnter(bd::SceneObject& other) override { enters.push_back(other.tag); }
+    void onTriggerStay(bd::SceneObject&) override { ++stays; }
+};
+
+class PhysicsTest : public ::testing::Test {
+protected:
+    testsupport::TempDir dir;
+    bd::Engine engine{bd::EngineConfig{.dataDir = dir.str(), .echoLog = false}};
+    bd::Scene* scene = nullptr;
+
+    void SetUp() override {
+        auto s = engine.makeScene("physics");
+        scene = s.get();
+        engine.setScene(std::move(s));
+    }
+
+    // Flat ground: a 400 m square box whose top is at y = 0.
+    void addGround() {
+        auto& g = scene->createObject("ground");
+        g.transform().setPosition({0, -0.5f, 0});
+        g.addComponent<bd::StaticCollider>(bd::StaticColliderDef{.shape = bd::makeBoxShape({200, 0.5f, 200})});
+    }
+
+    // A 12 t box vehicle with four wheels, origin at ground level when resting.
+    bd::RigidBody& addVehicle(bd::Vec3 at, std::vector<bd::WheelCollider*>* wheels = nullptr) {
+        auto& bus = scene->createObject("bus");
+        bus.tag = "busrodh";
+        bus.transform().setPosition(at);
+        auto& rb = bus.addComponent<bd::RigidBody>(bd::RigidBodyDef{
+            .mass = 12000, .boxes = {{{0, 1.8f, 0}, {1.25f, 1.4f, 6}}}, .centerOfMass = {0, 0.8f, 0}});
+        const bd::Vec3 corners[] = {{-1.05f, 0.9f, 4}, {1.05f, 0.9f, 4}, {-1.05f, 0.9f, -3.5f}, {1.05f, 0.9f, -3.5f}};
+        for (const bd::Vec3& c : corners) {
+            auto& w = scene->createObject("wheel", &bus);
+            w.transform().setLocalPosition(c);
+            auto& wc = w.addComponent<bd::WheelCollider>();
+            if (wheels) wheels->push_back(&wc);
+        }
+        return rb;
+    }
+
+    void steps(int n) {
+        for (int i = 0; i < n; ++i) engine.frame(0.02);
+    }
+};
+
+TEST_F(PhysicsTest, HeavyVehicleRestsOnItsWheelsNotOnItsChassis) {
+    addGround();
+    std::vector<bd::WheelCollider*> wheels;
+    auto& rb = addVehicle({0, 0.5f, 0}, &wheels);
+    steps(150);
+    // Chassis bottom is 0.4 m above the object's origin: it must stay clear of the ground.
+    EXPECT_GT(rb.transform().position().y, -0.3f);
+    EXPECT_LT(glm::length(rb.velocity()), 0.05f);
+    for (auto* w : wheels) {
+        EXPECT_TRUE(w->isGrounded());
+        EXPECT_NEAR(w->suspensionForce(), 12000 * 9.81f / 4, 12000 * 9.81f / 4 * 0.3f);
+        EXPECT_NEAR(w->worldPose().position.y, 0.5f, 0.05f);  // wheel centre one radius up
+    }
+}
+
+TEST_F(PhysicsTest, PositiveTorqueDrivesForwardAndPositiveSteerTurnsRight) {
+    struct Case {
+        float torque, steer;
+        bool forward;  // +Z
+        int turn;      // sign of x travelled
+    };
+    const Case cases[] = {{3000, 0, true, 0}, {-3000, 0, false, 0}, {3000, 10, true, 1}, {3000, -10, true, -1}};
+    for (const Case& c : cases) {
+        SetUp();
+        addGround();
+        std::vector<bd::WheelCollider*> wheels;
+        auto& rb = addVehicle({0, 0.1f, 0}, &wheels);
+        steps(20);
+        for (auto* w : wheels) w->motorTorque = c.torque;
+        wheels[0]->steerAngle = wheels[1]->steerAngle = c.steer;
+        steps(300);
+        const bd::Vec3 p = rb.transform().position();
+        SCOPED_TRACE("torque " + std::to_string(c.torque) + " steer " + std::to_string(c.steer));
+        EXPECT_EQ(p.z > 5.0f, c.forward);
+        EXPECT_EQ(p.z < -5.0f, !c.forward);
+        if (c.turn == 0) {
+            EXPECT_NEAR(p.x, 0.0f, 0.5f);
+        } else {
+            EXPECT_GT(p.x * float(c.turn), 2.0f);
+        }
+        // The shown pose follows the steer: the front axle turns with the wheel (spin leaves it).
+        const bd::Vec3 axle = wheels[0]->worldPose().rotation * bd::kRight;
+        const float lean = glm::cross(rb.transform().right(), axle).y;
+        EXPECT_EQ(lean > 0.05f, c.turn > 0);
+        EXPECT_EQ(lean < -0.05f, c.turn < 0);
+    }
+}
+
+TEST_F(PhysicsTest, BrakeTorqueStopsARollingVehicleAndForceAndDragAct) {
+    addGround();
+    std::vector<bd::WheelCollider*> wheels;
+    auto& rb = addVehicle({0, 0.1f, 0}, &wheels);
+    steps(20);
+    rb.setVelocity({0, 0, 10});
+    for (auto* w : wheels) w->brakeTorque = 8000;
+    steps(200);
+    EXPECT_LT(glm::length(rb.velocity()), 0.2f);
+    const float stoppedAt = rb.transform().position().z;
+    EXPECT_GT(stoppedAt, 3.0f);
+    EXPECT_LT(stoppedAt, 20.0f);
+
+    // A continuous force lasts one step only: 600 kN on 12 t for 0.02 s adds 1 m/s.
+    for (auto* w : wheels) w->brakeTorque = 0;
+    const bd::Vec3 before = rb.velocity();
+    rb.addForce({0, 0, 12000.0f * 50});
+    steps(1);
+    EXPECT_NEAR(rb.velocity().z - before.z, 1.0f, 0.05f);
+    const float vz = rb.velocity().z;
+    steps(1);
+    EXPECT_LT(rb.velocity().z, vz);  // rolling resistance takes a little, no more push
+}
+
+TEST_F(PhysicsTest, MovingTheTransformMovesTheBodyAndKeepsItsVelocity) {
+    auto& ball = scene->createObject("ball");
+    auto& rb = ball.addComponent<bd::RigidBody>(bd::RigidBodyDef{.mass = 10, .boxes = {{{0, 0, 0}, {0.5f, 0.5f, 0.5f}}}});
+    scene->service<bd::PhysicsWorld>().setGravity({0, 0, 0});
+    rb.setVelocity({0, 0, 5});
+    steps(10);
+    EXPECT_NEAR(ball.transform().position().z, 1.0f, 1e-4f);
+    ball.transform().setPosition({100, 0, 0});
+    ball.transform().setRotation(bd::angleAxis(90, bd::kUp));
+    steps(1);
+    EXPECT_NEAR(ball.transform().position().x, 100.0f, 1e-4f);
+    EXPECT_NEAR(ball.transform().position().z, 0.1f, 1e-4f);
+    EXPECT_NEAR(rb.velocity().z, 5.0f, 1e-4f);
+    EXPECT_NEAR(glm::dot(ball.transform().forward(), bd::kRight), 1.0f, 1e-4f);
+}
+
+TEST_F(PhysicsTest, CentreOfMassMovesWithoutMovingTheObject) {
+    addGround();
+    auto& rb = addVehicle({0, 0.1f, 0});
+    steps(60);
+    const bd::Vec3 before = rb.transform().position();
+    rb.setCenterOfMass({0, 0.5f, 0.5f});
+    EXPECT_EQ(rb.transform().position(), before);
+    steps(60);
+    EXPECT_NEAR(glm::distance(rb.transform().position(), before), 0.0f, 0.1f);
+}
+
+TEST_F(PhysicsTest, BoxDropsOntoATriangleMeshCollider) {
+    auto& road = scene->createObject("road");
+    auto mesh = bd::meshes::plane({50, 50});
+    road.addComponent<bd::StaticCollider>(bd::StaticColliderDef{.shape = bd::makeMeshShape(*mesh)});
+    EXPECT_EQ(bd::makeMeshShape(bd::Mesh{}), nullptr);
+    auto& crate = scene->createObject("crate");
+    crate.transform().setPosition({0, 3, 0});
+    crate.addComponent<bd::RigidBody>(bd::RigidBodyDef{.mass = 50});
+    steps(150);
+    EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.05f);
+}
+
+TEST_F(PhysicsTest, TriggerReportsEnterOnceThenStayWhileInsideToBothObjects) {
+    auto& gate = scene->createObject("gate");
+    gate.transform().setPosition({0, 0, 10});
+    gate.addComponent<bd::TriggerVolume>(bd::TriggerVolumeDef{.halfExtents = {2, 2, 1}});
+    auto& gateLog = gate.addComponent<TriggerLog>();
+    scene->service<bd::PhysicsWorld>().setGravity({0, 0, 0});
+    auto& car = scene->createObject("car");
+    car.tag = "busrodh";
+    auto& rb = car.addComponent<bd::RigidBody>(bd::RigidBodyDef{.mass = 100});
+    auto& carLog = car.addComponent<TriggerLog>();
+    rb.setVelocity({0, 0, 5});  // 0.1 m per step; the 1 m cube meets the 2 m gate from z = 8.5 to 11.5
+
+    int stepsInside = 0;
+    for (int i = 0; i < 200; ++i) {
+        steps(1);
+        if (gate.getComponent<bd::TriggerVolume>()->contains(car)) ++stepsInside;
+    }
+    EXPECT_EQ(gateLog.enters, std::vector<std::string>{"busrodh"});
+    EXPECT_EQ(carLog.enters, std::vector<std::string>{""});
+    EXPECT_NEAR(stepsInside, 30, 2);
+    EXPECT_EQ(gateLog.stays, stepsInside - 1);
+    EXPECT_EQ(carLog.stays, gateLog.stays);
+}
+
+TEST_F(PhysicsTest, TriggerNeedsRealPenetrationAndIgnoresStaticGeometryAndHiddenVolumes) {
+    scene->service<bd::PhysicsWorld>().setGravity({0, 0, 0});
+    addGround();  // a trigger sitting in the ground reports nothing about it
+    auto addGate = [&](const char* name, bd::Vec3 at, bd::Quat turn) -> TriggerLog& {
+        auto& g = scene->createObject(name);
+        g.transform().setPosition(at);
+        g.transform().setRotation(turn);
+        g.addComponent<bd::TriggerVolume>(bd::TriggerVolumeDef{.halfExtents = {1, 1, 1}});
+        return g.addComponent<TriggerLog>();
+    };
+    // Turned 45 degrees: its bounding box reaches the crate's, its shape does not.
+    auto& diagonal = addGate("diagonal", {2.75f, 0.5f, 2.75f}, bd::angleAxis(45, bd::kUp));
+    auto& hidden = addGate("hidden", {0, 0.5f, 0}, bd::Quat(1, 0, 0, 0));
+    auto& ground = addGate("inGround", {20, -0.5f, 0}, bd::Quat(1, 0, 0, 0));
+    scene->find("hidden")->setActive(false);
+    auto& crate = scene->createObject("crate");
+    crate.transform().setPosition({0, 0.5f, 0});
+    crate.addComponent<bd::RigidBody>(bd::RigidBodyDef{.mass = 10, .boxes = {{{0, 0, 0}, {1, 0.5f, 1}}}});
+    steps(5);
+    EXPECT_TRUE(diagonal.enters.empty());
+    EXPECT_TRUE(hidden.enters.empty());
+    EXPECT_TRUE(ground.enters.empty());
+    scene->find("hidden")->setActive(true);
+    steps(1);
+    EXPECT_EQ(hidden.enters.size(), 1u);
+}
+
+TEST_F(PhysicsTest, WheelRaysPassThroughTriggerVolumes) {
+    addGround();
+    std::vector<bd::WheelCollider*> wheels;
+    auto& rb = addVehicle({0, 0.1f, 0}, &wheels);
+    // A trigger slab right under the wheels must not hold the vehicle up.
+    auto& slab = scene->createObject("slab");
+    slab.transform().setPosition({0, 0.1f, 0});
+    slab.addComponent<bd::TriggerVolume>(bd::TriggerVolumeDef{.halfExtents = {5, 0.1f, 10}});
+    steps(100);
+    EXPECT_NEAR(wheels[0]->worldPose().position.y, 0.5f, 0.05f);
+    bd::RaycastHit hit;
+    ASSERT_TRUE(scene->service<bd::PhysicsWorld>().raycast({0, 5, 20}, {0, -5, 20}, hit));
+    EXPECT_EQ(hit.object->name, "ground");
+    EXPECT_NEAR(hit.point.y, 0.0f, 1e-4f);
+    EXPECT_GT(rb.transform().position().y, -0.3f);
+}
+
+TEST_F(PhysicsTest, SameInputsGiveTheSameTrajectoryToTheBit) {
+    auto drive = [&]() {
+        SetUp();
+        addGround();
+        std::vector<bd::WheelCollider*> wheels;
+        auto& rb = addVehicle({0, 0.1f, 0}, &wheels);
+        for (int i = 0; i < 400; ++i) {
+            for (auto* w : wheels) w->motorTorque = 2000;
+            wheels[0]->steerAngle = wheels[1]->steerAngle = float(i % 100) * 0.2f - 10.0f;
+            steps(1);
+        }
+        return rb.transform().position();
+    };
+    const bd::Vec3 a = drive();
+    const bd::Vec3 b = drive();
+    EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0);
+}
+
+TEST_F(PhysicsTest, WheelsOnTheirOwnObjectsSurviveTheirBodyLeaving) {
+    addGround();
+    std::vector<bd::WheelCollider*> wheels;
+    auto& rb = addVehicle({0, 0.1f, 0}, &wheels);
+    steps(5);
+    scene->destroy(*scene->find("wheel"));  // one wheel goes: the vehicle is rebuilt from three
+    steps(5);
+    scene->destroy(rb.object());
+    steps(5);
+    SUCCEED();
+}
+
+}  // namespace
