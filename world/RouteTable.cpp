@@ -10,7 +10,7 @@ namespace world {
 
 bool printRouteTable(const World& w, std::ostream& out) {
     bool ok = true;
-    out << std::left << std::setw(9) << "code" << std::setw(23) << "board" << std::setw(15) << "start"
+    out << std::left << std::setw(9) << "code" << std::setw(23) << "board" << std::setw(18) << "start"
         << std::setw(8) << "object" << std::setw(34) << "terminal" << std::right << std::setw(7) << "km"
         << std::setw(7) << "stops" << std::setw(7) << "checks" << std::setw(5) << "gas" << "  sections opened\n";
     for (const RoutePlan& p : planAllRoutes(w)) {
@@ -28,7 +28,7 @@ bool printRouteTable(const World& w, std::ostream& out) {
         for (const std::string& s : r.sections) sections += (sections.empty() ? "" : ", ") + s;
         if (sections.empty()) sections = "none";
         out << std::left << std::setw(9) << (r.code == "fallback" ? "(other)" : r.code) << std::setw(23)
-            << r.board << std::setw(15) << start << std::setw(8) << object << std::setw(34) << terminal
+            << r.board << std::setw(18) << start << std::setw(8) << object << std::setw(34) << terminal
             << std::right << std::fixed << std::setprecision(2) << std::setw(7) << p.length / 1000.0
             << std::setw(7) << p.stops.size() << std::setw(7) << p.checkpoints.size() << std::setw(5)
             << p.gasStations.size() << "  " << sections << "\n";

@@ -111,7 +111,9 @@ TEST(Geometry, GroundJoinsTheShouldersAndJunctions) {
             }
         // open edges of the ground that reach under another road's shoulder lie below it, and no
         // open edge rises above the level of the road nearest to it
-        if (bestD < w.profile.shoulderOuter()) EXPECT_LT(a.y, roadY) << "ground rim on a road at " << mid.x << ", " << mid.z;
+        if (bestD < w.profile.shoulderOuter()) {
+            EXPECT_LT(a.y, roadY) << "ground rim on a road at " << mid.x << ", " << mid.z;
+        }
     }
 }
 

@@ -196,7 +196,9 @@ TEST(Routes, TableLists22CodesAndTheFallback) {
     EXPECT_TRUE(world::printRouteTable(theWorld(), out));
     const std::string text = out.str();
     for (const std::string& code : allCodes())
-        if (code != "fallback") EXPECT_NE(text.find(code + " "), std::string::npos) << code;
+        if (code != "fallback") {
+            EXPECT_NE(text.find(code + " "), std::string::npos) << code;
+        }
     EXPECT_NE(text.find("(other)"), std::string::npos);
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 24);
 }

@@ -116,8 +116,11 @@ TEST(WorldLoad, RouteTableIsTheRouteBoards) {
         EXPECT_EQ(e.board, row.board) << row.code;
         EXPECT_EQ(e.baseRod, row.baseRod) << row.code;
         EXPECT_EQ(e.sections, row.sections) << row.code;
-        if (row.whelRod < 0) EXPECT_FALSE(e.whelRod.has_value()) << row.code;
-        else EXPECT_EQ(e.whelRod.value_or(-1), row.whelRod) << row.code;
+        if (row.whelRod < 0) {
+            EXPECT_FALSE(e.whelRod.has_value()) << row.code;
+        } else {
+            EXPECT_EQ(e.whelRod.value_or(-1), row.whelRod) << row.code;
+        }
     }
     EXPECT_EQ(w.fallback.sections, std::vector<std::string>{"welawMonarg"});
     EXPECT_EQ(w.fallback.whelRod.value_or(-1), 0);
