@@ -102,7 +102,7 @@ struct StartPlacement {
     Placement placement;       // on the left lane, facing along the road
 };
 
-// One row of the route board's table (Part 3.1), with the destination it drives to.
+// One row of the route board's table, with the destination it drives to.
 struct RouteEntry {
     std::string code;                   // "r2g" ... ; "fallback" for the fallback row
     std::string board;                  // text on the route boards (`rout`)

@@ -22,7 +22,7 @@ const std::vector<world::RoutePlan>& plans() {
     return p;
 }
 
-// The twenty codes the town and route selection writes (Part 5.5).
+// The twenty codes the town and route selection screen writes.
 const char* const kMenuCodes[] = {"r2g",   "r2t",   "r11l",  "r11t",  "r31b",  "r31n",  "r32g",
                                   "r32h",  "r32k",  "r35g",  "r64b",  "r99b",  "r122g", "r122l",
                                   "r122r", "r230l", "r320g", "r320k", "r320n", "r998b"};

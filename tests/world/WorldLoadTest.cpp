@@ -24,7 +24,7 @@ const world::World& theWorld() {
     return w;
 }
 
-// The route board's table (spec Part 3.1).
+// The route board's table: code, board text, start, sections and route object.
 struct Row {
     const char* code;
     const char* board;
