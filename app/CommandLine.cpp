@@ -1,0 +1,86 @@
+// Command-line options of the game.
+#include "app/CommandLine.h"
+
+#include <charconv>
+
+namespace app {
+
+namespace {
+bool toInt(const std::string& s, int& out, int lo, int hi) {
+    int v = 0;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || p != s.data() + s.size() || v < lo || v > hi) return false;
+    out = v;
+    return true;
+}
+}  // namespace
+
+std::vector<OptionSpec> optionTable() {
+    return {
+        {"--help", "", "show this help", [](Options& o, const std::string&) { return o.help = true; }},
+        {"--headless", "", "run without a window (simulated clock, no drawing)",
+         [](Options& o, const std::string&) { return o.headless = true; }},
+        {"--frames", "N", "quit after N frames",
+         [](Options& o, const std::string& a) { return toInt(a, o.frames, 0, 100000000); }},
+        {"--screenshot", "FILE", "render, save a PNG after the frames (default 60) and quit; needs no display",
+         [](Options& o, const std::string& a) {
+             o.screenshot = a;
+             return !a.empty();
+         }},
+        {"--size", "WxH", "window size in pixels (default 1280x720)",
+         [](Options& o, const std::string& a) {
+             auto x = a.find('x');
+             if (x == std::string::npos) return false;
+             return toInt(a.substr(0, x), o.width, 64, 16384) && toInt(a.substr(x + 1), o.height, 64, 16384);
+         }},
+        {"--fullscreen", "", "start in full screen (F11 toggles)",
+         [](Options& o, const std::string&) { return o.fullscreen = true; }},
+        {"--data-dir", "DIR", "folder for the saved progress, the log and screenshots",
+         [](Options& o, const std::string& a) {
+             o.dataDir = a;
+             return !a.empty();
+         }},
+        {"--scene", "N", "scene to start in: 0 menu, 1 driving, 2 test track (default)",
+         [](Options& o, const std::string& a) { return toInt(a, o.scene, 0, 1000); }},
+    };
+}
+
+bool parseCommandLine(int argc, const char* const* argv, Options& out, std::string& error) {
+    auto table = optionTable();
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        const OptionSpec* spec = nullptr;
+        for (const auto& s : table)
+            if (s.name == arg) spec = &s;
+        if (!spec) {
+            error = "unknown option '" + arg + "'";
+            return false;
+        }
+        std::string value;
+        if (!spec->argument.empty()) {
+            if (i + 1 >= argc) {
+                error = arg + " needs " + spec->argument;
+                return false;
+            }
+            value = argv[++i];
+        }
+        if (!spec->apply(out, value)) {
+            error = "bad value '" + value + "' for " + arg;
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string usage() {
+    std::string text = "usage: busdrive [options]\n\n";
+    for (const auto& s : optionTable()) {
+        std::string left = "  " + s.name + (s.argument.empty() ? "" : " " + s.argument);
+        if (left.size() < 24) left.resize(24, ' ');
+        text += left + s.help + "\n";
+    }
+    text += "\nIn the game: F1 or H shows the controls, F11 full screen, F12 screenshot into the data folder.\n";
+    return text;
+}
+
+}  // namespace app

@@ -1,0 +1,42 @@
+// The game's command line: a table of options, each with its help line and what it sets, so a
+// new option is one more entry in the table.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool help = false;
+    // No window, no GL: frames run on a simulated clock.
+    bool headless = false;
+    bool fullscreen = false;
+    // Frames to run before quitting; -1 runs until the window closes.
+    int frames = -1;
+    // Render and save a PNG after the frames (works with no display).
+    std::string screenshot;
+    std::string dataDir;
+    int width = 1280;
+    int height = 720;
+    // Scene index to start in.
+    int scene = 2;
+};
+
+struct OptionSpec {
+    std::string name;      // "--frames"
+    std::string argument;  // "N", empty for a flag
+    std::string help;
+    // Applies the option's argument (empty for a flag); false when the argument is not valid.
+    std::function<bool(Options&, const std::string&)> apply;
+};
+
+// Every option the game takes.
+std::vector<OptionSpec> optionTable();
+// Parses argv; on a bad or unknown argument returns false with `error` naming it.
+bool parseCommandLine(int argc, const char* const* argv, Options& out, std::string& error);
+// The --help text.
+std::string usage();
+
+}  // namespace app

@@ -1,0 +1,40 @@
+// A linked GLSL program with cached uniform locations.
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <string>
+#include <unordered_map>
+
+#include <glm/glm.hpp>
+
+namespace bd::gl {
+
+class Program {
+public:
+    Program() = default;
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+    ~Program();
+
+    // Compiles and links; on failure `error` holds the compiler's log.
+    bool build(const char* vertexSource, const char* fragmentSource, std::string& error);
+    void use() const { glUseProgram(id_); }
+    GLuint id() const { return id_; }
+
+    // Uniform location by name (-1 when the program has none of that name).
+    GLint location(const char* name);
+    void set(const char* name, int v) { glUniform1i(location(name), v); }
+    void set(const char* name, float v) { glUniform1f(location(name), v); }
+    void set(const char* name, const glm::vec2& v) { glUniform2fv(location(name), 1, &v[0]); }
+    void set(const char* name, const glm::vec3& v) { glUniform3fv(location(name), 1, &v[0]); }
+    void set(const char* name, const glm::vec4& v) { glUniform4fv(location(name), 1, &v[0]); }
+    void set(const char* name, const glm::mat3& m) { glUniformMatrix3fv(location(name), 1, GL_FALSE, &m[0][0]); }
+    void set(const char* name, const glm::mat4& m) { glUniformMatrix4fv(location(name), 1, GL_FALSE, &m[0][0]); }
+
+private:
+    GLuint id_ = 0;
+    std::unordered_map<std::string, GLint> locations_;
+};
+
+}  // namespace bd::gl

@@ -1,0 +1,84 @@
+// Mesh upload: positions, normals, uvs and colours interleaved.
+#include "platform/gl/GpuMesh.h"
+
+#include <vector>
+
+namespace bd::gl {
+
+GpuMesh& GpuMesh::operator=(GpuMesh&& o) noexcept {
+    if (this == &o) return *this;
+    release();
+    vao_ = o.vao_;
+    vbo_ = o.vbo_;
+    ebo_ = o.ebo_;
+    indexCount_ = o.indexCount_;
+    version_ = o.version_;
+    boundsMin = o.boundsMin;
+    boundsMax = o.boundsMax;
+    o.vao_ = o.vbo_ = o.ebo_ = 0;
+    o.indexCount_ = 0;
+    return *this;
+}
+
+void GpuMesh::release() {
+    if (ebo_) glDeleteBuffers(1, &ebo_);
+    if (vbo_) glDeleteBuffers(1, &vbo_);
+    if (vao_) glDeleteVertexArrays(1, &vao_);
+    vao_ = vbo_ = ebo_ = 0;
+    indexCount_ = 0;
+}
+
+void GpuMesh::upload(const Mesh& mesh) {
+    if (!vao_) {
+        glGenVertexArrays(1, &vao_);
+        glGenBuffers(1, &vbo_);
+        glGenBuffers(1, &ebo_);
+    }
+    const std::size_t n = mesh.positions.size();
+    const std::size_t stride = 12;  // position 3, normal 3, uv 2, colour 4
+    std::vector<float> data(n * stride);
+    for (std::size_t i = 0; i < n; ++i) {
+        float* v = &data[i * stride];
+        Vec3 p = mesh.positions[i];
+        Vec3 nm = i < mesh.normals.size() ? mesh.normals[i] : kUp;
+        Vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : Vec2(0.0f);
+        Vec4 c = i < mesh.colors.size() ? mesh.colors[i] : Vec4(1.0f);
+        v[0] = p.x, v[1] = p.y, v[2] = p.z, v[3] = nm.x, v[4] = nm.y, v[5] = nm.z;
+        v[6] = uv.x, v[7] = uv.y, v[8] = c.r, v[9] = c.g, v[10] = c.b, v[11] = c.a;
+    }
+    // Drop indices that point past the vertex list rather than read outside the buffer.
+    std::vector<std::uint32_t> indices;
+    indices.reserve(mesh.indices.size());
+    for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3)
+        if (mesh.indices[t] < n && mesh.indices[t + 1] < n && mesh.indices[t + 2] < n)
+            indices.insert(indices.end(), {mesh.indices[t], mesh.indices[t + 1], mesh.indices[t + 2]});
+
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+    const GLsizei bytes = GLsizei(stride * sizeof(float));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, bytes, reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, bytes, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, bytes, reinterpret_cast<void*>(6 * sizeof(float)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, bytes, reinterpret_cast<void*>(8 * sizeof(float)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(std::uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    indexCount_ = GLsizei(indices.size());
+    version_ = mesh.version;
+    mesh.bounds(boundsMin, boundsMax);
+    if (n == 0) boundsMin = boundsMax = Vec3(0.0f);
+}
+
+void GpuMesh::draw() const {
+    if (!indexCount_) return;
+    glBindVertexArray(vao_);
+    glDrawElements(GL_TRIANGLES, indexCount_, GL_UNSIGNED_INT, nullptr);
+}
+
+}  // namespace bd::gl

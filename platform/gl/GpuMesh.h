@@ -1,0 +1,38 @@
+// A mesh uploaded to the GPU: one interleaved vertex buffer, an index buffer and its vertex array.
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <cstdint>
+
+#include "platform/render/Mesh.h"
+
+namespace bd::gl {
+
+class GpuMesh {
+public:
+    GpuMesh() = default;
+    GpuMesh(const GpuMesh&) = delete;
+    GpuMesh& operator=(const GpuMesh&) = delete;
+    GpuMesh(GpuMesh&& other) noexcept { *this = std::move(other); }
+    GpuMesh& operator=(GpuMesh&& other) noexcept;
+    ~GpuMesh() { release(); }
+
+    // Uploads (or re-uploads) the mesh data.
+    void upload(const Mesh& mesh);
+    // Draws every triangle with the bound program.
+    void draw() const;
+    void release();
+
+    GLsizei indexCount() const { return indexCount_; }
+    std::uint64_t version() const { return version_; }
+    // Local bounds of the uploaded positions.
+    Vec3 boundsMin{0.0f}, boundsMax{0.0f};
+
+private:
+    GLuint vao_ = 0, vbo_ = 0, ebo_ = 0;
+    GLsizei indexCount_ = 0;
+    std::uint64_t version_ = 0;
+};
+
+}  // namespace bd::gl

@@ -1,0 +1,86 @@
+// Quad batching into a streamed vertex buffer.
+#include "platform/gl/QuadBatch.h"
+
+#include <cstddef>
+
+#include "platform/gl/Shaders.h"
+
+namespace bd::gl {
+
+QuadBatch::~QuadBatch() {
+    if (vbo_) glDeleteBuffers(1, &vbo_);
+    if (vao_) glDeleteVertexArrays(1, &vao_);
+}
+
+bool QuadBatch::init(GLuint glyphTexture, std::string& error) {
+    if (!program_.build(shaders::kQuadVertex, shaders::kQuadFragment, error)) return false;
+    glyphs_ = glyphTexture;
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    auto attrib = [](GLuint index, int count, std::size_t offset) {
+        glEnableVertexAttribArray(index);
+        glVertexAttribPointer(index, count, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offset));
+    };
+    attrib(0, 3, offsetof(Vertex, pos));
+    attrib(1, 2, offsetof(Vertex, uv));
+    attrib(2, 2, offsetof(Vertex, local));
+    attrib(3, 2, offsetof(Vertex, half));
+    attrib(4, 4, offsetof(Vertex, color));
+    attrib(5, 1, offsetof(Vertex, mode));
+    glBindVertexArray(0);
+    program_.use();
+    program_.set("uGlyphs", 0);
+    program_.set("uImage", 1);
+    return true;
+}
+
+void QuadBatch::begin(const glm::mat4& matrix) {
+    vertices_.clear();
+    matrix_ = matrix;
+}
+
+void QuadBatch::quad(const std::array<glm::vec3, 4>& c, glm::vec2 h, glm::vec4 color, int mode, glm::vec4 uv) {
+    if (color.a <= 0.0f) return;
+    const glm::vec2 local[4] = {{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}};
+    const glm::vec2 uvs[4] = {{uv.x, uv.y}, {uv.z, uv.y}, {uv.z, uv.w}, {uv.x, uv.w}};
+    for (int i : {0, 1, 2, 0, 2, 3})
+        vertices_.push_back({c[std::size_t(i)], uvs[i], local[i], h, color, float(mode)});
+}
+
+void QuadBatch::setImage(GLuint texture) {
+    if (texture == image_) return;
+    flush();
+    image_ = texture;
+}
+
+void QuadBatch::flush() {
+    if (vertices_.empty()) return;
+    program_.use();
+    program_.set("uMatrix", matrix_);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, image_);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, glyphs_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    std::size_t bytes = vertices_.size() * sizeof(Vertex);
+    if (bytes > capacity_) {
+        capacity_ = bytes * 2;
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(capacity_), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), vertices_.data());
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices_.size()));
+    ++drawCalls_;
+    glBindVertexArray(0);
+    vertices_.clear();
+}
+
+int QuadBatch::takeDrawCalls() {
+    int n = drawCalls_;
+    drawCalls_ = 0;
+    return n;
+}
+
+}  // namespace bd::gl

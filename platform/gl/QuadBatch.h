@@ -1,0 +1,57 @@
+// Collects textured and shaped quads (ui rectangles, glyphs, built-in sprites) into one vertex
+// buffer and draws them with as few draw calls as the textures allow.
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/gl/GlProgram.h"
+
+namespace bd::gl {
+
+class QuadBatch {
+public:
+    QuadBatch() = default;
+    QuadBatch(const QuadBatch&) = delete;
+    QuadBatch& operator=(const QuadBatch&) = delete;
+    ~QuadBatch();
+
+    // Builds the program and buffers; false with `error` set on failure.
+    bool init(GLuint glyphTexture, std::string& error);
+
+    // Starts a batch drawn with `matrix` (screen or world to clip space).
+    void begin(const glm::mat4& matrix);
+    // A quad with corners bottom-left, bottom-right, top-right, top-left; `halfSize` is half its
+    // size in pixels (for shape edges), `mode` one of shaders::QuadMode.
+    void quad(const std::array<glm::vec3, 4>& corners, glm::vec2 halfSize, glm::vec4 color, int mode,
+              glm::vec4 uvRect = glm::vec4(0, 0, 1, 1));
+    // Image quads that follow draw with this texture (flushes when it changes).
+    void setImage(GLuint texture);
+    // Draws what was collected.
+    void flush();
+    // Draw calls made since the last call to this.
+    int takeDrawCalls();
+
+private:
+    struct Vertex {
+        glm::vec3 pos;
+        glm::vec2 uv;
+        glm::vec2 local;
+        glm::vec2 half;
+        glm::vec4 color;
+        float mode;
+    };
+    Program program_;
+    GLuint vao_ = 0, vbo_ = 0, glyphs_ = 0, image_ = 0;
+    std::size_t capacity_ = 0;
+    glm::mat4 matrix_{1.0f};
+    std::vector<Vertex> vertices_;
+    int drawCalls_ = 0;
+};
+
+}  // namespace bd::gl

@@ -1,0 +1,415 @@
+// The world pass: gather renderers and lights, shadow depth pass, sky, opaque and transparent
+// surfaces, then texts in the world.
+#include "platform/gl/SceneRenderer.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/gl/Font.h"
+#include "platform/gl/QuadBatch.h"
+#include "platform/gl/Shaders.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/QualitySettings.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/TextMesh.h"
+
+namespace bd::gl {
+
+namespace {
+
+// Main light intensity that reads as full daylight.
+constexpr float kFullDaylight = 1.7f;
+// Half size of the square the shadow map covers, metres.
+constexpr float kShadowReach = 70.0f;
+
+struct Frustum {
+    std::array<glm::vec4, 6> planes;
+    explicit Frustum(const glm::mat4& m) {
+        auto row = [&](int i) { return glm::vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
+        planes = {row(3) + row(0), row(3) - row(0), row(3) + row(1), row(3) - row(1), row(3) + row(2), row(3) - row(2)};
+        for (auto& p : planes) p /= glm::length(glm::vec3(p));
+    }
+    bool sphere(Vec3 c, float r) const {
+        for (const auto& p : planes)
+            if (glm::dot(glm::vec3(p), c) + p.w < -r) return false;
+        return true;
+    }
+    bool box(Vec3 lo, Vec3 hi) const {
+        for (const auto& p : planes) {
+            Vec3 n(p);
+            Vec3 v(n.x >= 0 ? hi.x : lo.x, n.y >= 0 ? hi.y : lo.y, n.z >= 0 ? hi.z : lo.z);
+            if (glm::dot(n, v) + p.w < 0) return false;
+        }
+        return true;
+    }
+};
+
+int patternCode(const std::string& pattern) {
+    if (pattern.empty()) return 0;
+    if (pattern == "asphalt" || pattern == "road") return 1;
+    if (pattern == "grass" || pattern == "field" || pattern == "ground") return 2;
+    return 3;
+}
+
+struct DrawItem {
+    MeshRenderer* renderer;
+    glm::mat4 model;
+};
+
+}  // namespace
+
+struct SceneRenderer::Frame {
+    Scene* scene = nullptr;
+    RenderSettings* settings = nullptr;
+    int width = 0, height = 0;
+    glm::mat4 view{1.0f}, proj{1.0f}, viewProj{1.0f}, lightViewProj{1.0f};
+    Vec3 cameraPos{0.0f};
+    Vec3 sunDir{0.4f, 0.8f, 0.3f};
+    Vec3 sunColor{0.9f};
+    Vec3 ambient{0.35f};
+    Vec3 skyTop{0.3f}, skyHorizon{0.7f}, fogColor{0.7f};
+    float daylight = 1.0f;
+    float fogStart = 150.0f, fogEnd = 900.0f;
+    bool shadows = false;
+    int lightCount = 0;
+    Vec3 lightPos[shaders::kMaxLocalLights], lightDir[shaders::kMaxLocalLights], lightColor[shaders::kMaxLocalLights];
+    float lightRange[shaders::kMaxLocalLights] = {}, lightCos[shaders::kMaxLocalLights] = {};
+    std::vector<DrawItem> dynamic;
+    std::unique_ptr<Frustum> frustum;
+};
+
+SceneRenderer::SceneRenderer(Engine& engine, Font& font, QuadBatch& quads)
+    : engine_(engine), font_(font), quads_(quads), textures_(engine.paths().assetDir, engine.log()) {}
+
+SceneRenderer::~SceneRenderer() {
+    if (shadowTex_) glDeleteTextures(1, &shadowTex_);
+    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
+}
+
+bool SceneRenderer::init(std::string& error) {
+    if (!world_.build(shaders::kWorldVertex, shaders::kWorldFragment, error)) return false;
+    if (!sky_.build(shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
+    if (!depth_.build(shaders::kDepthVertex, shaders::kDepthFragment, error)) return false;
+    glGenVertexArrays(1, &skyVao_);
+    world_.use();
+    world_.set("uTexture", 0);
+    world_.set("uShadowMap", 1);
+    return true;
+}
+
+void SceneRenderer::prepareShadowMap(int size) {
+    if (size == shadowSize_) return;
+    if (shadowTex_) glDeleteTextures(1, &shadowTex_);
+    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    shadowTex_ = shadowFbo_ = 0;
+    shadowSize_ = size;
+    if (size <= 0) return;
+    glGenTextures(1, &shadowTex_);
+    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void SceneRenderer::draw(Scene& scene, int width, int height) {
+    stats_ = {};
+    Frame f;
+    f.scene = &scene;
+    f.width = width;
+    f.height = height;
+    RenderSettings& rs = scene.service<RenderSettings>();
+    f.settings = &rs;
+    const QualityLevel& quality = engine_.service<QualitySettings>().level();
+
+    // Main light: the first shown directional light; its intensity sets day or night.
+    Light* sun = nullptr;
+    std::vector<Light*> locals;
+    for (Light* l : scene.findAll<Light>()) {
+        if (!l->isActiveAndEnabled()) continue;
+        if (l->type == Light::Type::Directional) {
+            if (!sun) sun = l;
+        } else if (l->intensity > 0.0f) {
+            locals.push_back(l);
+        }
+    }
+    if (sun) {
+        f.sunDir = -glm::normalize(sun->transform().forward());
+        f.daylight = std::clamp(sun->intensity / kFullDaylight, 0.08f, 1.25f);
+        f.sunColor = sun->color * sun->intensity * 0.55f;
+    }
+    float sky = std::min(f.daylight, 1.0f);
+    f.ambient = rs.ambient * (0.2f + 0.8f * sky) * std::min(sky * 1.2f, 1.0f);
+    f.skyTop = rs.skyTop * sky;
+    f.skyHorizon = rs.skyHorizon * (0.1f + 0.9f * sky);
+    f.fogColor = rs.fogColor * (0.1f + 0.9f * sky);
+    f.fogStart = rs.fogStart * quality.drawDistance;
+    f.fogEnd = std::max(rs.fogEnd * quality.drawDistance, f.fogStart + 1.0f);
+
+    Camera* camera = activeCamera(scene);
+    glViewport(0, 0, width, height);
+    glClearColor(f.fogColor.r, f.fogColor.g, f.fogColor.b, 1.0f);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!camera || width <= 0 || height <= 0) return;
+
+    f.cameraPos = camera->transform().position();
+    f.view = camera->view();
+    float farClip = std::min(camera->farClip, f.fogEnd * 1.02f);
+    f.proj = glm::perspectiveLH_NO(glm::radians(camera->fieldOfView), float(width) / float(height),
+                                   std::max(camera->nearClip, 0.01f), std::max(farClip, camera->nearClip + 1.0f));
+    f.viewProj = f.proj * f.view;
+    f.frustum = std::make_unique<Frustum>(f.viewProj);
+
+    // The nearest lamps to the camera.
+    std::sort(locals.begin(), locals.end(), [&](Light* a, Light* b) {
+        return glm::distance(a->transform().position(), f.cameraPos) <
+               glm::distance(b->transform().position(), f.cameraPos);
+    });
+    for (Light* l : locals) {
+        if (f.lightCount == shaders::kMaxLocalLights) break;
+        int i = f.lightCount++;
+        f.lightPos[i] = l->transform().position();
+        f.lightDir[i] = glm::normalize(l->transform().forward());
+        f.lightColor[i] = l->color * l->intensity;
+        f.lightRange[i] = std::max(l->range, 0.1f);
+        f.lightCos[i] = l->type == Light::Type::Spot ? std::cos(glm::radians(std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f)) : -2.0f;
+    }
+
+    // Renderers: static ones go to the batches, the rest draw one by one.
+    std::vector<MeshRenderer*> statics;
+    for (MeshRenderer* r : scene.findAll<MeshRenderer>()) {
+        if (!r->mesh || !r->sharedMaterial || !r->isActiveAndEnabled() || r->mesh->indices.empty()) continue;
+        if (r->isStatic) {
+            statics.push_back(r);
+        } else {
+            f.dynamic.push_back({r, r->transform().localToWorld()});
+        }
+    }
+    statics_.update(statics);
+    if (++frameCounter_ % 300 == 0) meshes_.collect();
+
+    f.shadows = quality.shadows && sun && quality.shadowMapSize > 0 && f.daylight > 0.3f;
+    if (f.shadows) {
+        prepareShadowMap(quality.shadowMapSize);
+        drawShadows(f);
+    }
+    glViewport(0, 0, width, height);
+    drawSky(f);
+    drawOpaque(f, false);
+    drawOpaque(f, true);
+    drawTexts(f);
+}
+
+void SceneRenderer::drawShadows(Frame& f) {
+    Vec3 fwd = glm::normalize(Vec3(f.view[0][2], 0.0f, f.view[2][2]) + Vec3(1e-5f, 0, 0));
+    Vec3 centre = f.cameraPos + fwd * (kShadowReach * 0.6f);
+    Vec3 up = std::abs(f.sunDir.y) > 0.95f ? kForward : kUp;
+    glm::mat4 lightView = glm::lookAtLH(centre + f.sunDir * 300.0f, centre, up);
+    // Snap the centre to whole shadow texels so shadows do not shimmer while the camera moves.
+    float texel = 2.0f * kShadowReach / float(shadowSize_);
+    Vec4 origin = lightView * Vec4(0, 0, 0, 1);
+    Vec2 snap = Vec2(origin) - glm::floor(Vec2(origin) / texel) * texel;
+    glm::mat4 proj = glm::orthoLH_NO(-kShadowReach - snap.x, kShadowReach - snap.x, -kShadowReach - snap.y,
+                                     kShadowReach - snap.y, 1.0f, 700.0f);
+    f.lightViewProj = proj * lightView;
+    Frustum lightFrustum(f.lightViewProj);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, shadowSize_, shadowSize_);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    depth_.use();
+    depth_.set("uLightViewProj", f.lightViewProj);
+    depth_.set("uModel", glm::mat4(1.0f));
+    for (const auto& b : statics_.batches()) {
+        if (!b->castShadows || b->material->unlit || !lightFrustum.box(b->min, b->max)) continue;
+        b->mesh.draw();
+        ++stats_.drawCalls;
+    }
+    for (const DrawItem& d : f.dynamic) {
+        if (!d.renderer->castShadows || d.renderer->sharedMaterial->unlit) continue;
+        GpuMesh& m = meshes_.get(d.renderer->mesh);
+        Vec3 c = Vec3(d.model * Vec4((m.boundsMin + m.boundsMax) * 0.5f, 1.0f));
+        float r = glm::length(m.boundsMax - m.boundsMin) * 0.5f * glm::length(Vec3(d.model[0]));
+        if (!lightFrustum.sphere(c, r)) continue;
+        depth_.set("uModel", d.model);
+        m.draw();
+        ++stats_.drawCalls;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void SceneRenderer::drawSky(Frame& f) {
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    sky_.use();
+    sky_.set("uInverseViewProj", glm::inverse(f.viewProj));
+    sky_.set("uCameraPos", f.cameraPos);
+    sky_.set("uSkyTop", f.skyTop);
+    sky_.set("uSkyHorizon", f.skyHorizon);
+    sky_.set("uFogColor", f.fogColor);
+    sky_.set("uSunDir", f.sunDir);
+    sky_.set("uSunGlow", f.daylight > 0.5f ? Vec3(1.0f, 0.93f, 0.75f) * std::min(f.daylight, 1.0f)
+                                           : Vec3(0.55f, 0.6f, 0.7f) * 0.5f);
+    glBindVertexArray(skyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+    glDepthMask(GL_TRUE);
+}
+
+void SceneRenderer::bindMaterial(const Material& m) {
+    world_.set("uColor", m.color);
+    world_.set("uEmission", m.emission);
+    world_.set("uUnlit", m.unlit ? 1 : 0);
+    world_.set("uPattern", patternCode(m.pattern));
+    GLuint tex = m.texture.empty() ? 0 : textures_.get(m.texture);
+    world_.set("uHasTexture", tex ? 1 : 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, tex);
+}
+
+void SceneRenderer::drawOpaque(Frame& f, bool transparent) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
+    if (transparent) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+    } else {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+    }
+    world_.use();
+    world_.set("uViewProj", f.viewProj);
+    world_.set("uLightViewProj", f.lightViewProj);
+    world_.set("uSunDir", f.sunDir);
+    world_.set("uSunColor", f.sunColor);
+    world_.set("uAmbient", f.ambient);
+    world_.set("uCameraPos", f.cameraPos);
+    world_.set("uFogColor", f.fogColor);
+    world_.set("uFogStart", f.fogStart);
+    world_.set("uFogEnd", f.fogEnd);
+    world_.set("uShadows", f.shadows ? 1 : 0);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, f.shadows ? shadowTex_ : 0);
+    world_.set("uLightCount", f.lightCount);
+    if (f.lightCount > 0) {
+        glUniform3fv(world_.location("uLightPos"), f.lightCount, &f.lightPos[0][0]);
+        glUniform3fv(world_.location("uLightDir"), f.lightCount, &f.lightDir[0][0]);
+        glUniform3fv(world_.location("uLightColor"), f.lightCount, &f.lightColor[0][0]);
+        glUniform1fv(world_.location("uLightRange"), f.lightCount, f.lightRange);
+        glUniform1fv(world_.location("uLightCos"), f.lightCount, f.lightCos);
+    }
+    auto isTransparent = [](const Material& m) { return m.color.a < 0.999f; };
+
+    world_.set("uModel", glm::mat4(1.0f));
+    world_.set("uNormalMatrix", glm::mat3(1.0f));
+    for (const auto& b : statics_.batches()) {
+        if (isTransparent(*b->material) != transparent || !f.frustum->box(b->min, b->max)) continue;
+        bindMaterial(*b->material);
+        b->mesh.draw();
+        ++stats_.drawCalls;
+        stats_.triangles += b->triangles;
+    }
+    // Dynamic renderers sorted by material, so shared materials bind once.
+    std::vector<const DrawItem*> items;
+    for (const DrawItem& d : f.dynamic)
+        if (isTransparent(*d.renderer->sharedMaterial) == transparent) items.push_back(&d);
+    std::sort(items.begin(), items.end(), [](const DrawItem* a, const DrawItem* b) {
+        return a->renderer->sharedMaterial.get() < b->renderer->sharedMaterial.get();
+    });
+    const Material* bound = nullptr;
+    for (const DrawItem* d : items) {
+        GpuMesh& m = meshes_.get(d->renderer->mesh);
+        Vec3 c = Vec3(d->model * Vec4((m.boundsMin + m.boundsMax) * 0.5f, 1.0f));
+        float scale = std::max({glm::length(Vec3(d->model[0])), glm::length(Vec3(d->model[1])),
+                                glm::length(Vec3(d->model[2]))});
+        float r = glm::length(m.boundsMax - m.boundsMin) * 0.5f * scale;
+        if (!f.frustum->sphere(c, r)) continue;
+        const Material* mat = d->renderer->sharedMaterial.get();
+        if (mat != bound) {
+            bindMaterial(*mat);
+            bound = mat;
+        }
+        world_.set("uModel", d->model);
+        world_.set("uNormalMatrix", glm::mat3(glm::transpose(glm::inverse(d->model))));
+        m.draw();
+        ++stats_.drawCalls;
+        stats_.triangles += std::size_t(m.indexCount() / 3);
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void SceneRenderer::drawTexts(Frame& f) {
+    auto texts = f.scene->findAll<TextMesh>();
+    bool any = false;
+    for (TextMesh* t : texts) {
+        if (!t->isActiveAndEnabled() || t->text.empty()) continue;
+        if (!any) {
+            quads_.begin(f.viewProj);
+            any = true;
+        }
+        // characterSize is the height of a capital letter; DejaVu's capitals are 0.73 of the size.
+        float size = t->characterSize / 0.73f;
+        auto lines = font_.layout(t->text, size, true, 0.0f);
+        float lineHeight = size * 1.15f;
+        float total = lineHeight * float(lines.size());
+        glm::mat4 m = t->transform().localToWorld();
+        Vec4 color = t->color;
+        if (!t->emissive) color = Vec4(Vec3(color) * std::min(f.daylight, 1.0f), color.a);
+        float k = size / font_.bakeSize();
+        for (std::size_t li = 0; li < lines.size(); ++li) {
+            const auto& line = lines[li];
+            float baseline = total * 0.5f - lineHeight * float(li) - size * font_.ascent() + size * 0.05f;
+            float x0 = -line.width * 0.5f;
+            for (const auto& pg : line.glyphs) {
+                const Font::Glyph& g = *pg.glyph;
+                if (g.x1 <= g.x0) continue;
+                float ax = x0 + pg.x + g.x0 * k, bx = x0 + pg.x + g.x1 * k;
+                float ay = baseline + g.y0 * k, by = baseline + g.y1 * k;
+                std::array<glm::vec3, 4> c = {Vec3(m * Vec4(ax, ay, 0, 1)), Vec3(m * Vec4(bx, ay, 0, 1)),
+                                              Vec3(m * Vec4(bx, by, 0, 1)), Vec3(m * Vec4(ax, by, 0, 1))};
+                quads_.quad(c, Vec2(1.0f), color, shaders::kQuadGlyph, Vec4(g.u0, g.v0, g.u1, g.v1));
+            }
+        }
+    }
+    if (!any) return;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_CULL_FACE);
+    quads_.flush();
+    stats_.drawCalls += quads_.takeDrawCalls();
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+}  // namespace bd::gl

@@ -1,0 +1,72 @@
+// Draws a scene's world: sky, lit meshes (static ones batched), spot and point lamps, distance
+// fog, shadows from the main light on quality levels that have them, and 3D texts.
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/gl/GlProgram.h"
+#include "platform/gl/MeshCache.h"
+#include "platform/gl/StaticBatches.h"
+#include "platform/gl/TextureCache.h"
+
+namespace bd {
+class Engine;
+class Scene;
+class Light;
+struct Material;
+}  // namespace bd
+
+namespace bd::gl {
+
+class Font;
+class QuadBatch;
+
+struct FrameStats {
+    int drawCalls = 0;
+    std::size_t triangles = 0;
+};
+
+class SceneRenderer {
+public:
+    SceneRenderer(Engine& engine, Font& font, QuadBatch& quads);
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+    ~SceneRenderer();
+
+    // Builds the programs; false with `error` set on failure.
+    bool init(std::string& error);
+    // Draws the scene into the bound framebuffer of `width` x `height` pixels.
+    void draw(Scene& scene, int width, int height);
+    // Counts of the last frame's world pass.
+    const FrameStats& stats() const { return stats_; }
+
+private:
+    struct Frame;
+    void prepareShadowMap(int size);
+    void drawShadows(Frame& f);
+    void drawSky(Frame& f);
+    void drawOpaque(Frame& f, bool transparent);
+    void drawTexts(Frame& f);
+    void bindMaterial(const Material& m);
+
+    Engine& engine_;
+    Font& font_;
+    QuadBatch& quads_;
+    Program world_, sky_, depth_;
+    GLuint skyVao_ = 0;
+    GLuint shadowFbo_ = 0, shadowTex_ = 0;
+    int shadowSize_ = 0;
+    MeshCache meshes_;
+    StaticBatches statics_;
+    TextureCache textures_;
+    FrameStats stats_;
+    unsigned frameCounter_ = 0;
+};
+
+}  // namespace bd::gl

@@ -1,0 +1,267 @@
+// The renderer's GLSL 3.30 sources.
+#include "platform/gl/Shaders.h"
+
+namespace bd::gl::shaders {
+
+const char* const kWorldVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vLightPos;
+void main() {
+    vec4 world = uModel * vec4(aPos, 1.0);
+    vWorld = world.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    vUv = aUv;
+    vColor = aColor;
+    vLightPos = uLightViewProj * world;
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* const kWorldFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vLightPos;
+out vec4 fragColor;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform int uUnlit;
+uniform int uPattern;
+uniform int uHasTexture;
+uniform sampler2D uTexture;
+uniform vec3 uSunDir;      // towards the sun
+uniform vec3 uSunColor;    // colour times brightness
+uniform vec3 uAmbient;
+uniform vec3 uCameraPos;
+uniform vec3 uFogColor;
+uniform float uFogStart;
+uniform float uFogEnd;
+uniform int uShadows;
+uniform sampler2DShadow uShadowMap;
+uniform int uLightCount;
+uniform vec3 uLightPos[8];
+uniform vec3 uLightDir[8];
+uniform vec3 uLightColor[8];
+uniform float uLightRange[8];
+uniform float uLightCos[8];  // cosine of the half cone; -2 for a point light
+
+float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+float noise(vec2 p) {
+    vec2 i = floor(p), f = fract(p);
+    vec2 u = f * f * (3.0 - 2.0 * f);
+    return mix(mix(hash(i), hash(i + vec2(1, 0)), u.x), mix(hash(i + vec2(0, 1)), hash(i + vec2(1, 1)), u.x), u.y);
+}
+
+float shadowFactor(vec3 n) {
+    if (uShadows == 0) return 1.0;
+    vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float bias = 0.0015 + 0.002 * (1.0 - max(dot(n, uSunDir), 0.0));
+    vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
+    float s = 0.0;
+    for (int x = -1; x <= 1; ++x)
+        for (int y = -1; y <= 1; ++y) s += texture(uShadowMap, vec3(p.xy + vec2(x, y) * texel, p.z - bias));
+    return s / 9.0;
+}
+
+void main() {
+    vec4 base = uColor * vColor;
+    if (uHasTexture != 0) base *= texture(uTexture, vUv);
+    if (uPattern == 1) {  // asphalt: fine grain with darker tyre tracks
+        float g = noise(vWorld.xz * 3.0) * 0.6 + noise(vWorld.xz * 0.35) * 0.4;
+        base.rgb *= 0.86 + 0.22 * g;
+    } else if (uPattern == 2) {  // grass and fields: large soft patches
+        float g = noise(vWorld.xz * 0.08) * 0.6 + noise(vWorld.xz * 0.9) * 0.4;
+        base.rgb *= vec3(0.80 + 0.35 * g, 0.85 + 0.25 * g, 0.80 + 0.2 * g);
+    } else if (uPattern == 3) {  // any other pattern: a mild variation
+        base.rgb *= 0.9 + 0.18 * noise(vWorld.xz * 0.5 + vWorld.y);
+    }
+    if (base.a < 0.02) discard;
+    vec3 color;
+    if (uUnlit != 0) {
+        color = base.rgb;
+    } else {
+        vec3 n = normalize(vNormal);
+        // Meshes come with either winding: light the side that faces the camera.
+        if (dot(n, uCameraPos - vWorld) < 0.0) n = -n;
+        float diffuse = max(dot(n, uSunDir), 0.0);
+        vec3 light = uAmbient * (0.75 + 0.25 * n.y) + uSunColor * diffuse * shadowFactor(n);
+        for (int i = 0; i < uLightCount; ++i) {
+            vec3 d = uLightPos[i] - vWorld;
+            float dist = length(d);
+            if (dist > uLightRange[i]) continue;
+            vec3 l = d / max(dist, 1e-4);
+            float fall = 1.0 - dist / uLightRange[i];
+            fall *= fall;
+            float cone = 1.0;
+            if (uLightCos[i] > -1.5) {
+                float c = dot(-l, uLightDir[i]);
+                cone = smoothstep(uLightCos[i], uLightCos[i] + 0.08, c);
+            }
+            light += uLightColor[i] * fall * cone * (0.25 + 0.75 * max(dot(n, l), 0.0));
+        }
+        color = base.rgb * light;
+    }
+    color += uEmission;
+    float dist = length(vWorld - uCameraPos);
+    float fog = clamp((dist - uFogStart) / max(uFogEnd - uFogStart, 1e-3), 0.0, 1.0);
+    color = mix(color, uFogColor, fog * fog * (3.0 - 2.0 * fog));
+    fragColor = vec4(color, base.a);
+}
+)";
+
+const char* const kSkyVertex = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
+    vNdc = p;
+    gl_Position = vec4(p, 0.9999, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(#version 330 core
+in vec2 vNdc;
+out vec4 fragColor;
+uniform mat4 uInverseViewProj;
+uniform vec3 uCameraPos;
+uniform vec3 uSkyTop;
+uniform vec3 uSkyHorizon;
+uniform vec3 uFogColor;
+uniform vec3 uSunDir;
+uniform vec3 uSunGlow;
+void main() {
+    vec4 far = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 ray = normalize(far.xyz / far.w - uCameraPos);
+    float up = ray.y;
+    vec3 color = up >= 0.0 ? mix(uSkyHorizon, uSkyTop, pow(smoothstep(0.0, 0.65, up), 0.8))
+                           : mix(uSkyHorizon, uFogColor, smoothstep(0.0, 0.08, -up));
+    float sun = max(dot(ray, uSunDir), 0.0);
+    color += uSunGlow * (pow(sun, 900.0) * 4.0 + pow(sun, 12.0) * 0.25);
+    fragColor = vec4(color, 1.0);
+}
+)";
+
+const char* const kDepthVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+uniform mat4 uModel;
+uniform mat4 uLightViewProj;
+void main() { gl_Position = uLightViewProj * uModel * vec4(aPos, 1.0); }
+)";
+
+const char* const kDepthFragment = R"(#version 330 core
+void main() {}
+)";
+
+const char* const kQuadVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec2 aLocal;
+layout(location = 3) in vec2 aHalf;
+layout(location = 4) in vec4 aColor;
+layout(location = 5) in float aMode;
+uniform mat4 uMatrix;
+out vec2 vUv;
+out vec2 vLocal;
+flat out vec2 vHalf;
+out vec4 vColor;
+flat out int vMode;
+void main() {
+    vUv = aUv;
+    vLocal = aLocal;
+    vHalf = aHalf;
+    vColor = aColor;
+    vMode = int(aMode + 0.5);
+    gl_Position = uMatrix * vec4(aPos, 1.0);
+}
+)";
+
+const char* const kQuadFragment = R"(#version 330 core
+in vec2 vUv;
+in vec2 vLocal;
+flat in vec2 vHalf;
+in vec4 vColor;
+flat in int vMode;
+out vec4 fragColor;
+uniform sampler2D uGlyphs;
+uniform sampler2D uImage;
+
+float roundBox(vec2 p, vec2 h, float r) {
+    vec2 q = abs(p) - h + vec2(r);
+    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+}
+float box(vec2 p, vec2 h) { return roundBox(p, h, 0.0); }
+// Signed distance to the edge of a line through a and b; negative on the left of a->b.
+float edge(vec2 p, vec2 a, vec2 b) {
+    vec2 d = normalize(b - a);
+    return (p.x - a.x) * d.y - (p.y - a.y) * d.x;
+}
+float triangle(vec2 p, vec2 a, vec2 b, vec2 c) { return max(max(edge(p, a, b), edge(p, b, c)), edge(p, c, a)); }
+
+void main() {
+    vec4 color = vColor;
+    vec2 p = vLocal;
+    vec2 h = vHalf;
+    float r = min(h.x, h.y);
+    float d = -1.0;
+    float shade = 1.0;
+    if (vMode == 1) {
+        color.a *= texture(uGlyphs, vUv).r;
+        fragColor = color;
+        if (fragColor.a <= 0.003) discard;
+        return;
+    } else if (vMode == 10) {
+        color *= texture(uImage, vUv);
+    } else if (vMode == 2) {
+        d = roundBox(p, h, r * 0.35);
+    } else if (vMode == 3) {
+        d = length(p) - r;
+        shade = 1.0 - 0.18 * smoothstep(-r, r, -p.y) ;
+    } else if (vMode == 4) {
+        d = abs(length(p) - r * 0.84) - r * 0.13;
+    } else if (vMode == 5) {
+        // Steering wheel: rim, hub and three spokes (left, right, down), with a top marker.
+        float rim = abs(length(p) - r * 0.83) - r * 0.13;
+        float hub = length(p) - r * 0.24;
+        float spokeH = box(p - vec2(0.0, -r * 0.05), vec2(r * 0.78, r * 0.07));
+        float spokeV = box(p - vec2(0.0, -r * 0.45), vec2(r * 0.08, r * 0.4));
+        float spokes = min(spokeH, spokeV);
+        d = min(min(rim, hub), spokes);
+        float marker = box(p - vec2(0.0, r * 0.83), vec2(r * 0.05, r * 0.13));
+        if (marker < 0.0) color.rgb = mix(color.rgb, vec3(0.95, 0.35, 0.1), 0.9);
+        else if (rim < 0.0) shade = 0.9 + 0.2 * (dot(normalize(p + 1e-4), vec2(-0.5, 0.7)));
+        else shade = 0.75;
+    } else if (vMode == 6) {
+        // Pedal: rounded plate with raised ribs.
+        d = roundBox(p, h, r * 0.3);
+        vec2 inner = h - vec2(r * 0.22);
+        if (box(p, inner) < 0.0 && fract((p.y + h.y) / (h.y * 0.2)) < 0.45) shade = 0.72;
+    } else if (vMode == 7 || vMode == 8) {
+        vec2 q = vMode == 7 ? p : vec2(-p.x, p.y);
+        float head = triangle(q, vec2(-h.x * 0.85, 0.0), vec2(-h.x * 0.05, -h.y * 0.75), vec2(-h.x * 0.05, h.y * 0.75));
+        float shaft = box(q - vec2(h.x * 0.35, 0.0), vec2(h.x * 0.45, h.y * 0.28));
+        d = min(head, shaft);
+    } else if (vMode == 9) {
+        d = roundBox(p, h, min(h.x, h.y));
+    }
+    if (vMode != 0 && vMode != 10) {
+        color.a *= clamp(0.5 - d, 0.0, 1.0);
+        color.rgb *= shade;
+    }
+    if (color.a <= 0.003) discard;
+    fragColor = color;
+}
+)";
+
+}  // namespace bd::gl::shaders

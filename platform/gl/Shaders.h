@@ -1,0 +1,34 @@
+// GLSL sources of the renderer's programs: lit world surfaces, the sky, the shadow depth pass and
+// the screen-space quads of the ui (also used for text in the world).
+#pragma once
+
+namespace bd::gl::shaders {
+
+extern const char* const kWorldVertex;
+extern const char* const kWorldFragment;
+extern const char* const kSkyVertex;
+extern const char* const kSkyFragment;
+extern const char* const kDepthVertex;
+extern const char* const kDepthFragment;
+extern const char* const kQuadVertex;
+extern const char* const kQuadFragment;
+
+// Most spot and point lights one draw takes; the nearest ones to the camera are used.
+inline constexpr int kMaxLocalLights = 8;
+
+// Quad shapes drawn by the quad program (the "mode" vertex attribute).
+enum QuadMode {
+    kQuadSolid = 0,
+    kQuadGlyph = 1,
+    kQuadRounded = 2,
+    kQuadCircle = 3,
+    kQuadRing = 4,
+    kQuadWheel = 5,
+    kQuadPedal = 6,
+    kQuadArrowLeft = 7,
+    kQuadArrowRight = 8,
+    kQuadBar = 9,
+    kQuadImage = 10,
+};
+
+}  // namespace bd::gl::shaders

@@ -1,0 +1,61 @@
+// The screen-space pass: draws every shown on-screen element of the scene's canvases in the
+// event system's drawing order (images and built-in sprites, texts, button tints, sliders, text
+// fields), and the controls help overlay.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/input/ControlBindings.h"
+#include "platform/gl/TextureCache.h"
+#include "platform/ui/Graphic.h"
+
+namespace bd {
+class Engine;
+class Scene;
+class RectTransform;
+}  // namespace bd
+
+namespace bd::gl {
+
+class Font;
+class QuadBatch;
+
+class UiRenderer {
+public:
+    UiRenderer(Engine& engine, Font& font, QuadBatch& quads);
+
+    // Draws the scene's canvases over the bound framebuffer; `seconds` paces the caret blink.
+    void draw(Scene& scene, int width, int height, double seconds);
+    // Draws the list of key and pad bindings over everything.
+    void drawHelp(const std::vector<Binding>& bindings, int width, int height);
+    // A small line of text at the bottom-left corner (a hint), faded by `alpha`.
+    void drawHint(const std::string& text, int width, int height, float alpha);
+    // Draw calls of the last pass.
+    int drawCalls() const { return drawCalls_; }
+
+    // Shape code of a built-in sprite name ("wheel", "pedal", ...); plain rectangle for others.
+    static int spriteMode(const std::string& sprite);
+
+private:
+    void begin(int width, int height);
+    void end();
+    void drawImage(const Image& image, const RectTransform& rect, glm::vec4 color);
+    void drawText(const std::string& text, const RectTransform& rect, float fontSize, bool bold, TextAnchor anchor,
+                  glm::vec4 color, glm::vec2 inset = glm::vec2(0.0f));
+    // Text at a screen position (pixels), left-aligned on its baseline.
+    void screenText(const std::string& text, glm::vec2 at, float size, bool bold, glm::vec4 color);
+    // A shape in a sub-rectangle of `rect` given in its own units.
+    void localShape(const RectTransform& rect, glm::vec2 lo, glm::vec2 hi, glm::vec4 color, int mode);
+    void screenShape(glm::vec2 lo, glm::vec2 hi, glm::vec4 color, int mode);
+
+    Engine& engine_;
+    Font& font_;
+    QuadBatch& quads_;
+    TextureCache images_;
+    int drawCalls_ = 0;
+};
+
+}  // namespace bd::gl

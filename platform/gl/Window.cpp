@@ -1,0 +1,347 @@
+// SDL window, GL context, input events and the frame's drawing.
+#include "platform/gl/Window.h"
+
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+
+#include <cstdlib>
+#include <ctime>
+
+#include "platform/core/Engine.h"
+#include "platform/gl/Font.h"
+#include "platform/gl/QuadBatch.h"
+#include "platform/gl/SceneRenderer.h"
+#include "platform/gl/Screenshot.h"
+#include "platform/gl/UiRenderer.h"
+#include "platform/input/TouchInput.h"
+#include "platform/render/QualitySettings.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/InputField.h"
+
+namespace bd {
+
+namespace {
+constexpr const char* kFontRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kFontBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+// Seconds the "F1 controls" hint stays on screen after the start.
+constexpr double kHintSeconds = 12.0;
+
+bool displayReachable() {
+    const char* x = std::getenv("DISPLAY");
+    const char* wl = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (wl && *wl);
+}
+}  // namespace
+
+Window::Window(Engine& engine) : engine_(engine) {}
+
+std::unique_ptr<Window> Window::open(Engine& engine, const WindowConfig& config, std::string& error) {
+    std::unique_ptr<Window> w(new Window(engine));
+    w->offscreen_ = config.offscreen || !displayReachable();
+    if (w->offscreen_) {
+        // No display to show on: render into an EGL surface of SDL's offscreen driver.
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    }
+    // Fingers and the mouse are told apart: no mouse events made up from touches, and back.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("cannot start video: ") + SDL_GetError();
+        return nullptr;
+    }
+    if (!w->offscreen_) SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // no pad is fine
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (config.fullscreen && !w->offscreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (w->offscreen_) flags |= SDL_WINDOW_HIDDEN;
+    w->window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  std::max(config.width, 64), std::max(config.height, 64), flags);
+    if (!w->window_) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return nullptr;
+    }
+    w->context_ = SDL_GL_CreateContext(w->window_);
+    if (!w->context_) {
+        error = std::string("cannot create an OpenGL 3.3 context: ") + SDL_GetError();
+        return nullptr;
+    }
+    if (!w->offscreen_ && config.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+    if (w->offscreen_) SDL_GL_SetSwapInterval(0);
+    w->fullscreen_ = config.fullscreen && !w->offscreen_;
+
+    w->font_ = std::make_unique<gl::Font>();
+    if (!w->font_->load(kFontRegular, kFontBold, error)) return nullptr;
+    w->quads_ = std::make_unique<gl::QuadBatch>();
+    if (!w->quads_->init(w->font_->texture(), error)) return nullptr;
+    w->scene_ = std::make_unique<gl::SceneRenderer>(engine, *w->font_, *w->quads_);
+    if (!w->scene_->init(error)) return nullptr;
+    w->ui_ = std::make_unique<gl::UiRenderer>(engine, *w->font_, *w->quads_);
+    w->screenshots_ = std::make_unique<gl::ScreenshotWriter>();
+    w->startSeconds_ = double(SDL_GetTicks64()) / 1000.0;
+    w->updateSize(engine);
+    engine.log().line(std::string("window: ") + (const char*)glGetString(GL_RENDERER) + ", " +
+                      std::to_string(w->width_) + "x" + std::to_string(w->height_) +
+                      (w->offscreen_ ? " offscreen" : ""));
+    return w;
+}
+
+Window::~Window() {
+    if (screenshots_) screenshots_->wait();
+    if (context_) {
+        SDL_GL_MakeCurrent(window_, context_);
+        if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
+        if (sceneColor_) glDeleteRenderbuffers(1, &sceneColor_);
+        if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
+        // GL objects go while their context still exists.
+        ui_.reset();
+        scene_.reset();
+        quads_.reset();
+        font_.reset();
+    }
+    for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (!offscreen_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void Window::updateSize(Engine& engine) {
+    SDL_GL_GetDrawableSize(window_, &width_, &height_);
+    engine.setScreenSize(width_, height_);
+}
+
+void Window::setFullscreen(bool on) {
+    if (offscreen_) return;
+    SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    fullscreen_ = on;
+    updateSize(engine_);
+}
+
+void Window::requestScreenshot(std::string path) { pendingScreenshot_ = std::move(path); }
+
+bool Window::finishScreenshots() { return screenshots_->wait(); }
+
+int Window::lastDrawCalls() const { return scene_->stats().drawCalls + uiDrawCalls_; }
+std::size_t Window::lastTriangles() const { return scene_->stats().triangles; }
+
+void Window::handleKey(Engine& engine, int keycode, bool down, bool repeat) {
+    Scene& scene = engine.scene();
+    InputField* field = scene.findService<EventSystem>() ? scene.service<EventSystem>().focusedField() : nullptr;
+    if (down && field) {
+        // Typing goes to the focused text field, not to the driving controls.
+        switch (keycode) {
+            case SDLK_BACKSPACE: field->backspace(); return;
+            case SDLK_LEFT: field->moveCaretLeft(); return;
+            case SDLK_RIGHT: field->moveCaretRight(); return;
+            case SDLK_RETURN:
+            case SDLK_KP_ENTER: field->submit(); return;
+            case SDLK_ESCAPE: field->unfocus(); return;
+            default: break;
+        }
+        if (keycode != SDLK_F1 && keycode != SDLK_F11 && keycode != SDLK_F12) return;
+    }
+    if (down && !repeat) {
+        if (keycode == SDLK_F1 || keycode == SDLK_h) {
+            help_ = !help_;
+            return;
+        }
+        if (keycode == SDLK_F11 || (keycode == SDLK_RETURN && (SDL_GetModState() & KMOD_ALT))) {
+            setFullscreen(!fullscreen_);
+            return;
+        }
+        if (keycode == SDLK_F12) {
+            char stamp[32];
+            std::time_t now = std::time(nullptr);
+            std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
+            std::string path = engine.paths().dataDir + "/screenshot-" + stamp + ".png";
+            requestScreenshot(path);
+            engine.log().line("screenshot: " + path);
+            return;
+        }
+    }
+    if (repeat) return;
+    const char* name = SDL_GetKeyName(keycode);
+    if (!name || !*name) return;
+    if (down) {
+        presser_.inputDown(scene, name);
+    } else {
+        presser_.inputUp(scene, name);
+    }
+}
+
+void Window::pollEvents(Engine& engine) {
+    Scene& scene = engine.scene();
+    auto& touches = engine.service<TouchInput>();
+    auto toScreen = [&](int x, int y) {
+        int ww = 1, wh = 1;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        return Vec2(float(x) * float(width_) / float(std::max(ww, 1)),
+                    float(height_) - float(y) * float(height_) / float(std::max(wh, 1)));
+    };
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: engine.quit(); break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
+                    updateSize(engine);
+                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    // Keys released while another window has the focus never reach us.
+                    presser_.releaseAll(scene);
+                    if (mouseDown_) scene.service<EventSystem>().pointerUp(0, Vec2(-1.0f));
+                    mouseDown_ = false;
+                    fingers_.clear();
+                    touches.cancelAll();
+                }
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                handleKey(engine, e.key.keysym.sym, e.type == SDL_KEYDOWN, e.key.repeat != 0);
+                break;
+            case SDL_TEXTINPUT:
+                if (InputField* f = scene.service<EventSystem>().focusedField()) f->insertText(e.text.text);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                mouseDown_ = true;
+                scene.service<EventSystem>().pointerDown(0, toScreen(e.button.x, e.button.y));
+                touches.fingerDown(0, toScreen(e.button.x, e.button.y));
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
+                scene.service<EventSystem>().pointerMove(0, toScreen(e.motion.x, e.motion.y));
+                touches.fingerMove(0, toScreen(e.motion.x, e.motion.y));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
+                mouseDown_ = false;
+                scene.service<EventSystem>().pointerUp(0, toScreen(e.button.x, e.button.y));
+                touches.fingerUp(0, toScreen(e.button.x, e.button.y));
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                Vec2 p(e.tfinger.x * float(width_), (1.0f - e.tfinger.y) * float(height_));
+                long long key = (long long)e.tfinger.fingerId;
+                if (e.type == SDL_FINGERDOWN) {
+                    // The lowest free pointer id from 1 (0 is the mouse).
+                    int id = 1;
+                    for (bool taken = true; taken && id < ControlPresser::kWheelPointer; ) {
+                        taken = false;
+                        for (auto& [k, v] : fingers_)
+                            if (v == id) taken = true;
+                        if (taken) ++id;
+                    }
+                    fingers_[key] = id;
+                    scene.service<EventSystem>().pointerDown(id, p);
+                    touches.fingerDown(id, p);
+                } else if (auto it = fingers_.find(key); it != fingers_.end()) {
+                    if (e.type == SDL_FINGERMOTION) {
+                        scene.service<EventSystem>().pointerMove(it->second, p);
+                        touches.fingerMove(it->second, p);
+                    } else {
+                        scene.service<EventSystem>().pointerUp(it->second, p);
+                        touches.fingerUp(it->second, p);
+                        fingers_.erase(it);
+                    }
+                }
+                break;
+            }
+            case SDL_CONTROLLERDEVICEADDED:
+                if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
+                    pads_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
+                    engine.log().line(std::string("gamepad: ") + (SDL_GameControllerName(pad) ? SDL_GameControllerName(pad) : "?"));
+                }
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                if (auto it = pads_.find(e.cdevice.which); it != pads_.end()) {
+                    SDL_GameControllerClose(it->second);
+                    pads_.erase(it);
+                    presser_.releaseAll(scene);
+                }
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+                if (const char* n = SDL_GameControllerGetStringForButton(SDL_GameControllerButton(e.cbutton.button))) {
+                    std::string input = std::string("pad:") + n;
+                    if (e.type == SDL_CONTROLLERBUTTONDOWN) presser_.inputDown(scene, input);
+                    else presser_.inputUp(scene, input);
+                }
+                break;
+            case SDL_CONTROLLERAXISMOTION:
+                if (const char* n = SDL_GameControllerGetStringForAxis(SDL_GameControllerAxis(e.caxis.axis)))
+                    presser_.axis(scene, std::string("pad:") + n, std::max(-1.0f, float(e.caxis.value) / 32767.0f));
+                break;
+            default: break;
+        }
+    }
+    presser_.update(scene, engine.time().unscaledDeltaTime());
+    touches.update(engine.time().frameCount());
+}
+
+void Window::ensureSceneTarget(int w, int h) {
+    if (sceneFbo_ && w == sceneFboW_ && h == sceneFboH_) return;
+    if (!sceneFbo_) {
+        glGenFramebuffers(1, &sceneFbo_);
+        glGenRenderbuffers(1, &sceneColor_);
+        glGenRenderbuffers(1, &sceneDepth_);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    sceneFboW_ = w;
+    sceneFboH_ = h;
+}
+
+void Window::drawFrame(Engine& engine) {
+    Scene& scene = engine.scene();
+    float scale = engine.service<QualitySettings>().level().resolutionScale;
+    if (scale < 0.99f && scale > 0.1f) {
+        // Fewer pixels for the world on low quality, stretched to the window; the ui stays sharp.
+        int sw = std::max(1, int(float(width_) * scale)), sh = std::max(1, int(float(height_) * scale));
+        ensureSceneTarget(sw, sh);
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+        scene_->draw(scene, sw, sh);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, sw, sh, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        scene_->draw(scene, width_, height_);
+    }
+    double now = double(SDL_GetTicks64()) / 1000.0;
+    ui_->draw(scene, width_, height_, now);
+    uiDrawCalls_ = ui_->drawCalls();
+    if (help_) {
+        ui_->drawHelp(presser_.bindings(), width_, height_);
+    } else if (!offscreen_ && now - startSeconds_ < kHintSeconds) {
+        float alpha = float(std::min(1.0, (kHintSeconds - (now - startSeconds_)) / 2.0));
+        ui_->drawHint("F1  Controls", width_, height_, alpha);
+    }
+}
+
+void Window::render(Engine& engine) {
+    SDL_GL_MakeCurrent(window_, context_);
+    drawFrame(engine);
+    if (!pendingScreenshot_.empty()) {
+        // Read before the swap: afterwards the back buffer's contents are undefined.
+        glReadBuffer(GL_BACK);
+        screenshots_->save(std::move(pendingScreenshot_), gl::ScreenshotWriter::readPixels(width_, height_), width_,
+                           height_);
+        pendingScreenshot_.clear();
+    }
+    SDL_GL_SwapWindow(window_);
+}
+
+}  // namespace bd

@@ -1,0 +1,104 @@
+// The game window: an SDL2 window with an OpenGL 3.3 core context, installed into the engine as a
+// service. Its event hook turns mouse, finger, keyboard and gamepad input into pointer events of
+// the scene's ui, touches and text typing; its render hook draws the world, the ui and the help
+// overlay and swaps. Without a display it runs on SDL's offscreen driver over EGL.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "platform/core/Services.h"
+#include "platform/input/ControlPresser.h"
+
+struct SDL_Window;
+typedef void* SDL_GLContext;
+struct _SDL_GameController;
+
+namespace bd {
+
+class Engine;
+
+namespace gl {
+class Font;
+class QuadBatch;
+class SceneRenderer;
+class UiRenderer;
+class ScreenshotWriter;
+struct FrameStats;
+}  // namespace gl
+
+struct WindowConfig {
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    // Render without showing anything (screenshots, tests, benchmarks); also chosen when no
+    // display is reachable.
+    bool offscreen = false;
+    // Wait for the display's refresh at the swap.
+    bool vsync = true;
+    std::string title = "busdrive";
+};
+
+class Window : public EngineService {
+public:
+    // Opens the window and its renderer; null with `error` set when that fails.
+    static std::unique_ptr<Window> open(Engine& engine, const WindowConfig& config, std::string& error);
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+    ~Window() override;
+
+    void pollEvents(Engine& engine) override;
+    void render(Engine& engine) override;
+
+    // Saves the next rendered frame to `path` (PNG).
+    void requestScreenshot(std::string path);
+    // Waits for screenshots being written; true when every one was written.
+    bool finishScreenshots();
+    // Switches between a window and the full screen.
+    void setFullscreen(bool on);
+    bool fullscreen() const { return fullscreen_; }
+    // Shows or hides the controls help overlay.
+    void setHelpVisible(bool on) { help_ = on; }
+    bool helpVisible() const { return help_; }
+    bool offscreen() const { return offscreen_; }
+    // Drawable size in pixels.
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // The keyboard and gamepad presser.
+    ControlPresser& presser() { return presser_; }
+    // Draw calls and triangles of the last frame (world and ui).
+    int lastDrawCalls() const;
+    std::size_t lastTriangles() const;
+
+private:
+    explicit Window(Engine& engine);
+    void handleKey(Engine& engine, int keycode, bool down, bool repeat);
+    void updateSize(Engine& engine);
+    void drawFrame(Engine& engine);
+    void ensureSceneTarget(int width, int height);
+
+    Engine& engine_;
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    std::unique_ptr<gl::Font> font_;
+    std::unique_ptr<gl::QuadBatch> quads_;
+    std::unique_ptr<gl::SceneRenderer> scene_;
+    std::unique_ptr<gl::UiRenderer> ui_;
+    std::unique_ptr<gl::ScreenshotWriter> screenshots_;
+    ControlPresser presser_;
+    std::unordered_map<long long, int> fingers_;  // SDL finger id -> pointer id
+    std::unordered_map<int, _SDL_GameController*> pads_;
+    std::string pendingScreenshot_;
+    bool mouseDown_ = false;
+    bool fullscreen_ = false;
+    bool offscreen_ = false;
+    bool help_ = false;
+    int width_ = 0, height_ = 0;
+    unsigned sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
+    int sceneFboW_ = 0, sceneFboH_ = 0;
+    int uiDrawCalls_ = 0;
+    double startSeconds_ = 0;
+};
+
+}  // namespace bd
