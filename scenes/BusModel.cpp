@@ -1,0 +1,116 @@
+// Building the route bus from boxes, wheels and its controller.
+#include "scenes/BusModel.h"
+
+#include "driving/VELK_BrakeLight.h"
+#include "driving/VELK_CarController.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/physics/WheelCollider.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace scenes {
+
+namespace {
+
+bd::SceneObject& part(bd::Scene& scene, bd::SceneObject& parent, const char* name, bd::Vec3 at, bd::Vec3 size,
+                      const bd::MaterialPtr& material) {
+    auto& o = scene.createObject(name, &parent);
+    o.transform().setLocalPosition(at);
+    o.addComponent<bd::MeshRenderer>(bd::meshes::box(size), material);
+    return o;
+}
+
+}  // namespace
+
+BusModel buildBus(bd::Scene& scene, const bd::Placement& start) {
+    BusModel m;
+    auto& bus = scene.createObject("bus");
+    bus.tag = "busrodh";
+    bus.transform().setPosition(start.position);
+    bus.transform().setRotation(start.rotation);
+    m.bus = &bus;
+
+    // Body 2.5 m wide, 3 m tall, 12 m long, 0.4 m above the road; the mass sits low, over the floor.
+    const bd::Vec3 comLocal{0.0f, 0.8f, 0.2f};
+    bus.addComponent<bd::RigidBody>(bd::RigidBodyDef{.mass = BusModel::kMass,
+                                                     .boxes = {{{0, 1.9f, 0}, {1.25f, 1.5f, 6.0f}}},
+                                                     .centerOfMass = comLocal,
+                                                     .friction = 0.6f,
+                                                     .angularDamping = 0.1f,
+                                                     .airDragArea = BusModel::kAirDragArea});
+    auto& com = scene.createObject("centerOfMass", &bus);
+    com.transform().setLocalPosition(comLocal);
+    m.centerOfMass = &com;
+
+    auto paint = bd::makeMaterial("busPaint", {0.80f, 0.12f, 0.10f, 1});
+    auto cream = bd::makeMaterial("busCream", {0.93f, 0.90f, 0.80f, 1});
+    auto glass = bd::makeMaterial("busGlass", {0.10f, 0.14f, 0.18f, 1});
+    auto trim = bd::makeMaterial("busTrim", {0.25f, 0.25f, 0.27f, 1});
+    auto tyre = bd::makeMaterial("tyre", {0.06f, 0.06f, 0.06f, 1});
+    auto lamp = bd::makeMaterial("brakeLamp", {0.9f, 0.05f, 0.05f, 1}, {1.0f, 0.1f, 0.1f});
+    part(scene, bus, "bodyLower", {0, 1.15f, 0}, {2.5f, 1.5f, 12.0f}, paint);
+    part(scene, bus, "bodyUpper", {0, 2.6f, 0}, {2.5f, 1.4f, 12.0f}, cream);
+    part(scene, bus, "roof", {0, 3.35f, 0}, {2.4f, 0.1f, 11.8f}, cream);
+    part(scene, bus, "windowsLeft", {-1.26f, 2.55f, -0.3f}, {0.02f, 0.9f, 10.0f}, glass);
+    part(scene, bus, "windowsRight", {1.26f, 2.55f, -0.3f}, {0.02f, 0.9f, 10.0f}, glass);
+    part(scene, bus, "windscreen", {0, 2.3f, 6.01f}, {2.3f, 1.4f, 0.02f}, glass);
+    part(scene, bus, "rearWindow", {0, 2.6f, -6.01f}, {2.1f, 0.8f, 0.02f}, glass);
+    part(scene, bus, "bumperFront", {0, 0.6f, 6.05f}, {2.5f, 0.3f, 0.12f}, trim);
+    part(scene, bus, "bumperRear", {0, 0.6f, -6.05f}, {2.5f, 0.3f, 0.12f}, trim);
+
+    // Wheels: the collider objects sit at the suspension tops; the shown wheels follow their poses.
+    const struct {
+        const char* collider;
+        const char* shown;
+        bd::Vec3 top;
+        VELK_CarController::WheelType type;
+    } corners[4] = {
+        {"wheelColliderFL", "wheelFL", {-1.0f, 0.9f, 4.2f}, VELK_CarController::WheelType::FrontLeft},
+        {"wheelColliderFR", "wheelFR", {1.0f, 0.9f, 4.2f}, VELK_CarController::WheelType::FrontRight},
+        {"wheelColliderRL", "wheelRL", {-1.0f, 0.9f, -3.6f}, VELK_CarController::WheelType::RearLeft},
+        {"wheelColliderRR", "wheelRR", {1.0f, 0.9f, -3.6f}, VELK_CarController::WheelType::RearRight},
+    };
+    const bd::WheelColliderDef wheelDef{.radius = BusModel::kWheelRadius,
+                                        .suspensionRestLength = 0.5f,
+                                        .suspensionStiffness = 25.0f,
+                                        .dampingCompression = 2.5f,
+                                        .dampingRelaxation = 3.5f,
+                                        .maxSuspensionTravel = 0.3f,
+                                        .maxSuspensionForce = 1.0e6f,
+                                        .frictionSlip = 1.2f,
+                                        .rollInfluence = 0.1f,
+                                        .rollingResistance = 0.01f};
+    auto& controller = bus.addComponent<VELK_CarController>();
+    m.controller = &controller;
+    auto wheelMesh = bd::meshes::cylinderX(BusModel::kWheelRadius, 0.35f);
+    for (int i = 0; i < 4; ++i) {
+        auto& c = scene.createObject(corners[i].collider, &bus);
+        c.transform().setLocalPosition(corners[i].top);
+        m.wheelColliders[std::size_t(i)] = &c.addComponent<bd::WheelCollider>(wheelDef);
+        auto& shown = scene.createObject(corners[i].shown, &bus);
+        shown.transform().setLocalPosition(corners[i].top - bd::Vec3(0, 0.4f, 0));
+        shown.addComponent<bd::MeshRenderer>(wheelMesh, tyre);
+        m.shownWheels[std::size_t(i)] = &shown;
+        controller.wheels[std::size_t(i)] = {m.wheelColliders[std::size_t(i)], &shown, corners[i].type};
+    }
+
+    for (float x : {-0.9f, 0.9f}) {
+        auto& l = part(scene, bus, x < 0 ? "brakeLampLeft" : "brakeLampRight", {x, 1.0f, -6.07f}, {0.35f, 0.2f, 0.04f}, lamp);
+        l.addComponent<VELK_BrakeLight>();
+        m.brakeLamps.push_back(&l);
+    }
+
+    // Bus-like driving values: 0-50 km/h in about 10 s, capped at 90 km/h, the hand brake stops it
+    // from 50 km/h in well under 30 m, the brake pedal reverses at a gentler torque.
+    controller.speedUnit = VELK_CarController::SpeedUnit::Metric;
+    controller.topSpeed = 90.0f;
+    controller.maxTorque = 9000.0f;
+    controller.maxReverse = 4000.0f;
+    controller.maxBrakeTorque = 600.0f;
+    controller.maxSteerAngle = 30.0f;
+    controller.downForce = 100.0f;
+    controller.centerOfMass = &com.transform();
+    return m;
+}
+
+}  // namespace scenes
