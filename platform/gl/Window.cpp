@@ -124,6 +124,13 @@ void Window::setFullscreen(bool on) {
 
 void Window::requestScreenshot(std::string path) { pendingScreenshot_ = std::move(path); }
 
+std::vector<std::uint8_t> Window::capture() {
+    SDL_GL_MakeCurrent(window_, context_);
+    drawFrame(engine_);
+    glReadBuffer(GL_BACK);
+    return gl::ScreenshotWriter::readPixels(width_, height_);
+}
+
 bool Window::finishScreenshots() { return screenshots_->wait(); }
 
 int Window::lastDrawCalls() const { return scene_->stats().drawCalls + uiDrawCalls_; }

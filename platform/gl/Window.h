@@ -4,9 +4,11 @@
 // overlay and swaps. Without a display it runs on SDL's offscreen driver over EGL.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/core/Services.h"
 #include "platform/input/ControlPresser.h"
@@ -53,6 +55,9 @@ public:
 
     // Saves the next rendered frame to `path` (PNG).
     void requestScreenshot(std::string path);
+    // Draws the current scene once more and returns the pixels (RGB, top row first) without
+    // swapping; tests and tools look at frames this way.
+    std::vector<std::uint8_t> capture();
     // Waits for screenshots being written; true when every one was written.
     bool finishScreenshots();
     // Switches between a window and the full screen.

@@ -1,0 +1,216 @@
+// Render tests on SDL's offscreen driver: the frame shows sky above ground and the controls where
+// the layout puts them, the main light makes day and night, lamps glow, replaced materials show,
+// static geometry stays within a few draw calls, every quality level draws, screenshots are PNGs.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/gl/Window.h"
+#include "platform/input/ControlPresser.h"
+#include "platform/render/QualitySettings.h"
+#include "tests/render/SmallTrack.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 360;
+
+struct Pixel {
+    float r, g, b;
+    float brightness() const { return (r + g + b) / 3.0f; }
+};
+
+class RenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        bd::EngineConfig config;
+        config.dataDir = dir.str();
+        config.headless = false;
+        config.echoLog = false;
+        engine = std::make_unique<bd::Engine>(config);
+        bd::WindowConfig wc;
+        wc.width = kWidth;
+        wc.height = kHeight;
+        wc.offscreen = true;
+        std::string error;
+        auto w = bd::Window::open(*engine, wc, error);
+        ASSERT_TRUE(w) << error;
+        window = &engine->installService(std::move(w));
+    }
+
+    void useSmallTrack(int buildings = 30) {
+        auto scene = engine->makeScene("small track");
+        rendertest::buildSmallTrack(*scene, buildings);
+        engine->setScene(std::move(scene));
+        engine->frame(1.0 / 60.0);
+    }
+
+    void capture() { pixels = window->capture(); }
+
+    // With BUSDRIVE_SHOT_DIR set, keeps the test's frame there for a look.
+    void keep(const std::string& name) {
+        if (const char* out = std::getenv("BUSDRIVE_SHOT_DIR")) {
+            window->requestScreenshot(std::string(out) + "/" + name + ".png");
+            engine->frame(1.0 / 60.0);
+            window->finishScreenshots();
+        }
+    }
+
+    // Pixel at screen coordinates (origin bottom-left, like the ui).
+    Pixel at(int x, int y) const {
+        std::size_t i = (std::size_t(kHeight - 1 - y) * kWidth + std::size_t(x)) * 3;
+        return {pixels[i] / 255.0f, pixels[i + 1] / 255.0f, pixels[i + 2] / 255.0f};
+    }
+    Pixel at(bd::Vec2 p) const { return at(int(p.x), int(p.y)); }
+
+    float meanBrightness(int y0, int y1) const {
+        double sum = 0;
+        int n = 0;
+        for (int y = y0; y < y1; y += 3)
+            for (int x = 0; x < kWidth; x += 3, ++n) sum += at(x, y).brightness();
+        return float(sum / n);
+    }
+
+    testsupport::TempDir dir;
+    std::unique_ptr<bd::Engine> engine;
+    bd::Window* window = nullptr;
+    std::vector<std::uint8_t> pixels;
+};
+
+float distance(Pixel a, Pixel b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
+
+TEST_F(RenderTest, SkyAboveGroundAndControlsWhereTheLayoutPutsThem) {
+    useSmallTrack();
+    keep("small-track");
+    capture();
+    ASSERT_EQ(pixels.size(), std::size_t(kWidth) * kHeight * 3);
+    Pixel sky = at(kWidth / 2, kHeight - 3);
+    EXPECT_GT(sky.b, sky.r) << "top of the frame is sky blue";
+    EXPECT_GT(sky.brightness(), 0.35f);
+    Pixel ground = at(kWidth / 3, kHeight / 10);
+    EXPECT_GT(distance(ground, sky), 0.3f) << "the bottom of the frame is ground, not sky";
+
+    // Each control changes the pixel at its laid-out centre, and only while it is shown.
+    for (const char* name : {"accelerator", "steerwheel", "resetButton"}) {
+        bd::SceneObject* control = engine->scene().find(name);
+        ASSERT_TRUE(control) << name;
+        bd::Vec2 centre = bd::ControlPresser::controlCentre(*control);
+        Pixel shown = at(centre);
+        control->setActive(false);
+        capture();
+        Pixel hidden = at(centre);
+        control->setActive(true);
+        capture();
+        EXPECT_GT(distance(shown, hidden), 0.15f) << name << " is drawn at " << centre.x << "," << centre.y;
+    }
+    // The reset button's red, and a disabled look once it is not interactable.
+    bd::SceneObject* reset = engine->scene().find("resetButton");
+    // A point on the button beside its label: a tenth of the way in from the left edge.
+    auto corners = reset->getComponent<bd::RectTransform>()->screenCorners();
+    bd::Vec2 c = glm::mix((corners[0] + corners[3]) * 0.5f, (corners[1] + corners[2]) * 0.5f, 0.1f);
+    Pixel red = at(c);
+    EXPECT_GT(red.r, 0.6f);
+    EXPECT_LT(red.g, 0.4f);
+    reset->getComponent<bd::Button>()->interactable = false;
+    capture();
+    EXPECT_LT(at(c).r, red.r - 0.15f);
+}
+
+TEST_F(RenderTest, MainLightIntensityMakesDayAndNightWhileLampsGlow) {
+    useSmallTrack();
+    auto lamp = bd::makeMaterial("lamp", {0.3f, 0.3f, 0.3f, 1.0f}, {1.0f, 0.9f, 0.6f});
+    auto& lampObject = rendertest::staticBox(engine->scene(), "lamp", {1.2f, 1.2f, 0.2f}, {-3.0f, 2.0f, 0.0f}, lamp);
+    lampObject.getComponent<bd::MeshRenderer>()->isStatic = false;
+    auto* camera = engine->scene().findFirstActive<bd::Camera>();
+    bd::Vec3 lampOnScreen = camera->worldToScreenPoint({-3.0f, 2.0f, -0.1f}, kWidth, kHeight);
+
+    capture();
+    float day = meanBrightness(0, kHeight);
+    Pixel lampDay = at(int(lampOnScreen.x), int(lampOnScreen.y));
+    engine->scene().findFirstActive<bd::Light>()->intensity = 0.4f;
+    capture();
+    keep("small-track-night");
+    float night = meanBrightness(0, kHeight);
+    Pixel lampNight = at(int(lampOnScreen.x), int(lampOnScreen.y));
+    EXPECT_LT(night, day * 0.5f) << "day " << day << ", night " << night;
+    EXPECT_GT(lampNight.brightness(), 0.8f) << "a lit lamp glows at night";
+    EXPECT_GT(lampDay.brightness(), 0.8f);
+}
+
+TEST_F(RenderTest, ReplacedMaterialAndHiddenRendererShow) {
+    useSmallTrack();
+    auto* camera = engine->scene().findFirstActive<bd::Camera>();
+    bd::SceneObject* bus = engine->scene().find("bus");
+    bd::Vec3 p = camera->worldToScreenPoint(bus->transform().position() + bd::Vec3(0.6f, 0.0f, -5.6f), kWidth, kHeight);
+    capture();
+    Pixel red = at(int(p.x), int(p.y));
+    EXPECT_GT(red.r, red.b + 0.2f);
+    auto* renderer = bus->getComponent<bd::MeshRenderer>();
+    renderer->sharedMaterial = bd::makeMaterial("blue paint", {0.1f, 0.2f, 0.9f, 1.0f});
+    capture();
+    Pixel blue = at(int(p.x), int(p.y));
+    EXPECT_GT(blue.b, blue.r + 0.2f);
+    renderer->enabled = false;
+    capture();
+    EXPECT_GT(distance(at(int(p.x), int(p.y)), blue), 0.2f);
+}
+
+TEST_F(RenderTest, StaticGeometryIsBatchedByMaterial) {
+    useSmallTrack(300);  // 1,200 houses and roofs, 80 markings
+    capture();
+    EXPECT_LT(window->lastDrawCalls(), 60);
+    EXPECT_GT(window->lastTriangles(), 1000u);
+    // Switching a static renderer off rebuilds the batches without it.
+    Pixel before = at(kWidth / 2, kHeight / 10);
+    for (auto* r : engine->scene().findAll<bd::MeshRenderer>())
+        if (r->object().name == "road" || r->object().name == "marking" || r->object().name == "ground") r->enabled = false;
+    capture();
+    EXPECT_GT(distance(at(kWidth / 2, kHeight / 10), before), 0.1f);
+}
+
+TEST_F(RenderTest, EveryQualityLevelDrawsTheWorld) {
+    useSmallTrack();
+    auto& quality = engine->service<bd::QualitySettings>();
+    std::vector<std::vector<std::uint8_t>> frames;
+    for (int level = 0; level < int(quality.levels().size()); ++level) {
+        ASSERT_TRUE(quality.setLevel(level));
+        capture();
+        Pixel sky = at(kWidth / 2, kHeight - 3);
+        EXPECT_GT(sky.b, sky.r) << quality.level().name;
+        frames.push_back(pixels);
+    }
+    // Low renders fewer pixels and High adds shadows: each looks different from Medium.
+    EXPECT_NE(frames[0], frames[1]);
+    EXPECT_NE(frames[2], frames[1]);
+}
+
+TEST_F(RenderTest, ScreenshotIsAPngOfTheWindowSize) {
+    useSmallTrack();
+    std::string path = dir.str() + "/shot.png";
+    window->requestScreenshot(path);
+    engine->frame(1.0 / 60.0);
+    ASSERT_TRUE(window->finishScreenshots());
+    std::ifstream in(path, std::ios::binary);
+    std::vector<unsigned char> head(24);
+    ASSERT_TRUE(in.read(reinterpret_cast<char*>(head.data()), 24));
+    EXPECT_EQ(head[1], 'P');
+    EXPECT_EQ(head[2], 'N');
+    EXPECT_EQ(head[3], 'G');
+    auto be32 = [&](int o) { return (head[o] << 24) | (head[o + 1] << 16) | (head[o + 2] << 8) | head[o + 3]; };
+    EXPECT_EQ(be32(16), kWidth);
+    EXPECT_EQ(be32(20), kHeight);
+    // A folder that does not exist: the failure is reported, nothing crashes.
+    window->requestScreenshot(dir.str() + "/missing/shot.png");
+    engine->frame(1.0 / 60.0);
+    EXPECT_FALSE(window->finishScreenshots());
+}
+
+}  // namespace
