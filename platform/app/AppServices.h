@@ -20,6 +20,7 @@ public:
     // Hands a checked URL (http, https or file) to the desktop; true when it was handed on.
     using Launcher = std::function<bool(const std::string& url)>;
 
+    // Services of `engine`, opening through SDL and xdg-open.
     explicit AppServices(Engine& engine);
 
     // The folder for the player's files (the store, the log, songs), without a trailing slash.

@@ -12,6 +12,7 @@ class Scene;
 
 class LoadProgress : public SceneService {
 public:
+    // Progress of building one scene.
     explicit LoadProgress(Scene&) {}
 
     // Reports that `fraction` (0..1) of the scene is built; values outside are clamped.

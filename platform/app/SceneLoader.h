@@ -23,8 +23,10 @@ class Scene;
 // The handle of one running load.
 class SceneLoad {
 public:
+    // A load of the scene at `index`.
     explicit SceneLoad(int index) : index_(index) {}
 
+    // The scene index being loaded.
     int index() const { return index_; }
     // 0..1: building up to 0.9, 0.9 once built, 1 when the scene is active.
     float progress() const;
@@ -47,7 +49,9 @@ using SceneLoadPtr = std::shared_ptr<SceneLoad>;
 
 class SceneLoader : public EngineService {
 public:
+    // A loader for the engine's scene list.
     explicit SceneLoader(Engine& engine) : engine_(engine) {}
+    // Waits for builds still running; their scenes are dropped.
     ~SceneLoader() override;
     SceneLoader(const SceneLoader&) = delete;
     SceneLoader& operator=(const SceneLoader&) = delete;
@@ -60,6 +64,7 @@ public:
     // Blocks until every running build is over (not yet activated); for tests and tools.
     void waitForBuilds();
 
+    // Frame step 5: activates a scene whose build is over.
     void pollBackground(Engine& engine) override;
 
 private:

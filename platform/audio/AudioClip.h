@@ -19,6 +19,7 @@ using AudioSamples = std::shared_ptr<const std::vector<float>>;
 
 class AudioClip {
 public:
+    // An empty clip, not loaded, called `name`.
     explicit AudioClip(std::string name) : name_(std::move(name)) {}
 
     // A loaded clip holding `samples` (interleaved, `channels` 1 or 2, at `sampleRate` Hz).
@@ -26,7 +27,9 @@ public:
 
     // The clip's name (for loaded files, the location it came from).
     const std::string& name() const { return name_; }
+    // Unloaded, loading, loaded or failed.
     AudioLoadState loadState() const { return state_; }
+    // True once the samples are there.
     bool isLoaded() const { return state_ == AudioLoadState::Loaded; }
     // Why the clip failed to load; empty otherwise.
     const std::string& error() const { return error_; }

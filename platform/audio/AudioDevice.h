@@ -28,6 +28,7 @@ public:
     explicit AudioDevice(Engine& engine);
     // A null device at `sampleRate`, whatever the engine is.
     static std::unique_ptr<AudioDevice> makeNull(Engine& engine, int sampleRate = kDefaultRate);
+    // Closes the SDL device if one was opened.
     ~AudioDevice() override;
     AudioDevice(const AudioDevice&) = delete;
     AudioDevice& operator=(const AudioDevice&) = delete;
@@ -52,6 +53,7 @@ public:
     // Number of voices playing now.
     std::size_t playingCount() const;
 
+    // Frame step 5: the null device advances playback by the frame's real duration.
     void pollBackground(Engine& engine) override;
 
 private:

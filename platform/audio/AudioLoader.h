@@ -29,12 +29,15 @@ struct AudioRequest {
     // The clip being loaded (state Loading, later Loaded or Failed).
     AudioClipPtr clip;
 
+    // True when the request failed at once.
     bool isError() const { return !error.empty(); }
 };
 
 class AudioLoader : public EngineService {
 public:
+    // A loader; its worker thread starts with the first request.
     explicit AudioLoader(Engine& engine);
+    // Stops the worker; loads not yet decoded are dropped.
     ~AudioLoader() override;
     AudioLoader(const AudioLoader&) = delete;
     AudioLoader& operator=(const AudioLoader&) = delete;
@@ -47,6 +50,7 @@ public:
     // tests; the game polls instead).
     void finishAll();
 
+    // Frame step 5: puts decoded results on their clips.
     void pollBackground(Engine& engine) override;
 
 private:

@@ -21,8 +21,10 @@ public:
     static constexpr float kMinDb = -80.0f;
     static constexpr float kMaxDb = 20.0f;
 
+    // A group called `name` feeding `parent` (null for a master group).
     AudioMixerGroup(std::string name, AudioMixerGroup* parent) : name_(std::move(name)), parent_(parent) {}
 
+    // The group's name.
     const std::string& name() const { return name_; }
     // The group this one feeds, or null for the master group.
     AudioMixerGroup* parent() const { return parent_; }
@@ -50,6 +52,7 @@ public:
     // A mixer with a single master group called "Master".
     static AudioMixerPtr create(std::string name);
 
+    // The mixer's name.
     const std::string& name() const { return name_; }
     // The master group, where every other group ends.
     AudioMixerGroupPtr master();
@@ -67,6 +70,7 @@ public:
     // Reads an exposed parameter into `value`; false when no parameter has that name.
     bool getFloat(const std::string& param, float& value) const;
 
+    // Prefer create(): a mixer must be held by a shared pointer for its groups to be shared.
     explicit AudioMixer(std::string name);
 
 private:

@@ -15,7 +15,9 @@ struct AudioVoice;
 
 class AudioSource : public Component {
 public:
+    // A source with no clip, not playing.
     AudioSource();
+    // Stops the sound.
     ~AudioSource() override;
 
     // The clip to play; a clip that is not loaded when play() runs plays nothing.
@@ -40,7 +42,9 @@ public:
     // Playback position in seconds of the clip.
     double time() const;
 
+    // Plays at once when playOnAwake is set.
     void awake() override;
+    // Passes volume, pitch and loop changes on to a playing sound.
     void update() override;
 
 private:
