@@ -16,7 +16,7 @@ AudioSource::~AudioSource() {
 AudioDevice& AudioSource::device() const {
     // The device is looked up on first use only: a scene may be built on a worker thread, where
     // no engine service may be touched.
-    if (!device_) const_cast<AudioSource*>(this)->device_ = &engine().service<AudioDevice>();
+    if (!device_) device_ = &engine().service<AudioDevice>();
     return *device_;
 }
 

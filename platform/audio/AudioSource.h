@@ -50,7 +50,7 @@ public:
 private:
     AudioDevice& device() const;
     std::shared_ptr<AudioVoice> voice_;
-    AudioDevice* device_ = nullptr;
+    mutable AudioDevice* device_ = nullptr;
 };
 
 }  // namespace bd
