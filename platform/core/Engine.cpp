@@ -57,7 +57,8 @@ void Engine::frame(double seconds) {
     Scene& scene = *scene_;
 
     // 1. Window and input events; the ui turns them into pointer events for its elements.
-    for (auto& [type, s] : services_) s->pollEvents(*this);
+    // Index loops: a hook may make another service, which grows the list.
+    for (std::size_t i = 0; i < services_.size(); ++i) services_[i].second->pollEvents(*this);
     scene.runServicesBeginFrame();
 
     // 2. Fixed physics steps: components' physics routines, one world step, then trigger reports.
@@ -78,11 +79,11 @@ void Engine::frame(double seconds) {
     scene.flushDestroyed();
 
     // 5. Background work; a scene that finished loading replaces this one at the frame boundary.
-    for (auto& [type, s] : services_) s->pollBackground(*this);
+    for (std::size_t i = 0; i < services_.size(); ++i) services_[i].second->pollBackground(*this);
     if (pendingScene_) setScene(std::move(pendingScene_));
 
     // 6. Drawing (windowed runs only; headless services draw nothing).
-    for (auto& [type, s] : services_) s->render(*this);
+    for (std::size_t i = 0; i < services_.size(); ++i) services_[i].second->render(*this);
 }
 
 }  // namespace bd

@@ -150,3 +150,33 @@ TEST_F(LifecycleTest, DestroyedObjectGoesWithItsChildrenAtFrameEnd) {
 }
 
 }  // namespace
+
+namespace {
+// A service whose hooks make further services while the frame walks the service list.
+template <int N>
+struct Spawner : bd::EngineService {
+    explicit Spawner(bd::Engine&) {}
+    void render(bd::Engine& e) override {
+        e.service<Spawner<N + 1>>();
+        ++renders;
+    }
+    int renders = 0;
+};
+template <>
+struct Spawner<8> : bd::EngineService {
+    explicit Spawner(bd::Engine&) {}
+};
+}  // namespace
+
+TEST(EngineServices, AServiceMadeDuringAHookJoinsWithoutBreakingTheFrame) {
+    testsupport::TempDir dir;
+    bd::EngineConfig config;
+    config.dataDir = dir.str();
+    config.echoLog = false;
+    bd::Engine engine(config);
+    auto& first = engine.service<Spawner<0>>();
+    engine.frame(1.0 / 60.0);
+    engine.frame(1.0 / 60.0);
+    EXPECT_EQ(first.renders, 2);
+    EXPECT_NE(engine.findService<Spawner<7>>(), nullptr);
+}
