@@ -13,8 +13,9 @@
 void expcolt::start() {
     using namespace progress;
     if (get(prefs(), keys::startGrant) != 1) {
-        // Added to whatever is there, so money a profile got before its grant is not lost.
-        set(prefs(), keys::moneycoun, get(prefs(), keys::moneycoun) + kStartingBalance);
+        // A profile starts with 27000; one that already holds more (kept from an older version of
+        // the game, which topped the balance up at every start) keeps it, and nothing is doubled.
+        if (get(prefs(), keys::moneycoun) < kStartingBalance) set(prefs(), keys::moneycoun, kStartingBalance);
         set(prefs(), keys::startGrant, 1);
     }
     if (exp) exp->text = std::to_string(get(prefs(), keys::exprVal));

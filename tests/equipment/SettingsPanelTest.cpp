@@ -48,10 +48,15 @@ TEST_F(SettingsPanelTest, NewProfileGetsTheStartingBalanceOnceAndKeepsWhatItEarn
     EXPECT_FLOAT_EQ(get(engine.prefs(), keys::moneycoun), 1250.5f);
 }
 
-TEST_F(SettingsPanelTest, MoneyEarnedBeforeTheGrantIsKept) {
-    set(engine.prefs(), keys::moneycoun, 300.0f);
-    startScene();
-    EXPECT_FLOAT_EQ(get(engine.prefs(), keys::moneycoun), 27300.0f);
+TEST_F(SettingsPanelTest, GrantTopsAnOlderProfileUpToTheStartingBalanceButNeverLowersIt) {
+    const std::pair<float, float> cases[] = {{300.0f, 27000.0f}, {27000.0f, 27000.0f}, {40000.5f, 40000.5f}};
+    for (auto [before, after] : cases) {
+        set(engine.prefs(), keys::startGrant, 0);
+        set(engine.prefs(), keys::moneycoun, before);
+        startScene();
+        EXPECT_FLOAT_EQ(get(engine.prefs(), keys::moneycoun), after) << before;
+        EXPECT_EQ(get(engine.prefs(), keys::startGrant), 1);
+    }
 }
 
 TEST_F(SettingsPanelTest, StartShowsExperienceAndEndsAPause) {
