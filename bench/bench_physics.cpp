@@ -1,0 +1,218 @@
+// The test track's physics through the engine (components, controller, pedals, triggers, pose
+// write-back) against bare Bullet stepping the same bodies with the same inputs, in one run.
+// Prints steps per second for each and the ratio (goal: the engine costs at most 1.25x).
+#include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionDispatch/btGhostObject.h>
+#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <unistd.h>
+#include <string>
+
+#include "driving/VELK_CarController.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/physics/WheelCollider.h"
+#include "platform/render/MeshRenderer.h"
+#include "scenes/BusModel.h"
+#include "scenes/SceneList.h"
+#include "scenes/TestTrackLap.h"
+#include "scenes/TestTrackPath.h"
+
+namespace {
+
+constexpr int kSteps = 1500;  // 30 s: up to the cap and along the straight
+constexpr int kRounds = 7;
+constexpr float kDt = 0.02f;
+
+using Clock = std::chrono::steady_clock;
+
+// ---- through the engine ---------------------------------------------------------------------
+
+double engineRun(const std::string& dir, btVector3& finalPos) {
+    bd::Engine engine(bd::EngineConfig{.dataDir = dir, .echoLog = false});
+    scenes::registerScenes(engine.scenes());
+    engine.loadSceneNow(scenes::kTestTrackScene);
+    bd::Scene& scene = engine.scene();
+    engine.frame(0.0);
+    scenes::pressControl(scene, 0, "accelerator");
+    engine.frame(0.0);
+    const auto t0 = Clock::now();
+    for (int i = 0; i < kSteps; ++i) engine.frame(kDt);
+    const double s = std::chrono::duration<double>(Clock::now() - t0).count();
+    const bd::Vec3 p = scene.findFirstActive<VELK_CarController>()->transform().position();
+    finalPos = btVector3(p.x, p.y, p.z);
+    return s;
+}
+
+// ---- bare Bullet ------------------------------------------------------------------------------
+
+struct PenetrationTest : btCollisionWorld::ContactResultCallback {
+    bool hit = false;
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
+        if (cp.getDistance() < 0) hit = true;
+        return 0;
+    }
+};
+
+struct SkipSelf : btCollisionWorld::ClosestRayResultCallback {
+    SkipSelf(const btVector3& a, const btVector3& b, const btCollisionObject* self)
+        : ClosestRayResultCallback(a, b), self_(self) {
+        m_collisionFilterGroup = 1 << 7;
+        m_collisionFilterMask = btBroadphaseProxy::DefaultFilter | btBroadphaseProxy::StaticFilter;
+    }
+    bool needsCollision(btBroadphaseProxy* p) const override {
+        return p->m_clientObject != self_ && ClosestRayResultCallback::needsCollision(p);
+    }
+    const btCollisionObject* self_;
+};
+
+struct Raycaster : btVehicleRaycaster {
+    btCollisionWorld* world;
+    const btCollisionObject* self;
+    void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& r) override {
+        SkipSelf ray(from, to, self);
+        world->rayTest(from, to, ray);
+        if (!ray.hasHit()) return nullptr;
+        r.m_hitPointInWorld = ray.m_hitPointWorld;
+        r.m_hitNormalInWorld = ray.m_hitNormalWorld.normalized();
+        r.m_distFraction = ray.m_closestHitFraction;
+        return const_cast<btCollisionObject*>(ray.m_collisionObject);
+    }
+};
+
+double bareRun(const bd::Mesh& roadMesh, btVector3& finalPos) {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher(&config);
+    btDbvtBroadphase broadphase;
+    btGhostPairCallback ghostPairs;
+    broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostPairs);
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
+    world.setGravity(btVector3(0, -9.81f, 0));
+    const int kStaticMask = -1 ^ btBroadphaseProxy::StaticFilter ^ (1 << 6);
+
+    // Ground box and road mesh, as the scene builds them.
+    btBoxShape groundShape(btVector3(700, 0.5f, 700));
+    btCollisionObject ground;
+    ground.setCollisionShape(&groundShape);
+    ground.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(70, -0.52f, 250)));
+    world.addCollisionObject(&ground, btBroadphaseProxy::StaticFilter, kStaticMask);
+    std::vector<btScalar> verts;
+    for (auto& p : roadMesh.positions) verts.insert(verts.end(), {p.x, p.y, p.z});
+    std::vector<int> idx(roadMesh.indices.begin(), roadMesh.indices.end());
+    btTriangleIndexVertexArray tris(int(idx.size() / 3), idx.data(), 3 * sizeof(int), int(roadMesh.positions.size()),
+                                    verts.data(), 3 * sizeof(btScalar));
+    btBvhTriangleMeshShape roadShape(&tris, true);
+    btCollisionObject road;
+    road.setCollisionShape(&roadShape);
+    world.addCollisionObject(&road, btBroadphaseProxy::StaticFilter, kStaticMask);
+
+    // Start-line trigger.
+    btBoxShape gateShape(btVector3(4.5f, 1.5f, 0.5f));
+    btGhostObject gate;
+    gate.setCollisionShape(&gateShape);
+    gate.setCollisionFlags(gate.getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    gate.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, 1.5f, 20)));
+    world.addCollisionObject(&gate, 1 << 6, btBroadphaseProxy::DefaultFilter);
+
+    // The bus: one box over a low centre of mass, four wheels.
+    const btVector3 com(0, 0.8f, 0.2f);
+    btBoxShape box(btVector3(1.25f, 1.5f, 6.0f));
+    btCompoundShape chassisShape;
+    chassisShape.addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, 1.9f, 0) - com), &box);
+    const float mass = scenes::BusModel::kMass;
+    btVector3 inertia;
+    chassisShape.calculateLocalInertia(mass, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, &chassisShape, inertia);
+    info.m_friction = 0.6f;
+    info.m_angularDamping = 0.1f;
+    info.m_startWorldTransform = btTransform(btQuaternion::getIdentity(), btVector3(0, 0.05f, 5) + com);
+    btRigidBody chassis(info);
+    chassis.setActivationState(DISABLE_DEACTIVATION);
+    world.addRigidBody(&chassis, btBroadphaseProxy::DefaultFilter, -1);
+    Raycaster raycaster;
+    raycaster.world = &world;
+    raycaster.self = &chassis;
+    btRaycastVehicle::btVehicleTuning tuning;
+    tuning.m_suspensionStiffness = 25;
+    tuning.m_suspensionCompression = 2.5f;
+    tuning.m_suspensionDamping = 3.5f;
+    tuning.m_maxSuspensionTravelCm = 30;
+    tuning.m_frictionSlip = 1.2f;
+    tuning.m_maxSuspensionForce = 1e6f;
+    btRaycastVehicle vehicle(tuning, &chassis, &raycaster);
+    vehicle.setCoordinateSystem(0, 1, 2);
+    const btVector3 tops[4] = {{-1, 0.9f, 4.2f}, {1, 0.9f, 4.2f}, {-1, 0.9f, -3.6f}, {1, 0.9f, -3.6f}};
+    for (int i = 0; i < 4; ++i)
+        vehicle.addWheel(tops[i] - com, btVector3(0, -1, 0), btVector3(-1, 0, 0), 0.5f, 0.5f, tuning, i < 2)
+            .m_rollInfluence = 0.1f;
+
+    const float topMps = 90.0f / 3.6f, engineForce = 9000.0f * 0.25f / 0.5f;
+    const auto t0 = Clock::now();
+    for (int step = 0; step < kSteps; ++step) {
+        // The controller's inputs: full accelerator, no steer, downforce, cap.
+        btVector3 v = chassis.getLinearVelocity();
+        btVector3 force = -chassis.getWorldTransform().getBasis().getColumn(1) * 100.0f * v.length();
+        if (v.length() * 3.6f > 90.0f) chassis.setLinearVelocity(v = v / v.length() * topMps);
+        // The wheel model: torques through the radius, drag and rolling resistance.
+        for (int i = 0; i < 4; ++i) {
+            vehicle.applyEngineForce(engineForce, i);
+            vehicle.setBrake(0, i);
+            vehicle.setSteeringValue(0, i);
+        }
+        vehicle.updateVehicle(kDt);
+        const float speed = float(v.length());
+        float load = 0;
+        for (int i = 0; i < 4; ++i)
+            if (vehicle.getWheelInfo(i).m_raycastInfo.m_isInContact) load += 0.01f * vehicle.getWheelInfo(i).m_wheelsSuspensionForce;
+        force -= v * (0.5f * 1.225f * scenes::BusModel::kAirDragArea * speed);
+        if (speed > 1e-4f) force -= v / speed * load * std::min(1.0f, speed / 0.5f);
+        chassis.applyCentralForce(force);
+        world.stepSimulation(kDt, 1, kDt);
+        for (int i = 0; i < 4; ++i) vehicle.updateWheelTransform(i, false);
+        for (int i = 0; i < gate.getNumOverlappingObjects(); ++i) {
+            PenetrationTest test;
+            world.contactPairTest(&gate, gate.getOverlappingObject(i), test);
+        }
+    }
+    const double s = std::chrono::duration<double>(Clock::now() - t0).count();
+    finalPos = chassis.getWorldTransform().getOrigin() - chassis.getWorldTransform().getBasis() * com;
+    world.removeRigidBody(&chassis);
+    world.removeCollisionObject(&gate);
+    world.removeCollisionObject(&road);
+    world.removeCollisionObject(&ground);
+    return s;
+}
+
+}  // namespace
+
+int main() {
+    const auto dir = std::filesystem::temp_directory_path() / ("busdrive-bench-physics-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    // The road mesh exactly as the scene builds it.
+    bd::Engine probe(bd::EngineConfig{.dataDir = dir.string(), .echoLog = false});
+    scenes::registerScenes(probe.scenes());
+    probe.loadSceneNow(scenes::kTestTrackScene);
+    const bd::Mesh roadMesh = *probe.scene().find("road")->getComponent<bd::MeshRenderer>()->mesh;
+
+    double bestEngine = 1e9, bestBare = 1e9;
+    btVector3 engineEnd, bareEnd;
+    for (int round = 0; round < kRounds; ++round) {  // interleaved, so drift hits both alike
+        bestEngine = std::min(bestEngine, engineRun(dir.string(), engineEnd));
+        bestBare = std::min(bestBare, bareRun(roadMesh, bareEnd));
+    }
+    const double engineRate = kSteps / bestEngine, bareRate = kSteps / bestBare;
+    std::printf("test track, %d physics steps of %.2f s, best of %d rounds\n", kSteps, double(kDt), kRounds);
+    std::printf("  through the engine: %10.0f steps/s  (%.1f us/step), bus ends at z = %.1f m\n", engineRate,
+                1e6 / engineRate, double(engineEnd.z()));
+    std::printf("  bare Bullet:        %10.0f steps/s  (%.1f us/step), bus ends at z = %.1f m\n", bareRate,
+                1e6 / bareRate, double(bareEnd.z()));
+    std::printf("  engine / bare cost ratio: %.3fx (goal <= 1.25x)\n", bareRate / engineRate);
+    std::filesystem::remove_all(dir);
+    return 0;
+}
