@@ -85,7 +85,20 @@ void addAudioDemo(bd::Scene& scene, bd::SceneObject& canvasObject) {
     for (const BankSound& s : busSounds()) bank.sound.push_back(sounmanage{s.clip, s.name, s.volume, s.pitch, nullptr});
     bank.musc = mixer;
 
-    auto& strip = panel(scene, canvasObject, "audioDemo", {10.0f, -10.0f}, {930.0f, 170.0f});
+    // A round horn button on the driving controls, as a real bus has it under the driver's hand.
+    auto& hornObject = element(scene, canvasObject, "horn", {490.0f, 250.0f}, {110.0f, 110.0f}, {0.0f, 0.0f},
+                               {0.5f, 0.5f});
+    auto& hornImage = hornObject.addComponent<bd::Image>();
+    hornImage.sprite = "circle";
+    hornImage.color = {0.95f, 0.75f, 0.15f, 0.95f};
+    hornObject.addComponent<bd::Button>().onClick.push_back([&bank] { bank.sounPlay(); });
+    label(scene, hornObject, "hornCaption", "HORN", {22.0f, -35.0f}, {80.0f, 40.0f}, 22.0f).color = {0.15f, 0.1f, 0.0f, 1.0f};
+
+    // The sound strip opens from a small button, so it does not cover the road while driving.
+    auto& strip = panel(scene, canvasObject, "audioDemo", {10.0f, -70.0f}, {930.0f, 170.0f});
+    strip.setActive(false);
+    button(scene, canvasObject, "soundToggle", "Sound & settings", {10.0f, -10.0f}, {200.0f, 50.0f},
+           [&strip] { strip.setActive(!strip.activeSelf()); });
     const bd::Vec2 small{105.0f, 44.0f};
     struct Horn {
         const char* name;
@@ -93,7 +106,7 @@ void addAudioDemo(bd::Scene& scene, bd::SceneObject& canvasObject) {
         void (sounaudio::*op)();
     };
     const Horn horns[] = {
-        {"horn", "Horn", &sounaudio::sounPlay},         {"hornA", "Tune A", &sounaudio::hornSounA},
+        {"hornPlain", "Horn", &sounaudio::sounPlay},    {"hornA", "Tune A", &sounaudio::hornSounA},
         {"hornB", "Tune B", &sounaudio::hornSounB},     {"hornC", "Tune C", &sounaudio::hornSounC},
         {"airHorn", "Air horn", &sounaudio::horSoun},   {"brakeHiss", "Brake", &sounaudio::slowSoun},
         {"engineRev", "Rev", &sounaudio::fastSoun},     {"engineRevOff", "Rev off", &sounaudio::fastSounSlo},

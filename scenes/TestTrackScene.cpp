@@ -15,6 +15,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "scenes/AudioDemo.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/EventTrigger.h"
 #include "platform/ui/Graphic.h"
@@ -55,7 +56,7 @@ bd::MeshPtr ribbon(const TestTrackPath& path, float width, float y, bool dashed,
     return m;
 }
 
-bd::SceneObject& uiElement(bd::Scene& scene, bd::SceneObject& parent, const char* name, Vec2 anchor, Vec2 offset,
+bd::SceneObject& uiElement(bd::Scene& scene, bd::SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 offset,
                            Vec2 size) {
     auto& o = scene.createObject(name, &parent);
     o.addComponent<bd::RectTransform>().place(anchor, offset, size);
@@ -69,7 +70,7 @@ bd::Image& image(bd::SceneObject& o, const char* sprite, bd::Vec4 color = bd::Ve
     return img;
 }
 
-bd::Text& label(bd::Scene& scene, bd::SceneObject& parent, const char* name, const char* text, float fontSize) {
+bd::Text& label(bd::Scene& scene, bd::SceneObject& parent, const std::string& name, const char* text, float fontSize) {
     auto& o = scene.createObject(name, &parent);
     o.addComponent<bd::RectTransform>().stretch();
     auto& t = o.addComponent<bd::Text>();
@@ -157,20 +158,23 @@ void buildTestTrack(bd::Scene& scene) {
     auto& hud = scene.createObject("hud");
     hud.addComponent<bd::Canvas>();
 
-    auto& speed = uiElement(scene, hud, "speedLabel", {0.5f, 1.0f}, {0, -45}, {320, 70});
+    // The speed sits top right, beside the reset button; the sound and settings strip takes the top left.
+    auto& speed = uiElement(scene, hud, "speedLabel", {1.0f, 1.0f}, {-320, -50}, {240, 70});
     image(speed, "rounded", {0, 0, 0, 0.45f}).raycastTarget = false;
     cc.speedText = &label(scene, speed, "speedText", "0 KPH", 40);
 
-    auto pedal = [&](const char* name, Vec2 offset, Vec2 size, bd::Vec4 tint) -> VELK_VButton& {
+    auto pedal = [&](const char* name, const char* caption, Vec2 offset, Vec2 size, bd::Vec4 tint) -> VELK_VButton& {
         auto& o = uiElement(scene, hud, name, {1.0f, 0.0f}, offset, size);
         image(o, "pedal", tint);
+        auto& captionBox = uiElement(scene, o, std::string(name) + "Caption", {0.5f, 1.0f}, {0, 18}, {160, 32});
+        label(scene, captionBox, std::string(name) + "CaptionText", caption, 20);
         auto& b = o.addComponent<VELK_VButton>();
         b.buttonType = VELK_VButton::ButtonType::HoldButton;
         return b;
     };
-    cc.accelerateButton = &pedal("accelerator", {-110, 130}, {120, 210}, {0.85f, 1.0f, 0.85f, 1});
-    cc.brakeButton = &pedal("brake", {-260, 110}, {130, 170}, {1.0f, 0.85f, 0.85f, 1});
-    cc.handBrakeButton = &pedal("handbrake", {-410, 95}, {110, 140}, {1.0f, 0.95f, 0.7f, 1});
+    cc.accelerateButton = &pedal("accelerator", "ACCEL", {-110, 130}, {120, 210}, {0.85f, 1.0f, 0.85f, 1});
+    cc.brakeButton = &pedal("brake", "BRAKE", {-260, 110}, {130, 170}, {1.0f, 0.85f, 0.85f, 1});
+    cc.handBrakeButton = &pedal("handbrake", "HAND BRAKE", {-410, 95}, {110, 140}, {1.0f, 0.95f, 0.7f, 1});
 
     // The test track has no cockpit panel to choose the steering mode: the panel touched last picks it.
     auto& wheel = uiElement(scene, hud, "steerwheel", {0.0f, 0.0f}, {190, 190}, {280, 280});
@@ -219,6 +223,9 @@ void buildTestTrack(bd::Scene& scene) {
     image(resetButton, "rounded", {0.15f, 0.3f, 0.6f, 0.9f});
     resetButton.addComponent<bd::Button>().onClick.push_back([&resetPanel] { resetPanel.setActive(true); });
     label(scene, resetButton, "resetButtonText", "RESET", 28);
+
+    // Horns, music player, settings and a reload behind the loading bar.
+    addAudioDemo(scene, hud);
 }
 
 }  // namespace scenes
