@@ -86,7 +86,7 @@ void addAudioDemo(bd::Scene& scene, bd::SceneObject& canvasObject) {
     bank.musc = mixer;
 
     // A round horn button on the driving controls, as a real bus has it under the driver's hand.
-    auto& hornObject = element(scene, canvasObject, "horn", {490.0f, 250.0f}, {110.0f, 110.0f}, {0.0f, 0.0f},
+    auto& hornObject = element(scene, canvasObject, "horn", {690.0f, 100.0f}, {110.0f, 110.0f}, {0.0f, 0.0f},
                                {0.5f, 0.5f});
     auto& hornImage = hornObject.addComponent<bd::Image>();
     hornImage.sprite = "circle";

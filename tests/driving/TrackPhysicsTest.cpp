@@ -110,7 +110,8 @@ TEST_F(TrackPhysicsTest, ResetSendsTheBusToTheResetPointKeepingItsVelocity) {
     ASSERT_TRUE(scenes::controlCentre(*scene, "resetConfirm"));
     press(5, "resetConfirm");
     release(5, "resetConfirm");
-    engine->frame(0.0);  // delivered, no physics step yet
+    // Deliver the touch alone: the scene's advert manager lowers the flag in the frame's update.
+    scene->service<bd::EventSystem>().deliverPending();
     EXPECT_EQ(cc.transform().position(), VELK_CarController::transformRod->position);
     EXPECT_FALSE(scene->find("resetPanel")->activeSelf());
     EXPECT_EQ(managergol::showClk, 1);
