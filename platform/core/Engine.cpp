@@ -58,7 +58,7 @@ void Engine::frame(double seconds) {
 
     // 1. Window and input events; the ui turns them into pointer events for its elements.
     // Index loops: a hook may make another service, which grows the list.
-    for (std::size_t i = 0; i < services_.size(); ++i) services_[i].second->pollEvents(*this);
+    services_.forEach([this](EngineService& s) { s.pollEvents(*this); });
     scene.runServicesBeginFrame();
 
     // 2. Fixed physics steps: components' physics routines, one world step, then trigger reports.
@@ -79,11 +79,11 @@ void Engine::frame(double seconds) {
     scene.flushDestroyed();
 
     // 5. Background work; a scene that finished loading replaces this one at the frame boundary.
-    for (std::size_t i = 0; i < services_.size(); ++i) services_[i].second->pollBackground(*this);
+    services_.forEach([this](EngineService& s) { s.pollBackground(*this); });
     if (pendingScene_) setScene(std::move(pendingScene_));
 
     // 6. Drawing (windowed runs only; headless services draw nothing).
-    for (std::size_t i = 0; i < services_.size(); ++i) services_[i].second->render(*this);
+    services_.forEach([this](EngineService& s) { s.render(*this); });
 }
 
 }  // namespace bd

@@ -12,6 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneRegistry.h"
+#include "platform/core/ServiceRegistry.h"
 #include "platform/core/Services.h"
 #include "platform/core/Time.h"
 #include "platform/store/PrefStore.h"
@@ -68,24 +69,18 @@ public:
     // Engine-wide service of kind S, made on first use (S must be constructible from Engine&).
     template <class S>
     S& service() {
-        if (S* s = findService<S>()) return *s;
-        auto owned = std::make_unique<S>(*this);
-        S& ref = *owned;
-        services_.emplace_back(std::type_index(typeid(S)), std::move(owned));
-        return ref;
+        return services_.getOrMake<S>(*this);
     }
+    // The engine-wide service of kind S if there is one, or null.
     template <class S>
     S* findService() const {
-        for (auto& [type, s] : services_)
-            if (type == std::type_index(typeid(S))) return static_cast<S*>(s.get());
-        return nullptr;
+        return services_.find<S>();
     }
-    // Installs a service made elsewhere (a window, a real audio device) under its own type.
+    // Installs a service made elsewhere (a window, a real audio device) under its own type; one of
+    // that kind made earlier stays and is returned instead, so install before first use.
     template <class S>
     S& installService(std::unique_ptr<S> service) {
-        S& ref = *service;
-        services_.emplace_back(std::type_index(typeid(S)), std::move(service));
-        return ref;
+        return services_.install(std::move(service));
     }
 
     // Screen size in pixels (the window's, or the configured one headless).
@@ -104,7 +99,7 @@ private:
     Time time_;
     std::unique_ptr<PrefStore> prefs_;
     SceneRegistry registry_;
-    std::vector<std::pair<std::type_index, std::unique_ptr<EngineService>>> services_;
+    ServiceRegistry<EngineService> services_;
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<Scene> pendingScene_;
     int currentIndex_ = -1;

@@ -11,7 +11,7 @@ Scene::Scene(Engine& engine, std::string name) : engine_(&engine), name_(std::mo
 
 Scene::~Scene() {
     tearingDown_ = true;
-    for (auto& [type, s] : services_) s->shutdown();
+    services_.forEach([](SceneService& s) { s.shutdown(); });
     routines_.cancelAll();
     // Children first would not matter for ownership, but components may look at their parents in
     // their destructors, so destroy in reverse creation order.
@@ -81,11 +81,11 @@ void Scene::runFixedUpdates() {
 }
 
 void Scene::runServicesBeginFrame() {
-    for (std::size_t i = 0; i < services_.size(); ++i) services_[i].second->beginFrame();
+    services_.forEach([](SceneService& s) { s.beginFrame(); });
 }
 
 void Scene::runPhysicsStep(double dt) {
-    for (std::size_t i = 0; i < services_.size(); ++i) services_[i].second->physicsStep(dt);
+    services_.forEach([dt](SceneService& s) { s.physicsStep(dt); });
 }
 
 void Scene::runUpdates() {

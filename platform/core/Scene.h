@@ -4,12 +4,12 @@
 
 #include <memory>
 #include <string>
-#include <typeindex>
 #include <utility>
 #include <vector>
 
 #include "platform/core/Routine.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/ServiceRegistry.h"
 #include "platform/core/Services.h"
 
 namespace bd {
@@ -56,17 +56,12 @@ public:
     // The scene's service of kind S, made on first use (S must be constructible from Scene&).
     template <class S>
     S& service() {
-        if (S* s = findService<S>()) return *s;
-        auto owned = std::make_unique<S>(*this);
-        S& ref = *owned;
-        services_.emplace_back(std::type_index(typeid(S)), std::move(owned));
-        return ref;
+        return services_.getOrMake<S>(*this);
     }
+    // The scene's service of kind S if it has one, or null.
     template <class S>
     S* findService() const {
-        for (auto& [type, s] : services_)
-            if (type == std::type_index(typeid(S))) return static_cast<S*>(s.get());
-        return nullptr;
+        return services_.find<S>();
     }
 
     // True once the scene has become the engine's current scene.
@@ -94,7 +89,7 @@ private:
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<Component*> components_;
     std::vector<SceneObject*> pendingDestroy_;
-    std::vector<std::pair<std::type_index, std::unique_ptr<SceneService>>> services_;
+    ServiceRegistry<SceneService> services_;
     RoutineScheduler routines_;
 };
 
