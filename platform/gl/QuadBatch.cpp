@@ -13,7 +13,8 @@ QuadBatch::~QuadBatch() {
 }
 
 bool QuadBatch::init(GLuint glyphTexture, std::string& error) {
-    if (!program_.build(shaders::kQuadVertex, shaders::kQuadFragment, error)) return false;
+    if (!programs_[0].build(shaders::kQuadVertex, shaders::kQuadSimpleFragment, error)) return false;
+    if (!programs_[1].build(shaders::kQuadVertex, shaders::kQuadFragment, error)) return false;
     glyphs_ = glyphTexture;
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
@@ -30,9 +31,11 @@ bool QuadBatch::init(GLuint glyphTexture, std::string& error) {
     attrib(4, 4, offsetof(Vertex, color));
     attrib(5, 1, offsetof(Vertex, mode));
     glBindVertexArray(0);
-    program_.use();
-    program_.set("uGlyphs", 0);
-    program_.set("uImage", 1);
+    for (Program& p : programs_) {
+        p.use();
+        p.set("uGlyphs", 0);
+        p.set("uImage", 1);
+    }
     return true;
 }
 
@@ -43,6 +46,11 @@ void QuadBatch::begin(const glm::mat4& matrix) {
 
 void QuadBatch::quad(const std::array<glm::vec3, 4>& c, glm::vec2 h, glm::vec4 color, int mode, glm::vec4 uv) {
     if (color.a <= 0.0f) return;
+    int kind = (mode == shaders::kQuadSolid || mode == shaders::kQuadGlyph || mode == shaders::kQuadImage) ? 0 : 1;
+    if (kind != kind_) {
+        flush();
+        kind_ = kind;
+    }
     const glm::vec2 local[4] = {{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}};
     const glm::vec2 uvs[4] = {{uv.x, uv.y}, {uv.z, uv.y}, {uv.z, uv.w}, {uv.x, uv.w}};
     for (int i : {0, 1, 2, 0, 2, 3})
@@ -57,8 +65,9 @@ void QuadBatch::setImage(GLuint texture) {
 
 void QuadBatch::flush() {
     if (vertices_.empty()) return;
-    program_.use();
-    program_.set("uMatrix", matrix_);
+    Program& program = programs_[kind_];
+    program.use();
+    program.set("uMatrix", matrix_);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, image_);
     glActiveTexture(GL_TEXTURE0);

@@ -46,7 +46,10 @@ private:
         glm::vec4 color;
         float mode;
     };
-    Program program_;
+    // Program 0 draws plain rectangles, glyphs and images; program 1 the sprite shapes. Software
+    // GL shades every branch of a shader, so the cheap quads get a shader of their own.
+    Program programs_[2];
+    int kind_ = 0;
     GLuint vao_ = 0, vbo_ = 0, glyphs_ = 0, image_ = 0;
     std::size_t capacity_ = 0;
     glm::mat4 matrix_{1.0f};

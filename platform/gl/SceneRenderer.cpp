@@ -92,17 +92,60 @@ SceneRenderer::~SceneRenderer() {
     if (shadowTex_) glDeleteTextures(1, &shadowTex_);
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
     if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
+    if (noiseTex_) glDeleteTextures(1, &noiseTex_);
 }
 
 bool SceneRenderer::init(std::string& error) {
-    if (!world_.build(shaders::kWorldVertex, shaders::kWorldFragment, error)) return false;
+    // The plainest world program must build; the other combinations are built when first needed.
+    Material plain;
+    Frame probe;
+    GLuint unused = 0;
+    if (!worldFor(plain, probe, unused).id()) {
+        error = "world shader: " + buildError_;
+        return false;
+    }
     if (!sky_.build(shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
     if (!depth_.build(shaders::kDepthVertex, shaders::kDepthFragment, error)) return false;
     glGenVertexArrays(1, &skyVao_);
-    world_.use();
-    world_.set("uTexture", 0);
-    world_.set("uShadowMap", 1);
+    makeNoiseTexture();
     return true;
+}
+
+void SceneRenderer::makeNoiseTexture() {
+    // 64 x 64 tileable value noise of two octaves, for the ground and road patterns.
+    constexpr int n = 64;
+    auto lattice = [](int x, int y, int period) {
+        x = ((x % period) + period) % period;
+        y = ((y % period) + period) % period;
+        unsigned h = unsigned(x) * 374761393u + unsigned(y) * 668265263u;
+        h = (h ^ (h >> 13)) * 1274126177u;
+        return float((h ^ (h >> 16)) & 0xFFFF) / 65535.0f;
+    };
+    auto value = [&](float x, float y, int period) {
+        int x0 = int(std::floor(x)), y0 = int(std::floor(y));
+        float fx = x - float(x0), fy = y - float(y0);
+        fx = fx * fx * (3 - 2 * fx);
+        fy = fy * fy * (3 - 2 * fy);
+        float a = lattice(x0, y0, period), b = lattice(x0 + 1, y0, period);
+        float c = lattice(x0, y0 + 1, period), d = lattice(x0 + 1, y0 + 1, period);
+        return (a + (b - a) * fx) + ((c + (d - c) * fx) - (a + (b - a) * fx)) * fy;
+    };
+    std::vector<unsigned char> texels(n * n);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            float v = 0.65f * value(float(x) / 8.0f, float(y) / 8.0f, 8) + 0.35f * value(float(x) / 2.0f, float(y) / 2.0f, 32);
+            texels[std::size_t(y * n + x)] = (unsigned char)(std::clamp(v, 0.0f, 1.0f) * 255.0f);
+        }
+    glGenTextures(1, &noiseTex_);
+    glBindTexture(GL_TEXTURE_2D, noiseTex_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, n, n, 0, GL_RED, GL_UNSIGNED_BYTE, texels.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    // No mipmaps: the level choice costs more per pixel in software than the noise is worth.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
 }
 
 void SceneRenderer::prepareShadowMap(int size) {
@@ -205,6 +248,7 @@ void SceneRenderer::draw(Scene& scene, int width, int height) {
     }
     statics_.update(statics);
     if (++frameCounter_ % 300 == 0) meshes_.collect();
+    if (frameCounter_ == 0) frameCounter_ = 1;  // 0 marks "no frame yet" for the program stamps
 
     f.shadows = quality.shadows && sun && quality.shadowMapSize > 0 && f.daylight > 0.3f;
     if (f.shadows) {
@@ -212,8 +256,9 @@ void SceneRenderer::draw(Scene& scene, int width, int height) {
         drawShadows(f);
     }
     glViewport(0, 0, width, height);
-    drawSky(f);
     drawOpaque(f, false);
+    // The sky after the opaque world, at the far plane: only the pixels it shows are shaded.
+    drawSky(f);
     drawOpaque(f, true);
     drawTexts(f);
 }
@@ -263,7 +308,8 @@ void SceneRenderer::drawShadows(Frame& f) {
 }
 
 void SceneRenderer::drawSky(Frame& f) {
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     sky_.use();
@@ -276,20 +322,65 @@ void SceneRenderer::drawSky(Frame& f) {
     sky_.set("uSunGlow", f.daylight > 0.5f ? Vec3(1.0f, 0.93f, 0.75f) * std::min(f.daylight, 1.0f)
                                            : Vec3(0.55f, 0.6f, 0.7f) * 0.5f);
     glBindVertexArray(skyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLES, 0, 16 * 12 * 6);
     ++stats_.drawCalls;
     glDepthMask(GL_TRUE);
 }
 
-void SceneRenderer::bindMaterial(const Material& m) {
-    world_.set("uColor", m.color);
-    world_.set("uEmission", m.emission);
-    world_.set("uUnlit", m.unlit ? 1 : 0);
-    world_.set("uPattern", patternCode(m.pattern));
-    GLuint tex = m.texture.empty() ? 0 : textures_.get(m.texture);
-    world_.set("uHasTexture", tex ? 1 : 0);
+Program& SceneRenderer::worldFor(const Material& m, Frame& f, GLuint& texture) {
+    texture = m.texture.empty() ? 0 : textures_.get(m.texture);
+    int key = patternCode(m.pattern) | (texture ? 4 : 0) | (m.unlit ? 8 : 0) | (f.shadows && !m.unlit ? 16 : 0) |
+              (f.lightCount > 0 && !m.unlit ? 32 : 0);
+    WorldVariant& v = worlds_[key];
+    if (!v.program) {
+        std::string fs = "#version 330 core\n#define PATTERN " + std::to_string(key & 3) + "\n#define TEXTURED " +
+                         std::to_string((key >> 2) & 1) + "\n#define UNLIT " + std::to_string((key >> 3) & 1) +
+                         "\n#define SHADOWS " + std::to_string((key >> 4) & 1) + "\n#define LAMPS " +
+                         std::to_string((key >> 5) & 1) + "\n" + shaders::kWorldFragment;
+        v.program = std::make_unique<Program>();
+        if (!v.program->build(shaders::kWorldVertex, fs.c_str(), buildError_)) {
+            engine_.log().error("world shader variant " + std::to_string(key) + ": " + buildError_);
+        } else {
+            v.program->use();
+            v.program->set("uTexture", 0);
+            v.program->set("uShadowMap", 1);
+            v.program->set("uNoise", 2);
+        }
+        v.frame = 0;
+    }
+    if (v.frame != frameCounter_ && f.scene) {
+        v.frame = frameCounter_;
+        v.program->use();
+        setFrameUniforms(*v.program, f);
+    }
+    return *v.program;
+}
+
+void SceneRenderer::setFrameUniforms(Program& p, Frame& f) {
+    p.set("uViewProj", f.viewProj);
+    p.set("uLightViewProj", f.lightViewProj);
+    p.set("uSunDir", f.sunDir);
+    p.set("uSunColor", f.sunColor);
+    p.set("uAmbient", f.ambient);
+    p.set("uCameraPos", f.cameraPos);
+    p.set("uFogColor", f.fogColor);
+    p.set("uFogStart", f.fogStart);
+    p.set("uFogEnd", f.fogEnd);
+    p.set("uLightCount", f.lightCount);
+    if (f.lightCount > 0) {
+        glUniform3fv(p.location("uLightPos"), f.lightCount, &f.lightPos[0][0]);
+        glUniform3fv(p.location("uLightDir"), f.lightCount, &f.lightDir[0][0]);
+        glUniform3fv(p.location("uLightColor"), f.lightCount, &f.lightColor[0][0]);
+        glUniform1fv(p.location("uLightRange"), f.lightCount, f.lightRange);
+        glUniform1fv(p.location("uLightCos"), f.lightCount, f.lightCos);
+    }
+}
+
+void SceneRenderer::bindMaterial(Program& p, const Material& m, GLuint texture) {
+    p.set("uColor", m.color);
+    p.set("uEmission", m.emission);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, tex);
+    glBindTexture(GL_TEXTURE_2D, texture);
 }
 
 void SceneRenderer::drawOpaque(Frame& f, bool transparent) {
@@ -304,34 +395,28 @@ void SceneRenderer::drawOpaque(Frame& f, bool transparent) {
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
     }
-    world_.use();
-    world_.set("uViewProj", f.viewProj);
-    world_.set("uLightViewProj", f.lightViewProj);
-    world_.set("uSunDir", f.sunDir);
-    world_.set("uSunColor", f.sunColor);
-    world_.set("uAmbient", f.ambient);
-    world_.set("uCameraPos", f.cameraPos);
-    world_.set("uFogColor", f.fogColor);
-    world_.set("uFogStart", f.fogStart);
-    world_.set("uFogEnd", f.fogEnd);
-    world_.set("uShadows", f.shadows ? 1 : 0);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, noiseTex_);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, f.shadows ? shadowTex_ : 0);
-    world_.set("uLightCount", f.lightCount);
-    if (f.lightCount > 0) {
-        glUniform3fv(world_.location("uLightPos"), f.lightCount, &f.lightPos[0][0]);
-        glUniform3fv(world_.location("uLightDir"), f.lightCount, &f.lightDir[0][0]);
-        glUniform3fv(world_.location("uLightColor"), f.lightCount, &f.lightColor[0][0]);
-        glUniform1fv(world_.location("uLightRange"), f.lightCount, f.lightRange);
-        glUniform1fv(world_.location("uLightCos"), f.lightCount, f.lightCos);
-    }
     auto isTransparent = [](const Material& m) { return m.color.a < 0.999f; };
 
-    world_.set("uModel", glm::mat4(1.0f));
-    world_.set("uNormalMatrix", glm::mat3(1.0f));
+    Program* current = nullptr;
+    auto select = [&](const Material& m) -> Program& {
+        GLuint tex = 0;
+        Program& p = worldFor(m, f, tex);
+        if (&p != current) {
+            p.use();
+            current = &p;
+        }
+        bindMaterial(p, m, tex);
+        return p;
+    };
     for (const auto& b : statics_.batches()) {
         if (isTransparent(*b->material) != transparent || !f.frustum->box(b->min, b->max)) continue;
-        bindMaterial(*b->material);
+        Program& p = select(*b->material);
+        p.set("uModel", glm::mat4(1.0f));
+        p.set("uNormalMatrix", glm::mat3(1.0f));
         b->mesh.draw();
         ++stats_.drawCalls;
         stats_.triangles += b->triangles;
@@ -353,11 +438,11 @@ void SceneRenderer::drawOpaque(Frame& f, bool transparent) {
         if (!f.frustum->sphere(c, r)) continue;
         const Material* mat = d->renderer->sharedMaterial.get();
         if (mat != bound) {
-            bindMaterial(*mat);
+            select(*mat);
             bound = mat;
         }
-        world_.set("uModel", d->model);
-        world_.set("uNormalMatrix", glm::mat3(glm::transpose(glm::inverse(d->model))));
+        current->set("uModel", d->model);
+        current->set("uNormalMatrix", glm::mat3(glm::transpose(glm::inverse(d->model))));
         m.draw();
         ++stats_.drawCalls;
         stats_.triangles += std::size_t(m.indexCount() / 3);

@@ -4,6 +4,7 @@
 
 #include <epoxy/gl.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,18 +49,29 @@ public:
 
 private:
     struct Frame;
+    void makeNoiseTexture();
     void prepareShadowMap(int size);
     void drawShadows(Frame& f);
     void drawSky(Frame& f);
     void drawOpaque(Frame& f, bool transparent);
     void drawTexts(Frame& f);
-    void bindMaterial(const Material& m);
+    // The world program for a material under this frame's lighting, built on first use, with
+    // the frame's uniforms set once per frame.
+    Program& worldFor(const Material& m, Frame& f, GLuint& texture);
+    void setFrameUniforms(Program& p, Frame& f);
+    void bindMaterial(Program& p, const Material& m, GLuint texture);
 
     Engine& engine_;
     Font& font_;
     QuadBatch& quads_;
-    Program world_, sky_, depth_;
+    struct WorldVariant {
+        std::unique_ptr<Program> program;
+        unsigned frame = 0;
+    };
+    std::map<int, WorldVariant> worlds_;
+    Program sky_, depth_;
     GLuint skyVao_ = 0;
+    GLuint noiseTex_ = 0;
     GLuint shadowFbo_ = 0, shadowTex_ = 0;
     int shadowSize_ = 0;
     MeshCache meshes_;
@@ -67,6 +79,7 @@ private:
     TextureCache textures_;
     FrameStats stats_;
     unsigned frameCounter_ = 0;
+    std::string buildError_;
 };
 
 }  // namespace bd::gl

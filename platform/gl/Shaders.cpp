@@ -28,7 +28,9 @@ void main() {
 }
 )";
 
-const char* const kWorldFragment = R"(#version 330 core
+// Built with a prefix of defines (PATTERN 0..3, TEXTURED, UNLIT, SHADOWS, LAMPS): Mesa's software
+// renderer runs both sides of a branch, so each combination gets its own short program.
+const char* const kWorldFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
@@ -37,9 +39,6 @@ in vec4 vLightPos;
 out vec4 fragColor;
 uniform vec4 uColor;
 uniform vec3 uEmission;
-uniform int uUnlit;
-uniform int uPattern;
-uniform int uHasTexture;
 uniform sampler2D uTexture;
 uniform vec3 uSunDir;      // towards the sun
 uniform vec3 uSunColor;    // colour times brightness
@@ -48,8 +47,8 @@ uniform vec3 uCameraPos;
 uniform vec3 uFogColor;
 uniform float uFogStart;
 uniform float uFogEnd;
-uniform int uShadows;
 uniform sampler2DShadow uShadowMap;
+uniform sampler2D uNoise;
 uniform int uLightCount;
 uniform vec3 uLightPos[8];
 uniform vec3 uLightDir[8];
@@ -57,83 +56,58 @@ uniform vec3 uLightColor[8];
 uniform float uLightRange[8];
 uniform float uLightCos[8];  // cosine of the half cone; -2 for a point light
 
-float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
-float noise(vec2 p) {
-    vec2 i = floor(p), f = fract(p);
-    vec2 u = f * f * (3.0 - 2.0 * f);
-    return mix(mix(hash(i), hash(i + vec2(1, 0)), u.x), mix(hash(i + vec2(0, 1)), hash(i + vec2(1, 1)), u.x), u.y);
-}
-
-float shadowFactor(vec3 n) {
-    if (uShadows == 0) return 1.0;
-    vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
-    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    float bias = 0.0015 + 0.002 * (1.0 - max(dot(n, uSunDir), 0.0));
-    vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
-    float s = 0.0;
-    for (int x = -1; x <= 1; ++x)
-        for (int y = -1; y <= 1; ++y) s += texture(uShadowMap, vec3(p.xy + vec2(x, y) * texel, p.z - bias));
-    return s / 9.0;
-}
+// Tileable value noise of two octaves from a small texture.
+float noise(vec2 p) { return texture(uNoise, p * (1.0 / 64.0)).r; }
 
 void main() {
     vec4 base = uColor * vColor;
-    if (uHasTexture != 0) base *= texture(uTexture, vUv);
-    if (uPattern == 1) {  // asphalt: fine grain with darker tyre tracks
-        float g = noise(vWorld.xz * 3.0) * 0.6 + noise(vWorld.xz * 0.35) * 0.4;
-        base.rgb *= 0.86 + 0.22 * g;
-    } else if (uPattern == 2) {  // grass and fields: large soft patches
-        float g = noise(vWorld.xz * 0.08) * 0.6 + noise(vWorld.xz * 0.9) * 0.4;
-        base.rgb *= vec3(0.80 + 0.35 * g, 0.85 + 0.25 * g, 0.80 + 0.2 * g);
-    } else if (uPattern == 3) {  // any other pattern: a mild variation
-        base.rgb *= 0.9 + 0.18 * noise(vWorld.xz * 0.5 + vWorld.y);
+#if TEXTURED
+    base *= texture(uTexture, vUv);
+#endif
+#if PATTERN == 1
+    base.rgb *= 0.84 + 0.26 * noise(vWorld.xz * 1.5);   // asphalt grain
+#elif PATTERN == 2
+    float g = noise(vWorld.xz * 0.12);                  // grass and fields: large soft patches
+    base.rgb *= vec3(0.78 + 0.38 * g, 0.84 + 0.28 * g, 0.80 + 0.2 * g);
+#elif PATTERN == 3
+    base.rgb *= 0.9 + 0.18 * noise(vWorld.xz * 0.5 + vWorld.y);
+#endif
+#if UNLIT
+    vec3 color = base.rgb;
+#else
+    vec3 n = normalize(vNormal);
+    // Meshes come with either winding: light the side that faces the camera.
+    if (dot(n, uCameraPos - vWorld) < 0.0) n = -n;
+    float diffuse = max(dot(n, uSunDir), 0.0);
+#if SHADOWS
+    vec3 lp = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
+    // The linear comparison filter gives a soft 2x2 edge from one fetch; outside the map is lit.
+    float inside = step(0.0, lp.x) * step(lp.x, 1.0) * step(0.0, lp.y) * step(lp.y, 1.0) * step(lp.z, 1.0);
+    float lit = texture(uShadowMap, vec3(lp.xy, lp.z - 0.002));
+    diffuse *= mix(1.0, lit, inside);
+#endif
+    vec3 light = uAmbient * (0.75 + 0.25 * n.y) + uSunColor * diffuse;
+#if LAMPS
+    for (int i = 0; i < uLightCount; ++i) {
+        vec3 d = uLightPos[i] - vWorld;
+        float dist = length(d);
+        vec3 l = d / max(dist, 1e-4);
+        float fall = clamp(1.0 - dist / uLightRange[i], 0.0, 1.0);
+        fall *= fall;
+        float cone = uLightCos[i] > -1.5 ? smoothstep(uLightCos[i], uLightCos[i] + 0.08, dot(-l, uLightDir[i])) : 1.0;
+        light += uLightColor[i] * fall * cone * (0.25 + 0.75 * max(dot(n, l), 0.0));
     }
-    if (base.a < 0.02) discard;
-    vec3 color;
-    if (uUnlit != 0) {
-        color = base.rgb;
-    } else {
-        vec3 n = normalize(vNormal);
-        // Meshes come with either winding: light the side that faces the camera.
-        if (dot(n, uCameraPos - vWorld) < 0.0) n = -n;
-        float diffuse = max(dot(n, uSunDir), 0.0);
-        vec3 light = uAmbient * (0.75 + 0.25 * n.y) + uSunColor * diffuse * shadowFactor(n);
-        for (int i = 0; i < uLightCount; ++i) {
-            vec3 d = uLightPos[i] - vWorld;
-            float dist = length(d);
-            if (dist > uLightRange[i]) continue;
-            vec3 l = d / max(dist, 1e-4);
-            float fall = 1.0 - dist / uLightRange[i];
-            fall *= fall;
-            float cone = 1.0;
-            if (uLightCos[i] > -1.5) {
-                float c = dot(-l, uLightDir[i]);
-                cone = smoothstep(uLightCos[i], uLightCos[i] + 0.08, c);
-            }
-            light += uLightColor[i] * fall * cone * (0.25 + 0.75 * max(dot(n, l), 0.0));
-        }
-        color = base.rgb * light;
-    }
+#endif
+    vec3 color = base.rgb * light;
+#endif
     color += uEmission;
-    float dist = length(vWorld - uCameraPos);
-    float fog = clamp((dist - uFogStart) / max(uFogEnd - uFogStart, 1e-3), 0.0, 1.0);
-    color = mix(color, uFogColor, fog * fog * (3.0 - 2.0 * fog));
-    fragColor = vec4(color, base.a);
+    float fog = clamp((length(vWorld - uCameraPos) - uFogStart) / max(uFogEnd - uFogStart, 1e-3), 0.0, 1.0);
+    fragColor = vec4(mix(color, uFogColor, fog * fog * (3.0 - 2.0 * fog)), base.a);
 }
 )";
 
 const char* const kSkyVertex = R"(#version 330 core
-out vec2 vNdc;
-void main() {
-    vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
-    vNdc = p;
-    gl_Position = vec4(p, 0.9999, 1.0);
-}
-)";
-
-const char* const kSkyFragment = R"(#version 330 core
-in vec2 vNdc;
-out vec4 fragColor;
+// A grid of 16 x 12 quads over the screen; the sky colour is worked out at its corners.
 uniform mat4 uInverseViewProj;
 uniform vec3 uCameraPos;
 uniform vec3 uSkyTop;
@@ -141,16 +115,32 @@ uniform vec3 uSkyHorizon;
 uniform vec3 uFogColor;
 uniform vec3 uSunDir;
 uniform vec3 uSunGlow;
+out vec3 vColor;
 void main() {
-    vec4 far = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
+    const int columns = 16;
+    const int rows = 12;
+    int quad = gl_VertexID / 6;
+    int corner = gl_VertexID % 6;
+    int cx = (corner == 1 || corner == 2 || corner == 4) ? 1 : 0;
+    int cy = (corner == 2 || corner == 4 || corner == 5) ? 1 : 0;
+    vec2 cell = vec2(quad % columns + cx, quad / columns + cy);
+    vec2 ndc = cell / vec2(columns, rows) * 2.0 - 1.0;
+    vec4 far = uInverseViewProj * vec4(ndc, 1.0, 1.0);
     vec3 ray = normalize(far.xyz / far.w - uCameraPos);
     float up = ray.y;
     vec3 color = up >= 0.0 ? mix(uSkyHorizon, uSkyTop, pow(smoothstep(0.0, 0.65, up), 0.8))
                            : mix(uSkyHorizon, uFogColor, smoothstep(0.0, 0.08, -up));
     float sun = max(dot(ray, uSunDir), 0.0);
-    color += uSunGlow * (pow(sun, 900.0) * 4.0 + pow(sun, 12.0) * 0.25);
-    fragColor = vec4(color, 1.0);
+    color += uSunGlow * (pow(sun, 24.0) * 0.35 + pow(sun, 4.0) * 0.08);
+    vColor = color;
+    gl_Position = vec4(ndc, 0.99999, 1.0);
 }
+)";
+
+const char* const kSkyFragment = R"(#version 330 core
+in vec3 vColor;
+out vec4 fragColor;
+void main() { fragColor = vec4(vColor, 1.0); }
 )";
 
 const char* const kDepthVertex = R"(#version 330 core
@@ -184,6 +174,22 @@ void main() {
     vColor = aColor;
     vMode = int(aMode + 0.5);
     gl_Position = uMatrix * vec4(aPos, 1.0);
+}
+)";
+
+const char* const kQuadSimpleFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+flat in int vMode;
+out vec4 fragColor;
+uniform sampler2D uGlyphs;
+uniform sampler2D uImage;
+void main() {
+    vec4 color = vColor;
+    if (vMode == 1) color.a *= texture(uGlyphs, vUv).r;
+    else if (vMode == 10) color *= texture(uImage, vUv);
+    if (color.a <= 0.003) discard;
+    fragColor = color;
 }
 )";
 

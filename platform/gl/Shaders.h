@@ -11,7 +11,10 @@ extern const char* const kSkyFragment;
 extern const char* const kDepthVertex;
 extern const char* const kDepthFragment;
 extern const char* const kQuadVertex;
+// Built-in sprite shapes (rounded, circle, ring, wheel, pedal, arrows, bar).
 extern const char* const kQuadFragment;
+// Plain rectangles, glyphs and images: the cheap program most quads use.
+extern const char* const kQuadSimpleFragment;
 
 // Most spot and point lights one draw takes; the nearest ones to the camera are used.
 inline constexpr int kMaxLocalLights = 8;

@@ -37,6 +37,9 @@ Window::Window(Engine& engine) : engine_(engine) {}
 
 std::unique_ptr<Window> Window::open(Engine& engine, const WindowConfig& config, std::string& error) {
     std::unique_ptr<Window> w(new Window(engine));
+    // Services the window's hooks use, made up front rather than in the middle of a frame.
+    engine.service<QualitySettings>();
+    engine.service<TouchInput>();
     w->offscreen_ = config.offscreen || !displayReachable();
     if (w->offscreen_) {
         // No display to show on: render into an EGL surface of SDL's offscreen driver.
@@ -129,6 +132,11 @@ std::vector<std::uint8_t> Window::capture() {
     drawFrame(engine_);
     glReadBuffer(GL_BACK);
     return gl::ScreenshotWriter::readPixels(width_, height_);
+}
+
+void Window::waitForGpu() {
+    SDL_GL_MakeCurrent(window_, context_);
+    glFinish();
 }
 
 bool Window::finishScreenshots() { return screenshots_->wait(); }

@@ -72,6 +72,8 @@ public:
     int height() const { return height_; }
     // The keyboard and gamepad presser.
     ControlPresser& presser() { return presser_; }
+    // Waits until every drawing command sent so far has finished (for honest frame timings).
+    void waitForGpu();
     // Draw calls and triangles of the last frame (world and ui).
     int lastDrawCalls() const;
     std::size_t lastTriangles() const;
