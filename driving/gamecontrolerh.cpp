@@ -1,0 +1,162 @@
+// Cockpit panels, cameras, pause menu and the accessories fitted on the driving bus.
+#include "driving/gamecontrolerh.h"
+
+#include <array>
+#include <cstddef>
+#include <string>
+
+#include "driving/VELK_CarController.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
+#include "platform/ui/Graphic.h"
+#include "progress/ProgressKeys.h"
+
+namespace {
+
+// Shows or hides an object the scene may not have supplied.
+void setShown(bd::SceneObject* o, bool shown) {
+    if (o) o->setActive(shown);
+}
+
+// Entry i of a list, or null when the list is shorter.
+bd::SceneObject* entry(const std::vector<bd::SceneObject*>& list, std::size_t i) {
+    return i < list.size() ? list[i] : nullptr;
+}
+
+// Shows entry `index` of `list` when `value` is one of the accepted item numbers; `indexOf` maps an
+// item number to its entry, or -1 for a number the accessory does not accept.
+template <class IndexOf>
+void fit(const std::vector<bd::SceneObject*>& list, std::int32_t value, IndexOf indexOf) {
+    const int index = indexOf(value);
+    if (index >= 0) setShown(entry(list, std::size_t(index)), true);
+}
+
+// Items 1 to n are entries 0 to n-1.
+auto firstItems(std::int32_t n) {
+    return [n](std::int32_t v) { return v >= 1 && v <= n ? int(v - 1) : -1; };
+}
+
+}  // namespace
+
+void gamecontrolerh::awake() {
+    showRounSteer();
+    moveFast();
+    setActiveItems();
+}
+
+void gamecontrolerh::start() {
+    cam(0);
+    if (Routext) Routext->text = progress::get(prefs(), progress::keys::routeName);
+    mutableTime().setTimeScale(1.0f);
+    if (nameRou) nameRou->text = progress::get(prefs(), progress::keys::nametype);
+}
+
+void gamecontrolerh::cam(std::int32_t c) {
+    if (c < 0 || c > 2) {
+        log().line("gamecontrolerh: no camera " + std::to_string(c) + "; cameras are 0, 1 and 2");
+        return;
+    }
+    const auto i = std::size_t(c);
+    setShown(entry(camera, i), true);
+    setShown(entry(cameraButton, i), false);
+    // Of the other two, only the button for the camera after c stays shown.
+    for (std::size_t other = 0; other < 3; ++other) {
+        if (other == i) continue;
+        setShown(entry(camera, other), false);
+        setShown(entry(cameraButton, other), other == (i + 1) % 3);
+    }
+}
+
+void gamecontrolerh::showRounSteer() {
+    setShown(steerPanelRoun, true);
+    setShown(steerPanelComn, false);
+    VELK_CarController::steerRoun = 1;
+}
+
+void gamecontrolerh::showComnSteer() {
+    setShown(steerPanelComn, true);
+    setShown(steerPanelRoun, false);
+    VELK_CarController::steerRoun = 0;
+}
+
+void gamecontrolerh::moveFast() {
+    setShown(pressFast, true);
+    setShown(gearFast, true);
+    setShown(pressReverse, false);
+    setShown(gearReverse, false);
+}
+
+void gamecontrolerh::moveReverse() {
+    setShown(pressReverse, true);
+    setShown(gearReverse, true);
+    setShown(pressFast, false);
+    setShown(gearFast, false);
+}
+
+void gamecontrolerh::pressStop() {
+    mutableTime().setTimeScale(0.0f);
+    setShown(pauseMenu, true);
+}
+
+void gamecontrolerh::pressControlMenu() { showPausePage(pauseControlMenu); }
+
+void gamecontrolerh::pressHowtoMenu() { showPausePage(pauseHowtoMenu); }
+
+void gamecontrolerh::pressOtherMenu() { showPausePage(pauseOtherMenu); }
+
+void gamecontrolerh::pressClsStop() {
+    mutableTime().setTimeScale(1.0f);
+    setShown(pauseMenu, false);
+}
+
+void gamecontrolerh::showPausePage(bd::SceneObject* page) {
+    setShown(page, true);
+    for (bd::SceneObject* each : {pauseControlMenu, pauseHowtoMenu, pauseOtherMenu})
+        if (each != page) setShown(each, false);
+}
+
+void gamecontrolerh::setActiveItems() {
+    // The driving bus's accessory objects start hidden in the scene; only fitted ones are shown.
+    std::array<std::int32_t, progress::kAccessories.size()> v{};
+    for (std::size_t i = 0; i < v.size(); ++i) v[i] = progress::get(prefs(), progress::kAccessories[i].key);
+    ladderMatActive(v[0]);
+    backBuffeActive(v[1]);
+    sideBuffeActive(v[2]);
+    sideHandleActive(v[3]);
+    frontBuffeActive(v[4]);
+    frontRodActive(v[5]);
+    sideRodActive(v[6]);
+    backWingsActive(v[7]);
+    innerHandleActive(v[8]);
+    innerRounActive(v[9]);
+    mirrorSideFrontActive(v[10]);
+}
+
+void gamecontrolerh::ladderMatActive(std::int32_t ladderMatObj) {
+    fit(ladderMat, ladderMatObj, [](std::int32_t v) { return v == 4 ? 4 : firstItems(3)(v); });
+}
+
+void gamecontrolerh::backBuffeActive(std::int32_t backBuffeObj) { fit(backBuffe, backBuffeObj, firstItems(1)); }
+
+void gamecontrolerh::sideBuffeActive(std::int32_t sideBuffeObj) { fit(sideBuffe, sideBuffeObj, firstItems(3)); }
+
+void gamecontrolerh::sideHandleActive(std::int32_t sideHandleObj) { fit(sideHandl, sideHandleObj, firstItems(1)); }
+
+void gamecontrolerh::frontBuffeActive(std::int32_t frontBuffeObj) { fit(frontBuffe, frontBuffeObj, firstItems(1)); }
+
+void gamecontrolerh::frontRodActive(std::int32_t frontRodObj) { fit(frontRod, frontRodObj, firstItems(1)); }
+
+void gamecontrolerh::sideRodActive(std::int32_t sideRodObj) { fit(sideRod, sideRodObj, firstItems(1)); }
+
+void gamecontrolerh::backWingsActive(std::int32_t backWingsObj) { fit(backWings, backWingsObj, firstItems(3)); }
+
+void gamecontrolerh::innerHandleActive(std::int32_t innerHandleObj) {
+    fit(innerHandle, innerHandleObj, firstItems(2));
+}
+
+void gamecontrolerh::innerRounActive(std::int32_t innerRounObj) { fit(innerRoun, innerRounObj, firstItems(2)); }
+
+void gamecontrolerh::mirrorSideFrontActive(std::int32_t mirrorSideFrontObj) {
+    if (mirrorSideFrontObj == 1) setShown(mirrorSideFront, true);
+}
