@@ -1,0 +1,42 @@
+// The route's destination: when the player bus drives in, the trip's earnings are paid into the
+// balance, experience grows by 2 and the trip-complete panel shows the total. Its panel's buttons
+// load the next scene through loadlevel.
+#pragma once
+
+#include <string>
+
+#include "platform/core/Component.h"
+
+namespace bd {
+class SceneObject;
+class Slider;
+class Text;
+}  // namespace bd
+
+class busstoph : public bd::Component {
+public:
+    // The trip-complete panel, shown at the destination.
+    bd::SceneObject* gameOveh = nullptr;
+    // The route's description, set by the scene.
+    std::string routeDrec;
+    // The trip-complete message.
+    bd::Text* completedTxt = nullptr;
+    // The trip total.
+    bd::Text* txt = nullptr;
+    // Shows routeDrec.
+    bd::Text* txthNam = nullptr;
+    // The loading panel.
+    bd::SceneObject* loadPla = nullptr;
+    // The progress bar, 0 to 1.
+    bd::Slider* slider = nullptr;
+
+    // Shows the route's description.
+    void start() override;
+    // The player bus entering the destination ends the trip (again on every entry).
+    void onTriggerEnter(bd::SceneObject& other) override;
+    // Raises managergol::showClk, then loads scene `index` behind the loading panel, logging the bar.
+    void loadlevel(int index);
+
+private:
+    void tripEnd();
+};

@@ -1,0 +1,96 @@
+// Fuel panel: start top-up, clock and burn, refuel preview, purchase, free fill, game over.
+#include "route/gamecounvh.h"
+
+#include <string>
+#include <utility>
+
+#include "platform/core/NumberText.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Slider.h"
+#include "progress/ProgressKeys.h"
+
+namespace keys = progress::keys;
+
+namespace {
+constexpr float kTankSize = 100.0f;
+constexpr float kPricePerUnit = 10.0f;
+constexpr float kLowFuel = 10.0f;
+constexpr float kStartTopUp = 20.0f;
+
+void setText(bd::Text* label, std::string text) {
+    if (label) label->text = std::move(text);
+}
+}  // namespace
+
+void gamecounvh::showFuel(float fuel) {
+    setText(reFillFuelAvalbl, bd::wholeNumberText(fuel));
+    setText(fuelVal, bd::wholeNumberText(fuel));
+}
+
+void gamecounvh::start() {
+    auto& store = prefs();
+    const float stored = progress::get(store, keys::fuelcoun);
+    if (stored < kLowFuel) progress::set(store, keys::fuelcoun, stored + kStartTopUp);
+    fuelValSampl = progress::get(store, keys::fuelcoun);
+    showFuel(fuelValSampl);
+    moneyCoun = progress::get(store, keys::moneycoun);
+    setText(moneyText, bd::wholeNumberText(moneyCoun));
+    progress::set(store, keys::exprCou, 0);
+}
+
+void gamecounvh::update() {
+    // The clock: the seconds restart from 0 after passing 60, so a minute lasts one frame longer.
+    secnVal += time().deltaTime();
+    if (secnVal > 60.0f) {
+        secnVal = 0.0f;
+        minhVal += 1.0f;
+        setText(fuelVal, bd::wholeNumberText(fuelValSampl - 1.0f));
+        fuelValSampl -= 1.0f;
+    }
+    if (silder) siderVal = silder->value();
+    setText(timeFill, bd::wholeNumberText(minhVal) + ":" + bd::wholeNumberText(secnVal));
+
+    // Fill preview.
+    fillValSampl = kTankSize - fuelValSampl;
+    const float amount = fillValSampl * siderVal;
+    setText(fuelMagh, bd::wholeNumberText(amount));
+    fillPrice = amount * kPricePerUnit;
+    setText(fuelPrice, bd::wholeNumberText(fillPrice));
+
+    if (rewardFuel == 1) {
+        getFuels();
+        rewardFuel = 0;
+    }
+
+    if (fuelValSampl < 1.0f) {
+        if (gamePnl) gamePnl->setActive(true);
+        setText(nameTxt, "Game Over - No fuel");
+        setText(loadTxt, "");
+        setText(messText, "Re Fill fuel");
+    }
+}
+
+void gamecounvh::buyFuel() {
+    if (!(moneyCoun > fillPrice)) return;
+    auto& store = prefs();
+    const float fuel = fillValSampl * siderVal + fuelValSampl;
+    progress::set(store, keys::fuelcoun, fuel);
+    fuelValSampl = fuel;
+    progress::set(store, keys::moneycoun, moneyCoun - fillPrice);
+    moneyCoun = moneyCoun - fillPrice;
+    showFuel(fuel);
+    setText(moneyText, bd::wholeNumberText(progress::get(store, keys::moneycoun)));
+}
+
+void gamecounvh::clsFuel() {
+    if (fuelPanel) fuelPanel->setActive(false);
+}
+
+void gamecounvh::getFuels() {
+    const float fuel = fillValSampl * siderVal + fuelValSampl;
+    progress::set(prefs(), keys::fuelcoun, fuel);
+    fuelValSampl = fuel;
+    showFuel(fuel);
+}
