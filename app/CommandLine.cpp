@@ -42,6 +42,10 @@ std::vector<OptionSpec> optionTable() {
          }},
         {"--scene", "N", "scene to start in: 0 menu, 1 driving, 2 test track (default)",
          [](Options& o, const std::string& a) { return toInt(a, o.scene, 0, 1000); }},
+        {"--routes", "", "print every route: start, sections, terminal, length, stops, checkpoints, gas",
+         [](Options& o, const std::string&) { return o.routes = true; }},
+        {"--lap", "", "drive one scripted lap of the test track headless and print how it went",
+         [](Options& o, const std::string&) { return o.lap = true; }},
     };
 }
 

@@ -22,6 +22,10 @@ struct Options {
     int height = 720;
     // Scene index to start in.
     int scene = 2;
+    // Print the route table of the island and quit.
+    bool routes = false;
+    // Drive one scripted lap of the test track headless, printing speed, distance and position.
+    bool lap = false;
 };
 
 struct OptionSpec {

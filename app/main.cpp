@@ -1,9 +1,10 @@
 // busdrive: parses the command line, then plays the chosen scene in a window (or offscreen for a
 // screenshot, or headless) until the window closes or the frame count is reached.
-#include <SDL2/SDL.h>
-
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <iostream>
 #include <memory>
 #include <string>
 
@@ -12,12 +13,31 @@
 #include "platform/core/HeadlessRunner.h"
 #include "platform/gl/Window.h"
 #include "scenes/SceneList.h"
+#include "scenes/TestTrackLap.h"
+#include "world/RouteTable.h"
+#include "world/WorldLoader.h"
 
 namespace {
 // Longest real time one frame may account for, seconds (a stall does not launch the bus).
 constexpr double kMaxFrameSeconds = 0.25;
 // Frames run before a screenshot when --frames is not given.
 constexpr int kScreenshotFrames = 60;
+
+// Prints the island's route table; the exit status says whether every route can be driven.
+int printRoutes() {
+    try {
+        return world::printRouteTable(world::loadDefaultWorld(), std::cout) ? 0 : 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "busdrive: %s\n", e.what());
+        return 1;
+    }
+}
+
+bool haveDisplay() {
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (wayland && *wayland);
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -30,6 +50,13 @@ int main(int argc, char** argv) {
     if (options.help) {
         std::fputs(app::usage().c_str(), stdout);
         return 0;
+    }
+    if (options.routes) return printRoutes();
+    if (options.lap || (!options.headless && options.screenshot.empty() && !haveDisplay())) {
+        if (!options.lap)
+            std::fputs("busdrive: no display to open a window on; driving a headless demo lap instead\n", stderr);
+        std::string dataDir = options.dataDir.empty() ? bd::DataPaths::resolve().dataDir + "/lap" : options.dataDir;
+        return scenes::runTestTrackLap(std::cout, dataDir);
     }
 
     bd::EngineConfig config;
@@ -76,11 +103,11 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    Uint64 last = SDL_GetPerformanceCounter();
-    const double ticks = double(SDL_GetPerformanceFrequency());
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point last = Clock::now();
     for (int frame = 0; !engine.quitRequested() && (options.frames < 0 || frame < options.frames); ++frame) {
-        Uint64 now = SDL_GetPerformanceCounter();
-        double seconds = std::min(double(now - last) / ticks, kMaxFrameSeconds);
+        Clock::time_point now = Clock::now();
+        double seconds = std::min(std::chrono::duration<double>(now - last).count(), kMaxFrameSeconds);
         last = now;
         engine.frame(seconds);
     }
