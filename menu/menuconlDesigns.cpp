@@ -1,0 +1,198 @@
+// The garage's design sections on the menu component: wheel designs bought one by one, the body
+// and window design sets bought whole, their pickers with step arrows, and the chosen designs
+// shown on the garage's bus model.
+#include "menu/menuconl.h"
+
+#include <cstddef>
+#include <string>
+
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/ui/Graphic.h"
+#include "progress/ProgressKeys.h"
+
+namespace {
+
+constexpr std::int32_t kWheelDesigns = 5;   // 0 (standard) to 4
+constexpr std::int32_t kBodyDesigns = 4;    // 0 to 3
+constexpr std::int32_t kWindowDesigns = 7;  // 0 to 6
+constexpr std::size_t kStepDown = 2;
+constexpr std::size_t kStepUp = 3;
+
+void setShown(bd::SceneObject* o, bool shown) {
+    if (o) o->setActive(shown);
+}
+
+void setMaterial(bd::MeshRenderer* r, const bd::MaterialPtr& m) {
+    if (r) r->sharedMaterial = m;
+}
+
+// Entry `i` of a design list, or null (with a log line) when the scene supplied fewer designs.
+const bd::MaterialPtr* design(const std::vector<bd::MaterialPtr>& list, std::int32_t i, bd::Log& log,
+                              const char* what) {
+    if (i >= 0 && std::size_t(i) < list.size()) return &list[std::size_t(i)];
+    log.warn(std::string("menuconl: ") + what + " has no design " + std::to_string(i));
+    return nullptr;
+}
+
+}  // namespace
+
+void menuconl::changeWheel(std::int32_t mat) {
+    if (mat < 0 || mat >= kWheelDesigns) {
+        log().warn("menuconl: changeWheel has no wheel design " + std::to_string(mat));
+        return;
+    }
+    if (const bd::MaterialPtr* m = design(wheelMate, mat, log(), "wheelMate"))
+        for (bd::MeshRenderer* r : {wheelRou1, wheelRou2, wheelRou3, wheelRou4}) setMaterial(r, *m);
+    matlVal = mat;
+    if (mat == 0) {
+        // The standard design is always owned: nothing to buy.
+        setShown(buyChang, false);
+        progress::set(prefs(), progress::keys::whelmat, 0);
+    } else if (progress::getWheelBought(prefs(), mat) == 1) {
+        setShown(buyChang, false);
+        progress::set(prefs(), progress::keys::whelmat, mat);
+    } else {
+        setShown(buyChang, true);
+    }
+}
+
+void menuconl::buyWhel() {
+    using namespace progress;
+    if (moneyVal > kWheelPrice && matlVal >= 1 && matlVal < kWheelDesigns) {
+        set(prefs(), keys::whelmat, matlVal);
+        setWheelBought(prefs(), matlVal, 1);
+        if (detlText) detlText->text = "Item purchased successfully";
+        set(prefs(), keys::moneycoun, get(prefs(), keys::moneycoun) - kWheelPrice);
+        setMoney();
+        moneyVal -= kWheelPrice;
+        setShown(buyChang, false);
+    } else if (moneyVal <= kWheelPrice) {
+        if (detlText) detlText->text = "Not enough money to buy";
+    }
+    startRoutine(clsLoct());
+}
+
+void menuconl::activeLver() {
+    using namespace progress;
+    const std::int32_t body = get(prefs(), keys::lver);
+    const std::int32_t window = get(prefs(), keys::wndw);
+    setShown(buyStckr, false);
+    setShown(buyCurv, false);
+    if (body >= 1 && body < kBodyDesigns) {
+        changeMat(body);
+        countLvr = body;
+    } else if (body == 0) {
+        setShown(buyStckr, true);
+        changeMat(0);
+        countLvr = 0;
+    }
+    if (window >= 0 && window < kWindowDesigns) {
+        putWindow(window);
+        countWnd = window;
+        if (window == 0) setShown(buyCurv, true);
+    }
+}
+
+void menuconl::changeMat(std::int32_t coun) {
+    if (const bd::MaterialPtr* m = design(stckMat, coun, log(), "stckMat"))
+        for (bd::MeshRenderer* r : busRend) setMaterial(r, *m);
+}
+
+void menuconl::putWindow(std::int32_t d) {
+    if (const bd::MaterialPtr* m = design(wndwMat, d, log(), "wndwMat")) setMaterial(wndwRen, *m);
+}
+
+void menuconl::buyLver() {
+    using namespace progress;
+    if (moneyVal > kBodySetPrice) {
+        moneyVal -= kBodySetPrice;
+        setShown(buyStckr, false);
+        if (detlText) detlText->text = "You purchase";
+        const float balance = get(prefs(), keys::moneycoun);
+        set(prefs(), keys::lver, 1);
+        set(prefs(), keys::moneycoun, balance - kBodySetPrice);
+        setMoney();
+        for (bd::SceneObject* c : buttonMat) setShown(c, true);
+        openLevr();
+    } else if (detlText) {
+        detlText->text = "Not enough money to buy";
+    }
+    startRoutine(clsLoct());
+}
+
+void menuconl::buyGlas() {
+    using namespace progress;
+    if (moneyVal > kWindowSetPrice) {
+        moneyVal -= kWindowSetPrice;
+        setShown(buyCurv, false);
+        if (detlText) detlText->text = "You purchase";
+        const float balance = get(prefs(), keys::moneycoun);
+        set(prefs(), keys::wndw, 1);
+        set(prefs(), keys::moneycoun, balance - kWindowSetPrice);
+        setMoney();
+        for (bd::SceneObject* c : buttonWnd) setShown(c, true);
+        openWndw();
+    } else if (detlText) {
+        detlText->text = "Not enough money to buy";
+    }
+    startRoutine(clsLoct());
+}
+
+void menuconl::openLevr() {
+    for (std::size_t i = 1; i < 4; ++i) {
+        setShown(buttonMat[i], true);
+        setShown(buttonWnd[i], false);
+    }
+}
+
+void menuconl::openWndw() {
+    for (std::size_t i = 1; i < 4; ++i) {
+        setShown(buttonWnd[i], true);
+        setShown(buttonMat[i], false);
+    }
+}
+
+void menuconl::showBodyStep(std::int32_t value) {
+    if (value <= 0) {
+        setShown(buttonMat[kStepDown], false);
+        setShown(buttonMat[kStepUp], true);
+        countLvr = 0;
+    } else if (value >= kBodyDesigns - 1) {
+        setShown(buttonMat[kStepUp], false);
+        setShown(buttonMat[kStepDown], true);
+        countLvr = kBodyDesigns - 1;
+    } else {
+        setShown(buttonMat[kStepUp], true);
+        setShown(buttonMat[kStepDown], true);
+    }
+    changeMat(countLvr);
+}
+
+// The window picker keeps its step-up arrow on the last design and hides it only when a press
+// goes past it; the body picker hides it on arriving at its last design.
+void menuconl::showWindowStep(std::int32_t value) {
+    if (value <= 0) {
+        setShown(buttonWnd[kStepDown], false);
+        setShown(buttonWnd[kStepUp], true);
+        countWnd = 0;
+    } else if (value >= kWindowDesigns) {
+        setShown(buttonWnd[kStepUp], false);
+        setShown(buttonWnd[kStepDown], true);
+        countWnd = kWindowDesigns - 1;
+    } else {
+        setShown(buttonWnd[kStepUp], true);
+        setShown(buttonWnd[kStepDown], true);
+    }
+    putWindow(countWnd);
+}
+
+void menuconl::leftLvr() { showBodyStep(--countLvr); }
+void menuconl::rightLvr() { showBodyStep(++countLvr); }
+void menuconl::leftWnd() { showWindowStep(--countWnd); }
+void menuconl::rightWnd() { showWindowStep(++countWnd); }
+
+void menuconl::selectLvr() { progress::set(prefs(), progress::keys::lver, countLvr); }
+
+void menuconl::selectWnd() { progress::set(prefs(), progress::keys::wndw, countWnd); }

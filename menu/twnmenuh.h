@@ -1,0 +1,77 @@
+// Town and route selection before a drive: the town panel, the route panel with the routes that
+// leave the chosen town, the route confirmation, day or night, and the experience lock on ten towns.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Component.h"
+
+namespace bd {
+class Button;
+class SceneObject;
+class Text;
+}  // namespace bd
+
+class twnmenuh : public bd::Component {
+public:
+    // Experience needed before the gated town buttons can be pressed.
+    static constexpr std::int32_t kExperienceToUnlock = 40;
+    // Number of gated town buttons in locatCou.
+    static constexpr std::size_t kGatedTowns = 10;
+
+    // One route a town's route button can choose: the pair of towns, the code stored under
+    // "routeName" and the text shown on the confirmation panel.
+    struct Route {
+        std::int32_t from;
+        std::int32_t to;
+        std::string_view code;
+        std::string_view text;
+    };
+    // Every route the screen offers, by starting town (both directions of a route have a row).
+    static std::span<const Route> routes();
+
+    // The town panel.
+    bd::SceneObject* towPanel = nullptr;
+    // The route panel.
+    bd::SceneObject* towPanelh = nullptr;
+    // The screen's heading.
+    bd::Text* comText = nullptr;
+    // The twelve route buttons; entry i stands for town number i + 1.
+    std::array<bd::SceneObject*, 12> townHal{};
+    // The town number chosen last; 0 until a town is picked.
+    std::int32_t town = 0;
+    // The route confirmation panel.
+    bd::SceneObject* dowPanel = nullptr;
+    // The route's description on the confirmation panel.
+    bd::Text* dowText = nullptr;
+    // Shows "Day" or "Night".
+    bd::Text* dayText = nullptr;
+    // The town buttons that need experience; the first ten are used.
+    std::vector<bd::Button*> locatCou;
+    // The experience notice panel.
+    bd::SceneObject* townPal = nullptr;
+    // The player's experience on the notice.
+    bd::Text* expvTxt = nullptr;
+
+    // Scene start: locks the gated towns while the player has less than 40 experience.
+    void start() override;
+
+    // Closes the experience notice.
+    void clsPanl();
+    // Shows the route panel in place of the town panel.
+    void openPanel();
+    // Town button: town `coun` (1 to 12) chosen, its route buttons shown, the day stored.
+    void takeBtn(std::int32_t coun);
+    // Route button: the route from the chosen town to town `coun`, when there is one.
+    void townhBt(std::int32_t coun);
+    // Back from the route panel to the town panel; no route chosen.
+    void canselBtn();
+    // Day chosen.
+    void day();
+    // Night chosen.
+    void nght();
+};
