@@ -22,14 +22,15 @@ struct Road {
     const char* name;
 };
 
+// A road-section field paired with its own name.
 #define BD_ROAD(f) Road{&buslabh::f, #f}
 
 struct RouteRow {
     std::string_view code;
     std::string_view board;
-    int start;                         // baseRod entry
+    int start;                // baseRod entry
     std::vector<Road> roads;  // opened in this order
-    int routeObject;                   // whelRod entry, -1 for none
+    int routeObject;          // whelRod entry, -1 for none
 };
 
 // Every route the menu can store (plus "r2b" and "r0"), and what each lays out. Both directions of

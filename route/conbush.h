@@ -43,6 +43,7 @@ public:
     void onTriggerEnter(bd::SceneObject& other) override;
     // Boarding: the standing bus with its door open is served once.
     void onTriggerStay(bd::SceneObject& other) override;
-    // Timed routine: empties the message line 2 seconds of game time after it starts.
+    // Timed routine: empties the message line 2 seconds of game time after it starts. The name
+    // hides Component::time(), which a bus stop has no use for.
     bd::Routine time();
 };
