@@ -3,6 +3,7 @@
 
 #include "platform/core/Scene.h"
 #include "platform/core/SceneRegistry.h"
+#include "scenes/DrivingScene.h"
 #include "scenes/TestTrackScene.h"
 
 namespace scenes {
@@ -13,7 +14,7 @@ void placeholder(bd::Scene& scene) { scene.createObject("placeholder"); }
 
 void registerScenes(bd::SceneRegistry& registry) {
     registry.add(kMenuScene, "menu", placeholder);
-    registry.add(kDrivingScene, "driving", placeholder);
+    registry.add(kDrivingScene, "driving", buildDrivingScene);
     registry.add(kTestTrackScene, "test track", buildTestTrack);
 }
 

@@ -3,9 +3,6 @@
 
 #include "driving/VELK_CarController.h"
 #include "driving/VELK_Follow.h"
-#include "driving/VELK_VButton.h"
-#include "driving/sidebuttonh.h"
-#include "driving/steeringwhl.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/StaticCollider.h"
 #include "platform/physics/TriggerVolume.h"
@@ -13,14 +10,9 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Canvas.h"
 #include "scenes/AudioDemo.h"
-#include "platform/ui/EventSystem.h"
-#include "platform/ui/EventTrigger.h"
-#include "platform/ui/Graphic.h"
-#include "platform/ui/RectTransform.h"
 #include "scenes/BusModel.h"
+#include "scenes/DrivingHud.h"
 #include "scenes/LapGate.h"
 #include "scenes/TestTrackPath.h"
 
@@ -54,30 +46,6 @@ bd::MeshPtr ribbon(const TestTrackPath& path, float width, float y, bool dashed,
         m->indices.insert(m->indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     }
     return m;
-}
-
-bd::SceneObject& uiElement(bd::Scene& scene, bd::SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 offset,
-                           Vec2 size) {
-    auto& o = scene.createObject(name, &parent);
-    o.addComponent<bd::RectTransform>().place(anchor, offset, size);
-    return o;
-}
-
-bd::Image& image(bd::SceneObject& o, const char* sprite, bd::Vec4 color = bd::Vec4(1.0f)) {
-    auto& img = o.addComponent<bd::Image>();
-    img.sprite = sprite;
-    img.color = color;
-    return img;
-}
-
-bd::Text& label(bd::Scene& scene, bd::SceneObject& parent, const std::string& name, const char* text, float fontSize) {
-    auto& o = scene.createObject(name, &parent);
-    o.addComponent<bd::RectTransform>().stretch();
-    auto& t = o.addComponent<bd::Text>();
-    t.text = text;
-    t.fontSize = fontSize;
-    t.bold = true;
-    return t;
 }
 
 void buildWorld(bd::Scene& scene, const TestTrackPath& path) {
@@ -154,78 +122,10 @@ void buildTestTrack(bd::Scene& scene) {
     follow.rotationDamping = 5.0f;
 
     // ---- on-screen controls (1280x720 reference, origin bottom-left) ----
-    scene.service<bd::EventSystem>();
-    auto& hud = scene.createObject("hud");
-    hud.addComponent<bd::Canvas>();
-
-    // The speed sits top right, beside the reset button; the sound and settings strip takes the top left.
-    auto& speed = uiElement(scene, hud, "speedLabel", {1.0f, 1.0f}, {-320, -50}, {240, 70});
-    image(speed, "rounded", {0, 0, 0, 0.45f}).raycastTarget = false;
-    cc.speedText = &label(scene, speed, "speedText", "0 KPH", 40);
-
-    auto pedal = [&](const char* name, const char* caption, Vec2 offset, Vec2 size, bd::Vec4 tint) -> VELK_VButton& {
-        auto& o = uiElement(scene, hud, name, {1.0f, 0.0f}, offset, size);
-        image(o, "pedal", tint);
-        auto& captionBox = uiElement(scene, o, std::string(name) + "Caption", {0.5f, 1.0f}, {0, 18}, {160, 32});
-        label(scene, captionBox, std::string(name) + "CaptionText", caption, 20);
-        auto& b = o.addComponent<VELK_VButton>();
-        b.buttonType = VELK_VButton::ButtonType::HoldButton;
-        return b;
-    };
-    cc.accelerateButton = &pedal("accelerator", "ACCEL", {-110, 130}, {120, 210}, {0.85f, 1.0f, 0.85f, 1});
-    cc.brakeButton = &pedal("brake", "BRAKE", {-260, 110}, {130, 170}, {1.0f, 0.85f, 0.85f, 1});
-    cc.handBrakeButton = &pedal("handbrake", "HAND BRAKE", {-410, 95}, {110, 140}, {1.0f, 0.95f, 0.7f, 1});
-
-    // The test track has no cockpit panel to choose the steering mode: the panel touched last picks it.
-    auto& wheel = uiElement(scene, hud, "steerwheel", {0.0f, 0.0f}, {190, 190}, {280, 280});
-    auto& wheelImage = image(wheel, "wheel");
-    wheel.addComponent<bd::EventTrigger>().add(bd::EventTrigger::EventType::PointerDown,
-                                               [](bd::PointerEventData&) { VELK_CarController::steerRoun = 1; });
-    auto& steer = wheel.addComponent<steeringwhl>();
-    steer.UI_Element = &wheelImage;
-
-    auto& sidePanel = scene.createObject("sideButtons", &hud);
-    sidePanel.addComponent<bd::RectTransform>().stretch();
-    auto& side = sidePanel.addComponent<sidebuttonh>();
-    auto sideButton = [&](const char* name, const char* sprite, Vec2 offset, int dir) {
-        auto& o = uiElement(scene, sidePanel, name, {0.0f, 0.0f}, offset, {120, 120});
-        image(o, sprite, {1, 1, 1, 0.9f});
-        auto& t = o.addComponent<bd::EventTrigger>();
-        t.add(bd::EventTrigger::EventType::PointerDown, [&side, dir](bd::PointerEventData&) {
-            VELK_CarController::steerRoun = 0;
-            if (dir < 0)
-                side.leftSide();
-            else
-                side.rightSide();
-        });
-        t.add(bd::EventTrigger::EventType::PointerUp, [&side](bd::PointerEventData&) { side.sideNot(); });
-    };
-    sideButton("steerLeft", "arrow_left", {420, 90}, -1);
-    sideButton("steerRight", "arrow_right", {560, 90}, 1);
-
-    // Reset: the button opens the panel, whose confirm control sends the bus back.
-    auto& resetPanel = uiElement(scene, hud, "resetPanel", {0.5f, 0.5f}, {0, 0}, {520, 260});
-    image(resetPanel, "rounded", {0.1f, 0.1f, 0.12f, 0.85f});
-    auto& question = uiElement(scene, resetPanel, "resetQuestion", {0.5f, 1.0f}, {0, -60}, {480, 60});
-    label(scene, question, "resetQuestionText", "Send the bus back to the reset point?", 28);
-    auto& confirm = uiElement(scene, resetPanel, "resetConfirm", {0.5f, 0.0f}, {-110, 60}, {180, 70});
-    image(confirm, "rounded", {0.2f, 0.6f, 0.25f, 1});
-    confirm.addComponent<bd::Button>().onClick.push_back([&cc] { cc.resetLoc(); });
-    label(scene, confirm, "resetConfirmText", "YES", 30);
-    auto& cancel = uiElement(scene, resetPanel, "resetCancel", {0.5f, 0.0f}, {110, 60}, {180, 70});
-    image(cancel, "rounded", {0.6f, 0.2f, 0.2f, 1});
-    cancel.addComponent<bd::Button>().onClick.push_back([&resetPanel] { resetPanel.setActive(false); });
-    label(scene, cancel, "resetCancelText", "NO", 30);
-    resetPanel.setActive(false);
-    cc.resetPan = &resetPanel;
-
-    auto& resetButton = uiElement(scene, hud, "resetButton", {1.0f, 1.0f}, {-100, -50}, {160, 60});
-    image(resetButton, "rounded", {0.15f, 0.3f, 0.6f, 0.9f});
-    resetButton.addComponent<bd::Button>().onClick.push_back([&resetPanel] { resetPanel.setActive(true); });
-    label(scene, resetButton, "resetButtonText", "RESET", 28);
+    DrivingHud hud = buildDrivingHud(scene, cc);
 
     // Horns, music player, settings and a reload behind the loading bar.
-    addAudioDemo(scene, hud);
+    addAudioDemo(scene, *hud.canvas);
 }
 
 }  // namespace scenes

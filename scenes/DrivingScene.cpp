@@ -1,0 +1,106 @@
+// Driving scene assembly: the island and its route objects, the start placements, the player bus
+// with its HUD, chase camera, sun, sky and fog, and the horn and settings strip.
+#include "scenes/DrivingScene.h"
+
+#include "driving/VELK_CarController.h"
+#include "driving/VELK_Follow.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/StaticCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
+#include "scenes/AudioDemo.h"
+#include "scenes/BusModel.h"
+#include "scenes/DrivingHud.h"
+#include "scenes/DrivingSceneParts.h"
+
+namespace scenes {
+
+namespace {
+
+using bd::Vec3;
+
+void skyAndSun(bd::Scene& scene) {
+    auto& sun = scene.createObject("sun");
+    sun.transform().setRotation(bd::euler(48.0f, 35.0f, 0.0f));
+    auto& light = sun.addComponent<bd::Light>();
+    light.type = bd::Light::Type::Directional;
+    light.intensity = 1.7f;
+    light.color = {1.0f, 0.97f, 0.90f};
+    light.castShadows = true;
+
+    // A warm, hazy tropical day: deep blue overhead, pale at the horizon, fog that hides the far
+    // end of the island.
+    auto& sky = scene.service<bd::RenderSettings>();
+    sky.skyTop = {0.22f, 0.47f, 0.85f};
+    sky.skyHorizon = {0.75f, 0.84f, 0.92f};
+    sky.fogColor = {0.75f, 0.84f, 0.92f};
+    sky.fogStart = 250.0f;
+    sky.fogEnd = 1400.0f;
+    sky.ambient = {0.38f, 0.40f, 0.42f};
+}
+
+// When the island cannot be loaded: a plain ground to stand the bus on, so the scene still runs.
+void fallbackGround(bd::Scene& scene) {
+    auto& ground = scene.createObject("ground");
+    auto grass = bd::makeMaterial("grass", {0.36f, 0.58f, 0.25f, 1});
+    grass->pattern = "grass";
+    auto& r = ground.addComponent<bd::MeshRenderer>(bd::meshes::plane({2000, 2000}, 4.0f), grass);
+    r.isStatic = true;
+    auto& box = scene.createObject("groundCollider");
+    box.transform().setPosition({0, -0.5f, 0});
+    box.addComponent<bd::StaticCollider>(bd::StaticColliderDef{.shape = bd::makeBoxShape({1000, 0.5f, 1000})});
+}
+
+}  // namespace
+
+void buildDrivingScene(bd::Scene& scene) {
+    std::string error;
+    const Island* island = loadedIsland(&error);
+    if (!island) scene.engine().log().error("driving scene: the island could not be loaded, driving on open ground: " + error);
+
+    std::vector<parts::RouteContents> routes;
+    std::vector<bd::SceneObject*> baseRod;
+    bd::Placement start{{0, 0, 0}, {1, 0, 0, 0}};
+    if (island) {
+        parts::buildIsland(scene, *island);
+        routes = parts::buildRouteObjects(scene, *island);
+        for (const world::StartPlacement& s : island->world.baseRod) {
+            auto& o = scene.createObject("baseRod" + std::to_string(s.index));
+            o.transform().setPosition(s.placement.position);
+            o.transform().setRotation(s.placement.rotation);
+            baseRod.push_back(&o);
+        }
+        if (!baseRod.empty()) start = baseRod.front()->transform().placement();
+    } else {
+        fallbackGround(scene);
+        for (int i = 0; i < world::kStartPlacementCount; ++i) baseRod.push_back(&scene.createObject("baseRod" + std::to_string(i)));
+    }
+    skyAndSun(scene);
+
+    // The player bus, a hand's breadth above the road so it settles onto its wheels.
+    bd::Placement busStart = start;
+    busStart.position.y += 0.2f;
+    BusModel bus = buildBus(scene, busStart);
+    VELK_CarController& cc = *bus.controller;
+    cc.locatSml = {baseRod.front()};
+    cc.resetRod = baseRod.front();
+
+    auto& camera = scene.createObject("chaseCamera");
+    camera.transform().setPosition(start.position + start.rotation * Vec3(0, 5, -14));
+    camera.transform().lookAt(start.position);
+    camera.addComponent<bd::Camera>().farClip = 2500.0f;
+    auto& follow = camera.addComponent<VELK_Follow>();
+    follow.target = &bus.bus->transform();
+    follow.distance = 14.0f;
+    follow.height = 5.0f;
+    follow.damping = 5.0f;
+    follow.rotationDamping = 5.0f;
+
+    DrivingHud hud = buildDrivingHud(scene, cc);
+    addAudioDemo(scene, *hud.canvas);
+}
+
+}  // namespace scenes

@@ -1,0 +1,174 @@
+// The island's static world: land and sea, every road group as renderers per material with one
+// mesh collider, grouped under its road-section object, junction pads, and roadside props.
+#include <map>
+
+#include "platform/core/Scene.h"
+#include "platform/physics/StaticCollider.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/TextMesh.h"
+#include "scenes/DrivingSceneParts.h"
+#include "scenes/IslandJunction.h"
+
+namespace scenes::parts {
+
+bd::MeshPtr toMesh(const world::Mesh& m, const std::string& name, const std::vector<glm::vec4>* colors) {
+    auto out = std::make_shared<bd::Mesh>();
+    out->name = name;
+    out->positions = m.positions;
+    out->normals = m.normals;
+    out->uvs = m.uvs;
+    out->indices = m.indices;
+    if (colors && colors->size() == m.positions.size()) out->colors = *colors;
+    return out;
+}
+
+bd::Placement toPlacement(const world::Placement& p) { return {p.position, p.rotation}; }
+
+namespace {
+
+struct Materials {
+    bd::MaterialPtr asphalt, shoulder, marking, grass, land, sea, props, foliage, signs;
+};
+
+Materials makeMaterials() {
+    Materials m;
+    m.asphalt = bd::makeMaterial("asphalt", {0.25f, 0.25f, 0.27f, 1});
+    m.asphalt->pattern = "asphalt";
+    m.shoulder = bd::makeMaterial("shoulder", {0.52f, 0.47f, 0.40f, 1});
+    m.shoulder->pattern = "shoulder";
+    m.marking = bd::makeMaterial("marking", {0.95f, 0.95f, 0.90f, 1});
+    m.marking->pattern = "marking";
+    m.grass = bd::makeMaterial("grass", {0.36f, 0.58f, 0.25f, 1});
+    m.grass->pattern = "grass";
+    // The land's colour is per vertex (grass, darker in the hills, sand at the shore).
+    m.land = bd::makeMaterial("land", {1, 1, 1, 1});
+    m.land->pattern = "grass";
+    m.sea = bd::makeMaterial("sea", {0.10f, 0.36f, 0.52f, 1});
+    m.sea->pattern = "water";
+    m.props = bd::makeMaterial("roadside", {1, 1, 1, 1});
+    m.foliage = bd::makeMaterial("foliage", {1, 1, 1, 1});
+    m.foliage->doubleSided = true;
+    m.signs = bd::makeMaterial("placeSign", {1, 1, 1, 1});
+    return m;
+}
+
+bd::MeshRenderer& staticRenderer(bd::SceneObject& o, bd::MeshPtr mesh, bd::MaterialPtr material, bool shadows) {
+    auto& r = o.addComponent<bd::MeshRenderer>(std::move(mesh), std::move(material));
+    r.isStatic = true;
+    r.castShadows = shadows;
+    return r;
+}
+
+// A group's four meshes as child renderers and its drivable surface as the group's collider.
+void addRoadGroup(bd::Scene& scene, bd::SceneObject& parent, const world::MeshGroup& g, const Materials& mat) {
+    auto& o = scene.createObject(g.name, &parent);
+    const struct {
+        const char* name;
+        const world::Mesh* mesh;
+        const bd::MaterialPtr* material;
+    } parts[] = {{"asphalt", &g.asphalt, &mat.asphalt},
+                 {"shoulders", &g.shoulders, &mat.shoulder},
+                 {"markings", &g.markings, &mat.marking},
+                 {"ground", &g.ground, &mat.grass}};
+    for (const auto& p : parts) {
+        if (p.mesh->positions.empty()) continue;
+        auto& child = scene.createObject(p.name, &o);
+        staticRenderer(child, toMesh(*p.mesh, g.name + ":" + p.name), *p.material, false);
+    }
+    world::Mesh surface = g.asphalt;
+    surface.append(g.shoulders);
+    surface.append(g.ground);
+    if (!surface.positions.empty())
+        o.addComponent<bd::StaticCollider>(
+            bd::StaticColliderDef{.shape = bd::makeMeshShape(*toMesh(surface, g.name + ":surface")), .friction = 0.9f});
+}
+
+void addProps(bd::Scene& scene, bd::SceneObject& parent, const RoadsideProps& props, const Materials& mat,
+              const bd::MeshPtr& signBoard) {
+    auto& o = scene.createObject("roadside", &parent);
+    if (props.solid && !props.solid->positions.empty()) staticRenderer(o, props.solid, mat.props, true);
+    if (props.foliage && !props.foliage->positions.empty()) {
+        auto& leaves = scene.createObject("foliage", &o);
+        staticRenderer(leaves, props.foliage, mat.foliage, true);
+    }
+    for (const RoadSign& s : props.signs) {
+        auto& sign = scene.createObject("placeSign", &o);
+        sign.transform().setPosition(s.placement.position);
+        sign.transform().setRotation(s.placement.rotation);
+        staticRenderer(sign, signBoard, mat.signs, true);
+        auto& text = scene.createObject("placeName", &sign);
+        text.transform().setLocalPosition({0, 2.6f, -0.12f});
+        auto& t = text.addComponent<bd::TextMesh>();
+        t.text = s.text;
+        t.characterSize = 0.42f;
+        t.color = {1, 1, 1, 1};
+        t.emissive = false;
+    }
+}
+
+}  // namespace
+
+IslandObjects buildIsland(bd::Scene& scene, const Island& island) {
+    const Materials mat = makeMaterials();
+    IslandObjects out;
+
+    auto& land = scene.createObject("land");
+    staticRenderer(land, toMesh(island.terrain.land, "land", &island.terrain.landColors), mat.land, false);
+    land.addComponent<bd::StaticCollider>(
+        bd::StaticColliderDef{.shape = bd::makeMeshShape(*toMesh(island.terrain.land, "landSurface")), .friction = 0.8f});
+    auto& sea = scene.createObject("sea");
+    staticRenderer(sea, toMesh(island.terrain.sea, "sea"), mat.sea, false);
+
+    auto& roads = scene.createObject("roads");
+    auto& open = scene.createObject("openRoads", &roads);
+    out.openRoads = &open;
+    std::map<std::string, bd::SceneObject*> bySection;
+    for (std::size_t i = 0; i < world::kRoadSections.size(); ++i) {
+        auto& s = scene.createObject(world::kRoadSections[i], &roads);
+        out.sections[i] = &s;
+        bySection[world::kRoadSections[i]] = &s;
+    }
+    auto& junctions = scene.createObject("junctions", &roads);
+    for (const world::MeshGroup& g : island.geometry.groups) {
+        if (g.name == "open") {
+            addRoadGroup(scene, open, g, mat);
+            continue;
+        }
+        if (auto it = bySection.find(g.name); it != bySection.end()) {
+            addRoadGroup(scene, *it->second, g, mat);
+            continue;
+        }
+        // A junction: with an always-open road it always shows; inside one section it goes with
+        // it; between sections it shows once any of them opens.
+        bool alwaysOpen = false;
+        std::vector<bd::SceneObject*> meeting;
+        for (const std::string& s : g.sections) {
+            if (s.empty()) alwaysOpen = true;
+            if (auto it = bySection.find(s); it != bySection.end()) meeting.push_back(it->second);
+        }
+        if (alwaysOpen || meeting.empty()) {
+            addRoadGroup(scene, open, g, mat);
+        } else if (meeting.size() == 1) {
+            addRoadGroup(scene, *meeting.front(), g, mat);
+        } else {
+            auto& j = scene.createObject(g.name, &junctions);
+            auto& pads = scene.createObject("pads", &j);
+            addRoadGroup(scene, pads, g, mat);
+            pads.setActive(false);
+            auto& gate = j.addComponent<IslandJunction>();
+            gate.sections = meeting;
+            gate.pads = &pads;
+        }
+    }
+
+    const bd::MeshPtr signBoard = signBoardModel();
+    for (const auto& [group, props] : island.props) {
+        bd::SceneObject* parent = group == "open" ? &open : nullptr;
+        if (auto it = bySection.find(group); it != bySection.end()) parent = it->second;
+        if (parent) addProps(scene, *parent, props, mat, signBoard);
+    }
+    for (bd::SceneObject* s : out.sections) s->setActive(false);
+    return out;
+}
+
+}  // namespace scenes::parts

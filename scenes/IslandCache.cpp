@@ -1,0 +1,40 @@
+// The island cache: one load per run behind a function-local static (initialised once, thread-safe).
+#include "scenes/IslandCache.h"
+
+#include <memory>
+
+#include "world/WorldLoader.h"
+
+namespace scenes {
+
+namespace {
+
+struct Loaded {
+    std::unique_ptr<Island> island;
+    std::string error;
+};
+
+Loaded load() {
+    Loaded out;
+    try {
+        auto island = std::make_unique<Island>();
+        island->world = world::loadDefaultWorld();
+        island->geometry = world::buildWorldGeometry(island->world);
+        island->terrain = buildIslandTerrain(island->world);
+        island->props = buildRoadsideProps(island->world);
+        out.island = std::move(island);
+    } catch (const std::exception& e) {
+        out.error = e.what();
+    }
+    return out;
+}
+
+}  // namespace
+
+const Island* loadedIsland(std::string* error) {
+    static const Loaded loaded = load();
+    if (error) *error = loaded.error;
+    return loaded.island.get();
+}
+
+}  // namespace scenes

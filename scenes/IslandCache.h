@@ -1,0 +1,28 @@
+// The island loaded once per run: the world data, its road geometry, terrain and roadside props, kept for later loads of the
+// driving scene so a reload only rebuilds scene objects.
+#pragma once
+
+#include <string>
+
+#include <map>
+
+#include "scenes/IslandProps.h"
+#include "scenes/IslandTerrain.h"
+#include "world/RoadGeometry.h"
+#include "world/WorldData.h"
+
+namespace scenes {
+
+struct Island {
+    world::World world;
+    world::WorldGeometry geometry;
+    IslandTerrain terrain;
+    // Roadside props by road group name ("open" or a section field name).
+    std::map<std::string, RoadsideProps> props;
+};
+
+// The loaded island, or null when the world file could not be used (then `error` holds why).
+// Safe to call from several threads; the first call loads, later calls return the same island.
+const Island* loadedIsland(std::string* error = nullptr);
+
+}  // namespace scenes

@@ -1,0 +1,48 @@
+// Roadside life of the island as batched meshes: palms along the coast and lowland roads, broad
+// trees inland, painted town shops near the places, place-name signs, and the models of bus-stop
+// shelters, waiting passengers, filling stations and bus stands. Colours are per vertex, so one
+// mesh per material carries a whole road's props.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/core/Transform.h"
+#include "platform/render/Mesh.h"
+#include "world/WorldData.h"
+
+namespace scenes {
+
+// A place-name board standing beside a road, its text facing the traffic.
+struct RoadSign {
+    bd::Placement placement;
+    std::string text;
+};
+
+// The props of one road group (a road section, or "open" for the always-open roads).
+struct RoadsideProps {
+    bd::MeshPtr solid;    // trunks, buildings, sign boards (world space)
+    bd::MeshPtr foliage;  // palm fronds and leaves, drawn double-sided (world space)
+    std::vector<RoadSign> signs;
+};
+
+// Props for every road group of `world`, keyed by the group's name.
+std::map<std::string, RoadsideProps> buildRoadsideProps(const world::World& world);
+
+// Local models, +Z facing the road; origin on the ground.
+// A bus-stop shelter: posts, roof, back wall and bench.
+bd::MeshPtr shelterModel();
+// A few people waiting at a stop.
+bd::MeshPtr passengersModel();
+// A filling station: canopy on posts and two pumps.
+bd::MeshPtr fillingStationModel();
+// A bus stand: a long shelter with a board.
+bd::MeshPtr busStandModel();
+// A sign board on two posts (the place name goes on it as text).
+bd::MeshPtr signBoardModel();
+
+// Appends a box of `size` (centred) moved by `xf` and tinted `color`.
+void addBox(bd::Mesh& mesh, const glm::mat4& xf, bd::Vec3 size, bd::Vec4 color);
+
+}  // namespace scenes
