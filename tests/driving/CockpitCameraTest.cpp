@@ -45,22 +45,25 @@ protected:
 TEST_F(CameraTest, FixedViewsTurnByTheirOwnAmountAndSkipTheViewAlreadyShown) {
     auto& fc = cam->addComponent<frontcamera>();
     struct Step {
-        void (frontcamera::*op)();
+        std::function<void()> op;
         float yawAfter;  // heading after the step, degrees
         int viewAfter;
     };
+    const auto side = [&] { fc.sideSpac(); };
+    const auto back = [&] { fc.backSpac(); };
+    const auto front = [&] { fc.frontSpac(); };
     // From the scene orientation with the side view recorded (program start).
     const Step steps[] = {
-        {&frontcamera::sideSpac, 0.0f, 0},     // already the side view: nothing
-        {&frontcamera::backSpac, 90.0f, 1},
-        {&frontcamera::backSpac, 90.0f, 1},    // twice: nothing
-        {&frontcamera::frontSpac, 0.0f, 2},    // +270 on top of +90: a full turn
-        {&frontcamera::sideSpac, -90.0f, 0},
-        {&frontcamera::frontSpac, 180.0f, 2},  // +270 from -90
-        {&frontcamera::backSpac, -90.0f, 1},   // +90 from 180, whatever view was shown
+        {side, 0.0f, 0},     // already the side view: nothing
+        {back, 90.0f, 1},
+        {back, 90.0f, 1},    // twice: nothing
+        {front, 0.0f, 2},    // +270 on top of +90: a full turn
+        {side, -90.0f, 0},
+        {front, 180.0f, 2},  // +270 from -90
+        {back, -90.0f, 1},   // +90 from 180, whatever view was shown
     };
     for (std::size_t i = 0; i < std::size(steps); ++i) {
-        (fc.*steps[i].op)();
+        steps[i].op();
         const float diff = std::remainder(yaw() - steps[i].yawAfter, 360.0f);
         EXPECT_NEAR(diff, 0.0f, 1e-3f) << "step " << i;
         EXPECT_EQ(frontcamera::counStr, steps[i].viewAfter) << "step " << i;

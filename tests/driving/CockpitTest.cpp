@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -188,19 +189,19 @@ TEST_F(CockpitTest, PauseStopsGameTimeAndThePageStaysAsLastSetWhenReopened) {
     EXPECT_EQ(engine->time().time(), frozen);
 
     struct Page {
-        void (gamecontrolerh::*press)();
-        bd::SceneObject* gamecontrolerh::*shown;
+        std::function<void()> press;
+        bd::SceneObject* shown;
     };
     const Page pages[] = {
-        {&gamecontrolerh::pressOtherMenu, &gamecontrolerh::pauseOtherMenu},
-        {&gamecontrolerh::pressHowtoMenu, &gamecontrolerh::pauseHowtoMenu},
-        {&gamecontrolerh::pressControlMenu, &gamecontrolerh::pauseControlMenu},
-        {&gamecontrolerh::pressHowtoMenu, &gamecontrolerh::pauseHowtoMenu},
+        {[&] { gc->pressOtherMenu(); }, gc->pauseOtherMenu},
+        {[&] { gc->pressHowtoMenu(); }, gc->pauseHowtoMenu},
+        {[&] { gc->pressControlMenu(); }, gc->pauseControlMenu},
+        {[&] { gc->pressHowtoMenu(); }, gc->pauseHowtoMenu},
     };
     for (const Page& p : pages) {
-        (gc->*p.press)();
+        p.press();
         for (auto* page : {gc->pauseControlMenu, gc->pauseHowtoMenu, gc->pauseOtherMenu})
-            EXPECT_EQ(page->activeSelf(), page == gc->*p.shown) << page->name;
+            EXPECT_EQ(page->activeSelf(), page == p.shown) << page->name;
     }
 
     gc->pressClsStop();
