@@ -176,7 +176,8 @@ TEST(AccessoryShop, PanelOpenersShowOnlyTheirOwnPanel) {
                                                   m.fancePanel,  m.ballPanel,    m.mirrorPanel};
     for (std::size_t i = 0; i < 11; ++i) {
         m.openMrroh();
-        (m.*openers[i])();
+        const Open open = openers[i];
+        (m.*open)();
         for (std::size_t j = 0; j < 11; ++j) EXPECT_EQ(panels[j]->activeSelf(), i == j) << i << " " << j;
         m.setlower(std::int32_t(i));
         for (std::size_t j = 0; j < 11; ++j) EXPECT_EQ(panels[j]->activeSelf(), i == j) << i << " " << j;

@@ -21,8 +21,9 @@ TEST(GarageCameras, EachViewShowsOnlyItsCameraAndHidingAllLeavesNone) {
     const View buttons[] = {&sdelocath::vewFron, &sdelocath::vewBack, &sdelocath::vewEngm, &sdelocath::vewRote};
     for (int pressTwice = 0; pressTwice < 2; ++pressTwice)
         for (std::size_t v = 0; v < 4; ++v) {
-            (views.*buttons[v])();
-            if (pressTwice) (views.*buttons[v])();
+            const View press = buttons[v];
+            (views.*press)();
+            if (pressTwice) (views.*press)();
             for (std::size_t c = 0; c < 4; ++c) EXPECT_EQ(views.cam[c]->activeSelf(), c == v) << v << " " << c;
         }
     views.deactvCam();
