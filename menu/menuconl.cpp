@@ -53,7 +53,9 @@ void menuconl::setNameType() {
     if (nameTypeLoc) progress::set(prefs(), progress::keys::nametype, nameTypeLoc->text);
 }
 
-void menuconl::setMoney() { setText(moneyText, bd::generalNumberText(progress::get(prefs(), progress::keys::moneycoun))); }
+void menuconl::setMoney() {
+    setText(moneyText, bd::generalNumberText(progress::get(prefs(), progress::keys::moneycoun)));
+}
 
 void menuconl::garagePanelOpen() {
     setShown(garagePanel, true);

@@ -1,10 +1,9 @@
 // The garage's accessory shop on the menu component: buying a category after confirmation, the
 // category panels, picking and removing items, and fitting them on the garage's bus model.
-#include "menu/menuconl.h"
-
 #include <cstddef>
 #include <string>
 
+#include "menu/menuconl.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Graphic.h"
@@ -27,8 +26,8 @@ bd::SceneObject* entry(const std::vector<bd::SceneObject*>& list, int i) {
 
 // The garage-bus objects of categories 0 to 9 (the mirror, 10, is a single object).
 const std::vector<bd::SceneObject*>& itemsOf(const menuconl& m, std::int32_t category) {
-    const std::vector<bd::SceneObject*>* lists[] = {&m.ladderMat,  &m.backBuffe, &m.sideBuffe, &m.sideHandl,
-                                                    &m.frontBuffe, &m.frontRod,  &m.sideRod,   &m.backWings,
+    const std::vector<bd::SceneObject*>* lists[] = {&m.ladderMat,   &m.backBuffe, &m.sideBuffe, &m.sideHandl,
+                                                    &m.frontBuffe,  &m.frontRod,  &m.sideRod,   &m.backWings,
                                                     &m.innerHandle, &m.innerRoun};
     return *lists[category];
 }
@@ -50,8 +49,8 @@ bd::SceneObject* itemObject(const menuconl& m, std::int32_t category, std::int32
 }
 
 std::array<bd::SceneObject*, 11> panelsOf(const menuconl& m) {
-    return {m.ladderPanl, m.backGurdPanl, m.sideGurdPanl, m.sideBarPanel, m.frontGurd, m.frontRodPanel,
-            m.sideRodPanel, m.wingPanel, m.fancePanel, m.ballPanel, m.mirrorPanel};
+    return {m.ladderPanl,   m.backGurdPanl, m.sideGurdPanl, m.sideBarPanel, m.frontGurd,  m.frontRodPanel,
+            m.sideRodPanel, m.wingPanel,    m.fancePanel,   m.ballPanel,    m.mirrorPanel};
 }
 
 std::int32_t stored(const bd::PrefStore& s, std::int32_t category) {
@@ -118,14 +117,16 @@ void menuconl::setlower(std::int32_t coun) {
 }
 
 void menuconl::setPanel(std::int32_t coun) {
-    if (isCategory(coun)) progress::set(prefs(), progress::kAccessories[std::size_t(coun)].key, progress::kAccessoryBoughtNothingFitted);
+    if (isCategory(coun))
+        progress::set(prefs(), progress::kAccessories[std::size_t(coun)].key, progress::kAccessoryBoughtNothingFitted);
 }
 
 void menuconl::pickAccessory(std::int32_t category, std::int32_t value) {
     // Only the category's item numbers are stored: anything else (0 above all) would lose the
     // purchase or leave a value no fitting shows.
     if (entryOf(category, value) < 0) {
-        log().warn("menuconl: accessory category " + std::to_string(category) + " has no item " + std::to_string(value));
+        log().warn("menuconl: accessory category " + std::to_string(category) + " has no item " +
+                   std::to_string(value));
         return;
     }
     progress::set(prefs(), progress::kAccessories[std::size_t(category)].key, value);

@@ -1,11 +1,10 @@
 // The garage's design sections on the menu component: wheel designs bought one by one, the body
 // and window design sets bought whole, their pickers with step arrows, and the chosen designs
 // shown on the garage's bus model.
-#include "menu/menuconl.h"
-
 #include <cstddef>
 #include <string>
 
+#include "menu/menuconl.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/MeshRenderer.h"

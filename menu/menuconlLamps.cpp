@@ -1,10 +1,9 @@
 // The garage's lamp shop on the menu component: buying a lamp, taking all lamps off and refitting
 // them for free, and showing the fitted lamps on the garage's bus model.
-#include "menu/menuconl.h"
-
 #include <cstddef>
 #include <string>
 
+#include "menu/menuconl.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "progress/ProgressKeys.h"
@@ -12,7 +11,18 @@
 namespace {
 
 // Lamp numbers in garage order, the order of progress::kGarageLampKeys.
-enum Lamp : std::size_t { kFog, kFrontSlow, kFrontRead, kBackRed1, kBackRed2, kBackSlow, kBackRedBulb, kSideColor, kSideBar, kSideBulbs };
+enum Lamp : std::size_t {
+    kFog,
+    kFrontSlow,
+    kFrontRead,
+    kBackRed1,
+    kBackRed2,
+    kBackSlow,
+    kBackRedBulb,
+    kSideColor,
+    kSideBar,
+    kSideBulbs
+};
 
 void setShown(bd::SceneObject* o, bool shown) {
     if (o) o->setActive(shown);
@@ -61,8 +71,8 @@ void menuconl::setActiveBlu(std::string_view name) {
 }
 
 void menuconl::removeBlube() {
-    bd::SceneObject* objects[] = {fogLight,     frontSlowLight, frontReadLight, backRedLightm01, backRedLightm02,
-                                  backSlowLight, backRedBlube,  sideColorLight, sideBarLight,    sideBlubeObj};
+    bd::SceneObject* objects[] = {fogLight,      frontSlowLight, frontReadLight, backRedLightm01, backRedLightm02,
+                                  backSlowLight, backRedBlube,   sideColorLight, sideBarLight,    sideBlubeObj};
     for (std::size_t i = 0; i < progress::kGarageLampKeys.size(); ++i) {
         const bool fitted = progress::get(prefs(), progress::kGarageLampKeys[i]) == progress::kLampFitted;
         setShown(objects[i], fitted);

@@ -13,7 +13,9 @@ using namespace progress;
 using menutest::Garage;
 using Names = std::vector<std::string>;
 
-void store(Garage& g, int category, std::int32_t value) { set(g.prefs(), kAccessories[std::size_t(category)].key, value); }
+void store(Garage& g, int category, std::int32_t value) {
+    set(g.prefs(), kAccessories[std::size_t(category)].key, value);
+}
 std::int32_t stored(Garage& g, int category) { return get(g.prefs(), kAccessories[std::size_t(category)].key); }
 
 TEST(AccessoryShop, ConfirmedPurchaseChargesOpensThePanelAndFitsNothingYet) {
@@ -65,13 +67,13 @@ struct Fit {
 
 TEST(AccessoryShop, RefreshShowsExactlyTheObjectOfEachStoredItem) {
     const Fit fits[] = {
-        {0, 1, "ladderMat0"},   {0, 2, "ladderMat1"},  {0, 3, "ladderMat2"},  {0, 4, "ladderMat4"},
-        {0, 5, nullptr},        {0, 0, nullptr},       {1, 1, "backBuffe0"},  {1, 2, nullptr},
-        {2, 1, "sideBuffe0"},   {2, 2, "sideBuffe1"},  {2, 3, "sideBuffe2"},  {2, 4, nullptr},
-        {3, 1, "sideHandl0"},   {4, 1, "frontBuffe0"}, {5, 1, "frontRod0"},   {6, 1, "sideRod0"},
-        {6, 5, nullptr},        {7, 1, "backWings0"},  {7, 2, "backWings1"},  {7, 3, "backWings2"},
-        {7, 4, nullptr},        {8, 1, "innerHandle0"}, {8, 2, "innerHandle1"}, {8, 3, nullptr},
-        {9, 1, "innerRoun0"},   {9, 2, "innerRoun1"},  {9, -1, nullptr},      {10, 1, "mirrorSideFront"},
+        {0, 1, "ladderMat0"}, {0, 2, "ladderMat1"},   {0, 3, "ladderMat2"},   {0, 4, "ladderMat4"},
+        {0, 5, nullptr},      {0, 0, nullptr},        {1, 1, "backBuffe0"},   {1, 2, nullptr},
+        {2, 1, "sideBuffe0"}, {2, 2, "sideBuffe1"},   {2, 3, "sideBuffe2"},   {2, 4, nullptr},
+        {3, 1, "sideHandl0"}, {4, 1, "frontBuffe0"},  {5, 1, "frontRod0"},    {6, 1, "sideRod0"},
+        {6, 5, nullptr},      {7, 1, "backWings0"},   {7, 2, "backWings1"},   {7, 3, "backWings2"},
+        {7, 4, nullptr},      {8, 1, "innerHandle0"}, {8, 2, "innerHandle1"}, {8, 3, nullptr},
+        {9, 1, "innerRoun0"}, {9, 2, "innerRoun1"},   {9, -1, nullptr},       {10, 1, "mirrorSideFront"},
         {10, 2, nullptr},
     };
     for (const Fit& f : fits) {
@@ -127,8 +129,9 @@ TEST(AccessoryShop, EverySelectorStoresItsItemAndFitsAlongsideTheOthers) {
     m.activeFrontmirror();
     const std::int32_t expected[] = {3, 1, 3, 1, 1, 1, 1, 1, 2, 1, 1};
     for (int c = 0; c < 11; ++c) EXPECT_EQ(stored(g, c), expected[c]) << c;
-    EXPECT_EQ(g.shownAccessories(), (Names{"ladderMat2", "backBuffe0", "sideBuffe2", "sideHandl0", "frontBuffe0", "frontRod0",
-                                           "sideRod0", "backWings0", "innerHandle1", "innerRoun0", "mirrorSideFront"}));
+    EXPECT_EQ(g.shownAccessories(),
+              (Names{"ladderMat2", "backBuffe0", "sideBuffe2", "sideHandl0", "frontBuffe0", "frontRod0", "sideRod0",
+                     "backWings0", "innerHandle1", "innerRoun0", "mirrorSideFront"}));
     for (bd::SceneObject* b : m.buyPrnh) EXPECT_FALSE(b->activeSelf());
 }
 
@@ -168,12 +171,13 @@ TEST(AccessoryShop, PanelOpenersShowOnlyTheirOwnPanel) {
     Garage g;
     menuconl& m = g.startScene();
     using Open = void (menuconl::*)();
-    const Open openers[] = {&menuconl::openLadr,    &menuconl::openBackGurd, &menuconl::openSideGurd, &menuconl::openSideBar,
-                            &menuconl::openFrontGurd, &menuconl::openFrontRod, &menuconl::openSideRod, &menuconl::openWingh,
-                            &menuconl::openFanc,    &menuconl::openBalh,     &menuconl::openMrroh};
-    const std::vector<bd::SceneObject*> panels = {m.ladderPanl,  m.backGurdPanl, m.sideGurdPanl, m.sideBarPanel,
-                                                  m.frontGurd,   m.frontRodPanel, m.sideRodPanel, m.wingPanel,
-                                                  m.fancePanel,  m.ballPanel,    m.mirrorPanel};
+    const Open openers[] = {&menuconl::openLadr,    &menuconl::openBackGurd,  &menuconl::openSideGurd,
+                            &menuconl::openSideBar, &menuconl::openFrontGurd, &menuconl::openFrontRod,
+                            &menuconl::openSideRod, &menuconl::openWingh,     &menuconl::openFanc,
+                            &menuconl::openBalh,    &menuconl::openMrroh};
+    const std::vector<bd::SceneObject*> panels = {m.ladderPanl, m.backGurdPanl,  m.sideGurdPanl, m.sideBarPanel,
+                                                  m.frontGurd,  m.frontRodPanel, m.sideRodPanel, m.wingPanel,
+                                                  m.fancePanel, m.ballPanel,     m.mirrorPanel};
     for (std::size_t i = 0; i < 11; ++i) {
         m.openMrroh();
         const Open open = openers[i];

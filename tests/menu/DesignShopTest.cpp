@@ -105,9 +105,9 @@ TEST(DesignSets, BodyArrowsHideStepUpOnArrivingAtThree) {
     set(g.prefs(), keys::lver, 1);
     menuconl& m = g.startScene();
     m.openLevr();
-    const Step steps[] = {{&menuconl::rightLvr, 2, true, true}, {&menuconl::rightLvr, 3, true, false},
+    const Step steps[] = {{&menuconl::rightLvr, 2, true, true},  {&menuconl::rightLvr, 3, true, false},
                           {&menuconl::rightLvr, 3, true, false}, {&menuconl::leftLvr, 2, true, true},
-                          {&menuconl::leftLvr, 1, true, true},  {&menuconl::leftLvr, 0, false, true},
+                          {&menuconl::leftLvr, 1, true, true},   {&menuconl::leftLvr, 0, false, true},
                           {&menuconl::leftLvr, 0, false, true}};
     for (const Step& s : steps) {
         (m.*s.press)();
@@ -128,7 +128,8 @@ TEST(DesignSets, WindowArrowsStillShowStepUpAtSixAndHideItOnlyOnTheNextPress) {
     set(g.prefs(), keys::wndw, 5);
     menuconl& m = g.startScene();
     m.openWndw();
-    const Step steps[] = {{&menuconl::rightWnd, 6, true, true}, {&menuconl::rightWnd, 6, true, false},
+    const Step steps[] = {{&menuconl::rightWnd, 6, true, true},
+                          {&menuconl::rightWnd, 6, true, false},
                           {&menuconl::leftWnd, 5, true, true}};
     for (const Step& s : steps) {
         (m.*s.press)();

@@ -58,9 +58,9 @@ public:
         return out;
     }
     std::vector<bd::SceneObject*> lampObjects() const {
-        return {menu->fogLight,     menu->frontSlowLight, menu->frontReadLight, menu->backRedLightm01,
-                menu->backRedLightm02, menu->backSlowLight, menu->backRedBlube, menu->sideColorLight,
-                menu->sideBarLight, menu->sideBlubeObj,   menu->sideBlubeObjVal};
+        return {menu->fogLight,        menu->frontSlowLight, menu->frontReadLight, menu->backRedLightm01,
+                menu->backRedLightm02, menu->backSlowLight,  menu->backRedBlube,   menu->sideColorLight,
+                menu->sideBarLight,    menu->sideBlubeObj,   menu->sideBlubeObjVal};
     }
 
     testsupport::TempDir dir;

@@ -37,7 +37,8 @@ TEST(LampShop, EachButtonBuysItsOwnLampAndShowsItsObject) {
         menuconl& m = g.startWith(2000.0f);
         (m.*b.press)();
         SCOPED_TRACE(kGarageLampKeys[b.key].name);
-        for (std::size_t k = 0; k < kGarageLampKeys.size(); ++k) EXPECT_EQ(get(g.prefs(), kGarageLampKeys[k]), k == b.key ? 1 : 0);
+        for (std::size_t k = 0; k < kGarageLampKeys.size(); ++k)
+            EXPECT_EQ(get(g.prefs(), kGarageLampKeys[k]), k == b.key ? 1 : 0);
         EXPECT_EQ(g.shownLamps(), b.shown);
         EXPECT_FLOAT_EQ(get(g.prefs(), keys::moneycoun), 500.0f);
     }

@@ -38,10 +38,10 @@ TEST(MenuStart, StockedProfileIsShownAndFittedOnTheGarageBus) {
     set(g.prefs(), keys::fuelcoun, 37.9f);
     set(g.prefs(), keys::whelmat, 3);
     setWheelBought(g.prefs(), 3, 1);
-    set(g.prefs(), kAccessories[2].key, 2);    // side buffer, item 2
-    set(g.prefs(), kAccessories[10].key, 5);   // mirror bought, nothing fitted
-    set(g.prefs(), kGarageLampKeys[9], 1);     // side bulbs fitted
-    set(g.prefs(), kGarageLampKeys[0], 2);     // fog lamp taken off
+    set(g.prefs(), kAccessories[2].key, 2);   // side buffer, item 2
+    set(g.prefs(), kAccessories[10].key, 5);  // mirror bought, nothing fitted
+    set(g.prefs(), kGarageLampKeys[9], 1);    // side bulbs fitted
+    set(g.prefs(), kGarageLampKeys[0], 2);    // fog lamp taken off
     set(g.prefs(), keys::lver, 2);
     set(g.prefs(), keys::wndw, 5);
     menuconl& m = g.startScene();
@@ -51,7 +51,8 @@ TEST(MenuStart, StockedProfileIsShownAndFittedOnTheGarageBus) {
     EXPECT_FLOAT_EQ(m.moneyVal, 2500.5f);
     EXPECT_EQ(m.moneyText->text, "2500.5");
     EXPECT_EQ(m.fuelText->text, "37");
-    for (bd::MeshRenderer* w : {m.wheelRou1, m.wheelRou2, m.wheelRou3, m.wheelRou4}) EXPECT_EQ(w->sharedMaterial, g.wheels[3]);
+    for (bd::MeshRenderer* w : {m.wheelRou1, m.wheelRou2, m.wheelRou3, m.wheelRou4})
+        EXPECT_EQ(w->sharedMaterial, g.wheels[3]);
     EXPECT_EQ(m.matlVal, 3);
     EXPECT_FALSE(m.buyChang->activeSelf());
     EXPECT_EQ(g.shownAccessories(), (std::vector<std::string>{"sideBuffe1"}));
@@ -115,7 +116,7 @@ TEST(MenuPanels, GarageAndHowToReplaceEachOtherAndOneSectionIsOpen) {
     EXPECT_FALSE(m.garagePanel->activeSelf());
 
     using Open = void (menuconl::*)();
-    const std::pair<Open, bd::SceneObject* menuconl::*> sections[] = {{&menuconl::openWheel, &menuconl::wheelPanl},
+    const std::pair<Open, bd::SceneObject * menuconl::*> sections[] = {{&menuconl::openWheel, &menuconl::wheelPanl},
                                                                        {&menuconl::openModf, &menuconl::modfPanl},
                                                                        {&menuconl::openBlub, &menuconl::blubPanl},
                                                                        {&menuconl::openLvr, &menuconl::lvrPanl}};

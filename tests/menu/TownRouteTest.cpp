@@ -31,12 +31,14 @@ protected:
         s.towPanelh->setActive(false);
         s.comText = &scene->createObject("comText").addComponent<bd::Text>();
         s.comText->text = "Select Location";
-        for (std::size_t i = 0; i < s.townHal.size(); ++i) s.townHal[i] = &scene->createObject("route" + std::to_string(i + 1));
+        for (std::size_t i = 0; i < s.townHal.size(); ++i)
+            s.townHal[i] = &scene->createObject("route" + std::to_string(i + 1));
         s.dowPanel = &scene->createObject("dowPanel");
         s.dowPanel->setActive(false);
         s.dowText = &scene->createObject("dowText").addComponent<bd::Text>();
         s.dayText = &scene->createObject("dayText").addComponent<bd::Text>();
-        for (int i = 0; i < 12; ++i) s.locatCou.push_back(&scene->createObject("town" + std::to_string(i)).addComponent<bd::Button>());
+        for (int i = 0; i < 12; ++i)
+            s.locatCou.push_back(&scene->createObject("town" + std::to_string(i)).addComponent<bd::Button>());
         s.townPal = &scene->createObject("townPal");
         s.townPal->setActive(false);
         s.expvTxt = &scene->createObject("expvTxt").addComponent<bd::Text>();
@@ -129,8 +131,18 @@ TEST_F(TownRouteTest, EveryRouteRowStoresItsCodeAndShowsItsText) {
 TEST_F(TownRouteTest, EachTownShowsItsOwnRouteButtonsAndOtherPairsDoNothing) {
     // Route buttons by index, as the town list lays them out.
     const std::vector<std::vector<int>> buttons = {
-        {2, 3, 4, 6, 8, 9, 10, 11}, {6, 8, 11}, {0}, {0, 6, 8, 10}, {0, 7, 10, 11}, {8},
-        {0, 1, 3, 8},               {4},        {0, 1, 3, 5, 6},    {0},  {0, 1, 3, 4}, {0, 1, 4},
+        {2, 3, 4, 6, 8, 9, 10, 11},
+        {6, 8, 11},
+        {0},
+        {0, 6, 8, 10},
+        {0, 7, 10, 11},
+        {8},
+        {0, 1, 3, 8},
+        {4},
+        {0, 1, 3, 5, 6},
+        {0},
+        {0, 1, 3, 4},
+        {0, 1, 4},
     };
     twnmenuh& s = startScene();
     for (int townNo = 1; townNo <= 12; ++townNo) {
@@ -191,7 +203,8 @@ TEST_F(TownRouteTest, ExperienceBelowFortyLocksTheTenGatedTownsAtStartOnly) {
     for (Case c : {Case{39, true}, Case{40, false}, Case{0, true}, Case{120, false}}) {
         SCOPED_TRACE(c.experience);
         twnmenuh& s = startScene(c.experience);
-        for (std::size_t i = 0; i < s.locatCou.size(); ++i) EXPECT_EQ(s.locatCou[i]->interactable, !(c.locked && i < 10)) << i;
+        for (std::size_t i = 0; i < s.locatCou.size(); ++i)
+            EXPECT_EQ(s.locatCou[i]->interactable, !(c.locked && i < 10)) << i;
         EXPECT_EQ(s.townPal->activeSelf(), c.locked);
         EXPECT_EQ(s.expvTxt->text, c.locked ? std::to_string(c.experience) : "");
         if (c.locked) {
