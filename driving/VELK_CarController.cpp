@@ -42,11 +42,11 @@ void VELK_CarController::update() {
     const float speed = CurrentSpeed();
     if (speedText)
         speedText->text = std::to_string(static_cast<long long>(speed)) + (speedUnit == SpeedUnit::Imperial ? imp : met);
-    conbush::sped = speed;
+    if (publishesSpeed) conbush::sped = speed;
 }
 
 void VELK_CarController::fixedUpdate() {
-    const float steer = steerRoun == 1 ? steeringwhl::steerVal : turnAngle;
+    const float steer = steerOverride ? *steerOverride : steerRoun == 1 ? steeringwhl::steerVal : turnAngle;
     float motor = 0.0f;
     if (accelerateButton) motor = accelerateButton->value ? 1.0f : 0.0f;
     if (brakeButton && brakeButton->value) motor = -1.0f;  // the brake pedal wins

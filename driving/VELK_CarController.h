@@ -84,6 +84,11 @@ public:
     bd::RigidBody* _rgbd = nullptr;
     std::string imp = " MPH";
     std::string met = " KPH";
+    // Steering input of this bus alone, right positive, -1..1. When set it is used instead of the
+    // class-wide steering values, which belong to the player's wheel and side buttons.
+    std::optional<float> steerOverride;
+    // This bus's speed is the player's (published to conbush::sped every frame); off for other buses.
+    bool publishesSpeed = true;
 
     // Speed in speedUnit, never negative.
     float CurrentSpeed() const;

@@ -2,7 +2,9 @@
 // with its HUD, chase camera, sun, sky and fog, and the horn and settings strip.
 #include "scenes/DrivingScene.h"
 
+#include "driving/OpponentDriver.h"
 #include "driving/VELK_CarController.h"
+#include "driving/VELK_VButton.h"
 #include "driving/VELK_Follow.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
@@ -42,6 +44,33 @@ void skyAndSun(bd::Scene& scene) {
     sky.ambient = {0.38f, 0.40f, 0.42f};
 }
 
+// The opponent bus of one route object: a second bus on the same physics, its own pedals pressed
+// by its driver, starting a little ahead of the player on the route's path once the object opens.
+void addOpponent(bd::Scene& scene, bd::SceneObject& routeObject, const world::RouteObject& data) {
+    if (data.opponentPaths.empty()) return;
+    BusModel bus = buildBus(scene, {data.opponentPaths.front().waypoints.front(), {1, 0, 0, 0}});
+    bus.bus->name = "opponentBus";
+    bus.bus->tag = "cardetl";
+    bus.bus->setParent(&routeObject, true);
+    VELK_CarController& cc = *bus.controller;
+    cc.publishesSpeed = false;
+    auto pedal = [&](const char* name) {
+        auto& b = scene.createObject(name, bus.bus).addComponent<VELK_VButton>();
+        b.buttonType = VELK_VButton::ButtonType::HoldButton;
+        return &b;
+    };
+    cc.accelerateButton = pedal("opponentAccelerator");
+    cc.brakeButton = pedal("opponentBrake");
+    auto& driver = bus.bus->addComponent<OpponentDriver>();
+    driver.controller = &cc;
+    driver.accelerator = cc.accelerateButton;
+    driver.brake = cc.brakeButton;
+    for (const world::OpponentPath& p : data.opponentPaths) driver.paths.push_back({p.code, p.waypoints});
+    driver.startAhead = 30.0f;
+    driver.startDelay = 2.0f;
+    driver.wheelbase = BusModel::kWheelbase;
+}
+
 // When the island cannot be loaded: a plain ground to stand the bus on, so the scene still runs.
 void fallbackGround(bd::Scene& scene) {
     auto& ground = scene.createObject("ground");
@@ -67,6 +96,7 @@ void buildDrivingScene(bd::Scene& scene) {
     if (island) {
         parts::buildIsland(scene, *island);
         routes = parts::buildRouteObjects(scene, *island);
+        for (std::size_t i = 0; i < routes.size(); ++i) addOpponent(scene, *routes[i].object, island->world.whelRod[i]);
         for (const world::StartPlacement& s : island->world.baseRod) {
             auto& o = scene.createObject("baseRod" + std::to_string(s.index));
             o.transform().setPosition(s.placement.position);
