@@ -2,6 +2,8 @@
 // with its HUD, chase camera, sun, sky and fog, and the horn and settings strip.
 #include "scenes/DrivingScene.h"
 
+#include <functional>
+
 #include "driving/OpponentDriver.h"
 #include "driving/VELK_CarController.h"
 #include "driving/VELK_VButton.h"
@@ -13,10 +15,13 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/ui/Slider.h"
+#include "route/loadlev.h"
 #include "scenes/AudioDemo.h"
 #include "scenes/BusModel.h"
 #include "scenes/DrivingHud.h"
 #include "scenes/DrivingSceneParts.h"
+#include "scenes/SceneList.h"
 
 namespace scenes {
 
@@ -24,7 +29,7 @@ namespace {
 
 using bd::Vec3;
 
-void skyAndSun(bd::Scene& scene) {
+bd::Light* skyAndSun(bd::Scene& scene) {
     auto& sun = scene.createObject("sun");
     sun.transform().setRotation(bd::euler(48.0f, 35.0f, 0.0f));
     auto& light = sun.addComponent<bd::Light>();
@@ -42,6 +47,7 @@ void skyAndSun(bd::Scene& scene) {
     sky.fogStart = 250.0f;
     sky.fogEnd = 1400.0f;
     sky.ambient = {0.38f, 0.40f, 0.42f};
+    return &light;
 }
 
 // The opponent bus of one route object: a second bus on the same physics, its own pedals pressed
@@ -90,11 +96,12 @@ void buildDrivingScene(bd::Scene& scene) {
     const Island* island = loadedIsland(&error);
     if (!island) scene.engine().log().error("driving scene: the island could not be loaded, driving on open ground: " + error);
 
+    parts::IslandObjects sections;
     std::vector<parts::RouteContents> routes;
     std::vector<bd::SceneObject*> baseRod;
     bd::Placement start{{0, 0, 0}, {1, 0, 0, 0}};
     if (island) {
-        parts::buildIsland(scene, *island);
+        sections = parts::buildIsland(scene, *island);
         routes = parts::buildRouteObjects(scene, *island);
         for (std::size_t i = 0; i < routes.size(); ++i) addOpponent(scene, *routes[i].object, island->world.whelRod[i]);
         for (const world::StartPlacement& s : island->world.baseRod) {
@@ -108,7 +115,7 @@ void buildDrivingScene(bd::Scene& scene) {
         fallbackGround(scene);
         for (int i = 0; i < world::kStartPlacementCount; ++i) baseRod.push_back(&scene.createObject("baseRod" + std::to_string(i)));
     }
-    skyAndSun(scene);
+    bd::Light* sun = skyAndSun(scene);
 
     // The player bus, a hand's breadth above the road so it settles onto its wheels.
     bd::Placement busStart = start;
@@ -131,6 +138,19 @@ void buildDrivingScene(bd::Scene& scene) {
 
     DrivingHud hud = buildDrivingHud(scene, cc);
     addAudioDemo(scene, *hud.canvas);
+    // The demo's loader and loading bar serve the pause menu, the game-over panel and the bus stands.
+    bd::SceneObject* loaderObject = scene.find("loader");
+    loadlev* loader = loaderObject ? loaderObject->getComponent<loadlev>() : nullptr;
+    const std::function<void(int)> loadScene = [loader](int index) {
+        if (loader) loader->loadlevel(index);
+    };
+    bd::SceneObject* loadingPanel = scene.find("loadingPanel");
+    bd::SceneObject* loadingBar = scene.find("loadingBar");
+
+    parts::BusDressing dressing = parts::dressBus(scene, bus, hud, sun);
+    parts::addCockpit(scene, *dressing.cockpit, bus, hud, camera, [loadScene] { loadScene(kMenuScene); });
+    parts::addRoutePlay(scene, island, routes, sections, baseRod, bus, dressing, hud, loadingPanel,
+                        loadingBar ? loadingBar->getComponent<bd::Slider>() : nullptr, loadScene);
 }
 
 }  // namespace scenes

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,9 +12,20 @@
 #include "scenes/IslandCache.h"
 
 namespace bd {
+class Light;
 class Scene;
+class Slider;
 class SceneObject;
+class TextMesh;
 }  // namespace bd
+class changemat;
+class gamecontrolerh;
+class lightcontrolh;
+
+namespace scenes {
+struct BusModel;
+struct DrivingHud;
+}  // namespace scenes
 
 namespace scenes::parts {
 
@@ -50,6 +62,15 @@ struct RouteContents {
     std::vector<bd::SceneObject*> mapVolumes;  // "mapVolume"
 };
 
+struct BusDressing {
+    bd::TextMesh* frontBoard = nullptr;
+    bd::TextMesh* rearBoard = nullptr;
+    lightcontrolh* lamps = nullptr;
+    changemat* paint = nullptr;
+    // The cockpit component (on its own object); its accessory lists are filled here.
+    gamecontrolerh* cockpit = nullptr;
+};
+
 // Converts a world mesh (and optional per-vertex colours) into a render mesh.
 bd::MeshPtr toMesh(const world::Mesh& mesh, const std::string& name, const std::vector<glm::vec4>* colors = nullptr);
 bd::Placement toPlacement(const world::Placement& p);
@@ -58,5 +79,19 @@ bd::Placement toPlacement(const world::Placement& p);
 IslandObjects buildIsland(bd::Scene& scene, const Island& island);
 // The ten route objects with their volumes and roadside models.
 std::vector<RouteContents> buildRouteObjects(bd::Scene& scene, const Island& island);
+
+// Route boards, lamps, door, accessories and paint on the player bus, with the lamp and door controls.
+BusDressing dressBus(bd::Scene& scene, const BusModel& bus, const DrivingHud& hud, bd::Light* sun);
+// The three cameras and the cockpit's controls: camera buttons, steering panels, gears, pause menu.
+// `toMenu` leaves for the menu scene (from the pause menu).
+void addCockpit(bd::Scene& scene, gamecontrolerh& cockpit, const BusModel& bus, const DrivingHud& hud,
+                bd::SceneObject& chaseCamera, const std::function<void()>& toMenu);
+
+// The route board on the bus and the route components on every route object, with their HUD.
+// `loadScene` leaves for another scene where no destination is at hand (the game-over panel).
+void addRoutePlay(bd::Scene& scene, const Island* island, const std::vector<RouteContents>& routes,
+                  const IslandObjects& sections, const std::vector<bd::SceneObject*>& baseRod, const BusModel& bus,
+                  const BusDressing& dressing, const DrivingHud& hud, bd::SceneObject* loadingPanel,
+                  bd::Slider* loadingBar, const std::function<void(int)>& loadScene);
 
 }  // namespace scenes::parts

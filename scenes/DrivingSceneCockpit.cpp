@@ -1,0 +1,130 @@
+// The cockpit of the driving scene: chase, driver's-seat and orbit cameras with their buttons, the
+// two steering panels and the control that swaps them, the gear controls, and the pause menu with
+// its three pages; every control bound to one operation of the cockpit component.
+#include "driving/camerarounh.h"
+#include "driving/frontcamera.h"
+#include "driving/gamecontrolerh.h"
+#include "platform/core/Scene.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "scenes/BusModel.h"
+#include "scenes/DrivingHud.h"
+#include "scenes/DrivingSceneParts.h"
+
+namespace scenes::parts {
+
+namespace {
+
+using bd::Vec2;
+using bd::Vec4;
+
+const Vec4 kButton{0.2f, 0.22f, 0.28f, 0.9f};
+const Vec4 kPanel{0.08f, 0.1f, 0.14f, 0.92f};
+
+bd::SceneObject& button(bd::Scene& scene, bd::SceneObject& parent, const std::string& name, const std::string& caption,
+                        Vec2 anchor, Vec2 offset, Vec2 size, std::function<void()> press, Vec4 tint = kButton) {
+    auto& o = hudElement(scene, parent, name, anchor, offset, size);
+    hudImage(o, "rounded", tint);
+    o.addComponent<bd::Button>().onClick.push_back(std::move(press));
+    hudLabel(scene, o, name + "Text", caption, 20);
+    return o;
+}
+
+void cameras(bd::Scene& scene, gamecontrolerh& gc, const BusModel& bus, bd::SceneObject& chase, bd::SceneObject& canvas) {
+    // The driver sits on the right, as in a Sri Lankan bus.
+    auto& seat = scene.createObject("cockpitCamera", bus.bus);
+    seat.transform().setLocalPosition({0.7f, 2.45f, 5.3f});
+    seat.addComponent<bd::Camera>().farClip = 2500.0f;
+    seat.addComponent<frontcamera>();
+    auto& pivot = scene.createObject("orbitCamera", bus.bus);
+    pivot.transform().setLocalPosition({0, 2.0f, 0});
+    pivot.addComponent<camerarounh>();
+    auto& orbit = scene.createObject("orbitCameraLens", &pivot);
+    orbit.transform().setLocalPosition({0, 5.0f, -20.0f});
+    orbit.transform().setLocalRotation(bd::euler(12.0f, 0, 0));
+    orbit.addComponent<bd::Camera>().farClip = 2500.0f;
+    gc.camera = {&chase, &seat, &pivot};
+
+    // One camera button shows at a time: the one for the camera after the current one.
+    gamecontrolerh* g = &gc;
+    for (int i = 0; i < 3; ++i) {
+        const std::string name = "camera" + std::to_string(i);
+        gc.cameraButton.push_back(&button(scene, canvas, name, "CAM", {1, 1}, {-60, -250}, {96, 56}, [g, i] { g->cam(i); }));
+    }
+}
+
+void steeringPanels(bd::Scene& scene, gamecontrolerh& gc, const DrivingHud& hud) {
+    gc.steerPanelRoun = hud.wheelPanel;
+    gc.steerPanelComn = hud.sidePanel;
+    gamecontrolerh* g = &gc;
+    // The swap control rides on each panel, at the same place on screen above the wheel.
+    button(scene, *hud.wheelPanel, "steerMode", "BUTTONS", {0.5f, 1.0f}, {0, 30}, {130, 44}, [g] { g->showComnSteer(); });
+    button(scene, *hud.sidePanel, "steerMode", "WHEEL", {0.0f, 0.0f}, {190, 360}, {130, 44}, [g] { g->showRounSteer(); });
+}
+
+void gears(bd::Scene& scene, gamecontrolerh& gc, bd::SceneObject& canvas) {
+    gamecontrolerh* g = &gc;
+    gc.pressFast = &button(scene, canvas, "gear", "TO R", {1, 1}, {-164, -250}, {96, 56}, [g] { g->moveReverse(); });
+    gc.pressReverse = &button(scene, canvas, "gear", "TO D", {1, 1}, {-164, -250}, {96, 56}, [g] { g->moveFast(); },
+                              {0.6f, 0.25f, 0.2f, 0.95f});
+    auto indicator = [&](const char* name, const char* text, Vec4 tint) {
+        auto& o = hudElement(scene, canvas, name, {1, 1}, {-250, -250}, {56, 56});
+        hudImage(o, "rounded", tint).raycastTarget = false;
+        hudLabel(scene, o, std::string(name) + "Text", text, 28);
+        return &o;
+    };
+    gc.gearFast = indicator("gearForward", "D", {0.15f, 0.5f, 0.2f, 0.95f});
+    gc.gearReverse = indicator("gearReverse", "R", {0.7f, 0.2f, 0.15f, 0.95f});
+}
+
+void pauseMenu(bd::Scene& scene, gamecontrolerh& gc, bd::SceneObject& canvas, const std::function<void()>& toMenu) {
+    gamecontrolerh* g = &gc;
+    button(scene, canvas, "pause", "II", {1, 1}, {-336, -250}, {70, 56}, [g] { g->pressStop(); });
+    auto& menu = hudElement(scene, canvas, "pauseMenu", {0.5f, 0.5f}, {0, 0}, {640, 420});
+    hudImage(menu, "rounded", kPanel);
+    auto& title = hudElement(scene, menu, "pauseTitle", {0.5f, 1.0f}, {0, -36}, {600, 50});
+    hudLabel(scene, title, "pauseTitleText", "Paused", 34);
+    button(scene, menu, "pauseControls", "Controls", {0.5f, 1.0f}, {-200, -96}, {180, 48}, [g] { g->pressControlMenu(); });
+    button(scene, menu, "pauseHowto", "How to play", {0.5f, 1.0f}, {0, -96}, {180, 48}, [g] { g->pressHowtoMenu(); });
+    button(scene, menu, "pauseOther", "Other", {0.5f, 1.0f}, {200, -96}, {180, 48}, [g] { g->pressOtherMenu(); });
+    auto page = [&](const char* name, const char* text) {
+        auto& o = hudElement(scene, menu, name, {0.5f, 0.5f}, {0, -20}, {600, 170});
+        hudLabel(scene, o, std::string(name) + "Text", text, 20).bold = false;
+        o.setActive(false);
+        return &o;
+    };
+    gc.pauseControlMenu = page("pauseControlPage",
+                               "Accelerator and brake on the right; the brake pedal reverses once stopped.\n"
+                               "Steer with the wheel, or swap to the arrow buttons. Hand brake stops hard.");
+    gc.pauseHowtoMenu = page("pauseHowtoPage",
+                             "Stop in each bus stop with the door open to take passengers (Rs 100).\n"
+                             "Beat the opponent bus to the checkpoints, refuel at filling stations,\n"
+                             "and drive into the bus stand at the end of the route.");
+    gc.pauseOtherMenu = page("pauseOtherPage", "Sri Lanka bus driving. Keep left, mind the fuel gauge.");
+    button(scene, menu, "pauseResume", "Resume", {0.5f, 0.0f}, {-110, 50}, {180, 56}, [g] { g->pressClsStop(); },
+           {0.2f, 0.55f, 0.25f, 1});
+    button(scene, menu, "pauseExit", "Main menu", {0.5f, 0.0f}, {110, 50}, {180, 56}, [g, toMenu] {
+        g->pressClsStop();
+        if (toMenu) toMenu();
+    });
+    menu.setActive(false);
+    gc.pauseMenu = &menu;
+}
+
+}  // namespace
+
+void addCockpit(bd::Scene& scene, gamecontrolerh& gc, const BusModel& bus, const DrivingHud& hud,
+                bd::SceneObject& chaseCamera, const std::function<void()>& toMenu) {
+    cameras(scene, gc, bus, chaseCamera, *hud.canvas);
+    steeringPanels(scene, gc, hud);
+    gears(scene, gc, *hud.canvas);
+    pauseMenu(scene, gc, *hud.canvas, toMenu);
+    auto& route = hudElement(scene, *hud.canvas, "routeCode", {0.5f, 1.0f}, {-240, -130}, {200, 30});
+    gc.Routext = &hudLabel(scene, route, "routeCodeText", "", 18);
+    auto& name = hudElement(scene, *hud.canvas, "driverName", {0.5f, 1.0f}, {0, -130}, {200, 30});
+    gc.nameRou = &hudLabel(scene, name, "driverNameText", "", 18);
+}
+
+}  // namespace scenes::parts
