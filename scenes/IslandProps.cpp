@@ -182,11 +182,11 @@ std::map<std::string, RoadsideProps> buildRoadsideProps(const world::World& w) {
             props.foliage = std::make_shared<bd::Mesh>();
             props.foliage->name = "roadsideFoliage";
         }
-        // Town stretches: within 160 m of a town or small town along this road.
+        // Town stretches: within 110 m of a town or small town along this road.
         auto townNear = [&](double s) {
             for (const auto& [place, ps] : road.places) {
                 const std::string& kind = w.places[std::size_t(place)].kind;
-                if ((kind == "town" || kind == "small town" || kind == "bus stand") && std::abs(ps - s) < 160.0) return true;
+                if ((kind == "town" || kind == "small town" || kind == "bus stand") && std::abs(ps - s) < 110.0) return true;
             }
             return false;
         };
@@ -206,7 +206,7 @@ std::map<std::string, RoadsideProps> buildRoadsideProps(const world::World& w) {
                 const Vec3 right(fwd.z, 0.0f, -fwd.x);
                 const bool town = townNear(along);
                 const float r = u(rng);
-                if (!town && r < 0.35f) continue;  // gaps between the trees
+                if (!town && r < 0.2f) continue;  // gaps between the trees
                 const float extra = town ? 2.0f + 2.0f * u(rng) : (u(rng) * 14.0f);
                 Vec3 p = base.position + right * (float(side) * extra) + fwd * ((u(rng) - 0.5f) * 6.0f);
                 if (roads.distance(p.x, p.z) < (town ? 10.5 : 9.0) || !clear(p, 22.0f)) continue;
@@ -221,10 +221,14 @@ std::map<std::string, RoadsideProps> buildRoadsideProps(const world::World& w) {
                 } else {
                     broadTree(*props.solid, *props.foliage, m, rng);
                 }
-                // Lowland roads get a second row of palms farther back.
-                if (!town && p.y < 4.0f && u(rng) < 0.6f) {
-                    const Vec3 q = p + right * (float(side) * (8.0f + 6.0f * u(rng))) + fwd * ((u(rng) - 0.5f) * 8.0f);
-                    if (roads.distance(q.x, q.z) > 12.0) coconutPalm(*props.solid, *props.foliage, at(q, 0.0f), rng);
+                // Coconut groves behind the lowland roadside and the town shops: more palms farther back.
+                const int rows = p.y < 4.0f ? (town ? 1 : 2) : 0;
+                for (int row = 1; row <= rows; ++row) {
+                    if (u(rng) > (town ? 0.5f : 0.75f)) continue;
+                    const float back = (town ? 16.0f : 8.0f) * float(row) + 6.0f * u(rng);
+                    const Vec3 q = p + right * (float(side) * back) + fwd * ((u(rng) - 0.5f) * 10.0f);
+                    if (roads.distance(q.x, q.z) > 12.0 && clear(q, 18.0f))
+                        coconutPalm(*props.solid, *props.foliage, at(q, 0.0f), rng);
                 }
             }
         }
