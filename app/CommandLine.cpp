@@ -53,22 +53,22 @@ bool parseCommandLine(int argc, const char* const* argv, Options& out, std::stri
     auto table = optionTable();
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
-        const OptionSpec* spec = nullptr;
+        const OptionSpec* option = nullptr;
         for (const auto& s : table)
-            if (s.name == arg) spec = &s;
-        if (!spec) {
+            if (s.name == arg) option = &s;
+        if (!option) {
             error = "unknown option '" + arg + "'";
             return false;
         }
         std::string value;
-        if (!spec->argument.empty()) {
+        if (!option->argument.empty()) {
             if (i + 1 >= argc) {
-                error = arg + " needs " + spec->argument;
+                error = arg + " needs " + option->argument;
                 return false;
             }
             value = argv[++i];
         }
-        if (!spec->apply(out, value)) {
+        if (!option->apply(out, value)) {
             error = "bad value '" + value + "' for " + arg;
             return false;
         }
