@@ -128,7 +128,7 @@ void buildDrivingScene(bd::Scene& scene) {
     auto& camera = scene.createObject("chaseCamera");
     camera.transform().setPosition(start.position + start.rotation * Vec3(0, 5, -14));
     camera.transform().lookAt(start.position);
-    camera.addComponent<bd::Camera>().farClip = 2500.0f;
+    camera.addComponent<bd::Camera>().farClip = 1600.0f;
     auto& follow = camera.addComponent<VELK_Follow>();
     follow.target = &bus.bus->transform();
     follow.distance = 14.0f;

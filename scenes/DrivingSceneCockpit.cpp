@@ -36,7 +36,7 @@ void cameras(bd::Scene& scene, gamecontrolerh& gc, const BusModel& bus, bd::Scen
     // The driver sits on the right, as in a Sri Lankan bus.
     auto& seat = scene.createObject("cockpitCamera", bus.bus);
     seat.transform().setLocalPosition({0.7f, 2.45f, 5.3f});
-    seat.addComponent<bd::Camera>().farClip = 2500.0f;
+    seat.addComponent<bd::Camera>().farClip = 1600.0f;
     seat.addComponent<frontcamera>();
     auto& pivot = scene.createObject("orbitCamera", bus.bus);
     pivot.transform().setLocalPosition({0, 2.0f, 0});
@@ -44,7 +44,7 @@ void cameras(bd::Scene& scene, gamecontrolerh& gc, const BusModel& bus, bd::Scen
     auto& orbit = scene.createObject("orbitCameraLens", &pivot);
     orbit.transform().setLocalPosition({0, 5.0f, -20.0f});
     orbit.transform().setLocalRotation(bd::euler(12.0f, 0, 0));
-    orbit.addComponent<bd::Camera>().farClip = 2500.0f;
+    orbit.addComponent<bd::Camera>().farClip = 1600.0f;
     gc.camera = {&chase, &seat, &pivot};
 
     // One camera button shows at a time: the one for the camera after the current one.

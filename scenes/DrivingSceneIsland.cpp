@@ -1,5 +1,7 @@
 // The island's static world: land and sea, every road group as renderers per material with one
 // mesh collider, grouped under its road-section object, junction pads, and roadside props.
+#include <cmath>
+#include <cstdint>
 #include <map>
 
 #include "platform/core/Scene.h"
@@ -25,6 +27,38 @@ bd::MeshPtr toMesh(const world::Mesh& m, const std::string& name, const std::vec
 bd::Placement toPlacement(const world::Placement& p) { return {p.position, p.rotation}; }
 
 namespace {
+
+// Render meshes cut into square cells of `cell` metres (each triangle goes to the cell of its
+// centre), so the renderer can leave the cells out of view undrawn. Colliders keep whole meshes.
+std::vector<bd::MeshPtr> chunks(const bd::Mesh& m, float cell) {
+    std::map<std::pair<int, int>, std::pair<bd::MeshPtr, std::vector<std::uint32_t>>> byCell;
+    for (std::size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+        const glm::vec3 c = (m.positions[m.indices[t]] + m.positions[m.indices[t + 1]] + m.positions[m.indices[t + 2]]) / 3.0f;
+        auto& [mesh, remap] = byCell[{int(std::floor(c.x / cell)), int(std::floor(c.z / cell))}];
+        if (!mesh) {
+            mesh = std::make_shared<bd::Mesh>();
+            mesh->name = m.name;
+            remap.assign(m.positions.size(), UINT32_MAX);
+        }
+        for (int k = 0; k < 3; ++k) {
+            const std::uint32_t i = m.indices[t + std::size_t(k)];
+            if (remap[i] == UINT32_MAX) {
+                remap[i] = std::uint32_t(mesh->positions.size());
+                mesh->positions.push_back(m.positions[i]);
+                mesh->normals.push_back(i < m.normals.size() ? m.normals[i] : bd::kUp);
+                if (!m.uvs.empty()) mesh->uvs.push_back(m.uvs[i]);
+                if (!m.colors.empty()) mesh->colors.push_back(m.colors[i]);
+            }
+            mesh->indices.push_back(remap[i]);
+        }
+    }
+    std::vector<bd::MeshPtr> out;
+    for (auto& [key, entry] : byCell) out.push_back(std::move(entry.first));
+    return out;
+}
+
+constexpr float kRoadCell = 400.0f;
+constexpr float kLandCell = 500.0f;
 
 struct Materials {
     bd::MaterialPtr asphalt, shoulder, marking, grass, land, sea, props, foliage, signs;
@@ -59,6 +93,15 @@ bd::MeshRenderer& staticRenderer(bd::SceneObject& o, bd::MeshPtr mesh, bd::Mater
     return r;
 }
 
+// One static renderer per cell of `mesh`, on children of `parent` named `name`.
+void cellRenderers(bd::Scene& scene, bd::SceneObject& parent, const std::string& name, const bd::Mesh& mesh,
+                   const bd::MaterialPtr& material, bool shadows, float cell) {
+    for (bd::MeshPtr piece : chunks(mesh, cell)) {
+        auto& o = scene.createObject(name, &parent);
+        staticRenderer(o, std::move(piece), material, shadows);
+    }
+}
+
 // A group's four meshes as child renderers and its drivable surface as the group's collider.
 void addRoadGroup(bd::Scene& scene, bd::SceneObject& parent, const world::MeshGroup& g, const Materials& mat) {
     auto& o = scene.createObject(g.name, &parent);
@@ -72,8 +115,7 @@ void addRoadGroup(bd::Scene& scene, bd::SceneObject& parent, const world::MeshGr
                  {"ground", &g.ground, &mat.grass}};
     for (const auto& p : parts) {
         if (p.mesh->positions.empty()) continue;
-        auto& child = scene.createObject(p.name, &o);
-        staticRenderer(child, toMesh(*p.mesh, g.name + ":" + p.name), *p.material, false);
+        cellRenderers(scene, o, p.name, *toMesh(*p.mesh, g.name + ":" + p.name), *p.material, false, kRoadCell);
     }
     world::Mesh surface = g.asphalt;
     surface.append(g.shoulders);
@@ -86,11 +128,8 @@ void addRoadGroup(bd::Scene& scene, bd::SceneObject& parent, const world::MeshGr
 void addProps(bd::Scene& scene, bd::SceneObject& parent, const RoadsideProps& props, const Materials& mat,
               const bd::MeshPtr& signBoard) {
     auto& o = scene.createObject("roadside", &parent);
-    if (props.solid && !props.solid->positions.empty()) staticRenderer(o, props.solid, mat.props, true);
-    if (props.foliage && !props.foliage->positions.empty()) {
-        auto& leaves = scene.createObject("foliage", &o);
-        staticRenderer(leaves, props.foliage, mat.foliage, true);
-    }
+    if (props.solid) cellRenderers(scene, o, "buildingsAndTrunks", *props.solid, mat.props, true, kRoadCell);
+    if (props.foliage) cellRenderers(scene, o, "foliage", *props.foliage, mat.foliage, true, kRoadCell);
     for (const RoadSign& s : props.signs) {
         auto& sign = scene.createObject("placeSign", &o);
         sign.transform().setPosition(s.placement.position);
@@ -113,7 +152,8 @@ IslandObjects buildIsland(bd::Scene& scene, const Island& island) {
     IslandObjects out;
 
     auto& land = scene.createObject("land");
-    staticRenderer(land, toMesh(island.terrain.land, "land", &island.terrain.landColors), mat.land, false);
+    cellRenderers(scene, land, "landCell", *toMesh(island.terrain.land, "land", &island.terrain.landColors), mat.land,
+                  false, kLandCell);
     land.addComponent<bd::StaticCollider>(
         bd::StaticColliderDef{.shape = bd::makeMeshShape(*toMesh(island.terrain.land, "landSurface")), .friction = 0.8f});
     auto& sea = scene.createObject("sea");

@@ -80,7 +80,8 @@ TEST_F(DrivingScene, SectionsRouteObjectsAndStartsAsTheRouteBoardExpectsThem) {
 TEST_F(DrivingScene, HudControlsByName) {
     load(scenes::kDrivingScene);
     for (const char* name : {"accelerator", "brake", "handbrake", "steerwheel", "steerLeft", "steerRight",
-                             "resetButton", "resetConfirm", "horn"}) {
+                             "resetButton", "resetConfirm", "camera0", "camera1", "camera2", "indicatorLeft",
+                             "indicatorRight", "headLamps", "fogLamps", "door", "horn", "pause"}) {
         bd::SceneObject* o = scene->find(name);
         ASSERT_NE(o, nullptr) << name;
         EXPECT_NE(o->getComponent<bd::RectTransform>(), nullptr) << name;
