@@ -401,51 +401,67 @@ void SceneRenderer::drawOpaque(Frame& f, bool transparent) {
     glBindTexture(GL_TEXTURE_2D, f.shadows ? shadowTex_ : 0);
     auto isTransparent = [](const Material& m) { return m.color.a < 0.999f; };
 
-    Program* current = nullptr;
-    auto select = [&](const Material& m) -> Program& {
-        GLuint tex = 0;
-        Program& p = worldFor(m, f, tex);
-        if (&p != current) {
-            p.use();
-            current = &p;
-        }
-        bindMaterial(p, m, tex);
-        return p;
+    // One entry per draw: statics in world space (no model matrix), dynamics with theirs.
+    struct Entry {
+        float order;
+        const Material* material;
+        const GpuMesh* mesh;
+        const glm::mat4* model;
+        std::size_t triangles;
+    };
+    std::vector<Entry> entries;
+    // Nearest first, and large surfaces (ground, terrain) after what stands on them, so the depth
+    // test drops their hidden pixels before they are shaded; blended ones go back to front.
+    auto orderOf = [&](Vec3 lo, Vec3 hi) {
+        Vec3 nearest = glm::clamp(f.cameraPos, lo, hi);
+        return glm::distance(nearest, f.cameraPos) + 0.5f * glm::distance(lo, hi);
     };
     for (const auto& b : statics_.batches()) {
         if (isTransparent(*b->material) != transparent || !f.frustum->box(b->min, b->max)) continue;
-        Program& p = select(*b->material);
-        p.set("uModel", glm::mat4(1.0f));
-        p.set("uNormalMatrix", glm::mat3(1.0f));
-        b->mesh.draw();
-        ++stats_.drawCalls;
-        stats_.triangles += b->triangles;
+        entries.push_back({orderOf(b->min, b->max), b->material.get(), &b->mesh, nullptr, b->triangles});
     }
-    // Dynamic renderers sorted by material, so shared materials bind once.
-    std::vector<const DrawItem*> items;
-    for (const DrawItem& d : f.dynamic)
-        if (isTransparent(*d.renderer->sharedMaterial) == transparent) items.push_back(&d);
-    std::sort(items.begin(), items.end(), [](const DrawItem* a, const DrawItem* b) {
-        return a->renderer->sharedMaterial.get() < b->renderer->sharedMaterial.get();
-    });
-    const Material* bound = nullptr;
-    for (const DrawItem* d : items) {
-        GpuMesh& m = meshes_.get(d->renderer->mesh);
-        Vec3 c = Vec3(d->model * Vec4((m.boundsMin + m.boundsMax) * 0.5f, 1.0f));
-        float scale = std::max({glm::length(Vec3(d->model[0])), glm::length(Vec3(d->model[1])),
-                                glm::length(Vec3(d->model[2]))});
+    for (const DrawItem& d : f.dynamic) {
+        if (isTransparent(*d.renderer->sharedMaterial) != transparent) continue;
+        GpuMesh& m = meshes_.get(d.renderer->mesh);
+        Vec3 c = Vec3(d.model * Vec4((m.boundsMin + m.boundsMax) * 0.5f, 1.0f));
+        float scale = std::max({glm::length(Vec3(d.model[0])), glm::length(Vec3(d.model[1])),
+                                glm::length(Vec3(d.model[2]))});
         float r = glm::length(m.boundsMax - m.boundsMin) * 0.5f * scale;
         if (!f.frustum->sphere(c, r)) continue;
-        const Material* mat = d->renderer->sharedMaterial.get();
-        if (mat != bound) {
-            select(*mat);
-            bound = mat;
+        entries.push_back({orderOf(c - Vec3(r), c + Vec3(r)), d.renderer->sharedMaterial.get(), &m, &d.model,
+                           std::size_t(m.indexCount() / 3)});
+    }
+    std::sort(entries.begin(), entries.end(), [transparent](const Entry& a, const Entry& b) {
+        return transparent ? a.order > b.order : a.order < b.order;
+    });
+
+    Program* current = nullptr;
+    const Material* bound = nullptr;
+    bool identity = false;
+    for (const Entry& e : entries) {
+        if (e.material != bound) {
+            GLuint tex = 0;
+            Program& p = worldFor(*e.material, f, tex);
+            if (&p != current) {
+                p.use();
+                current = &p;
+                identity = false;
+            }
+            bindMaterial(p, *e.material, tex);
+            bound = e.material;
         }
-        current->set("uModel", d->model);
-        current->set("uNormalMatrix", glm::mat3(glm::transpose(glm::inverse(d->model))));
-        m.draw();
+        if (e.model) {
+            current->set("uModel", *e.model);
+            current->set("uNormalMatrix", glm::mat3(glm::transpose(glm::inverse(*e.model))));
+            identity = false;
+        } else if (!identity) {
+            current->set("uModel", glm::mat4(1.0f));
+            current->set("uNormalMatrix", glm::mat3(1.0f));
+            identity = true;
+        }
+        e.mesh->draw();
         ++stats_.drawCalls;
-        stats_.triangles += std::size_t(m.indexCount() / 3);
+        stats_.triangles += e.triangles;
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

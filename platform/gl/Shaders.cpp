@@ -107,7 +107,8 @@ void main() {
 )";
 
 const char* const kSkyVertex = R"(#version 330 core
-// A grid of 16 x 12 quads over the screen; the sky colour is worked out at its corners.
+// A grid of 16 x 12 quads over the screen; the sky colour is worked out at its corners. Cells that
+// show nothing but fog (the clear colour) fold to a point, so their pixels are not even tested.
 uniform mat4 uInverseViewProj;
 uniform vec3 uCameraPos;
 uniform vec3 uSkyTop;
@@ -116,24 +117,37 @@ uniform vec3 uFogColor;
 uniform vec3 uSunDir;
 uniform vec3 uSunGlow;
 out vec3 vColor;
+const int columns = 16;
+const int rows = 12;
+vec3 rayAt(vec2 cell) {
+    vec4 far = uInverseViewProj * vec4(cell / vec2(columns, rows) * 2.0 - 1.0, 1.0, 1.0);
+    return normalize(far.xyz / far.w - uCameraPos);
+}
+vec3 glowOf(vec3 ray) {
+    float sun = max(dot(ray, uSunDir), 0.0);
+    return uSunGlow * (pow(sun, 24.0) * 0.35 + pow(sun, 4.0) * 0.08);
+}
+// True when the ray sees only fog: well below the horizon and away from the sun's glow.
+bool fogOnly(vec3 ray) {
+    vec3 glow = glowOf(ray);
+    return ray.y <= -0.08 && max(glow.r, max(glow.g, glow.b)) < 0.001;
+}
 void main() {
-    const int columns = 16;
-    const int rows = 12;
     int quad = gl_VertexID / 6;
     int corner = gl_VertexID % 6;
     int cx = (corner == 1 || corner == 2 || corner == 4) ? 1 : 0;
     int cy = (corner == 2 || corner == 4 || corner == 5) ? 1 : 0;
-    vec2 cell = vec2(quad % columns + cx, quad / columns + cy);
-    vec2 ndc = cell / vec2(columns, rows) * 2.0 - 1.0;
-    vec4 far = uInverseViewProj * vec4(ndc, 1.0, 1.0);
-    vec3 ray = normalize(far.xyz / far.w - uCameraPos);
+    vec2 base = vec2(quad % columns, quad / columns);
+    vec2 cell = base + vec2(cx, cy);
+    vec3 ray = rayAt(cell);
     float up = ray.y;
     vec3 color = up >= 0.0 ? mix(uSkyHorizon, uSkyTop, pow(smoothstep(0.0, 0.65, up), 0.8))
                            : mix(uSkyHorizon, uFogColor, smoothstep(0.0, 0.08, -up));
-    float sun = max(dot(ray, uSunDir), 0.0);
-    color += uSunGlow * (pow(sun, 24.0) * 0.35 + pow(sun, 4.0) * 0.08);
-    vColor = color;
-    gl_Position = vec4(ndc, 0.99999, 1.0);
+    vColor = color + glowOf(ray);
+    vec2 ndc = cell / vec2(columns, rows) * 2.0 - 1.0;
+    bool hidden = fogOnly(rayAt(base)) && fogOnly(rayAt(base + vec2(1.0, 0.0))) &&
+                  fogOnly(rayAt(base + vec2(0.0, 1.0))) && fogOnly(rayAt(base + vec2(1.0, 1.0)));
+    gl_Position = hidden ? vec4(0.0, 0.0, 2.0, 1.0) : vec4(ndc, 0.99999, 1.0);
 }
 )";
 
