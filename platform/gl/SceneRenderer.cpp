@@ -333,12 +333,13 @@ Program& SceneRenderer::worldFor(const Material& m, Frame& f, GLuint& texture) {
               (f.lightCount > 0 && !m.unlit ? 32 : 0);
     WorldVariant& v = worlds_[key];
     if (!v.program) {
-        std::string fs = "#version 330 core\n#define PATTERN " + std::to_string(key & 3) + "\n#define TEXTURED " +
-                         std::to_string((key >> 2) & 1) + "\n#define UNLIT " + std::to_string((key >> 3) & 1) +
-                         "\n#define SHADOWS " + std::to_string((key >> 4) & 1) + "\n#define LAMPS " +
-                         std::to_string((key >> 5) & 1) + "\n" + shaders::kWorldFragment;
+        std::string defines = "#version 330 core\n#define PATTERN " + std::to_string(key & 3) + "\n#define TEXTURED " +
+                              std::to_string((key >> 2) & 1) + "\n#define UNLIT " + std::to_string((key >> 3) & 1) +
+                              "\n#define SHADOWS " + std::to_string((key >> 4) & 1) + "\n#define LAMPS " +
+                              std::to_string((key >> 5) & 1) + "\n";
+        std::string vs = defines + shaders::kWorldVertex, fs = defines + shaders::kWorldFragment;
         v.program = std::make_unique<Program>();
-        if (!v.program->build(shaders::kWorldVertex, fs.c_str(), buildError_)) {
+        if (!v.program->build(vs.c_str(), fs.c_str(), buildError_)) {
             engine_.log().error("world shader variant " + std::to_string(key) + ": " + buildError_);
         } else {
             v.program->use();

@@ -3,7 +3,12 @@
 
 namespace bd::gl::shaders {
 
-const char* const kWorldVertex = R"(#version 330 core
+// Both world stages are built with a prefix of defines (PATTERN 0..3, TEXTURED, UNLIT, SHADOWS,
+// LAMPS): Mesa's software renderer runs both sides of a branch, so each combination gets its own
+// short program. Without lamps the light from the sun and the sky, the fog and the emission are
+// worked out per vertex (static geometry is cut fine enough for that) and folded into one factor
+// and one offset, so a pixel costs a texture fetch or two and a multiply-add.
+const char* const kWorldVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -12,36 +17,85 @@ uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform vec3 uSunDir;      // towards the sun
+uniform vec3 uSunColor;    // colour times brightness
+uniform vec3 uAmbient;
+uniform vec3 uCameraPos;
+uniform vec3 uFogColor;
+uniform float uFogStart;
+uniform float uFogEnd;
+out vec2 vUv;
+out vec4 vLightPos;
+#if LAMPS
 out vec3 vWorld;
 out vec3 vNormal;
-out vec2 vUv;
 out vec4 vColor;
-out vec4 vLightPos;
+#else
+out vec2 vNoiseUv;
+out vec3 vScale;   // surface colour times the light, less the fog
+out vec3 vSun;     // the sun's share of vScale, for the shadow test
+out vec3 vOffset;  // emission less the fog, plus the fog
+out float vAlpha;
+#endif
 void main() {
     vec4 world = uModel * vec4(aPos, 1.0);
-    vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
     vUv = aUv;
-    vColor = aColor;
     vLightPos = uLightViewProj * world;
     gl_Position = uViewProj * world;
+#if LAMPS
+    vWorld = world.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    vColor = aColor;
+#else
+#if PATTERN == 1
+    vNoiseUv = world.xz * (1.5 / 64.0);
+#elif PATTERN == 2
+    vNoiseUv = world.xz * (0.12 / 64.0);
+#else
+    vNoiseUv = (world.xz * 0.5 + world.y) * (1.0 / 64.0);
+#endif
+    vec4 base = uColor * aColor;
+    float fog = clamp((length(world.xyz - uCameraPos) - uFogStart) / max(uFogEnd - uFogStart, 1e-3), 0.0, 1.0);
+    fog = fog * fog * (3.0 - 2.0 * fog);
+    vec3 clear = base.rgb * (1.0 - fog);
+#if UNLIT
+    vScale = clear;
+    vSun = vec3(0.0);
+#else
+    vec3 n = normalize(uNormalMatrix * aNormal);
+    // Meshes come with either winding: light the side that faces the camera.
+    if (dot(n, uCameraPos - world.xyz) < 0.0) n = -n;
+    vSun = clear * uSunColor * max(dot(n, uSunDir), 0.0);
+    vScale = clear * uAmbient * (0.75 + 0.25 * n.y) + vSun;
+#endif
+    vOffset = uEmission * (1.0 - fog) + uFogColor * fog;
+    vAlpha = base.a;
+#endif
 }
 )";
 
-// Built with a prefix of defines (PATTERN 0..3, TEXTURED, UNLIT, SHADOWS, LAMPS): Mesa's software
-// renderer runs both sides of a branch, so each combination gets its own short program.
 const char* const kWorldFragment = R"(
+in vec2 vUv;
+in vec4 vLightPos;
+#if LAMPS
 in vec3 vWorld;
 in vec3 vNormal;
-in vec2 vUv;
 in vec4 vColor;
-in vec4 vLightPos;
+#else
+in vec2 vNoiseUv;
+in vec3 vScale;
+in vec3 vSun;
+in vec3 vOffset;
+in float vAlpha;
+#endif
 out vec4 fragColor;
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform sampler2D uTexture;
-uniform vec3 uSunDir;      // towards the sun
-uniform vec3 uSunColor;    // colour times brightness
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPos;
 uniform vec3 uFogColor;
@@ -56,38 +110,52 @@ uniform vec3 uLightColor[8];
 uniform float uLightRange[8];
 uniform float uLightCos[8];  // cosine of the half cone; -2 for a point light
 
-// Tileable value noise of two octaves from a small texture.
-float noise(vec2 p) { return texture(uNoise, p * (1.0 / 64.0)).r; }
+// The pattern's tint from tileable value noise of two octaves in a small texture.
+vec3 patternAt(vec2 uv) {
+#if PATTERN == 1
+    return vec3(0.84 + 0.26 * texture(uNoise, uv).r);   // asphalt grain
+#elif PATTERN == 2
+    float g = texture(uNoise, uv).r;                      // grass and fields: large soft patches
+    return vec3(0.78 + 0.38 * g, 0.84 + 0.28 * g, 0.80 + 0.2 * g);
+#elif PATTERN == 3
+    return vec3(0.9 + 0.18 * texture(uNoise, uv).r);
+#else
+    return vec3(1.0);
+#endif
+}
+
+#if SHADOWS
+// 1 where the main light reaches the pixel, 0 in shadow; outside the map is lit.
+float sunLit() {
+    vec3 lp = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
+    // The linear comparison filter gives a soft 2x2 edge from one fetch.
+    float inside = step(0.0, lp.x) * step(lp.x, 1.0) * step(0.0, lp.y) * step(lp.y, 1.0) * step(lp.z, 1.0);
+    float lit = texture(uShadowMap, vec3(lp.xy, lp.z - 0.002));
+    return mix(1.0, lit, inside);
+}
+#endif
 
 void main() {
+#if LAMPS
     vec4 base = uColor * vColor;
 #if TEXTURED
     base *= texture(uTexture, vUv);
 #endif
 #if PATTERN == 1
-    base.rgb *= 0.84 + 0.26 * noise(vWorld.xz * 1.5);   // asphalt grain
+    base.rgb *= patternAt(vWorld.xz * (1.5 / 64.0));
 #elif PATTERN == 2
-    float g = noise(vWorld.xz * 0.12);                  // grass and fields: large soft patches
-    base.rgb *= vec3(0.78 + 0.38 * g, 0.84 + 0.28 * g, 0.80 + 0.2 * g);
+    base.rgb *= patternAt(vWorld.xz * (0.12 / 64.0));
 #elif PATTERN == 3
-    base.rgb *= 0.9 + 0.18 * noise(vWorld.xz * 0.5 + vWorld.y);
+    base.rgb *= patternAt((vWorld.xz * 0.5 + vWorld.y) * (1.0 / 64.0));
 #endif
-#if UNLIT
-    vec3 color = base.rgb;
-#else
     vec3 n = normalize(vNormal);
     // Meshes come with either winding: light the side that faces the camera.
     if (dot(n, uCameraPos - vWorld) < 0.0) n = -n;
     float diffuse = max(dot(n, uSunDir), 0.0);
 #if SHADOWS
-    vec3 lp = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
-    // The linear comparison filter gives a soft 2x2 edge from one fetch; outside the map is lit.
-    float inside = step(0.0, lp.x) * step(lp.x, 1.0) * step(0.0, lp.y) * step(lp.y, 1.0) * step(lp.z, 1.0);
-    float lit = texture(uShadowMap, vec3(lp.xy, lp.z - 0.002));
-    diffuse *= mix(1.0, lit, inside);
+    diffuse *= sunLit();
 #endif
     vec3 light = uAmbient * (0.75 + 0.25 * n.y) + uSunColor * diffuse;
-#if LAMPS
     for (int i = 0; i < uLightCount; ++i) {
         vec3 d = uLightPos[i] - vWorld;
         float dist = length(d);
@@ -97,12 +165,26 @@ void main() {
         float cone = uLightCos[i] > -1.5 ? smoothstep(uLightCos[i], uLightCos[i] + 0.08, dot(-l, uLightDir[i])) : 1.0;
         light += uLightColor[i] * fall * cone * (0.25 + 0.75 * max(dot(n, l), 0.0));
     }
-#endif
-    vec3 color = base.rgb * light;
-#endif
-    color += uEmission;
+    vec3 color = base.rgb * light + uEmission;
     float fog = clamp((length(vWorld - uCameraPos) - uFogStart) / max(uFogEnd - uFogStart, 1e-3), 0.0, 1.0);
     fragColor = vec4(mix(color, uFogColor, fog * fog * (3.0 - 2.0 * fog)), base.a);
+#else
+#if SHADOWS
+    vec3 scale = vScale - vSun * (1.0 - sunLit());
+#else
+    vec3 scale = vScale;
+#endif
+    float alpha = vAlpha;
+#if TEXTURED
+    vec4 t = texture(uTexture, vUv);
+    scale *= t.rgb;
+    alpha *= t.a;
+#endif
+#if PATTERN != 0
+    scale *= patternAt(vNoiseUv);
+#endif
+    fragColor = vec4(scale + vOffset, alpha);
+#endif
 }
 )";
 
