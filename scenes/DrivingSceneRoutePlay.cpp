@@ -91,7 +91,7 @@ Hud routeHud(bd::Scene& scene, bd::SceneObject& canvas, const std::function<void
     hudImage(hint, "rounded", {0.1f, 0.1f, 0.12f, 0.6f}).raycastTarget = false;
     hudLabel(scene, hint, "mapHintText", "Map on the road", 18);
     auto& map = hudElement(scene, canvas, "mapPanel", {0.0f, 0.5f}, {150, 120}, {270, 120});
-    hudImage(map, "rounded", {0.9f, 0.88f, 0.78f, 0.92f});
+    hudImage(map, "rounded", {0.9f, 0.88f, 0.78f, 1.0f});  // opaque: it covers the hint when both show
     auto& mapText = text(scene, map, "mapRoute", {0.5f, 0.5f}, {0, 10}, {250, 60}, 18, "Route map");
     mapText.color = {0.1f, 0.1f, 0.1f, 1};
     auto& close = hudElement(scene, map, "mapClose", {1.0f, 1.0f}, {-20, -20}, {34, 34});
