@@ -2,6 +2,7 @@
 #include "platform/gl/QuadBatch.h"
 
 #include <cstddef>
+#include <string>
 
 #include "platform/gl/Shaders.h"
 
@@ -14,7 +15,10 @@ QuadBatch::~QuadBatch() {
 
 bool QuadBatch::init(GLuint glyphTexture, std::string& error) {
     if (!programs_[0].build(shaders::kQuadVertex, shaders::kQuadSimpleFragment, error)) return false;
-    if (!programs_[1].build(shaders::kQuadVertex, shaders::kQuadFragment, error)) return false;
+    for (int mode = kFirstShape; mode <= kLastShape; ++mode) {
+        std::string fs = "#version 330 core\n#define MODE " + std::to_string(mode) + "\n" + shaders::kQuadFragment;
+        if (!programs_[mode].build(shaders::kQuadVertex, fs.c_str(), error)) return false;
+    }
     glyphs_ = glyphTexture;
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
@@ -32,6 +36,7 @@ bool QuadBatch::init(GLuint glyphTexture, std::string& error) {
     attrib(5, 1, offsetof(Vertex, mode));
     glBindVertexArray(0);
     for (Program& p : programs_) {
+        if (!p.id()) continue;
         p.use();
         p.set("uGlyphs", 0);
         p.set("uImage", 1);
@@ -46,7 +51,7 @@ void QuadBatch::begin(const glm::mat4& matrix) {
 
 void QuadBatch::quad(const std::array<glm::vec3, 4>& c, glm::vec2 h, glm::vec4 color, int mode, glm::vec4 uv) {
     if (color.a <= 0.0f) return;
-    int kind = (mode == shaders::kQuadSolid || mode == shaders::kQuadGlyph || mode == shaders::kQuadImage) ? 0 : 1;
+    int kind = mode >= kFirstShape && mode <= kLastShape ? mode : 0;
     if (kind != kind_) {
         flush();
         kind_ = kind;

@@ -11,6 +11,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/gl/GlProgram.h"
+#include "platform/gl/Shaders.h"
 
 namespace bd::gl {
 
@@ -46,9 +47,11 @@ private:
         glm::vec4 color;
         float mode;
     };
-    // Program 0 draws plain rectangles, glyphs and images; program 1 the sprite shapes. Software
-    // GL shades every branch of a shader, so the cheap quads get a shader of their own.
-    Program programs_[2];
+    // Program 0 draws plain rectangles, glyphs and images; each sprite shape has a program of its
+    // own at the index of its mode. Software GL shades every branch of a shader, so a shader with
+    // every shape in it would cost all of them for every pixel.
+    static constexpr int kFirstShape = shaders::kQuadRounded, kLastShape = shaders::kQuadBar;
+    Program programs_[kLastShape + 1];
     int kind_ = 0;
     GLuint vao_ = 0, vbo_ = 0, glyphs_ = 0, image_ = 0;
     std::size_t capacity_ = 0;

@@ -284,20 +284,18 @@ void main() {
     vec4 color = vColor;
     if (vMode == 1) color.a *= texture(uGlyphs, vUv).r;
     else if (vMode == 10) color *= texture(uImage, vUv);
-    if (color.a <= 0.003) discard;
     fragColor = color;
 }
 )";
 
-const char* const kQuadFragment = R"(#version 330 core
+// Built with "#define MODE n" in front (one of the shape modes), so each shape is a program of
+// its own: software GL would otherwise shade every shape's code for every pixel.
+const char* const kQuadFragment = R"(
 in vec2 vUv;
 in vec2 vLocal;
 flat in vec2 vHalf;
 in vec4 vColor;
-flat in int vMode;
 out vec4 fragColor;
-uniform sampler2D uGlyphs;
-uniform sampler2D uImage;
 
 float roundBox(vec2 p, vec2 h, float r) {
     vec2 q = abs(p) - h + vec2(r);
@@ -318,50 +316,45 @@ void main() {
     float r = min(h.x, h.y);
     float d = -1.0;
     float shade = 1.0;
-    if (vMode == 1) {
-        color.a *= texture(uGlyphs, vUv).r;
-        fragColor = color;
-        if (fragColor.a <= 0.003) discard;
-        return;
-    } else if (vMode == 10) {
-        color *= texture(uImage, vUv);
-    } else if (vMode == 2) {
-        d = roundBox(p, h, r * 0.35);
-    } else if (vMode == 3) {
-        d = length(p) - r;
-        shade = 1.0 - 0.18 * smoothstep(-r, r, -p.y) ;
-    } else if (vMode == 4) {
-        d = abs(length(p) - r * 0.84) - r * 0.13;
-    } else if (vMode == 5) {
-        // Steering wheel: rim, hub and three spokes (left, right, down), with a top marker.
-        float rim = abs(length(p) - r * 0.83) - r * 0.13;
-        float hub = length(p) - r * 0.24;
-        float spokeH = box(p - vec2(0.0, -r * 0.05), vec2(r * 0.78, r * 0.07));
-        float spokeV = box(p - vec2(0.0, -r * 0.45), vec2(r * 0.08, r * 0.4));
-        float spokes = min(spokeH, spokeV);
-        d = min(min(rim, hub), spokes);
-        float marker = box(p - vec2(0.0, r * 0.83), vec2(r * 0.05, r * 0.13));
-        if (marker < 0.0) color.rgb = mix(color.rgb, vec3(0.95, 0.35, 0.1), 0.9);
-        else if (rim < 0.0) shade = 0.9 + 0.2 * (dot(normalize(p + 1e-4), vec2(-0.5, 0.7)));
-        else shade = 0.75;
-    } else if (vMode == 6) {
-        // Pedal: rounded plate with raised ribs.
-        d = roundBox(p, h, r * 0.3);
-        vec2 inner = h - vec2(r * 0.22);
-        if (box(p, inner) < 0.0 && fract((p.y + h.y) / (h.y * 0.2)) < 0.45) shade = 0.72;
-    } else if (vMode == 7 || vMode == 8) {
-        vec2 q = vMode == 7 ? p : vec2(-p.x, p.y);
-        float head = triangle(q, vec2(-h.x * 0.85, 0.0), vec2(-h.x * 0.05, -h.y * 0.75), vec2(-h.x * 0.05, h.y * 0.75));
-        float shaft = box(q - vec2(h.x * 0.35, 0.0), vec2(h.x * 0.45, h.y * 0.28));
-        d = min(head, shaft);
-    } else if (vMode == 9) {
-        d = roundBox(p, h, min(h.x, h.y));
-    }
-    if (vMode != 0 && vMode != 10) {
-        color.a *= clamp(0.5 - d, 0.0, 1.0);
-        color.rgb *= shade;
-    }
-    if (color.a <= 0.003) discard;
+#if MODE == 2
+    d = roundBox(p, h, r * 0.35);
+#elif MODE == 3
+    d = length(p) - r;
+    shade = 1.0 - 0.18 * smoothstep(-r, r, -p.y);
+#elif MODE == 4
+    d = abs(length(p) - r * 0.84) - r * 0.13;
+#elif MODE == 5
+    // Steering wheel: rim, hub and three spokes (left, right, down), with a top marker.
+    float rim = abs(length(p) - r * 0.83) - r * 0.13;
+    float hub = length(p) - r * 0.24;
+    float spokeH = box(p - vec2(0.0, -r * 0.05), vec2(r * 0.78, r * 0.07));
+    float spokeV = box(p - vec2(0.0, -r * 0.45), vec2(r * 0.08, r * 0.4));
+    float spokes = min(spokeH, spokeV);
+    d = min(min(rim, hub), spokes);
+    float marker = box(p - vec2(0.0, r * 0.83), vec2(r * 0.05, r * 0.13));
+    if (marker < 0.0) color.rgb = mix(color.rgb, vec3(0.95, 0.35, 0.1), 0.9);
+    else if (rim < 0.0) shade = 0.9 + 0.2 * (dot(normalize(p + 1e-4), vec2(-0.5, 0.7)));
+    else shade = 0.75;
+#elif MODE == 6
+    // Pedal: rounded plate with raised ribs.
+    d = roundBox(p, h, r * 0.3);
+    vec2 inner = h - vec2(r * 0.22);
+    if (box(p, inner) < 0.0 && fract((p.y + h.y) / (h.y * 0.2)) < 0.45) shade = 0.72;
+#elif MODE == 7 || MODE == 8
+#if MODE == 7
+    vec2 q = p;
+#else
+    vec2 q = vec2(-p.x, p.y);
+#endif
+    float head = triangle(q, vec2(-h.x * 0.85, 0.0), vec2(-h.x * 0.05, -h.y * 0.75), vec2(-h.x * 0.05, h.y * 0.75));
+    float shaft = box(q - vec2(h.x * 0.35, 0.0), vec2(h.x * 0.45, h.y * 0.28));
+    d = min(head, shaft);
+#elif MODE == 9
+    d = roundBox(p, h, min(h.x, h.y));
+#endif
+    color.a *= clamp(0.5 - d, 0.0, 1.0);
+    color.rgb *= shade;
+    // Fully clear pixels blend to nothing: no discard needed.
     fragColor = color;
 }
 )";

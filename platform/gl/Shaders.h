@@ -11,7 +11,7 @@ extern const char* const kSkyFragment;
 extern const char* const kDepthVertex;
 extern const char* const kDepthFragment;
 extern const char* const kQuadVertex;
-// Built-in sprite shapes (rounded, circle, ring, wheel, pedal, arrows, bar).
+// Built-in sprite shapes (rounded, circle, ring, wheel, pedal, arrows, bar), one mode per build.
 extern const char* const kQuadFragment;
 // Plain rectangles, glyphs and images: the cheap program most quads use.
 extern const char* const kQuadSimpleFragment;
