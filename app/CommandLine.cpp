@@ -40,7 +40,7 @@ std::vector<OptionSpec> optionTable() {
              o.dataDir = a;
              return !a.empty();
          }},
-        {"--scene", "N", "scene to start in: 0 menu, 1 driving, 2 test track (default)",
+        {"--scene", "N", "scene to start in: 0 menu (default), 1 driving, 2 test track",
          [](Options& o, const std::string& a) { return toInt(a, o.scene, 0, 1000); }},
         {"--routes", "", "print every route: start, sections, terminal, length, stops, checkpoints, gas",
          [](Options& o, const std::string&) { return o.routes = true; }},

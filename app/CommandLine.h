@@ -21,7 +21,7 @@ struct Options {
     int width = 1280;
     int height = 720;
     // Scene index to start in.
-    int scene = 2;
+    int scene = 0;
     // Print the route table of the island and quit.
     bool routes = false;
     // Drive one scripted lap of the test track headless, printing speed, distance and position.

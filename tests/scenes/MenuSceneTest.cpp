@@ -1,0 +1,219 @@
+// The menu scene as a player meets it, pressed through pointer events at each control's place on
+// the screen (so a panel lying over a control shows up as a failed press): the scene built headless
+// with its controls bound, the name typed and stored, garage purchases shown on the garage bus and
+// its cameras, and a route chosen and started into the driving scene behind the loading panel.
+#include <string>
+
+#include "menu/menuconl.h"
+#include "menu/twnmenuh.h"
+#include "platform/app/SceneLoader.h"
+#include "platform/core/Scene.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/RectTransform.h"
+#include "progress/ProgressKeys.h"
+#include "tests/scenes/SceneFixture.h"
+
+namespace {
+
+using namespace progress;
+
+class MenuSceneTest : public scenetest::SceneTest {
+protected:
+    static constexpr double kFrame = 1.0 / 60.0;
+
+    void SetUp() override {
+        SceneTest::SetUp();
+        load(scenes::kMenuScene);
+    }
+    bd::SceneObject& object(const std::string& name) {
+        bd::SceneObject* o = scene->find(name);
+        EXPECT_TRUE(o) << name;
+        return o ? *o : scene->createObject("missing " + name);
+    }
+    bool shown(const std::string& name) { return object(name).activeInHierarchy(); }
+    // Presses and releases at the middle of control `name`, as a finger does, then runs a frame.
+    void tap(const std::string& name) {
+        bd::SceneObject& o = object(name);
+        ASSERT_TRUE(o.activeInHierarchy()) << name << " is not on screen";
+        auto* rect = o.getComponent<bd::RectTransform>();
+        ASSERT_TRUE(rect) << name;
+        const auto c = rect->screenCorners();
+        const bd::Vec2 middle = (c[0] + c[2]) * 0.5f;
+        auto& events = scene->service<bd::EventSystem>();
+        // The topmost thing under the finger must be the control or a part of it.
+        bd::Graphic* hit = events.raycast(middle);
+        bool onControl = false;
+        for (bd::SceneObject* p = hit ? &hit->object() : nullptr; p; p = p->parent()) onControl = onControl || p == &o;
+        ASSERT_TRUE(onControl) << name << " is covered by " << (hit ? hit->object().name : "nothing");
+        events.pointerDown(0, middle);
+        events.pointerUp(0, middle);
+        engine->frame(kFrame);
+    }
+    std::string text(const std::string& name) { return object(name).getComponent<bd::Text>()->text; }
+    std::string activeCamera() {
+        bd::Camera* c = bd::activeCamera(*scene);
+        return c ? c->object().name : "";
+    }
+    menuconl& menu() { return *scene->findFirstActive<menuconl>(); }
+};
+
+TEST_F(MenuSceneTest, BuildsWithEveryControlBoundAndANewProfileSeesItsStart) {
+    ASSERT_EQ(engine->currentSceneIndex(), scenes::kMenuScene);
+    // Every button does something when pressed.
+    for (bd::Button* b : scene->findAll<bd::Button>()) EXPECT_FALSE(b->onClick.empty()) << b->object().name;
+
+    // Every object field the garage shop reaches is wired.
+    menuconl& m = menu();
+    for (bd::SceneObject* o : {m.garagePanel, m.wheelPanl, m.buyChang, m.modfPanl, m.blubPanl, m.lvrPanl, m.howtoPanel,
+                               m.confrPnl, m.mirrorSideFront, m.buyStckr, m.buyCurv})
+        EXPECT_TRUE(o);
+    for (bd::SceneObject* o : m.buyPrnh) EXPECT_TRUE(o);
+    for (bd::SceneObject* o : m.buttonMat) EXPECT_TRUE(o);
+    for (bd::SceneObject* o : m.buttonWnd) EXPECT_TRUE(o);
+    for (bd::MeshRenderer* r : m.busRend) EXPECT_TRUE(r);
+    EXPECT_EQ(m.ladderMat.size(), 5u);
+    EXPECT_EQ(m.backWings.size(), 4u);
+    EXPECT_EQ(m.wheelMate.size(), 5u);
+    EXPECT_EQ(m.stckMat.size(), 4u);
+    EXPECT_EQ(m.wndwMat.size(), 7u);
+
+    // The starting balance is granted before the menu reads it; a new driver has no name yet.
+    EXPECT_EQ(m.moneyVal, kStartingBalance);
+    EXPECT_EQ(text("balanceValue"), "27000");
+    EXPECT_EQ(text("driverValue"), "");
+    EXPECT_TRUE(shown("mainScreen"));
+    EXPECT_FALSE(shown("garagePanel"));
+    EXPECT_EQ(activeCamera(), "menuCamera");
+
+    // The experience notice tells a new driver where they stand; Colombo and Galle stay open.
+    EXPECT_TRUE(shown("experienceNotice"));
+    EXPECT_EQ(text("noticeExperience"), "0");
+    tap("noticeClose");
+    EXPECT_FALSE(shown("experienceNotice"));
+    auto& towns = *scene->findFirstActive<twnmenuh>();
+    ASSERT_EQ(towns.locatCou.size(), twnmenuh::kGatedTowns);
+    for (const char* town : {"townColombo", "townGalle"}) EXPECT_TRUE(object(town).getComponent<bd::Button>()->interactable);
+    for (bd::Button* b : towns.locatCou) EXPECT_FALSE(b->interactable) << b->object().name;
+}
+
+TEST_F(MenuSceneTest, ExperiencedDriverFindsEveryTownOpen) {
+    set(engine->prefs(), keys::exprVal, 40);
+    load(scenes::kMenuScene);
+    EXPECT_FALSE(shown("experienceNotice"));
+    tap("townBadulla");
+    EXPECT_TRUE(shown("routePanel"));
+    EXPECT_EQ(text("selectionHeading"), "Select the route");
+}
+
+TEST_F(MenuSceneTest, TypedNameIsStoredByTheSaveButtonAndComesBackInTheField) {
+    tap("nameField");
+    auto& field = *object("nameField").getComponent<bd::InputField>();
+    ASSERT_TRUE(field.isFocused());
+    field.insertText("Kamal Perera");
+    EXPECT_EQ(text("nameTypeLoc"), "Kamal Perera");
+    EXPECT_EQ(text("driverValue"), "");  // shown only once stored
+    tap("nameSave");
+    EXPECT_EQ(get(engine->prefs(), keys::nametype), "Kamal Perera");
+    EXPECT_EQ(text("driverValue"), "Kamal Perera");
+
+    load(scenes::kMenuScene);
+    EXPECT_EQ(object("nameField").getComponent<bd::InputField>()->text(), "Kamal Perera");
+    EXPECT_EQ(text("driverValue"), "Kamal Perera");
+}
+
+TEST_F(MenuSceneTest, GarageSellsALampThatShowsOnTheGarageBusThroughItsCameras) {
+    tap("garageOpen");
+    EXPECT_TRUE(shown("garagePanel"));
+    EXPECT_FALSE(shown("mainScreen"));
+    EXPECT_EQ(activeCamera(), "garageCamTurning");
+
+    tap("tabLamps");
+    EXPECT_FALSE(shown("fogLight"));
+    tap("lampFog");
+    EXPECT_EQ(get(engine->prefs(), keys::moneycoun), kStartingBalance - menuconl::kLampPrice);
+    EXPECT_EQ(text("balanceValue"), "25500");
+    EXPECT_EQ(text("garageMessage"), "you successfully purchase Item");
+    EXPECT_TRUE(shown("fogLight"));
+
+    const struct {
+        const char* button;
+        const char* camera;
+    } views[] = {{"camFront", "garageCamFront"},
+                 {"camBack", "garageCamBack"},
+                 {"camEngine", "garageCamEngine"},
+                 {"camTurn", "garageCamTurning"}};
+    for (const auto& v : views) {
+        tap(v.button);
+        EXPECT_EQ(activeCamera(), v.camera) << v.button;
+    }
+
+    // Back on the menu the garage cameras step aside, and the lamp is still fitted next time.
+    tap("garageClose");
+    EXPECT_TRUE(shown("mainScreen"));
+    EXPECT_EQ(activeCamera(), "menuCamera");
+    load(scenes::kMenuScene);
+    EXPECT_TRUE(shown("fogLight"));
+    EXPECT_EQ(text("balanceValue"), "25500");
+}
+
+TEST_F(MenuSceneTest, FittingIsBoughtOnceThroughTheConfirmationAndItsStylesFitFree) {
+    tap("garageOpen");
+    tap("tabFittings");
+    tap("buyLadder");
+    EXPECT_TRUE(shown("confirmPanel"));
+    tap("confirmBuy");
+    EXPECT_FALSE(shown("confirmPanel"));
+    EXPECT_EQ(get(engine->prefs(), keys::moneycoun), kStartingBalance - menuconl::kAccessoryPrice);
+    // The buy button gives way to the category's own button, and its styles are on offer.
+    EXPECT_FALSE(shown("buyLadder"));
+    EXPECT_TRUE(shown("panelLadder"));
+    tap("itemLadder4");
+    EXPECT_TRUE(object("ladder4").activeSelf());
+    tap("itemLadder1");
+    EXPECT_TRUE(object("ladder0").activeSelf());
+    EXPECT_FALSE(object("ladder4").activeSelf());
+    EXPECT_EQ(get(engine->prefs(), keys::moneycoun), kStartingBalance - menuconl::kAccessoryPrice);
+    // Another category is still for sale, and its panel stays closed until it is bought.
+    EXPECT_TRUE(shown("buyBackWings"));
+    tap("buyBackWings");
+    tap("cancelBuy");
+    EXPECT_FALSE(shown("panelBackWings"));
+}
+
+TEST_F(MenuSceneTest, ColomboToGalleByNightStoresTheRouteAndStartLoadsTheDrivingScene) {
+    tap("noticeClose");
+    tap("townColombo");
+    EXPECT_FALSE(shown("townPanel"));
+    EXPECT_FALSE(shown("routeColombo"));  // no route from Colombo to itself
+    tap("routeGalle");
+    EXPECT_EQ(get(engine->prefs(), keys::routeName), "r2g");
+    EXPECT_EQ(text("routeText"), "Your route Colombo Galle 2");
+    tap("nightButton");
+    EXPECT_EQ(get(engine->prefs(), keys::daytext), 2);
+    EXPECT_EQ(text("dayText"), "Night");
+
+    bd::Scene* menuScene = scene;
+    tap("startButton");
+    EXPECT_TRUE(menuScene->find("loadingPanel")->activeInHierarchy());
+    engine->service<bd::SceneLoader>().waitForBuilds();
+    engine->frame(kFrame);
+    EXPECT_EQ(engine->currentSceneIndex(), scenes::kDrivingScene);
+    EXPECT_EQ(get(engine->prefs(), keys::routeName), "r2g");
+}
+
+TEST_F(MenuSceneTest, BackingOutOfTheRoutePanelLeavesNoRouteChosen) {
+    tap("noticeClose");
+    tap("townGalle");
+    tap("routeColombo");
+    tap("routeBack");
+    EXPECT_TRUE(shown("townPanel"));
+    EXPECT_FALSE(shown("routeConfirm"));
+    EXPECT_EQ(get(engine->prefs(), keys::routeName), "r234567");
+    EXPECT_EQ(text("selectionHeading"), "Select Location");
+}
+
+}  // namespace
