@@ -209,8 +209,10 @@ void buildMenuScene(bd::Scene& scene) {
     auto& screen = filling(scene, canvas, "mainScreen");
     mainColumn(scene, screen, m, settings);
     buildTownSelection(scene, screen, towns, loader);
-    buildGarageScreen(scene, canvas, m, cameras);
+    // The profile bar stays over the menu and the garage; the garage's confirmation and the two
+    // panels come after it, so their dim layers cover it too.
     profileBar(scene, canvas, m, settings);
+    buildGarageScreen(scene, canvas, m, cameras);
     howToPlay(scene, canvas, m);
     settingsPanel(scene, canvas, settings);
     loadingPanel(scene, loader);

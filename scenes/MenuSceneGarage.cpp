@@ -277,9 +277,9 @@ GarageRoom buildGarageRoom(bd::Scene& scene, menuconl& menu, sdelocath& cameras)
     auto& rig = scene.createObject("garageCameras");
     out.garageRig = &rig;
     const float y = kTableTop;
-    cameras.cam[0] = &camera(scene, &rig, "garageCamFront", {4.0f, y + 2.6f, 15.5f}, {0.6f, y + 1.6f, 1.5f}, 2);
+    cameras.cam[0] = &camera(scene, &rig, "garageCamFront", {3.4f, y + 2.4f, 13.5f}, {-0.2f, y + 1.6f, 1.5f}, 2);
     cameras.cam[1] = &camera(scene, &rig, "garageCamBack", {-4.0f, y + 3.0f, -15.5f}, {-0.6f, y + 1.7f, -1.5f}, 2);
-    cameras.cam[2] = &camera(scene, &rig, "garageCamEngine", {-6.0f, y + 1.5f, 9.0f}, {-0.6f, y + 1.1f, 4.4f}, 2);
+    cameras.cam[2] = &camera(scene, &rig, "garageCamEngine", {-8.5f, y + 1.5f, 10.5f}, {0.6f, y + 0.9f, 6.6f}, 2);
     auto& turning = camera(scene, &rig, "garageCamTurning", {0, y + 5, 17}, {0, y + 1.6f, 0}, 2);
     auto& orbit = turning.addComponent<OrbitView>();
     orbit.radius = 16.0f;
