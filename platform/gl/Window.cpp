@@ -97,9 +97,6 @@ Window::~Window() {
     if (screenshots_) screenshots_->wait();
     if (context_) {
         SDL_GL_MakeCurrent(window_, context_);
-        if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
-        if (sceneColor_) glDeleteRenderbuffers(1, &sceneColor_);
-        if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
         // GL objects go while their context still exists.
         ui_.reset();
         scene_.reset();
@@ -299,42 +296,12 @@ void Window::pollEvents(Engine& engine) {
     touches.update(engine.time().frameCount());
 }
 
-void Window::ensureSceneTarget(int w, int h) {
-    if (sceneFbo_ && w == sceneFboW_ && h == sceneFboH_) return;
-    if (!sceneFbo_) {
-        glGenFramebuffers(1, &sceneFbo_);
-        glGenRenderbuffers(1, &sceneColor_);
-        glGenRenderbuffers(1, &sceneDepth_);
-    }
-    glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
-    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
-    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    sceneFboW_ = w;
-    sceneFboH_ = h;
-}
-
 void Window::drawFrame(Engine& engine) {
     Scene& scene = engine.scene();
-    float scale = engine.service<QualitySettings>().level().resolutionScale;
-    if (scale < 0.99f && scale > 0.1f) {
-        // Fewer pixels for the world on low quality, stretched to the window; the ui stays sharp.
-        int sw = std::max(1, int(float(width_) * scale)), sh = std::max(1, int(float(height_) * scale));
-        ensureSceneTarget(sw, sh);
-        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
-        scene_->draw(scene, sw, sh);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, sw, sh, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    } else {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        scene_->draw(scene, width_, height_);
-    }
+    // Always at the window's own size: on software GL stretching a smaller picture up costs more
+    // than the pixels it saves, so the low level shades its pixels more plainly instead.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    scene_->draw(scene, width_, height_);
     double now = double(SDL_GetTicks64()) / 1000.0;
     ui_->draw(scene, width_, height_, now);
     uiDrawCalls_ = ui_->drawCalls();

@@ -83,7 +83,6 @@ private:
     void handleKey(Engine& engine, int keycode, bool down, bool repeat);
     void updateSize(Engine& engine);
     void drawFrame(Engine& engine);
-    void ensureSceneTarget(int width, int height);
 
     Engine& engine_;
     SDL_Window* window_ = nullptr;
@@ -102,8 +101,6 @@ private:
     bool offscreen_ = false;
     bool help_ = false;
     int width_ = 0, height_ = 0;
-    unsigned sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
-    int sceneFboW_ = 0, sceneFboH_ = 0;
     int uiDrawCalls_ = 0;
     double startSeconds_ = 0;
 };
