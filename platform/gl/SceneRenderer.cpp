@@ -330,7 +330,7 @@ void SceneRenderer::drawSky(Frame& f) {
 Program& SceneRenderer::worldFor(const Material& m, Frame& f, GLuint& texture) {
     texture = m.texture.empty() ? 0 : textures_.get(m.texture);
     // Below full resolution the quality level asks for cheap pixels: surfaces lose their pattern.
-    bool plain = engine_.service<QualitySettings>().level().resolutionScale < 0.99f;
+    bool plain = !engine_.service<QualitySettings>().level().patternedSurfaces;
     int key = (plain ? 0 : patternCode(m.pattern)) | (texture ? 4 : 0) | (m.unlit ? 8 : 0) | (f.shadows && !m.unlit ? 16 : 0) |
               (f.lightCount > 0 && !m.unlit ? 32 : 0);
     WorldVariant& v = worlds_[key];

@@ -16,8 +16,9 @@ struct QualityLevel {
     int shadowMapSize = 0;
     // Multiplier on the scene's draw and fog distance.
     float drawDistance = 1.0f;
-    // Render-target scale (1 native); below 1 renders fewer pixels.
-    float resolutionScale = 1.0f;
+    // Surfaces drawn with their patterns (grass, asphalt); off draws plain colours, the cheapest
+    // shading for software renderers.
+    bool patternedSurfaces = true;
 };
 
 class QualitySettings : public EngineService {

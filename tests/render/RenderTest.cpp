@@ -187,7 +187,7 @@ TEST_F(RenderTest, EveryQualityLevelDrawsTheWorld) {
         EXPECT_GT(sky.b, sky.r) << quality.level().name;
         frames.push_back(pixels);
     }
-    // Low renders fewer pixels and High adds shadows: each looks different from Medium.
+    // Low draws plain surfaces and High adds shadows: each looks different from Medium.
     EXPECT_NE(frames[0], frames[1]);
     EXPECT_NE(frames[2], frames[1]);
 }
