@@ -14,6 +14,7 @@
 #include "platform/render/TextMesh.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
+#include "scenes/BusFittings.h"
 #include "scenes/BusModel.h"
 #include "scenes/DrivingHud.h"
 #include "scenes/DrivingSceneParts.h"
@@ -132,55 +133,37 @@ void door(bd::Scene& scene, bd::SceneObject& bus, lightcontrolh& lc) {
 
 // Garage lamps and fittings: plain shapes at their places, hidden until the store fits them.
 void accessories(bd::Scene& scene, bd::SceneObject& bus, lightcontrolh& lc, gamecontrolerh& gc) {
-    auto& group = scene.createObject("accessories", &bus);
-    const auto amber = lit("accessoryAmber", {1, 0.7f, 0.1f, 1});
-    const auto blue = lit("accessoryBlue", {0.2f, 0.5f, 1.0f, 1});
-    const auto red = lit("accessoryRed", {1, 0.15f, 0.1f, 1});
-    const auto white = lit("accessoryWhite", {1, 1, 0.95f, 1});
-    const auto chrome = bd::makeMaterial("accessoryChrome", {0.85f, 0.86f, 0.88f, 1});
-    const auto black = bd::makeMaterial("accessoryBlack", {0.08f, 0.08f, 0.09f, 1});
-    auto item = [&](const std::string& name, Vec3 at, Vec3 size, const bd::MaterialPtr& mat) {
-        bd::SceneObject& o = box(scene, group, name, at, size, mat).object();
-        o.setActive(false);
-        return &o;
-    };
-    lc.fogLight = item("fogLight", {0, 0.35f, 6.12f}, {1.6f, 0.1f, 0.04f}, amber);
-    lc.frontLightSilver = item("frontLightSilver", {0, 1.1f, 6.05f}, {2.2f, 0.05f, 0.04f}, chrome);
-    lc.frontSideLight = item("frontSideLight", {0, 3.25f, 6.04f}, {2.3f, 0.05f, 0.03f}, amber);
-    lc.frontSlowLight = item("frontSlowLight", {0, 0.75f, 6.06f}, {0.8f, 0.08f, 0.03f}, white);
-    lc.frontReadLight = item("frontReadLight", {0, 3.4f, 5.7f}, {0.9f, 0.1f, 0.3f}, white);
-    lc.backRedLightm01 = item("backRedLight1", {-0.4f, 2.0f, -6.05f}, {0.3f, 0.1f, 0.03f}, red);
-    lc.backRedLightm02 = item("backRedLight2", {0.4f, 2.0f, -6.05f}, {0.3f, 0.1f, 0.03f}, red);
-    lc.backSlowLight = item("backSlowLight", {0, 0.75f, -6.06f}, {1.6f, 0.06f, 0.03f}, red);
-    lc.backRedBlube = item("backRedBulbs", {0, 3.0f, -6.05f}, {1.8f, 0.06f, 0.03f}, red);
-    lc.sideColorLight = item("sideColorLight", {0, 0.45f, 0}, {2.55f, 0.05f, 11.0f}, blue);
-    lc.sideBarLight = item("sideBarLight", {0, 3.3f, 0}, {2.52f, 0.05f, 11.5f}, amber);
-    lc.sideBlubeObj = item("sideBulbsLeft", {-1.27f, 1.95f, 0}, {0.03f, 0.06f, 10.0f}, white);
-    lc.sideBlubeObjVal = item("sideBulbsRight", {1.27f, 1.95f, 0}, {0.03f, 0.06f, 10.0f}, white);
-    lc.frontHeatLight1 = item("frontHeatLight1", {-0.9f, 3.45f, 5.6f}, {0.3f, 0.15f, 0.15f}, amber);
-    lc.frontHeatLight2 = item("frontHeatLight2", {0.9f, 3.45f, 5.6f}, {0.3f, 0.15f, 0.15f}, amber);
-    lc.backName1 = item("backName1", {0, 2.3f, -6.05f}, {1.6f, 0.3f, 0.02f}, white);
-    lc.backName2 = item("backName2", {0, 2.3f, -6.06f}, {1.6f, 0.3f, 0.02f}, blue);
-    lc.roundInner1 = item("roundInner1", {-0.6f, 2.9f, 5.0f}, {0.2f, 0.2f, 0.2f}, blue);
-    lc.roundInner2 = item("roundInner2", {0.6f, 2.9f, 5.0f}, {0.2f, 0.2f, 0.2f}, red);
-
-    const auto vary = [&](const char* name, int n, Vec3 at, Vec3 size, std::vector<bd::MaterialPtr> looks) {
-        std::vector<bd::SceneObject*> out;
-        for (int i = 0; i < n; ++i)
-            out.push_back(item(std::string(name) + std::to_string(i), at, size, looks[std::size_t(i) % looks.size()]));
-        return out;
-    };
-    gc.ladderMat = vary("ladder", 5, {0.9f, 1.9f, -6.1f}, {0.4f, 2.6f, 0.05f}, {chrome, black, amber, chrome, blue});
-    gc.backBuffe = vary("backBumperGuard", 1, {0, 0.6f, -6.2f}, {2.6f, 0.2f, 0.1f}, {chrome});
-    gc.sideBuffe = vary("sideGuard", 3, {0, 0.7f, 0}, {2.6f, 0.12f, 9.0f}, {chrome, black, amber});
-    gc.sideHandl = vary("sideHandle", 1, {-1.3f, 1.6f, 5.3f}, {0.05f, 0.9f, 0.05f}, {chrome});
-    gc.frontBuffe = vary("frontBumperGuard", 1, {0, 0.6f, 6.2f}, {2.6f, 0.25f, 0.1f}, {chrome});
-    gc.frontRod = vary("frontRod", 1, {0, 0.9f, 6.25f}, {2.2f, 0.06f, 0.06f}, {chrome});
-    gc.sideRod = vary("sideRod", 1, {0, 1.0f, 0}, {2.58f, 0.05f, 10.0f}, {chrome});
-    gc.backWings = vary("backWing", 3, {0, 3.45f, -5.6f}, {2.4f, 0.08f, 0.6f}, {black, chrome, red});
-    gc.innerHandle = vary("innerHandle", 2, {0, 2.9f, 0}, {0.05f, 0.05f, 9.0f}, {chrome, amber});
-    gc.innerRoun = vary("innerBall", 2, {-0.5f, 2.1f, 5.6f}, {0.15f, 0.15f, 0.15f}, {red, blue});
-    gc.mirrorSideFront = item("frontMirror", {-1.4f, 2.4f, 5.8f}, {0.08f, 0.5f, 0.3f}, black);
+    const BusFittings f = buildBusFittings(scene, bus);
+    lc.fogLight = f.fogLight;
+    lc.frontLightSilver = f.frontLightSilver;
+    lc.frontSideLight = f.frontSideLight;
+    lc.frontSlowLight = f.frontSlowLight;
+    lc.frontReadLight = f.frontReadLight;
+    lc.backRedLightm01 = f.backRedLightm01;
+    lc.backRedLightm02 = f.backRedLightm02;
+    lc.backSlowLight = f.backSlowLight;
+    lc.backRedBlube = f.backRedBlube;
+    lc.sideColorLight = f.sideColorLight;
+    lc.sideBarLight = f.sideBarLight;
+    lc.sideBlubeObj = f.sideBlubeObj;
+    lc.sideBlubeObjVal = f.sideBlubeObjVal;
+    lc.frontHeatLight1 = f.frontHeatLight1;
+    lc.frontHeatLight2 = f.frontHeatLight2;
+    lc.backName1 = f.backName1;
+    lc.backName2 = f.backName2;
+    lc.roundInner1 = f.roundInner1;
+    lc.roundInner2 = f.roundInner2;
+    gc.ladderMat = f.ladderMat;
+    gc.backBuffe = f.backBuffe;
+    gc.sideBuffe = f.sideBuffe;
+    gc.sideHandl = f.sideHandl;
+    gc.frontBuffe = f.frontBuffe;
+    gc.frontRod = f.frontRod;
+    gc.sideRod = f.sideRod;
+    gc.backWings = f.backWings;
+    gc.innerHandle = f.innerHandle;
+    gc.innerRoun = f.innerRoun;
+    gc.mirrorSideFront = f.mirrorSideFront;
 }
 
 // Body designs, window stickers and wheel looks for the paint component, with the renderers they go on.

@@ -12,6 +12,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/TextMesh.h"
+#include "scenes/BusFittings.h"
 #include "scenes/MenuSceneParts.h"
 
 namespace scenes::menu {
@@ -30,8 +31,6 @@ bd::MeshRenderer& box(bd::Scene& scene, bd::SceneObject& parent, const std::stri
     o.transform().setLocalPosition(at);
     return o.addComponent<bd::MeshRenderer>(bd::meshes::box(size), material);
 }
-
-bd::MaterialPtr lit(const char* name, Vec4 color) { return bd::makeMaterial(name, color, Vec3(color) * 1.6f); }
 
 void room(bd::Scene& scene) {
     auto& depot = scene.createObject("depot");
@@ -207,47 +206,29 @@ void busDesigns(bd::Scene& scene, bd::SceneObject& bus, menuconl& menu) {
 
 // Lamps and fittings sold in the garage, hidden until the store fits them.
 void busFittings(bd::Scene& scene, bd::SceneObject& bus, menuconl& m) {
-    auto& group = scene.createObject("accessories", &bus);
-    const auto amber = lit("accessoryAmber", {1, 0.7f, 0.1f, 1});
-    const auto blue = lit("accessoryBlue", {0.2f, 0.5f, 1.0f, 1});
-    const auto red = lit("accessoryRed", {1, 0.15f, 0.1f, 1});
-    const auto white = lit("accessoryWhite", {1, 1, 0.95f, 1});
-    const auto chrome = bd::makeMaterial("accessoryChrome", {0.85f, 0.86f, 0.88f, 1});
-    const auto black = bd::makeMaterial("accessoryBlack", {0.08f, 0.08f, 0.09f, 1});
-    auto item = [&](const std::string& name, Vec3 at, Vec3 size, const bd::MaterialPtr& mat) {
-        bd::SceneObject& o = box(scene, group, name, at, size, mat).object();
-        o.setActive(false);
-        return &o;
-    };
-    m.fogLight = item("fogLight", {0, 0.35f, 6.12f}, {1.6f, 0.1f, 0.04f}, amber);
-    m.frontSlowLight = item("frontSlowLight", {0, 0.75f, 6.06f}, {0.8f, 0.08f, 0.03f}, white);
-    m.frontReadLight = item("frontReadLight", {0, 3.4f, 5.7f}, {0.9f, 0.1f, 0.3f}, white);
-    m.backRedLightm01 = item("backRedLight1", {-0.4f, 2.0f, -6.05f}, {0.3f, 0.1f, 0.03f}, red);
-    m.backRedLightm02 = item("backRedLight2", {0.4f, 2.0f, -6.05f}, {0.3f, 0.1f, 0.03f}, red);
-    m.backSlowLight = item("backSlowLight", {0, 0.75f, -6.06f}, {1.6f, 0.06f, 0.03f}, red);
-    m.backRedBlube = item("backRedBulbs", {0, 3.0f, -6.05f}, {1.8f, 0.06f, 0.03f}, red);
-    m.sideColorLight = item("sideColorLight", {0, 0.45f, 0}, {2.55f, 0.05f, 11.0f}, blue);
-    m.sideBarLight = item("sideBarLight", {0, 3.3f, 0}, {2.52f, 0.05f, 11.5f}, amber);
-    m.sideBlubeObj = item("sideBulbsLeft", {-1.27f, 1.95f, 0}, {0.03f, 0.06f, 10.0f}, white);
-    m.sideBlubeObjVal = item("sideBulbsRight", {1.27f, 1.95f, 0}, {0.03f, 0.06f, 10.0f}, white);
-
-    const auto vary = [&](const char* name, int n, Vec3 at, Vec3 size, std::vector<bd::MaterialPtr> looks) {
-        std::vector<bd::SceneObject*> out;
-        for (int i = 0; i < n; ++i)
-            out.push_back(item(std::string(name) + std::to_string(i), at, size, looks[std::size_t(i) % looks.size()]));
-        return out;
-    };
-    m.ladderMat = vary("ladder", 5, {0.9f, 1.9f, -6.1f}, {0.4f, 2.6f, 0.05f}, {chrome, black, amber, chrome, blue});
-    m.backBuffe = vary("backBumperGuard", 1, {0, 0.6f, -6.2f}, {2.6f, 0.2f, 0.1f}, {chrome});
-    m.sideBuffe = vary("sideGuard", 3, {0, 0.7f, 0}, {2.6f, 0.12f, 9.0f}, {chrome, black, amber});
-    m.sideHandl = vary("sideHandle", 1, {-1.3f, 1.6f, 5.3f}, {0.05f, 0.9f, 0.05f}, {chrome});
-    m.frontBuffe = vary("frontBumperGuard", 1, {0, 0.6f, 6.2f}, {2.6f, 0.25f, 0.1f}, {chrome});
-    m.frontRod = vary("frontRod", 1, {0, 0.9f, 6.25f}, {2.2f, 0.06f, 0.06f}, {chrome});
-    m.sideRod = vary("sideRod", 1, {0, 1.0f, 0}, {2.58f, 0.05f, 10.0f}, {chrome});
-    m.backWings = vary("backWing", 4, {0, 3.45f, -5.6f}, {2.4f, 0.08f, 0.6f}, {black, chrome, red, black});
-    m.innerHandle = vary("innerHandle", 2, {0, 2.9f, 0}, {0.05f, 0.05f, 9.0f}, {chrome, amber});
-    m.innerRoun = vary("innerBall", 2, {-0.5f, 2.1f, 5.6f}, {0.15f, 0.15f, 0.15f}, {red, blue});
-    m.mirrorSideFront = item("frontMirror", {-1.4f, 2.4f, 5.8f}, {0.08f, 0.5f, 0.3f}, black);
+    const BusFittings f = buildBusFittings(scene, bus);
+    m.fogLight = f.fogLight;
+    m.frontSlowLight = f.frontSlowLight;
+    m.frontReadLight = f.frontReadLight;
+    m.backRedLightm01 = f.backRedLightm01;
+    m.backRedLightm02 = f.backRedLightm02;
+    m.backSlowLight = f.backSlowLight;
+    m.backRedBlube = f.backRedBlube;
+    m.sideColorLight = f.sideColorLight;
+    m.sideBarLight = f.sideBarLight;
+    m.sideBlubeObj = f.sideBlubeObj;
+    m.sideBlubeObjVal = f.sideBlubeObjVal;
+    m.ladderMat = f.ladderMat;
+    m.backBuffe = f.backBuffe;
+    m.sideBuffe = f.sideBuffe;
+    m.sideHandl = f.sideHandl;
+    m.frontBuffe = f.frontBuffe;
+    m.frontRod = f.frontRod;
+    m.sideRod = f.sideRod;
+    m.backWings = f.backWings;
+    m.innerHandle = f.innerHandle;
+    m.innerRoun = f.innerRoun;
+    m.mirrorSideFront = f.mirrorSideFront;
 }
 
 bd::SceneObject& camera(bd::Scene& scene, bd::SceneObject* parent, const std::string& name, Vec3 at, Vec3 target,
