@@ -218,7 +218,8 @@ void UiRenderer::drawHint(const std::string& text, int width, int height, float 
     begin(width, height);
     float k = float(height) / 720.0f, size = 17.0f * k;
     float w = font_.measure(text, size, false);
-    glm::vec2 lo(10 * k, float(height) - 40 * k);
+    // Centred under the top row of controls, where no scene puts a button.
+    glm::vec2 lo((float(width) - w) * 0.5f - 10 * k, float(height) - 128 * k);
     screenShape(lo, lo + glm::vec2(w + 20 * k, 28 * k), {0, 0, 0, 0.45f * alpha}, shaders::kQuadRounded);
     screenText(text, lo + glm::vec2(10 * k, 8 * k), size, false, {1, 1, 1, alpha});
     end();
