@@ -15,6 +15,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "scenes/BusFittings.h"
+#include "scenes/BusLooks.h"
 #include "scenes/BusModel.h"
 #include "scenes/DrivingHud.h"
 #include "scenes/DrivingSceneParts.h"
@@ -168,31 +169,11 @@ void accessories(bd::Scene& scene, bd::SceneObject& bus, lightcontrolh& lc, game
 
 // Body designs, window stickers and wheel looks for the paint component, with the renderers they go on.
 void paint(bd::Scene& scene, const BusModel& model, changemat& cm) {
-    bd::SceneObject& bus = *model.bus;
-    cm.coverMat = {bd::makeMaterial("liveryRed", {0.80f, 0.12f, 0.10f, 1}), bd::makeMaterial("liveryBlue", {0.10f, 0.30f, 0.75f, 1}),
-                   bd::makeMaterial("liveryGreen", {0.10f, 0.55f, 0.25f, 1}), bd::makeMaterial("liveryGold", {0.90f, 0.65f, 0.10f, 1})};
-    cm.stckMat = {bd::makeMaterial("stickerBlack", {0.05f, 0.05f, 0.05f, 1}), bd::makeMaterial("stickerRed", {0.8f, 0.1f, 0.1f, 1}),
-                  bd::makeMaterial("stickerBlue", {0.1f, 0.3f, 0.8f, 1}), bd::makeMaterial("stickerGreen", {0.1f, 0.6f, 0.2f, 1}),
-                  bd::makeMaterial("stickerYellow", {0.95f, 0.8f, 0.1f, 1}), bd::makeMaterial("stickerPurple", {0.5f, 0.15f, 0.6f, 1}),
-                  bd::makeMaterial("stickerWhite", {0.95f, 0.95f, 0.95f, 1})};
-    cm.wheelMat = {bd::makeMaterial("wheelBlack", {0.06f, 0.06f, 0.06f, 1}), bd::makeMaterial("wheelChrome", {0.7f, 0.72f, 0.75f, 1}),
-                   bd::makeMaterial("wheelGold", {0.8f, 0.6f, 0.15f, 1}), bd::makeMaterial("wheelRed", {0.6f, 0.08f, 0.06f, 1}),
-                   bd::makeMaterial("wheelBlue", {0.1f, 0.2f, 0.6f, 1})};
-    // Nine livery panels over the cream upper body: stripes along both sides, front and back.
-    const struct {
-        const char* name;
-        Vec3 at, size;
-    } livery[9] = {{"liveryStripeLeft", {-1.265f, 2.05f, 0}, {0.02f, 0.18f, 11.8f}},
-                   {"liveryStripeRight", {1.265f, 2.05f, 0}, {0.02f, 0.18f, 11.8f}},
-                   {"liveryRoofLeft", {-1.265f, 3.15f, 0}, {0.02f, 0.12f, 11.8f}},
-                   {"liveryRoofRight", {1.265f, 3.15f, 0}, {0.02f, 0.12f, 11.8f}},
-                   {"liveryFront", {0, 1.75f, 6.02f}, {2.5f, 0.15f, 0.02f}},
-                   {"liveryRear", {0, 1.75f, -6.02f}, {2.5f, 0.15f, 0.02f}},
-                   {"liverySkirtLeft", {-1.265f, 0.55f, 0}, {0.02f, 0.12f, 11.8f}},
-                   {"liverySkirtRight", {1.265f, 0.55f, 0}, {0.02f, 0.12f, 11.8f}},
-                   {"liveryRoofTop", {0, 3.41f, 0}, {1.2f, 0.02f, 10.0f}}};
-    for (const auto& l : livery) cm.coverRen.push_back(&box(scene, bus, l.name, l.at, l.size, cm.coverMat[0]));
-    cm.stckRen = {&box(scene, bus, "windowSticker", {0, 2.85f, 6.03f}, {2.25f, 0.22f, 0.02f}, cm.stckMat[0])};
+    cm.coverMat = bodyDesigns();
+    cm.stckMat = windowDesigns();
+    cm.wheelMat = wheelDesigns();
+    cm.coverRen = buildLiveryPanels(scene, *model.bus, 9, cm.coverMat[0]);
+    cm.stckRen = {&buildWindowSticker(scene, *model.bus, cm.stckMat[0])};
     for (bd::SceneObject* w : model.shownWheels) cm.wheelRen.push_back(w->getComponent<bd::MeshRenderer>());
 }
 

@@ -2,6 +2,7 @@
 // bus model on the turntable with every accessory, lamp, body, window and wheel renderer the garage
 // shop changes, the four garage cameras and the menu's slowly turning backdrop view. The bus wears
 // the same looks at the same places as the driving bus, so what the player fits here is what drives.
+#include <algorithm>
 #include <string>
 
 #include "menu/menuconl.h"
@@ -13,6 +14,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/TextMesh.h"
 #include "scenes/BusFittings.h"
+#include "scenes/BusLooks.h"
 #include "scenes/MenuSceneParts.h"
 
 namespace scenes::menu {
@@ -155,9 +157,7 @@ void busBody(bd::Scene& scene, bd::SceneObject& bus, menuconl& menu) {
     text.color = {1.0f, 0.62f, 0.1f, 1};
 
     // Wheel designs: the standard steel rim, then chrome, gold, red and blue.
-    menu.wheelMate = {bd::makeMaterial("wheelSteel", {0.20f, 0.20f, 0.22f, 1}), bd::makeMaterial("wheelChrome", {0.7f, 0.72f, 0.75f, 1}),
-                      bd::makeMaterial("wheelGold", {0.8f, 0.6f, 0.15f, 1}), bd::makeMaterial("wheelRed", {0.6f, 0.08f, 0.06f, 1}),
-                      bd::makeMaterial("wheelBlue", {0.1f, 0.2f, 0.6f, 1})};
+    menu.wheelMate = wheelDesigns();
     const auto tyre = bd::makeMaterial("tyre", {0.06f, 0.06f, 0.06f, 1});
     const auto tyreMesh = bd::meshes::cylinderX(0.5f, 0.36f);
     const auto rimMesh = bd::meshes::cylinderX(0.3f, 0.4f);
@@ -182,26 +182,11 @@ void busBody(bd::Scene& scene, bd::SceneObject& bus, menuconl& menu) {
 
 // Body designs on eight livery panels and window designs on the windscreen sticker.
 void busDesigns(bd::Scene& scene, bd::SceneObject& bus, menuconl& menu) {
-    menu.stckMat = {bd::makeMaterial("liveryRed", {0.80f, 0.12f, 0.10f, 1}), bd::makeMaterial("liveryBlue", {0.10f, 0.30f, 0.75f, 1}),
-                    bd::makeMaterial("liveryGreen", {0.10f, 0.55f, 0.25f, 1}), bd::makeMaterial("liveryGold", {0.90f, 0.65f, 0.10f, 1})};
-    menu.wndwMat = {bd::makeMaterial("stickerBlack", {0.05f, 0.05f, 0.05f, 1}), bd::makeMaterial("stickerRed", {0.8f, 0.1f, 0.1f, 1}),
-                    bd::makeMaterial("stickerBlue", {0.1f, 0.3f, 0.8f, 1}), bd::makeMaterial("stickerGreen", {0.1f, 0.6f, 0.2f, 1}),
-                    bd::makeMaterial("stickerYellow", {0.95f, 0.8f, 0.1f, 1}), bd::makeMaterial("stickerPurple", {0.5f, 0.15f, 0.6f, 1}),
-                    bd::makeMaterial("stickerWhite", {0.95f, 0.95f, 0.95f, 1})};
-    const struct {
-        const char* name;
-        Vec3 at, size;
-    } livery[8] = {{"liveryStripeLeft", {-1.265f, 2.05f, 0}, {0.02f, 0.18f, 11.8f}},
-                   {"liveryStripeRight", {1.265f, 2.05f, 0}, {0.02f, 0.18f, 11.8f}},
-                   {"liveryRoofLeft", {-1.265f, 3.15f, 0}, {0.02f, 0.12f, 11.8f}},
-                   {"liveryRoofRight", {1.265f, 3.15f, 0}, {0.02f, 0.12f, 11.8f}},
-                   {"liveryFront", {0, 1.75f, 6.02f}, {2.5f, 0.15f, 0.02f}},
-                   {"liveryRear", {0, 1.75f, -6.02f}, {2.5f, 0.15f, 0.02f}},
-                   {"liverySkirtLeft", {-1.265f, 0.55f, 0}, {0.02f, 0.12f, 11.8f}},
-                   {"liverySkirtRight", {1.265f, 0.55f, 0}, {0.02f, 0.12f, 11.8f}}};
-    for (std::size_t i = 0; i < 8; ++i)
-        menu.busRend[i] = &box(scene, bus, livery[i].name, livery[i].at, livery[i].size, menu.stckMat[0]);
-    menu.wndwRen = &box(scene, bus, "windowSticker", {0, 2.85f, 6.03f}, {2.25f, 0.22f, 0.02f}, menu.wndwMat[0]);
+    menu.stckMat = bodyDesigns();
+    menu.wndwMat = windowDesigns();
+    const auto panels = buildLiveryPanels(scene, bus, menu.busRend.size(), menu.stckMat[0]);
+    std::copy(panels.begin(), panels.end(), menu.busRend.begin());
+    menu.wndwRen = &buildWindowSticker(scene, bus, menu.wndwMat[0]);
 }
 
 // Lamps and fittings sold in the garage, hidden until the store fits them.

@@ -1,0 +1,31 @@
+// The bus's paint: the body, window and wheel designs and the panels they go on. The driving bus and
+// the garage bus both use them, so a design looks the same in the garage and on the road.
+#pragma once
+
+#include <vector>
+
+#include "platform/render/Material.h"
+
+namespace bd {
+class MeshRenderer;
+class Scene;
+class SceneObject;
+}  // namespace bd
+
+namespace scenes {
+
+// Body designs 0 to 3.
+std::vector<bd::MaterialPtr> bodyDesigns();
+// Window designs 0 to 6.
+std::vector<bd::MaterialPtr> windowDesigns();
+// Wheel designs 0 (the standard steel rim) to 4.
+std::vector<bd::MaterialPtr> wheelDesigns();
+
+// The livery panels that carry the body design, the first `count` of nine (the driving bus has all
+// nine; the garage's paint shop works eight), painted with `look`.
+std::vector<bd::MeshRenderer*> buildLiveryPanels(bd::Scene& scene, bd::SceneObject& bus, std::size_t count,
+                                                 const bd::MaterialPtr& look);
+// The windscreen sticker that carries the window design.
+bd::MeshRenderer& buildWindowSticker(bd::Scene& scene, bd::SceneObject& bus, const bd::MaterialPtr& look);
+
+}  // namespace scenes
