@@ -24,17 +24,11 @@ bd::SceneObject* entry(const std::vector<bd::SceneObject*>& list, std::size_t i)
     return i < list.size() ? list[i] : nullptr;
 }
 
-// Shows entry `index` of `list` when `value` is one of the accepted item numbers; `indexOf` maps an
-// item number to its entry, or -1 for a number the accessory does not accept.
-template <class IndexOf>
-void fit(const std::vector<bd::SceneObject*>& list, std::int32_t value, IndexOf indexOf) {
-    const int index = indexOf(value);
+// Shows the object of `list` that variant `value` of accessory `category` fits; a value the
+// accessory does not accept shows nothing.
+void fit(const std::vector<bd::SceneObject*>& list, int category, std::int32_t value) {
+    const int index = progress::accessoryEntry(category, value);
     if (index >= 0) setShown(entry(list, std::size_t(index)), true);
-}
-
-// Items 1 to n are entries 0 to n-1.
-auto firstItems(std::int32_t n) {
-    return [n](std::int32_t v) { return v >= 1 && v <= n ? int(v - 1) : -1; };
 }
 
 }  // namespace
@@ -134,28 +128,28 @@ void gamecontrolerh::setActiveItems() {
 }
 
 void gamecontrolerh::ladderMatActive(std::int32_t ladderMatObj) {
-    fit(ladderMat, ladderMatObj, [](std::int32_t v) { return v == 4 ? 4 : firstItems(3)(v); });
+    fit(ladderMat, 0, ladderMatObj);
 }
 
-void gamecontrolerh::backBuffeActive(std::int32_t backBuffeObj) { fit(backBuffe, backBuffeObj, firstItems(1)); }
+void gamecontrolerh::backBuffeActive(std::int32_t backBuffeObj) { fit(backBuffe, 1, backBuffeObj); }
 
-void gamecontrolerh::sideBuffeActive(std::int32_t sideBuffeObj) { fit(sideBuffe, sideBuffeObj, firstItems(3)); }
+void gamecontrolerh::sideBuffeActive(std::int32_t sideBuffeObj) { fit(sideBuffe, 2, sideBuffeObj); }
 
-void gamecontrolerh::sideHandleActive(std::int32_t sideHandleObj) { fit(sideHandl, sideHandleObj, firstItems(1)); }
+void gamecontrolerh::sideHandleActive(std::int32_t sideHandleObj) { fit(sideHandl, 3, sideHandleObj); }
 
-void gamecontrolerh::frontBuffeActive(std::int32_t frontBuffeObj) { fit(frontBuffe, frontBuffeObj, firstItems(1)); }
+void gamecontrolerh::frontBuffeActive(std::int32_t frontBuffeObj) { fit(frontBuffe, 4, frontBuffeObj); }
 
-void gamecontrolerh::frontRodActive(std::int32_t frontRodObj) { fit(frontRod, frontRodObj, firstItems(1)); }
+void gamecontrolerh::frontRodActive(std::int32_t frontRodObj) { fit(frontRod, 5, frontRodObj); }
 
-void gamecontrolerh::sideRodActive(std::int32_t sideRodObj) { fit(sideRod, sideRodObj, firstItems(1)); }
+void gamecontrolerh::sideRodActive(std::int32_t sideRodObj) { fit(sideRod, 6, sideRodObj); }
 
-void gamecontrolerh::backWingsActive(std::int32_t backWingsObj) { fit(backWings, backWingsObj, firstItems(3)); }
+void gamecontrolerh::backWingsActive(std::int32_t backWingsObj) { fit(backWings, 7, backWingsObj); }
 
 void gamecontrolerh::innerHandleActive(std::int32_t innerHandleObj) {
-    fit(innerHandle, innerHandleObj, firstItems(2));
+    fit(innerHandle, 8, innerHandleObj);
 }
 
-void gamecontrolerh::innerRounActive(std::int32_t innerRounObj) { fit(innerRoun, innerRounObj, firstItems(2)); }
+void gamecontrolerh::innerRounActive(std::int32_t innerRounObj) { fit(innerRoun, 9, innerRounObj); }
 
 void gamecontrolerh::mirrorSideFrontActive(std::int32_t mirrorSideFrontObj) {
     if (mirrorSideFrontObj == 1) setShown(mirrorSideFront, true);

@@ -32,17 +32,9 @@ const std::vector<bd::SceneObject*>& itemsOf(const menuconl& m, std::int32_t cat
     return *lists[category];
 }
 
-// The entry that item `value` of `category` shows, or -1 when the category has no such item.
-// Items 1 to n are entries 0 to n-1, except the ladder's fourth item, which is entry 4.
-int entryOf(std::int32_t category, std::int32_t value) {
-    if (value < 1 || value > progress::kAccessories[std::size_t(category)].variants) return -1;
-    if (category == 0 && value == 4) return 4;
-    return value - 1;
-}
-
 // The object that item `value` of `category` shows, or null.
 bd::SceneObject* itemObject(const menuconl& m, std::int32_t category, std::int32_t value) {
-    const int e = entryOf(category, value);
+    const int e = progress::accessoryEntry(category, value);
     if (e < 0) return nullptr;
     if (category == kMirror) return m.mirrorSideFront;
     return entry(itemsOf(m, category), e);
@@ -124,7 +116,7 @@ void menuconl::setPanel(std::int32_t coun) {
 void menuconl::pickAccessory(std::int32_t category, std::int32_t value) {
     // Only the category's item numbers are stored: anything else (0 above all) would lose the
     // purchase or leave a value no fitting shows.
-    if (entryOf(category, value) < 0) {
+    if (progress::accessoryEntry(category, value) < 0) {
         log().warn("menuconl: accessory category " + std::to_string(category) + " has no item " +
                    std::to_string(value));
         return;

@@ -92,6 +92,15 @@ inline constexpr std::array<AccessoryKey, 11> kAccessories{{
     {{"mirrorFront"}, 1},
 }};
 
+// The object entry that variant `value` of accessory `category` shows, or -1 when the category has no
+// such variant. Variants 1 to n are entries 0 to n-1, except the ladder's fourth, which is entry 4.
+inline int accessoryEntry(int category, std::int32_t value) {
+    if (category < 0 || category >= int(kAccessories.size())) return -1;
+    if (value < 1 || value > kAccessories[std::size_t(category)].variants) return -1;
+    if (category == 0 && value == 4) return 4;
+    return int(value) - 1;
+}
+
 // Lamp encoding: 0 never bought, 1 bought and fitted, 2 bought and taken off.
 inline constexpr std::int32_t kLampFitted = 1;
 inline constexpr std::int32_t kLampTakenOff = 2;
