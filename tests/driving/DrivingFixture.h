@@ -13,19 +13,12 @@
 #include "route/conbush.h"
 #include "route/managergol.h"
 #include "scenes/SceneList.h"
+#include "tests/support/ClassWideValues.h"
 #include "tests/support/TempDir.h"
 
 namespace drivingtest {
 
-inline void resetClassWideValues() {
-    VELK_CarController::steerRoun = 0;
-    VELK_CarController::turnAngle = 0.0f;
-    VELK_CarController::transformRod.reset();
-    steeringwhl::steerVal = 0.0f;
-    conbush::sped = 0.0f;
-    lightcontrolh::isSlowing = 0;
-    managergol::showClk = 0;
-}
+using testsupport::resetClassWideValues;
 
 class DrivingTest : public ::testing::Test {
 protected:

@@ -17,17 +17,12 @@
 #include "route/conbush.h"
 #include "route/gamecounvh.h"
 #include "route/managergol.h"
+#include "tests/support/ClassWideValues.h"
 #include "tests/support/TempDir.h"
 
 namespace routetest {
 
-inline void resetClassWideValues() {
-    VELK_CarController::transformRod.reset();
-    conbush::sped = 0.0f;
-    conbush::doorOpen = 0;
-    gamecounvh::rewardFuel = 0;
-    managergol::showClk = 0;
-}
+using testsupport::resetClassWideValues;
 
 // Placements compared with a little slack for the quaternion's normalisation.
 inline ::testing::AssertionResult samePlacement(const bd::Placement& a, const bd::Placement& b) {

@@ -13,20 +13,12 @@
 #include "route/conbush.h"
 #include "route/managergol.h"
 #include "scenes/SceneList.h"
+#include "tests/support/ClassWideValues.h"
 #include "tests/support/TempDir.h"
 
 namespace scenetest {
 
-inline void resetClassWideValues() {
-    VELK_CarController::steerRoun = 0;
-    VELK_CarController::turnAngle = 0.0f;
-    VELK_CarController::transformRod.reset();
-    steeringwhl::steerVal = 0.0f;
-    conbush::sped = 0.0f;
-    conbush::doorOpen = 0;
-    lightcontrolh::isSlowing = 0;
-    managergol::showClk = 0;
-}
+using testsupport::resetClassWideValues;
 
 class SceneTest : public ::testing::Test {
 protected:
