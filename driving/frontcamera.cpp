@@ -3,17 +3,29 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Math.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/input/TouchInput.h"
+#include "platform/ui/EventSystem.h"
+
+const bd::Touch* frontcamera::lookFinger() const {
+    const auto& touches = engine().service<bd::TouchInput>();
+    // A finger that went down on a control (the wheel, a pedal) works that control only.
+    const bd::EventSystem* events = scene().findService<bd::EventSystem>();
+    for (int i = 0; i < touches.touchCount(); ++i) {
+        const bd::Touch& t = touches.touch(i);
+        if (events && events->pressedObject(t.fingerId)) continue;
+        return &t;
+    }
+    return nullptr;
+}
 
 void frontcamera::update() {
     if (whlsteer == 0) return;
-    const auto& touches = engine().service<bd::TouchInput>();
-    if (touches.touchCount() < 1) return;
-    const bd::Touch& first = touches.touch(0);
-    if (first.phase != bd::TouchPhase::Moved) return;
+    const bd::Touch* finger = lookFinger();
+    if (!finger || finger->phase != bd::TouchPhase::Moved) return;
     // Dragging left (negative x) turns the view to the right with a positive speed.
-    transform().rotate(bd::kUp, speed * -first.deltaPosition.x, true);
+    transform().rotate(bd::kUp, speed * -finger->deltaPosition.x, true);
 }
 
 void frontcamera::steering() { whlsteer = 0; }

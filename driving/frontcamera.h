@@ -1,10 +1,15 @@
 // Cockpit camera look-around: a sideways finger drag turns the camera, and three controls turn it
-// to fixed side, back and front views.
+// to fixed side, back and front views. Only a finger that did not go down on an on-screen control
+// looks around, so steering with the wheel in the cockpit view does not swing the view.
 #pragma once
 
 #include <cstdint>
 
 #include "platform/core/Component.h"
+
+namespace bd {
+struct Touch;
+}
 
 class frontcamera : public bd::Component {
 public:
@@ -17,7 +22,8 @@ public:
     // Current fixed view: 0 side, 1 back, 2 front. Kept for the whole run, across scene loads.
     static inline std::int32_t counStr = 0;
 
-    // Per frame: while the first touch moves, turn about the camera's own vertical axis.
+    // Per frame: while the first finger that is not on a control moves, turn about the camera's own
+    // vertical axis.
     void update() override;
     // Drag look-around off.
     void steering();
@@ -31,5 +37,7 @@ public:
     void frontSpac();
 
 private:
+    // The first touch that does not hold an on-screen control, or null.
+    const bd::Touch* lookFinger() const;
     void turnToView(std::int32_t view, float degrees);
 };

@@ -8,13 +8,22 @@
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Scene.h"
 #include "platform/ui/Slider.h"
+#include "route/LoadFailureNotice.h"
 
 namespace route {
 
 float loadingBarValue(float progress) { return std::clamp(progress / 0.9f, 0.0f, 1.0f); }
 
+namespace {
+
+LoadFailureNotice* noticeOf(bd::Component& owner) { return owner.scene().findFirstActive<LoadFailureNotice>(); }
+
+}  // namespace
+
 bd::Routine sceneLoading(bd::Component& owner, bd::SceneObject* loadPla, bd::Slider* slider, int index, bool logProgress) {
+    if (LoadFailureNotice* notice = noticeOf(owner)) notice->hide();
     if (loadPla) loadPla->setActive(true);
     bd::SceneLoadPtr load = owner.engine().service<bd::SceneLoader>().loadAsync(index);
     if (!load) {
@@ -28,6 +37,14 @@ bd::Routine sceneLoading(bd::Component& owner, bd::SceneObject* loadPla, bd::Sli
         if (slider) slider->setValue(value);
         if (logProgress) owner.log().line(std::to_string(value));
         co_await bd::nextFrame();
+    }
+    if (load->failed()) {
+        // The scene stays: take the panel down and tell the player why they are still here (the
+        // loader has logged the failure in full).
+        if (loadPla) loadPla->setActive(false);
+        const std::string message = "Could not load the next scene: " + load->failure();
+        owner.log().line("loading: scene " + std::to_string(index) + " not loaded, staying here (" + load->failure() + ")");
+        if (LoadFailureNotice* notice = noticeOf(owner)) notice->show(message);
     }
 }
 

@@ -18,6 +18,7 @@
 #include "platform/ui/Slider.h"
 #include "route/loadlev.h"
 #include "route/managergol.h"
+#include "scenes/LoadFailurePanel.h"
 #include "scenes/SceneList.h"
 #include "scenes/SoundLibrary.h"
 
@@ -172,6 +173,7 @@ void addAudioDemo(bd::Scene& scene, bd::SceneObject& canvasObject) {
                     .addComponent<bd::Slider>();
     bar.interactable = false;
     loadingPanel.setActive(false);
+    addLoadFailurePanel(scene, canvasObject);
     auto& loader = scene.createObject("loader").addComponent<loadlev>();
     loader.loadPla = &loadingPanel;
     loader.slider = &bar;

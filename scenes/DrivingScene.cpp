@@ -19,6 +19,7 @@
 #include "route/loadlev.h"
 #include "scenes/AudioDemo.h"
 #include "scenes/BusModel.h"
+#include "scenes/ChaseCameraStart.h"
 #include "scenes/DrivingHud.h"
 #include "scenes/DrivingSceneParts.h"
 #include "scenes/SceneList.h"
@@ -151,6 +152,8 @@ void buildDrivingScene(bd::Scene& scene) {
     parts::addCockpit(scene, *dressing.cockpit, bus, hud, camera, [loadScene] { loadScene(kMenuScene); });
     parts::addRoutePlay(scene, island, routes, sections, baseRod, bus, dressing, hud, loadingPanel,
                         loadingBar ? loadingBar->getComponent<bd::Slider>() : nullptr, loadScene);
+    // Last, after the route board has put the bus at the route's start.
+    camera.addComponent<ChaseCameraStart>();
 }
 
 }  // namespace scenes

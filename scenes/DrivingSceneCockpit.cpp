@@ -12,6 +12,7 @@
 #include "scenes/BusModel.h"
 #include "scenes/DrivingHud.h"
 #include "scenes/DrivingSceneParts.h"
+#include "scenes/ShownWith.h"
 
 namespace scenes::parts {
 
@@ -32,12 +33,42 @@ bd::SceneObject& button(bd::Scene& scene, bd::SceneObject& parent, const std::st
     return o;
 }
 
+// The driver's-seat views: side, back and front, and the look-around drag switched off and on.
+// They show only while the driver's-seat camera is in use, in a row under the camera button.
+void cockpitViews(bd::Scene& scene, frontcamera& look, bd::SceneObject& seat, bd::SceneObject& canvas) {
+    auto& row = scene.createObject("cockpitViews", &canvas);
+    row.addComponent<bd::RectTransform>().stretch();
+    frontcamera* f = &look;
+    button(scene, row, "viewFront", "FRONT", {1, 1}, {-60, -310}, {96, 48}, [f] { f->frontSpac(); });
+    button(scene, row, "viewSide", "SIDE", {1, 1}, {-164, -310}, {96, 48}, [f] { f->sideSpac(); });
+    button(scene, row, "viewBack", "BACK", {1, 1}, {-268, -310}, {96, 48}, [f] { f->backSpac(); });
+    // One control name, two faces: the one shown offers the change.
+    bd::SceneObject* lock = &button(scene, row, "lookAround", "LOOK OFF", {1, 1}, {-386, -310}, {120, 48}, [] {});
+    bd::SceneObject* free =
+        &button(scene, row, "lookAround", "LOOK ON", {1, 1}, {-386, -310}, {120, 48}, [] {}, {0.6f, 0.25f, 0.2f, 0.95f});
+    lock->getComponent<bd::Button>()->onClick = {[f, lock, free] {
+        f->steering();
+        lock->setActive(false);
+        free->setActive(true);
+    }};
+    free->getComponent<bd::Button>()->onClick = {[f, lock, free] {
+        f->steeringClk();
+        free->setActive(false);
+        lock->setActive(true);
+    }};
+    free->setActive(false);
+    auto& follow = scene.createObject("cockpitViewsShown").addComponent<ShownWith>();
+    follow.source = &seat;
+    follow.target = &row;
+    row.setActive(false);
+}
+
 void cameras(bd::Scene& scene, gamecontrolerh& gc, const BusModel& bus, bd::SceneObject& chase, bd::SceneObject& canvas) {
     // The driver sits on the right, as in a Sri Lankan bus.
     auto& seat = scene.createObject("cockpitCamera", bus.bus);
     seat.transform().setLocalPosition({0.7f, 2.45f, 5.3f});
     seat.addComponent<bd::Camera>().farClip = 1600.0f;
-    seat.addComponent<frontcamera>();
+    frontcamera& look = seat.addComponent<frontcamera>();
     auto& pivot = scene.createObject("orbitCamera", bus.bus);
     pivot.transform().setLocalPosition({0, 2.0f, 0});
     pivot.addComponent<camerarounh>();
@@ -53,6 +84,7 @@ void cameras(bd::Scene& scene, gamecontrolerh& gc, const BusModel& bus, bd::Scen
         const std::string name = "camera" + std::to_string(i);
         gc.cameraButton.push_back(&button(scene, canvas, name, "CAM", {1, 1}, {-60, -250}, {96, 56}, [g, i] { g->cam(i); }));
     }
+    cockpitViews(scene, look, seat, canvas);
 }
 
 void steeringPanels(bd::Scene& scene, gamecontrolerh& gc, const DrivingHud& hud) {
@@ -103,6 +135,8 @@ void pauseMenu(bd::Scene& scene, gamecontrolerh& gc, bd::SceneObject& canvas, co
                              "Beat the opponent bus to the checkpoints, refuel at filling stations,\n"
                              "and drive into the bus stand at the end of the route.");
     gc.pauseOtherMenu = page("pauseOtherPage", "Sri Lanka bus driving. Keep left, mind the fuel gauge.");
+    // The menu opens on its first page; afterwards it keeps the page last chosen.
+    gc.pauseControlMenu->setActive(true);
     button(scene, menu, "pauseResume", "Resume", {0.5f, 0.0f}, {-110, 50}, {180, 56}, [g] { g->pressClsStop(); },
            {0.2f, 0.55f, 0.25f, 1});
     button(scene, menu, "pauseExit", "Main menu", {0.5f, 0.0f}, {110, 50}, {180, 56}, [g, toMenu] {

@@ -17,6 +17,7 @@
 #include "route/gamecounvh.h"
 #include "route/gasstatanh.h"
 #include "route/mapcontroh.h"
+#include "scenes/ArrivalTitle.h"
 #include "scenes/BusModel.h"
 #include "scenes/DrivingHud.h"
 #include "scenes/DrivingSceneParts.h"
@@ -62,7 +63,8 @@ struct Hud {
     bd::SceneObject* tripComplete = nullptr;
     bd::Text* completed = nullptr;
     bd::Text* total = nullptr;
-    bd::Text* routeName = nullptr;
+    // Holds one title per destination (the stand reached shows its own).
+    bd::SceneObject* routeTitles = nullptr;
     bd::SceneObject* openMap = nullptr;
     bd::SceneObject* closMap = nullptr;
 };
@@ -79,7 +81,7 @@ Hud routeHud(bd::Scene& scene, bd::SceneObject& canvas, const std::function<void
     h.checkpointBanner = &banner;
 
     auto& done = panel(scene, canvas, "tripComplete", {620, 360});
-    h.routeName = &text(scene, done, "tripRoute", {0.5f, 1.0f}, {0, -44}, {580, 44}, 30);
+    h.routeTitles = &hudElement(scene, done, "tripRoute", {0.5f, 1.0f}, {0, -44}, {580, 44});
     h.completed = &text(scene, done, "tripMessage", {0.5f, 1.0f}, {0, -110}, {580, 40}, 24);
     h.total = &text(scene, done, "tripTotal", {0.5f, 1.0f}, {0, -170}, {580, 50}, 36);
     button(scene, done, "tripNext", "Drive again", {-120, 60}, [leave] { leave(kDrivingScene); }, {0.2f, 0.55f, 0.25f, 1});
@@ -188,13 +190,25 @@ void addRoutePlay(bd::Scene& scene, const Island* island, const std::vector<Rout
             c.locatBus = cp.place;
             c.carBegn = h.checkpointBanner;
         }
-        for (const RouteDestination& d : r.destinations) {
+        // Each stand writes its own title; the one driven into is the one shown.
+        std::vector<bd::SceneObject*> titles;
+        for (std::size_t i = 0; i < r.destinations.size(); ++i) {
+            auto& t = hudLabel(scene, *h.routeTitles, "tripRoute" + std::to_string(i), "", 30);
+            t.object().setActive(false);
+            titles.push_back(&t.object());
+        }
+        for (std::size_t i = 0; i < r.destinations.size(); ++i) {
+            const RouteDestination& d = r.destinations[i];
+            auto& title = d.volume->addComponent<ArrivalTitle>();
+            title.title = titles[i];
+            title.titles = titles;
+            title.panel = h.tripComplete;
             auto& c = d.volume->addComponent<busstoph>();
             c.gameOveh = h.tripComplete;
             c.routeDrec = "Arrived at " + d.place;
             c.completedTxt = h.completed;
             c.txt = h.total;
-            c.txthNam = h.routeName;
+            c.txthNam = titles[i]->getComponent<bd::Text>();
             c.loadPla = loadingPanel;
             c.slider = loadingBar;
         }

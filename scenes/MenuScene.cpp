@@ -22,6 +22,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "route/menuclk.h"
+#include "scenes/LoadFailurePanel.h"
 #include "scenes/MenuSceneParts.h"
 
 namespace scenes {
@@ -188,6 +189,7 @@ void loadingPanel(bd::Scene& scene, menuclk& loader) {
     loader.loadPla = &panelObject;
     loader.slider = &bar;
     panelObject.setActive(false);
+    addLoadFailurePanel(scene, canvas);
 }
 
 }  // namespace

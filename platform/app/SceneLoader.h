@@ -34,6 +34,8 @@ public:
     bool isDone() const { return done_.load(); }
     // True when the builder failed; the current scene then stays.
     bool failed() const { return failed_.load(); }
+    // What went wrong when the build failed (read once the load is done).
+    const std::string& failure() const { return failure_; }
 
 private:
     friend class SceneLoader;

@@ -28,7 +28,8 @@ TEST_F(ControlPresserTest, EveryBindingNamesAConventionalControl) {
     const std::vector<std::string> names = {"accelerator", "brake", "handbrake", "steerwheel", "steerLeft",
                                             "steerRight", "resetButton", "resetConfirm", "camera0", "camera1",
                                             "camera2", "indicatorLeft", "indicatorRight", "headLamps",
-                                            "fogLamps", "door", "horn", "pause"};
+                                            "fogLamps", "door", "horn", "pause", "viewFront",
+                                            "viewSide", "viewBack", "lookAround"};
     std::vector<std::string> used;
     for (const auto& b : presser.bindings()) {
         EXPECT_FALSE(b.inputs.empty()) << b.label;

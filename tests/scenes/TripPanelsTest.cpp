@@ -1,0 +1,151 @@
+// The driving scene's panels pressed as a player presses them: the trip-complete panel at the stand
+// actually reached (its title and its two buttons), the game-over panel's menu button, the pause
+// menu (its first page and its main-menu button), a filling station's refuel panel and its buy
+// button, and a scene that fails to build behind the loading panel.
+#include <stdexcept>
+#include <string>
+
+#include "platform/app/SceneLoader.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneRegistry.h"
+#include "platform/core/Time.h"
+#include "route/busstoph.h"
+#include "route/gamecounvh.h"
+#include "scenes/DrivingSceneParts.h"
+#include "scenes/IslandCache.h"
+#include "tests/scenes/PressFixture.h"
+
+namespace {
+
+using namespace progress;
+
+class TripPanels : public scenetest::PressTest {
+protected:
+    // Puts the bus in the bay of the stand at `place` on route object 0 and lets it settle there.
+    void arriveAt(const std::string& place) {
+        const world::World& w = scenes::loadedIsland()->world;
+        for (const world::Terminal& t : w.whelRod[0].terminals) {
+            if (t.place < 0 || w.places[std::size_t(t.place)].name != place) continue;
+            placeBus(scenes::parts::toPlacement(t.bay));
+            steps(50);
+            return;
+        }
+        FAIL() << "no stand at " << place;
+    }
+    // Finishes a background load that a press started.
+    void finishLoad() {
+        engine->service<bd::SceneLoader>().waitForBuilds();
+        engine->frame(0.02);
+        scene = &engine->scene();
+    }
+    // Puts the bus in the first filling station of route object `route`.
+    void pullIntoStation(int route) {
+        const world::World& w = scenes::loadedIsland()->world;
+        const world::Volume& v = w.whelRod[std::size_t(route)].gasStations.front().volume;
+        placeBus({v.centre - v.rotation * glm::vec3(0, v.size.y * 0.5f, 0), v.rotation});
+        steps(50);
+    }
+};
+
+// Route object 0 holds four stands; whichever route is driven, the panel names the one reached.
+TEST_F(TripPanels, TripCompleteNamesTheStandReached) {
+    const struct {
+        const char* code;
+        const char* place;
+    } trips[] = {{"r2g", "Galle"}, {"r2b", "Ambalangoda"}, {"r320n", "Balangoda"}, {"r320k", "Kataragama"}, {"", "Galle"}};
+    for (const auto& trip : trips) {
+        SCOPED_TRACE(std::string("route '") + trip.code + "' to " + trip.place);
+        fresh();
+        drive(trip.code);
+        EXPECT_FALSE(shown("tripComplete"));
+        arriveAt(trip.place);
+        ASSERT_TRUE(shown("tripComplete"));
+        const auto titles = shownTexts(*scene->find("tripRoute"));
+        ASSERT_EQ(titles.size(), 1u);
+        EXPECT_EQ(titles.front(), std::string("Arrived at ") + trip.place);
+    }
+}
+
+TEST_F(TripPanels, TripCompleteNextDrivesAgainAndMenuGoesToTheMenu) {
+    for (const char* button : {"tripNext", "tripMenu"}) {
+        SCOPED_TRACE(button);
+        fresh();
+        drive("r2g");
+        set(engine->prefs(), keys::moneyern, 300.0f);
+        const float balance = get(engine->prefs(), keys::moneycoun);
+        arriveAt("Galle");
+        ASSERT_TRUE(shown("tripComplete"));
+        EXPECT_EQ(text("tripTotalText"), "Total - Rs300");
+        EXPECT_FLOAT_EQ(get(engine->prefs(), keys::moneycoun), balance + 300.0f);
+        tap(button);
+        EXPECT_TRUE(shown("loadingPanel"));
+        finishLoad();
+        EXPECT_EQ(engine->currentSceneIndex(), std::string(button) == "tripNext" ? scenes::kDrivingScene : scenes::kMenuScene);
+    }
+}
+
+TEST_F(TripPanels, GameOverMenuGoesToTheMenu) {
+    drive("r2g");
+    scene->find("fuel")->getComponent<gamecounvh>()->fuelValSampl = 0.5f;
+    steps(1);
+    ASSERT_TRUE(shown("gameOverPanel"));
+    EXPECT_EQ(text("gameOverTitleText"), "Game Over - No fuel");
+    tap("gameOverMenu");
+    finishLoad();
+    EXPECT_EQ(engine->currentSceneIndex(), scenes::kMenuScene);
+}
+
+TEST_F(TripPanels, PauseOpensOnItsFirstPageAndItsMainMenuLeaves) {
+    drive("r2g");
+    tap("pause");
+    ASSERT_TRUE(shown("pauseMenu"));
+    EXPECT_EQ(engine->time().timeScale(), 0.0f);
+    EXPECT_TRUE(shown("pauseControlPage"));
+    EXPECT_FALSE(shown("pauseHowtoPage"));
+    EXPECT_FALSE(shown("pauseOtherPage"));
+    tap("pauseHowto");
+    EXPECT_TRUE(shown("pauseHowtoPage"));
+    EXPECT_FALSE(shown("pauseControlPage"));
+    tap("pauseExit");
+    EXPECT_EQ(engine->time().timeScale(), 1.0f);
+    finishLoad();
+    EXPECT_EQ(engine->currentSceneIndex(), scenes::kMenuScene);
+}
+
+TEST_F(TripPanels, FillingStationOpensTheRefuelPanelAndBuyFillsTheTank) {
+    drive("r2g");
+    const float fuel = get(engine->prefs(), keys::fuelcoun);
+    const float balance = get(engine->prefs(), keys::moneycoun);
+    EXPECT_FALSE(shown("refuelPanel"));
+    pullIntoStation(0);
+    ASSERT_TRUE(shown("refuelPanel"));
+    tap("buyFuel");
+    EXPECT_GT(get(engine->prefs(), keys::fuelcoun), fuel);
+    EXPECT_LT(get(engine->prefs(), keys::moneycoun), balance);
+    EXPECT_GE(get(engine->prefs(), keys::moneycoun), 0.0f);
+    tap("closeFuel");
+    EXPECT_FALSE(shown("refuelPanel"));
+}
+
+// A scene that cannot be built: the loading panel goes, the drive goes on where it was, and the
+// player reads what went wrong, as the log does.
+TEST_F(TripPanels, AFailedSceneBuildLeavesThePlayerWhereTheyWereAndSaysSo) {
+    engine->scenes().add(scenes::kMenuScene, "menu", [](bd::Scene&) { throw std::runtime_error("menu data is missing"); });
+    drive("r2g");
+    bd::Scene* driving = scene;
+    tap("pause");
+    tap("pauseExit");
+    finishLoad();
+    steps(2);
+    EXPECT_EQ(&engine->scene(), driving);
+    EXPECT_EQ(engine->currentSceneIndex(), scenes::kDrivingScene);
+    EXPECT_FALSE(shown("loadingPanel"));
+    ASSERT_TRUE(shown("loadFailure"));
+    EXPECT_NE(text("loadFailureText").find("menu data is missing"), std::string::npos) << text("loadFailureText");
+    EXPECT_NE(engine->log().history().find("menu data is missing"), std::string::npos);
+    // The controls answer again.
+    tap("pause");
+    EXPECT_TRUE(shown("pauseMenu"));
+}
+
+}  // namespace
