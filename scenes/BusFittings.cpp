@@ -40,7 +40,6 @@ BusFittings buildBusFittings(bd::Scene& scene, bd::SceneObject& bus) {
     BusFittings f;
     f.fogLight = item("fogLight", {0, 0.35f, 6.12f}, {1.6f, 0.1f, 0.04f}, amber);
     f.frontLightSilver = item("frontLightSilver", {0, 1.1f, 6.05f}, {2.2f, 0.05f, 0.04f}, chrome);
-    f.frontSideLight = item("frontSideLight", {0, 3.25f, 6.04f}, {2.3f, 0.05f, 0.03f}, amber);
     f.frontSlowLight = item("frontSlowLight", {0, 0.75f, 6.06f}, {0.8f, 0.08f, 0.03f}, white);
     f.frontReadLight = item("frontReadLight", {0, 3.4f, 5.7f}, {0.9f, 0.1f, 0.3f}, white);
     f.backRedLightm01 = item("backRedLight1", {-0.4f, 2.0f, -6.05f}, {0.3f, 0.1f, 0.03f}, red);

@@ -13,10 +13,10 @@ class SceneObject;
 namespace scenes {
 
 struct BusFittings {
-    // Lamp accessories.
+    // Lamp accessories: the ten the garage sells, then the ones the driving bus's lamp component
+    // names that nobody sells.
     bd::SceneObject* fogLight = nullptr;
     bd::SceneObject* frontLightSilver = nullptr;
-    bd::SceneObject* frontSideLight = nullptr;
     bd::SceneObject* frontSlowLight = nullptr;
     bd::SceneObject* frontReadLight = nullptr;
     bd::SceneObject* backRedLightm01 = nullptr;

@@ -1,4 +1,4 @@
-// Paint designs and the thin boxes over the bus body that show them.
+// Paint designs, the thin boxes over the bus body that show them, and the wheel with its painted rim.
 #include "scenes/BusLooks.h"
 
 #include <algorithm>
@@ -56,6 +56,19 @@ std::vector<bd::MeshRenderer*> buildLiveryPanels(bd::Scene& scene, bd::SceneObje
     for (std::size_t i = 0; i < std::min<std::size_t>(count, 9); ++i)
         out.push_back(&panel(scene, bus, panels[i].name, panels[i].at, panels[i].size, look));
     return out;
+}
+
+bd::MeshRenderer& buildWheel(bd::Scene& scene, bd::SceneObject& bus, const std::string& name, Vec3 at,
+                             const bd::MaterialPtr& rimLook) {
+    // The rim stands a little proud of the tyre on both faces, so the design shows from either side.
+    const auto tyreMesh = bd::meshes::cylinderX(0.5f, 0.36f);
+    const auto rimMesh = bd::meshes::cylinderX(0.3f, 0.4f);
+    const auto tyre = bd::makeMaterial("tyre", {0.06f, 0.06f, 0.06f, 1});
+    auto& wheel = scene.createObject(name, &bus);
+    wheel.transform().setLocalPosition(at);
+    wheel.addComponent<bd::MeshRenderer>(tyreMesh, tyre);
+    auto& rim = scene.createObject(name + "Rim", &wheel);
+    return rim.addComponent<bd::MeshRenderer>(rimMesh, rimLook);
 }
 
 bd::MeshRenderer& buildWindowSticker(bd::Scene& scene, bd::SceneObject& bus, const bd::MaterialPtr& look) {

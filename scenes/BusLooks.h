@@ -2,7 +2,10 @@
 // the garage bus both use them, so a design looks the same in the garage and on the road.
 #pragma once
 
+#include <string>
 #include <vector>
+
+#include "platform/core/Math.h"
 
 #include "platform/render/Material.h"
 
@@ -25,6 +28,11 @@ std::vector<bd::MaterialPtr> wheelDesigns();
 // nine; the garage's paint shop works eight), painted with `look`.
 std::vector<bd::MeshRenderer*> buildLiveryPanels(bd::Scene& scene, bd::SceneObject& bus, std::size_t count,
                                                  const bd::MaterialPtr& look);
+// One wheel of the bus at `at` under `bus`, named `name`: a black tyre, and a rim child (`name`
+// "Rim") that carries the wheel design, painted with `rimLook`. Gives the rim's renderer.
+bd::MeshRenderer& buildWheel(bd::Scene& scene, bd::SceneObject& bus, const std::string& name, bd::Vec3 at,
+                             const bd::MaterialPtr& rimLook);
+
 // The windscreen sticker that carries the window design.
 bd::MeshRenderer& buildWindowSticker(bd::Scene& scene, bd::SceneObject& bus, const bd::MaterialPtr& look);
 

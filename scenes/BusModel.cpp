@@ -7,6 +7,7 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/render/MeshRenderer.h"
+#include "scenes/BusLooks.h"
 
 namespace scenes {
 
@@ -46,7 +47,6 @@ BusModel buildBus(bd::Scene& scene, const bd::Placement& start) {
     auto cream = bd::makeMaterial("busCream", {0.93f, 0.90f, 0.80f, 1});
     auto glass = bd::makeMaterial("busGlass", {0.10f, 0.14f, 0.18f, 1});
     auto trim = bd::makeMaterial("busTrim", {0.25f, 0.25f, 0.27f, 1});
-    auto tyre = bd::makeMaterial("tyre", {0.06f, 0.06f, 0.06f, 1});
     auto lamp = bd::makeMaterial("brakeLamp", {0.9f, 0.05f, 0.05f, 1}, {1.0f, 0.1f, 0.1f});
     part(scene, bus, "bodyLower", {0, 1.15f, 0}, {2.5f, 1.5f, 12.0f}, paint);
     part(scene, bus, "bodyUpper", {0, 2.6f, 0}, {2.5f, 1.4f, 12.0f}, cream);
@@ -82,15 +82,16 @@ BusModel buildBus(bd::Scene& scene, const bd::Placement& start) {
                                         .rollingResistance = 0.01f};
     auto& controller = bus.addComponent<VELK_CarController>();
     m.controller = &controller;
-    auto wheelMesh = bd::meshes::cylinderX(BusModel::kWheelRadius, 0.35f);
+    const auto steel = wheelDesigns().front();
     for (int i = 0; i < 4; ++i) {
         auto& c = scene.createObject(corners[i].collider, &bus);
         c.transform().setLocalPosition(corners[i].top);
         m.wheelColliders[std::size_t(i)] = &c.addComponent<bd::WheelCollider>(wheelDef);
-        auto& shown = scene.createObject(corners[i].shown, &bus);
-        shown.transform().setLocalPosition(corners[i].top - bd::Vec3(0, 0.4f, 0));
-        shown.addComponent<bd::MeshRenderer>(wheelMesh, tyre);
+        // The same wheel as the garage's: a black tyre round a rim in the wheel design.
+        bd::MeshRenderer& rim = buildWheel(scene, bus, corners[i].shown, corners[i].top - bd::Vec3(0, 0.4f, 0), steel);
+        bd::SceneObject& shown = *rim.object().parent();
         m.shownWheels[std::size_t(i)] = &shown;
+        m.wheelRims[std::size_t(i)] = &rim;
         controller.wheels[std::size_t(i)] = {m.wheelColliders[std::size_t(i)], &shown, corners[i].type};
     }
 

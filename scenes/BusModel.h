@@ -9,6 +9,7 @@
 #include "platform/core/Transform.h"
 
 namespace bd {
+class MeshRenderer;
 class Scene;
 class SceneObject;
 class WheelCollider;
@@ -29,6 +30,8 @@ struct BusModel {
     // Front left, front right, rear left, rear right.
     std::array<bd::WheelCollider*, 4> wheelColliders{};
     std::array<bd::SceneObject*, 4> shownWheels{};
+    // The rims of the shown wheels, which take the wheel design.
+    std::array<bd::MeshRenderer*, 4> wheelRims{};
     std::vector<bd::SceneObject*> brakeLamps;
 };
 

@@ -8,6 +8,7 @@
 #include "driving/VELK_CarController.h"
 #include "driving/VELK_VButton.h"
 #include "driving/VELK_Follow.h"
+#include "equipment/changemat.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/StaticCollider.h"
@@ -15,6 +16,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/Slider.h"
 #include "route/loadlev.h"
 #include "scenes/AudioDemo.h"
@@ -150,6 +152,7 @@ void buildDrivingScene(bd::Scene& scene) {
 
     parts::BusDressing dressing = parts::dressBus(scene, bus, hud, sun);
     parts::addCockpit(scene, *dressing.cockpit, bus, hud, camera, [loadScene] { loadScene(kMenuScene); });
+    if (bd::SceneObject* day = scene.find("dayNightValue")) dressing.paint->textLab = day->getComponent<bd::Text>();
     parts::addRoutePlay(scene, island, routes, sections, baseRod, bus, dressing, hud, loadingPanel,
                         loadingBar ? loadingBar->getComponent<bd::Slider>() : nullptr, loadScene);
     // Last, after the route board has put the bus at the route's start.

@@ -15,6 +15,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "scenes/BusFittings.h"
+#include "scenes/FittedByKey.h"
 #include "scenes/BusLooks.h"
 #include "scenes/BusModel.h"
 #include "scenes/DrivingHud.h"
@@ -132,20 +133,28 @@ void door(bd::Scene& scene, bd::SceneObject& bus, lightcontrolh& lc) {
     lc.doorBus->setActive(false);
 }
 
-// Garage lamps and fittings: plain shapes at their places, hidden until the store fits them.
+// Garage lamps and fittings: the garage's own models at their places, hidden until the store fits
+// them. The lamp component reads some lamps under other keys than the garage stores them (both are
+// the saved format and stay), so each of its lamp objects is the garage model of the lamp stored under the
+// key it reads: "fsl" is the garage's front read lamp, "sl" its side colour lamp; "fl", which it
+// reads twice, shows the fog lamp once; "sc" is sold by nobody; and the side bar lamp, stored under
+// "sr", which the lamp component does not read, is shown by its own key.
 void accessories(bd::Scene& scene, bd::SceneObject& bus, lightcontrolh& lc, gamecontrolerh& gc) {
     const BusFittings f = buildBusFittings(scene, bus);
     lc.fogLight = f.fogLight;
+    lc.frontReadLight = nullptr;
     lc.frontLightSilver = f.frontLightSilver;
-    lc.frontSideLight = f.frontSideLight;
+    lc.frontSideLight = f.frontReadLight;
     lc.frontSlowLight = f.frontSlowLight;
-    lc.frontReadLight = f.frontReadLight;
     lc.backRedLightm01 = f.backRedLightm01;
     lc.backRedLightm02 = f.backRedLightm02;
     lc.backSlowLight = f.backSlowLight;
     lc.backRedBlube = f.backRedBlube;
-    lc.sideColorLight = f.sideColorLight;
-    lc.sideBarLight = f.sideBarLight;
+    lc.sideColorLight = nullptr;
+    lc.sideBarLight = f.sideColorLight;
+    auto& sideBar = scene.createObject("sideBarLamp").addComponent<FittedByKey>();
+    sideBar.key = "sr";
+    sideBar.objects = {f.sideBarLight};
     lc.sideBlubeObj = f.sideBlubeObj;
     lc.sideBlubeObjVal = f.sideBlubeObjVal;
     lc.frontHeatLight1 = f.frontHeatLight1;
@@ -174,7 +183,7 @@ void paint(bd::Scene& scene, const BusModel& model, changemat& cm) {
     cm.wheelMat = wheelDesigns();
     cm.coverRen = buildLiveryPanels(scene, *model.bus, 9, cm.coverMat[0]);
     cm.stckRen = {&buildWindowSticker(scene, *model.bus, cm.stckMat[0])};
-    for (bd::SceneObject* w : model.shownWheels) cm.wheelRen.push_back(w->getComponent<bd::MeshRenderer>());
+    cm.wheelRen.assign(model.wheelRims.begin(), model.wheelRims.end());
 }
 
 // A pair of HUD controls sharing one control name: the lamp component shows the one for the next action.

@@ -6,6 +6,8 @@
 #include "driving/gamecontrolerh.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/TextMesh.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
@@ -13,6 +15,7 @@
 #include "scenes/DrivingHud.h"
 #include "scenes/DrivingSceneParts.h"
 #include "scenes/ShownWith.h"
+#include "scenes/WorldTextFrom.h"
 
 namespace scenes::parts {
 
@@ -122,7 +125,7 @@ void pauseMenu(bd::Scene& scene, gamecontrolerh& gc, bd::SceneObject& canvas, co
     button(scene, menu, "pauseHowto", "How to play", {0.5f, 1.0f}, {0, -96}, {180, 48}, [g] { g->pressHowtoMenu(); });
     button(scene, menu, "pauseOther", "Other", {0.5f, 1.0f}, {200, -96}, {180, 48}, [g] { g->pressOtherMenu(); });
     auto page = [&](const char* name, const char* text) {
-        auto& o = hudElement(scene, menu, name, {0.5f, 0.5f}, {0, -20}, {600, 170});
+        auto& o = hudElement(scene, menu, name, {0.5f, 0.5f}, {0, -20}, {600, 150});
         hudLabel(scene, o, std::string(name) + "Text", text, 20).bold = false;
         o.setActive(false);
         return &o;
@@ -137,6 +140,11 @@ void pauseMenu(bd::Scene& scene, gamecontrolerh& gc, bd::SceneObject& canvas, co
     gc.pauseOtherMenu = page("pauseOtherPage", "Sri Lanka bus driving. Keep left, mind the fuel gauge.");
     // The menu opens on its first page; afterwards it keeps the page last chosen.
     gc.pauseControlMenu->setActive(true);
+    // The time of day the route was chosen for, as stored (1 day, 2 night, 0 never chosen).
+    auto& day = hudElement(scene, menu, "dayNightCaption", {0.5f, 0.0f}, {-60, 96}, {300, 30});
+    hudLabel(scene, day, "dayNightCaptionText", "Time of day (1 day, 2 night):", 18).bold = false;
+    auto& dayValue = hudElement(scene, menu, "dayNight", {0.5f, 0.0f}, {120, 96}, {60, 30});
+    hudLabel(scene, dayValue, "dayNightValue", "", 18);
     button(scene, menu, "pauseResume", "Resume", {0.5f, 0.0f}, {-110, 50}, {180, 56}, [g] { g->pressClsStop(); },
            {0.2f, 0.55f, 0.25f, 1});
     button(scene, menu, "pauseExit", "Main menu", {0.5f, 0.0f}, {110, 50}, {180, 56}, [g, toMenu] {
@@ -147,6 +155,32 @@ void pauseMenu(bd::Scene& scene, gamecontrolerh& gc, bd::SceneObject& canvas, co
     gc.pauseMenu = &menu;
 }
 
+// A plate on the bus at `at`, turned by `yaw`, with world text that follows `source`.
+void plate(bd::Scene& scene, bd::SceneObject& bus, const std::string& name, bd::Vec3 at, float yaw, bd::Vec3 size,
+           const bd::Text& source, float characterSize) {
+    auto& backing = scene.createObject(name, &bus);
+    backing.transform().setLocalPosition(at);
+    backing.transform().setLocalRotation(bd::euler(0, yaw, 0));
+    backing.addComponent<bd::MeshRenderer>(bd::meshes::box(size), bd::makeMaterial("plate", {0.95f, 0.95f, 0.9f, 1}));
+    auto& text = scene.createObject(name + "Text", &backing);
+    // A world text faces along its object's -Z; the plate's outer face is its +Z.
+    text.transform().setLocalPosition({0, 0, size.z * 0.5f + 0.01f});
+    text.transform().setLocalRotation(bd::euler(0, 180, 0));
+    auto& t = text.addComponent<bd::TextMesh>();
+    t.characterSize = characterSize;
+    t.color = {0.05f, 0.05f, 0.08f, 1};
+    t.emissive = false;
+    auto& follow = text.addComponent<WorldTextFrom>();
+    follow.source = &source;
+    follow.target = &t;
+}
+
+void busPlates(bd::Scene& scene, bd::SceneObject& bus, const bd::Text& routeCode, const bd::Text& driverName) {
+    plate(scene, bus, "routePlateFront", {-0.75f, 1.9f, 6.03f}, 0, {0.5f, 0.22f, 0.02f}, routeCode, 0.12f);
+    plate(scene, bus, "routePlateRear", {0.75f, 2.35f, -6.03f}, 180, {0.5f, 0.22f, 0.02f}, routeCode, 0.12f);
+    plate(scene, bus, "driverPlate", {1.27f, 1.45f, 4.6f}, 90, {1.0f, 0.18f, 0.02f}, driverName, 0.1f);
+}
+
 }  // namespace
 
 void addCockpit(bd::Scene& scene, gamecontrolerh& gc, const BusModel& bus, const DrivingHud& hud,
@@ -155,10 +189,14 @@ void addCockpit(bd::Scene& scene, gamecontrolerh& gc, const BusModel& bus, const
     steeringPanels(scene, gc, hud);
     gears(scene, gc, *hud.canvas);
     pauseMenu(scene, gc, *hud.canvas, toMenu);
-    auto& route = hudElement(scene, *hud.canvas, "routeCode", {0.5f, 1.0f}, {-240, -130}, {200, 30});
-    gc.Routext = &hudLabel(scene, route, "routeCodeText", "", 18);
-    auto& name = hudElement(scene, *hud.canvas, "driverName", {0.5f, 1.0f}, {0, -130}, {200, 30});
-    gc.nameRou = &hudLabel(scene, name, "driverNameText", "", 18);
+    // The route code and the driver's name are written into labels that stay off the screen; the
+    // bus shows them, the code on number plates behind the windscreen and the rear window, the name
+    // on a plate under the driver's window.
+    auto& labels = hudElement(scene, *hud.canvas, "cockpitLabels", {0.5f, 0.5f}, {0, 0}, {10, 10});
+    gc.Routext = &hudLabel(scene, labels, "routeCodeText", "", 18);
+    gc.nameRou = &hudLabel(scene, labels, "driverNameText", "", 18);
+    labels.setActive(false);
+    busPlates(scene, *bus.bus, *gc.Routext, *gc.nameRou);
 }
 
 }  // namespace scenes::parts

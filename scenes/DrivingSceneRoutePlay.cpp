@@ -71,10 +71,12 @@ struct Hud {
 
 Hud routeHud(bd::Scene& scene, bd::SceneObject& canvas, const std::function<void(int)>& leave) {
     Hud h;
-    h.stopMessage = &text(scene, canvas, "stopMessage", {0.5f, 0.5f}, {0, 150}, {600, 60}, 40);
+    // Messages sit in the middle of the screen, between the lamp and gear rows above and the pedals,
+    // horn and steering below, so they never lie over a control.
+    h.stopMessage = &text(scene, canvas, "stopMessage", {0.5f, 0.5f}, {0, -90}, {600, 60}, 40);
     h.money = &text(scene, canvas, "earnings", {0.5f, 1.0f}, {-240, -100}, {200, 30}, 20);
     h.experience = &text(scene, canvas, "checkpointCount", {0.5f, 1.0f}, {0, -100}, {200, 30}, 20);
-    auto& banner = hudElement(scene, canvas, "checkpointBanner", {0.5f, 0.5f}, {0, 90}, {760, 50});
+    auto& banner = hudElement(scene, canvas, "checkpointBanner", {0.5f, 0.5f}, {0, -30}, {600, 50});
     hudImage(banner, "rounded", {0.1f, 0.1f, 0.12f, 0.7f}).raycastTarget = false;
     h.checkpoint = &hudLabel(scene, banner, "checkpointMessage", "", 24);
     banner.setActive(false);

@@ -158,22 +158,13 @@ void busBody(bd::Scene& scene, bd::SceneObject& bus, menuconl& menu) {
 
     // Wheel designs: the standard steel rim, then chrome, gold, red and blue.
     menu.wheelMate = wheelDesigns();
-    const auto tyre = bd::makeMaterial("tyre", {0.06f, 0.06f, 0.06f, 1});
-    const auto tyreMesh = bd::meshes::cylinderX(0.5f, 0.36f);
-    const auto rimMesh = bd::meshes::cylinderX(0.3f, 0.4f);
     const struct {
         const char* name;
         Vec3 at;
-    } wheels[4] = {{"wheelFL", {-1.1f, 0.5f, 4.2f}}, {"wheelFR", {1.1f, 0.5f, 4.2f}},
-                   {"wheelRL", {-1.1f, 0.5f, -3.6f}}, {"wheelRR", {1.1f, 0.5f, -3.6f}}};
+    } wheels[4] = {{"wheelFL", {-1.0f, 0.5f, 4.2f}}, {"wheelFR", {1.0f, 0.5f, 4.2f}},
+                   {"wheelRL", {-1.0f, 0.5f, -3.6f}}, {"wheelRR", {1.0f, 0.5f, -3.6f}}};
     bd::MeshRenderer* rims[4] = {};
-    for (int i = 0; i < 4; ++i) {
-        auto& w = scene.createObject(wheels[i].name, &bus);
-        w.transform().setLocalPosition(wheels[i].at);
-        w.addComponent<bd::MeshRenderer>(tyreMesh, tyre);
-        auto& rim = scene.createObject(std::string(wheels[i].name) + "Rim", &w);
-        rims[i] = &rim.addComponent<bd::MeshRenderer>(rimMesh, menu.wheelMate[0]);
-    }
+    for (int i = 0; i < 4; ++i) rims[i] = &buildWheel(scene, bus, wheels[i].name, wheels[i].at, menu.wheelMate[0]);
     menu.wheelRou1 = rims[0];
     menu.wheelRou2 = rims[1];
     menu.wheelRou3 = rims[2];
