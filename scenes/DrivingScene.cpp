@@ -98,6 +98,7 @@ void buildDrivingScene(bd::Scene& scene) {
     std::string error;
     const Island* island = loadedIsland(&error);
     if (!island) scene.engine().log().error("driving scene: the island could not be loaded, driving on open ground: " + error);
+    if (island && !island->namesError.empty()) scene.engine().log().warn("boards in English only: " + island->namesError);
 
     parts::IslandObjects sections;
     std::vector<parts::RouteContents> routes;

@@ -20,6 +20,8 @@
 #include "scenes/BusModel.h"
 #include "scenes/DrivingHud.h"
 #include "scenes/DrivingSceneParts.h"
+#include "scenes/IslandCache.h"
+#include "scenes/SinhalaBoardLine.h"
 
 namespace scenes::parts {
 
@@ -78,6 +80,20 @@ void routeBoards(bd::Scene& scene, bd::SceneObject& bus, BusDressing& out) {
         t->color = {1.0f, 0.62f, 0.1f, 1};
         t->emissive = true;
     }
+    // The front board carries the route in Sinhala above the English line, as the island's buses do.
+    out.frontBoard->characterSize = 0.12f;
+    front.transform().setLocalPosition({0, 3.02f, 6.06f});
+    auto& sinhala = scene.createObject("routeBoardFrontSinhala", &bus);
+    sinhala.transform().setLocalPosition({0, 3.2f, 6.06f});
+    sinhala.transform().setLocalRotation(bd::euler(0, 180, 0));
+    auto& line = sinhala.addComponent<bd::TextMesh>();
+    line.characterSize = 0.1f;
+    line.color = out.frontBoard->color;
+    line.emissive = true;
+    auto& follow = sinhala.addComponent<SinhalaBoardLine>();
+    follow.english = out.frontBoard;
+    follow.sinhala = &line;
+    if (const Island* island = loadedIsland()) follow.names = &island->names;
 }
 
 void lamps(bd::Scene& scene, bd::SceneObject& bus, lightcontrolh& lc) {

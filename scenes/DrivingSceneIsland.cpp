@@ -136,10 +136,10 @@ void addProps(bd::Scene& scene, bd::SceneObject& parent, const RoadsideProps& pr
         sign.transform().setRotation(s.placement.rotation);
         staticRenderer(sign, signBoard, mat.signs, true);
         auto& text = scene.createObject("placeName", &sign);
-        text.transform().setLocalPosition({0, 2.6f, -0.12f});
+        text.transform().setLocalPosition({0, kTownBoardTextHeight, -0.12f});
         auto& t = text.addComponent<bd::TextMesh>();
         t.text = s.text;
-        t.characterSize = 0.42f;
+        t.characterSize = kTownBoardLetterHeight;
         t.color = {1, 1, 1, 1};
         t.emissive = false;
     }
@@ -201,7 +201,7 @@ IslandObjects buildIsland(bd::Scene& scene, const Island& island) {
         }
     }
 
-    const bd::MeshPtr signBoard = signBoardModel();
+    const bd::MeshPtr signBoard = townBoardModel();
     for (const auto& [group, props] : island.props) {
         bd::SceneObject* parent = group == "open" ? &open : nullptr;
         if (auto it = bySection.find(group); it != bySection.end()) parent = it->second;

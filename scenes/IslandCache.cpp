@@ -22,6 +22,14 @@ Loaded load() {
         island->geometry = world::buildWorldGeometry(island->world);
         island->terrain = buildIslandTerrain(island->world);
         island->props = buildRoadsideProps(island->world);
+        try {
+            island->names = world::PlaceNames::fromFile(world::PlaceNames::defaultPath(), island->world);
+        } catch (const world::LoadError& e) {
+            island->namesError = e.what();
+        }
+        // Town name boards read Sinhala, Tamil and English, top to bottom.
+        for (auto& [group, props] : island->props)
+            for (RoadSign& sign : props.signs) sign.text = island->names.boardText(sign.placeId, sign.text);
         out.island = std::move(island);
     } catch (const std::exception& e) {
         out.error = e.what();

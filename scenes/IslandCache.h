@@ -8,6 +8,7 @@
 
 #include "scenes/IslandProps.h"
 #include "scenes/IslandTerrain.h"
+#include "world/PlaceNames.h"
 #include "world/RoadGeometry.h"
 #include "world/WorldData.h"
 
@@ -19,6 +20,10 @@ struct Island {
     IslandTerrain terrain;
     // Roadside props by road group name ("open" or a section field name).
     std::map<std::string, RoadsideProps> props;
+    // Place names in Sinhala and Tamil; empty (with `namesError` saying why) when their file is
+    // missing or broken, and then boards show English only.
+    world::PlaceNames names;
+    std::string namesError;
 };
 
 // The loaded island, or null when the world file could not be used (then `error` holds why).

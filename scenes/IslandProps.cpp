@@ -241,7 +241,7 @@ std::map<std::string, RoadsideProps> buildRoadsideProps(const world::World& w) {
                 if (signAt < 20.0 || signAt > road.line.length() - 20.0) continue;
                 world::Placement sp = w.roadPlacement(world::RoadPoint{int(ri), signAt, dir}, 6.8);
                 if (!clear(sp.position, 12.0f)) continue;
-                props.signs.push_back({{sp.position, sp.rotation}, pl.name});
+                props.signs.push_back({{sp.position, sp.rotation}, pl.name, pl.id});
             }
         }
     }
@@ -313,6 +313,16 @@ bd::MeshPtr signBoardModel() {
     for (float x : {-1.6f, 1.6f}) addBox(*m, at({x, 1.4f, 0}), {0.12f, 2.8f, 0.12f}, {0.6f, 0.6f, 0.6f, 1});
     addBox(*m, at({0, 2.6f, 0.0f}), {3.8f, 1.1f, 0.08f}, {0.05f, 0.42f, 0.22f, 1});
     addBox(*m, at({0, 2.6f, -0.05f}), {3.6f, 0.95f, 0.02f}, {0.07f, 0.50f, 0.27f, 1});
+    return m;
+}
+
+bd::MeshPtr townBoardModel() {
+    auto m = std::make_shared<bd::Mesh>();
+    m->name = "townBoard";
+    const float y = kTownBoardTextHeight;
+    for (float x : {-2.0f, 2.0f}) addBox(*m, at({x, (y + 1.0f) * 0.5f, 0}), {0.14f, y + 1.0f, 0.14f}, {0.6f, 0.6f, 0.6f, 1});
+    addBox(*m, at({0, y, 0.0f}), {4.6f, 1.9f, 0.08f}, {0.05f, 0.42f, 0.22f, 1});
+    addBox(*m, at({0, y, -0.05f}), {4.4f, 1.75f, 0.02f}, {0.07f, 0.50f, 0.27f, 1});
     return m;
 }
 

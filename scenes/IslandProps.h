@@ -18,7 +18,13 @@ namespace scenes {
 struct RoadSign {
     bd::Placement placement;
     std::string text;
+    std::string placeId;  // the place it names
 };
+
+// Town name boards: the height of their text's centre above the ground and the height of its
+// capital letters, metres (three lines: Sinhala, Tamil, English).
+inline constexpr float kTownBoardTextHeight = 3.0f;
+inline constexpr float kTownBoardLetterHeight = 0.3f;
 
 // The props of one road group (a road section, or "open" for the always-open roads).
 struct RoadsideProps {
@@ -41,6 +47,8 @@ bd::MeshPtr fillingStationModel();
 bd::MeshPtr busStandModel();
 // A sign board on two posts (the place name goes on it as text).
 bd::MeshPtr signBoardModel();
+// A town's name board: a taller board on two posts for three lines of text.
+bd::MeshPtr townBoardModel();
 
 // Appends a box of `size` (centred) moved by `xf` and tinted `color`.
 void addBox(bd::Mesh& mesh, const glm::mat4& xf, bd::Vec3 size, bd::Vec4 color);

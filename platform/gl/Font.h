@@ -1,14 +1,20 @@
-// The game's font: DejaVu Sans (regular and bold) baked by stb_truetype into one single-channel
-// atlas texture, Latin-1 plus the symbols the game shows, with text measuring and line layout.
+// The game's text: lines shaped by FontFaces (Noto Latin, Sinhala and Tamil, HarfBuzz shaping),
+// glyphs kept as distance fields in one atlas texture filled as glyphs are first used, and greedy
+// line layout that wraps at spaces. The glyph shader turns the distance into a crisp edge at any
+// drawn size, so one atlas serves small labels, large titles and boards in the world.
 #pragma once
 
 #include <epoxy/gl.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "platform/gl/FontFaces.h"
+#include "platform/gl/GlyphAtlas.h"
 
 namespace bd::gl {
 
@@ -19,50 +25,67 @@ public:
         float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         // Atlas coordinates.
         float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
-        float advance = 0;
     };
     struct PlacedGlyph {
         const Glyph* glyph;
-        // Pen position on the line, pixels at the requested size.
+        // Glyph origin against the line's start and baseline, pixels at the requested size.
         float x;
+        float y;
     };
     struct Line {
         std::vector<PlacedGlyph> glyphs;
         float width = 0;
     };
 
-    Font() = default;
+    // Atlas side, texels.
+    static constexpr int kAtlasSize = 2048;
+
+    explicit Font(int atlasSize = kAtlasSize);
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
     ~Font();
 
-    // Loads the two faces and uploads the atlas; false with `error` set when a file is missing.
-    bool load(const std::string& regularPath, const std::string& boldPath, std::string& error);
+    // Opens the faces and makes the atlas texture (needs a current GL context). False with
+    // `error` set when the Latin face is missing; `warnings` lists faces that are missing.
+    bool load(const FontFaces::Files& files, std::string& error, std::vector<std::string>& warnings);
+    // Opens the faces only: layout works, nothing is uploaded (for use without GL).
+    bool loadFaces(const FontFaces::Files& files, std::string& error, std::vector<std::string>& warnings);
+
     GLuint texture() const { return texture_; }
-    // Pixel height the glyphs were baked at.
-    float bakeSize() const { return kBakeSize; }
-    // Ascent and descent (negative) as fractions of the font size.
-    float ascent() const { return ascent_; }
-    float descent() const { return descent_; }
+    // Pixel height the glyphs were rendered at.
+    float bakeSize() const { return float(FontFaces::kBakeSize); }
+    // Latin metrics as fractions of the font size: ascent, descent (negative), capital height.
+    float ascent() const { return faces_.ascent(); }
+    float descent() const { return faces_.descent(); }
+    float capHeight() const { return faces_.capHeight(); }
+    // True once a glyph found no room in the atlas (it then draws as nothing).
+    bool atlasFull() const { return atlasFull_; }
 
-    // Glyph of a code point; unknown code points give '?'.
-    const Glyph& glyph(std::uint32_t codePoint, bool bold) const;
     // Width of one line of UTF-8 text at `size` pixels.
-    float measure(std::string_view utf8, float size, bool bold) const;
+    float measure(std::string_view utf8, float size, bool bold);
     // Lines of text at `size`, broken at newlines and wrapped at spaces to `maxWidth` (0: no wrap).
-    std::vector<Line> layout(std::string_view utf8, float size, bool bold, float maxWidth) const;
+    // Glyphs met for the first time are rendered into the atlas (and uploaded when it has a texture).
+    std::vector<Line> layout(std::string_view utf8, float size, bool bold, float maxWidth);
 
-    // Code points of a UTF-8 string; broken sequences become U+FFFD.
-    static std::vector<std::uint32_t> decode(std::string_view utf8);
+    const FontFaces& faces() const { return faces_; }
 
 private:
-    static constexpr float kBakeSize = 48.0f;
-    static constexpr int kAtlasWidth = 2048;
-    static constexpr int kAtlasHeight = 1024;
+    // A shaped paragraph: glyphs with their atlas entries, pen advances and spaces marked.
+    struct ShapedItem {
+        const Glyph* glyph;
+        float advance, offsetX, offsetY;  // bake pixels
+        bool space;
+    };
+    const std::vector<ShapedItem>& shaped(std::string_view paragraph, bool bold);
+    const Glyph* glyph(int face, std::uint32_t index);
+    void upload();
+
+    FontFaces faces_;
+    GlyphAtlas atlas_;
     GLuint texture_ = 0;
-    float ascent_ = 0.8f;
-    float descent_ = -0.2f;
-    std::unordered_map<std::uint32_t, Glyph> glyphs_[2];
+    bool atlasFull_ = false;
+    std::unordered_map<std::uint64_t, Glyph> glyphs_;
+    std::unordered_map<std::string, std::vector<ShapedItem>> shapedCache_[2];
 };
 
 }  // namespace bd::gl

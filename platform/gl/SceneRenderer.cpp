@@ -479,8 +479,8 @@ void SceneRenderer::drawTexts(Frame& f) {
             quads_.begin(f.viewProj);
             any = true;
         }
-        // characterSize is the height of a capital letter; DejaVu's capitals are 0.73 of the size.
-        float size = t->characterSize / 0.73f;
+        // characterSize is the height of a capital letter.
+        float size = t->characterSize / font_.capHeight();
         auto lines = font_.layout(t->text, size, true, 0.0f);
         float lineHeight = size * 1.15f;
         float total = lineHeight * float(lines.size());
@@ -496,7 +496,7 @@ void SceneRenderer::drawTexts(Frame& f) {
                 const Font::Glyph& g = *pg.glyph;
                 if (g.x1 <= g.x0) continue;
                 float ax = x0 + pg.x + g.x0 * k, bx = x0 + pg.x + g.x1 * k;
-                float ay = baseline + g.y0 * k, by = baseline + g.y1 * k;
+                float ay = baseline + pg.y + g.y0 * k, by = baseline + pg.y + g.y1 * k;
                 std::array<glm::vec3, 4> c = {Vec3(m * Vec4(ax, ay, 0, 1)), Vec3(m * Vec4(bx, ay, 0, 1)),
                                               Vec3(m * Vec4(bx, by, 0, 1)), Vec3(m * Vec4(ax, by, 0, 1))};
                 quads_.quad(c, Vec2(1.0f), color, shaders::kQuadGlyph, Vec4(g.u0, g.v0, g.u1, g.v1));

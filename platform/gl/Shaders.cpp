@@ -280,9 +280,17 @@ flat in int vMode;
 out vec4 fragColor;
 uniform sampler2D uGlyphs;
 uniform sampler2D uImage;
+const float kGlyphFieldTexels = 12.0;
 void main() {
     vec4 color = vColor;
-    if (vMode == 1) color.a *= texture(uGlyphs, vUv).r;
+    if (vMode == 1) {
+        // Glyphs are distance fields: 0.5 on the outline, changing by 1 over kGlyphFieldTexels
+        // texels. The edge is blended over one screen pixel, so text is crisp at any size.
+        float field = texture(uGlyphs, vUv).r - 0.5;
+        vec2 texels = fwidth(vUv) * vec2(textureSize(uGlyphs, 0));
+        float pixelsPerTexel = 1.0 / max(0.5 * (texels.x + texels.y), 1e-4);
+        color.a *= clamp(field * kGlyphFieldTexels * pixelsPerTexel + 0.5, 0.0, 1.0);
+    }
     else if (vMode == 10) color *= texture(uImage, vUv);
     fragColor = color;
 }

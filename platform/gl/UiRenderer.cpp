@@ -116,7 +116,8 @@ void UiRenderer::drawText(const std::string& text, const RectTransform& rect, fl
         for (const auto& pg : line.glyphs) {
             const Font::Glyph& g = *pg.glyph;
             if (g.x1 <= g.x0) continue;
-            glm::vec2 p0(x0 + pg.x + g.x0 * k, baseline + g.y0 * k), p1(x0 + pg.x + g.x1 * k, baseline + g.y1 * k);
+            const float gy = baseline + pg.y;
+            glm::vec2 p0(x0 + pg.x + g.x0 * k, gy + g.y0 * k), p1(x0 + pg.x + g.x1 * k, gy + g.y1 * k);
             std::array<glm::vec3, 4> c = {glm::vec3(apply(m, p0), 0), glm::vec3(apply(m, {p1.x, p0.y}), 0),
                                           glm::vec3(apply(m, p1), 0), glm::vec3(apply(m, {p0.x, p1.y}), 0)};
             quads_.quad(c, glm::vec2(1.0f), color, shaders::kQuadGlyph, glm::vec4(g.u0, g.v0, g.u1, g.v1));
@@ -130,7 +131,8 @@ void UiRenderer::screenText(const std::string& text, glm::vec2 at, float size, b
         for (const auto& pg : line.glyphs) {
             const Font::Glyph& g = *pg.glyph;
             if (g.x1 <= g.x0) continue;
-            glm::vec2 p0(at.x + pg.x + g.x0 * k, at.y + g.y0 * k), p1(at.x + pg.x + g.x1 * k, at.y + g.y1 * k);
+            const float gy = at.y + pg.y;
+            glm::vec2 p0(at.x + pg.x + g.x0 * k, gy + g.y0 * k), p1(at.x + pg.x + g.x1 * k, gy + g.y1 * k);
             std::array<glm::vec3, 4> c = {glm::vec3(p0, 0), glm::vec3(p1.x, p0.y, 0), glm::vec3(p1, 0),
                                           glm::vec3(p0.x, p1.y, 0)};
             quads_.quad(c, glm::vec2(1.0f), color, shaders::kQuadGlyph, glm::vec4(g.u0, g.v0, g.u1, g.v1));

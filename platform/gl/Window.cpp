@@ -21,8 +21,6 @@
 namespace bd {
 
 namespace {
-constexpr const char* kFontRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr const char* kFontBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 // Seconds the "F1 controls" hint stays on screen after the start.
 constexpr double kHintSeconds = 12.0;
 
@@ -78,7 +76,9 @@ std::unique_ptr<Window> Window::open(Engine& engine, const WindowConfig& config,
     w->fullscreen_ = config.fullscreen && !w->offscreen_;
 
     w->font_ = std::make_unique<gl::Font>();
-    if (!w->font_->load(kFontRegular, kFontBold, error)) return nullptr;
+    std::vector<std::string> fontWarnings;
+    if (!w->font_->load(gl::FontFaces::systemFiles(), error, fontWarnings)) return nullptr;
+    for (const std::string& line : fontWarnings) engine.log().warn(line);
     w->quads_ = std::make_unique<gl::QuadBatch>();
     if (!w->quads_->init(w->font_->texture(), error)) return nullptr;
     w->scene_ = std::make_unique<gl::SceneRenderer>(engine, *w->font_, *w->quads_);
