@@ -6,7 +6,9 @@
 #include "driving/VELK_VButton.h"
 #include "driving/steeringwhl.h"
 #include "equipment/lightcontrolh.h"
+#include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/input/SteeringRates.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/ui/Graphic.h"
@@ -45,8 +47,31 @@ void VELK_CarController::update() {
     if (publishesSpeed) conbush::sped = speed;
 }
 
+float VELK_CarController::steerShare(float speed) const {
+    if (speed <= fullLockSpeed) return 1.0f;
+    const float share = (fullLockSpeed * fullLockSpeed) / (speed * speed);
+    return std::clamp(share, std::min(minSteerShare, 1.0f), 1.0f);
+}
+
+float VELK_CarController::steerRate(float speed) const {
+    const float half = steerRateHalfSpeed > 0.0f ? steerRateHalfSpeed : 1.0f;
+    return steerTurnRate / (1.0f + std::max(speed, 0.0f) / half);
+}
+
 void VELK_CarController::fixedUpdate() {
-    const float steer = steerOverride ? *steerOverride : steerRoun == 1 ? steeringwhl::steerVal : turnAngle;
+    const float speed = _rgbd ? glm::length(_rgbd->velocity()) : 0.0f;
+    float steer = 0.0f;
+    if (steerOverride) {
+        steer = *steerOverride;
+    } else {
+        // The player's wheel or buttons: gentler at speed, so a full turn never flicks the bus.
+        steer = std::clamp(steerRoun == 1 ? steeringwhl::steerVal : turnAngle, -1.0f, 1.0f) * steerShare(speed);
+    }
+    if (publishesSpeed) {
+        auto& rates = scene().service<bd::SteeringRates>();
+        rates.turnPerSecond = steerRate(speed);
+        rates.returnPerSecond = steerReturnRate;
+    }
     float motor = 0.0f;
     if (accelerateButton) motor = accelerateButton->value ? 1.0f : 0.0f;
     if (brakeButton && brakeButton->value) motor = -1.0f;  // the brake pedal wins
@@ -74,11 +99,18 @@ void VELK_CarController::Move(float motorInput, float steerInput, bool handBrake
         Deccelerating = true;
     }
     const float steerAngle = std::clamp(steerInput, -1.0f, 1.0f) * maxSteerAngle;
+    // Below this forward speed the brake pedal reverses instead of braking, m/s.
+    constexpr float kReverseBelow = 0.5f;
+    const bool serviceBraking = serviceBrakeTorque > 0.0f && motorInput < 0.0f && _rgbd &&
+                                glm::dot(_rgbd->velocity(), transform().forward()) > kReverseBelow;
     for (const Wheel& w : wheels) {
         if (!w.collider) break;  // the rest of the list is not touched this step
         if (isFront(w.wheelType)) w.collider->steerAngle = steerAngle;
         if (handBrake) {
             if (!isFront(w.wheelType)) w.collider->brakeTorque = maxBrakeTorque * 20.0f;
+            w.collider->motorTorque = 0.0f;
+        } else if (serviceBraking) {
+            w.collider->brakeTorque = serviceBrakeTorque;
             w.collider->motorTorque = 0.0f;
         } else {
             w.collider->brakeTorque = 0.0f;

@@ -90,6 +90,30 @@ public:
     // This bus's speed is the player's (published to conbush::sped every frame); off for other buses.
     bool publishesSpeed = true;
 
+    // Steering feel of the player's controls (not of steerOverride, which is a driver's exact
+    // demand). Up to this speed full input gives maxSteerAngle; above it the angle full input gives
+    // falls with the square of the speed, so full lock asks the same sideways pull at any speed,
+    // m/s.
+    float fullLockSpeed = 10.0f;
+    // The smallest share of maxSteerAngle full input gives, at any speed.
+    float minSteerShare = 0.2f;
+    // Keys, pad and side buttons turn the steering at this rate at a standstill, full locks per second.
+    float steerTurnRate = 0.85f;
+    // Speed at which that rate has fallen to half, m/s.
+    float steerRateHalfSpeed = 25.0f;
+    // Return rate of keys, pad and side buttons once released, full locks per second.
+    float steerReturnRate = 1.25f;
+
+    // Service brake: while the brake pedal is pressed and the bus still rolls forward, every wheel
+    // gets this brake torque and no motor torque; the pedal reverses only once the bus has stopped.
+    // 0 leaves the brake pedal as a plain reverse torque, N·m per wheel.
+    float serviceBrakeTorque = 0.0f;
+
+    // Share of maxSteerAngle that full steering input gives at `speed` m/s (1 when slow).
+    float steerShare(float speed) const;
+    // Rate at which keys and buttons turn the steering at `speed` m/s, full locks per second.
+    float steerRate(float speed) const;
+
     // Speed in speedUnit, never negative.
     float CurrentSpeed() const;
     // Moves the wheel's shown object to its collider's pose.

@@ -13,10 +13,11 @@ void VELK_Follow::fixedUpdate() {
     bd::Transform& self = transform();
     const float fraction = std::clamp(dt * damping, 0.0f, 1.0f);
     self.setPosition(self.position() + (wanted - self.position()) * fraction);
+    const bd::Vec3 aim = target->position() + target->forward() * (followBehind ? lookAhead : -lookAhead);
     if (smoothRotation) {
-        const bd::Quat look = bd::lookRotation(target->position() - self.position(), target->up());
+        const bd::Quat look = bd::lookRotation(aim - self.position(), target->up());
         self.setRotation(bd::slerpClamped(self.rotation(), look, dt * rotationDamping));
     } else {
-        self.lookAt(target->position(), target->up());
+        self.lookAt(aim, target->up());
     }
 }

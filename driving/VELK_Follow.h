@@ -1,4 +1,5 @@
-// Chase camera: at every physics step moves behind (or in front of) its target and turns toward it.
+// Chase camera: at every physics step moves behind (or in front of) its target and turns toward it,
+// or toward a point a little ahead of it so that the road the target is heading for stays in view.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -23,6 +24,9 @@ public:
     bool smoothRotation = true;
     // Stand behind the target (true) or in front of it (false).
     bool followBehind = true;
+    // Look at the point this far ahead of the target along its forward axis, metres (0 looks at
+    // the target itself). On a bend it pulls the view toward the road the target is turning onto.
+    float lookAhead = 0.0f;
 
     // Physics step: follow, then turn.
     void fixedUpdate() override;

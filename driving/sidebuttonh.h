@@ -1,5 +1,6 @@
-// The left and right steering buttons: ramp a steering value while one is held, drop it to zero on
-// release, and hand it to the bus controller every frame.
+// The left and right steering buttons: ramp a steering value toward the held side while one is held,
+// bring it back to the middle smoothly on release (both at the scene's SteeringRates, which the
+// bus sets from its speed), and hand it to the bus controller every frame.
 #pragma once
 
 #include <cstdint>

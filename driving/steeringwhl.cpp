@@ -28,37 +28,42 @@ void steeringwhl::InitEventsSystem() {
 }
 
 float steeringwhl::pointerAngle(bd::Vec2 position) const {
-    const bd::Vec2 up(0.0f, 1.0f);
     const bd::Vec2 to = position - centerPoint;
-    const float norms = std::sqrt(glm::dot(up, up) * glm::dot(to, to));
-    if (norms < 1e-15f) return 0.0f;
-    return std::acos(std::clamp(glm::dot(up, to) / norms, -1.0f, 1.0f)) * 57.29578f;
+    if (glm::dot(to, to) < 1e-30f) return 0.0f;
+    // atan2(x, y): measured from straight up, clockwise positive.
+    return std::atan2(to.x, to.y) * 57.29578f;
 }
 
 void steeringwhl::PressEvent(bd::PointerEventData& eventData) {
+    if (wheelBeingHeld && eventData.pointerId != holdingPointer) return;
     wheelBeingHeld = true;
+    holdingPointer = eventData.pointerId;
     // Screen-overlay ui: the rectangle's pivot is already in screen pixels, whichever camera saw it.
     if (rectT) centerPoint = rectT->screenPivot();
     wheelPrevAngle = pointerAngle(eventData.position);
 }
 
 void steeringwhl::DragEvent(bd::PointerEventData& eventData) {
+    if (!wheelBeingHeld || eventData.pointerId != holdingPointer) return;
     const bd::Vec2 p = eventData.position;
     const float a = pointerAngle(p);
     if (glm::distance(p, centerPoint) > 20.0f) {
-        // Measured from straight up on both halves: clockwise finger motion turns right on either side.
-        if (p.x > centerPoint.x)
-            wheelAngle += a - wheelPrevAngle;
-        else
-            wheelAngle -= a - wheelPrevAngle;
+        // The shortest way round from the last angle: crossing straight up or straight down is a
+        // small step, never a jump of a whole turn.
+        float change = a - wheelPrevAngle;
+        if (change > 180.0f) change -= 360.0f;
+        if (change < -180.0f) change += 360.0f;
+        wheelAngle += change;
     }
     wheelAngle = std::clamp(wheelAngle, -maximumSteeringAngle, maximumSteeringAngle);
     wheelPrevAngle = a;
 }
 
 void steeringwhl::ReleaseEvent(bd::PointerEventData& eventData) {
+    if (!wheelBeingHeld || eventData.pointerId != holdingPointer) return;
     DragEvent(eventData);
     wheelBeingHeld = false;
+    holdingPointer = -1;
 }
 
 void steeringwhl::update() {

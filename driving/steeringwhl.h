@@ -1,5 +1,7 @@
 // The on-screen steering wheel: follows a finger around its centre, springs back when released and
-// publishes its position as the class-wide steerVal (-1..1, right positive).
+// publishes its position as the class-wide steerVal (-1..1, right positive). The wheel turns by the
+// change of the finger's signed angle about the centre, so it stays under the finger however many
+// times the finger crosses the top or the bottom of the wheel; one finger holds it at a time.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -28,6 +30,8 @@ public:
     // Pointer angle at the previous pointer event, degrees.
     float wheelPrevAngle = 0.0f;
     bool wheelBeingHeld = false;
+    // The finger that holds the wheel; other fingers pressing it are ignored until it lifts.
+    int holdingPointer = -1;
     // wheelAngle / maximumSteeringAngle, read by the bus controller.
     static inline float steerVal = 0.0f;
 
@@ -47,6 +51,7 @@ public:
     float GetClampedValue() const;
     // wheelAngle, degrees.
     float GetAngle() const;
-    // Unsigned angle, degrees (0..180), between screen up and the pointer seen from centerPoint.
+    // Angle of the pointer seen from centerPoint, degrees clockwise from screen up, -180..180
+    // (0 straight above, 90 right, -90 left); 0 exactly on the centre.
     float pointerAngle(bd::Vec2 position) const;
 };

@@ -101,14 +101,19 @@ BusModel buildBus(bd::Scene& scene, const bd::Placement& start) {
         m.brakeLamps.push_back(&l);
     }
 
-    // Bus-like driving values: 0-50 km/h in about 10 s, capped at 90 km/h, the hand brake stops it
-    // from 50 km/h in well under 30 m, the brake pedal reverses at a gentler torque.
+    // Bus-like driving values (docs/handling.md): 0-50 km/h in about 10 s, capped at 90 km/h, a
+    // service brake that stops it from 50 km/h in under 20 m, the brake pedal reverses at a gentler
+    // torque once stopped, a turning circle near a real coach's, and steering that gets gentler
+    // above town speeds so that full lock asks no more grip than the tyres have.
     controller.speedUnit = VELK_CarController::SpeedUnit::Metric;
     controller.topSpeed = 90.0f;
     controller.maxTorque = 9000.0f;
     controller.maxReverse = 4000.0f;
     controller.maxBrakeTorque = 600.0f;
-    controller.maxSteerAngle = 30.0f;
+    controller.maxSteerAngle = 45.0f;
+    controller.serviceBrakeTorque = 8000.0f;
+    controller.fullLockSpeed = 7.0f;
+    controller.minSteerShare = 0.12f;
     controller.downForce = 100.0f;
     controller.centerOfMass = &com.transform();
     return m;

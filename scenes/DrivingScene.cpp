@@ -22,6 +22,7 @@
 #include "scenes/AudioDemo.h"
 #include "scenes/BusModel.h"
 #include "scenes/ChaseCameraStart.h"
+#include "scenes/ChaseCamera.h"
 #include "scenes/DrivingHud.h"
 #include "scenes/DrivingSceneParts.h"
 #include "scenes/SceneList.h"
@@ -133,12 +134,7 @@ void buildDrivingScene(bd::Scene& scene) {
     camera.transform().setPosition(start.position + start.rotation * Vec3(0, 5, -14));
     camera.transform().lookAt(start.position);
     camera.addComponent<bd::Camera>().farClip = 1600.0f;
-    auto& follow = camera.addComponent<VELK_Follow>();
-    follow.target = &bus.bus->transform();
-    follow.distance = 14.0f;
-    follow.height = 5.0f;
-    follow.damping = 5.0f;
-    follow.rotationDamping = 5.0f;
+    chaseBus(camera.addComponent<VELK_Follow>(), bus.bus->transform());
 
     DrivingHud hud = buildDrivingHud(scene, cc);
     addAudioDemo(scene, *hud.canvas);

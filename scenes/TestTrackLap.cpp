@@ -11,6 +11,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "scenes/BusModel.h"
+#include "scenes/HandlingTrial.h"
 #include "scenes/LapGate.h"
 #include "scenes/SceneList.h"
 #include "scenes/TestTrackPath.h"
@@ -124,7 +125,9 @@ int runTestTrackLap(std::ostream& out, const std::string& dataDir) {
         const bd::Vec3 target = bus.inverseTransformPoint(path.points[path.ahead(here, lookAhead)]);
         const float alpha = std::atan2(target.x, target.z);
         const float steerDeg = glm::degrees(std::atan(2.0f * BusModel::kWheelbase * std::sin(alpha) / lookAhead));
-        const float wheelAngle = std::clamp(steerDeg / cc->maxSteerAngle * 200.0f, -85.0f, 85.0f);
+        // The wheel gives less steering at speed; the finger turns it further to make up.
+        const float wheelAngle =
+            std::clamp(steerDeg / (cc->maxSteerAngle * cc->steerShare(mps)) * 200.0f, -120.0f, 120.0f);
         ui.pointerMove(kWheelFinger, fingerAt(wheelAngle));
 
         // Speed: slow for a curve coming up within braking distance, quick on the straights.
@@ -159,6 +162,7 @@ int runTestTrackLap(std::ostream& out, const std::string& dataDir) {
     out << "final position ";
     printPosition(out, bus.position());
     out << ", start line crossed " << gate->crossings << " times\n";
+    printHandling(out, measureHandling(dataDir + "/handling"));
     return stopped && onRoad ? 0 : 1;
 }
 

@@ -24,7 +24,7 @@ bool pressControl(bd::Scene& scene, int pointer, const std::string& name);
 bool releaseControl(bd::Scene& scene, int pointer, const std::string& name);
 
 // Drives one lap of the test track with a fresh store under `dataDir`; 0 when the bus went round,
-// stayed on the road and stopped after the start line.
+// stayed on the road and stopped after the start line. Then prints the bus's handling figures.
 int runTestTrackLap(std::ostream& out, const std::string& dataDir);
 
 }  // namespace scenes

@@ -12,6 +12,7 @@
 #include "platform/render/RenderSettings.h"
 #include "scenes/AudioDemo.h"
 #include "scenes/BusModel.h"
+#include "scenes/ChaseCamera.h"
 #include "scenes/DrivingHud.h"
 #include "scenes/LapGate.h"
 #include "scenes/TestTrackPath.h"
@@ -114,12 +115,7 @@ void buildTestTrack(bd::Scene& scene) {
     camera.transform().setPosition(startPoint.transform().position() + Vec3(0, 5, -14));
     camera.transform().lookAt(startPoint.transform().position());
     camera.addComponent<bd::Camera>().farClip = 2000.0f;
-    auto& follow = camera.addComponent<VELK_Follow>();
-    follow.target = &bus.bus->transform();
-    follow.distance = 14.0f;
-    follow.height = 5.0f;
-    follow.damping = 5.0f;
-    follow.rotationDamping = 5.0f;
+    chaseBus(camera.addComponent<VELK_Follow>(), bus.bus->transform());
 
     // ---- on-screen controls (1280x720 reference, origin bottom-left) ----
     DrivingHud hud = buildDrivingHud(scene, cc);

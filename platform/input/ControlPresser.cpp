@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/core/Scene.h"
+#include "platform/input/SteeringRates.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 
@@ -133,11 +134,7 @@ void ControlPresser::update(Scene& scene, float dt) {
     bool byStick = std::abs(wheel_.stick) > kStickDeadZone;
     bool active = byStick || wheel_.left > 0 || wheel_.right > 0;
     EventSystem& events = scene.service<EventSystem>();
-    if (!active) {
-        if (wheel_.down) events.pointerUp(kWheelPointer, wheelPoint());
-        wheel_.down = false;
-        return;
-    }
+    if (!active && !wheel_.down) return;
     if (!wheel_.down) {
         SceneObject* wheel = findControl(scene, "steerwheel");
         if (!wheel) return;
@@ -150,16 +147,22 @@ void ControlPresser::update(Scene& scene, float dt) {
         wheel_.down = true;
         events.pointerDown(kWheelPointer, wheelPoint());
     }
-    float target = byStick ? std::clamp(wheel_.stick, -1.0f, 1.0f) * kWheelFullTurn
-                           : float(wheel_.right - wheel_.left > 0 ? 1 : wheel_.right - wheel_.left < 0 ? -1 : 0) *
-                                 kWheelFullTurn;
-    float remaining = std::min(std::abs(target - wheel_.angle), kWheelTurnRate * dt);
-    float dir = target > wheel_.angle ? 1.0f : -1.0f;
-    while (remaining > 1e-4f) {
-        float step = std::min(remaining, kMaxDragStep);
-        wheel_.angle += dir * step;
-        remaining -= step;
+    float target = 0.0f;
+    if (byStick)
+        target = std::clamp(wheel_.stick, -1.0f, 1.0f);
+    else if (active)
+        target = float(wheel_.right > wheel_.left) - float(wheel_.left > wheel_.right);
+    const float from = wheel_.angle;
+    const float to = scene.service<SteeringRates>().step(from / kWheelFullTurn, target, dt) * kWheelFullTurn;
+    // Small steps, so the wheel follows every part of the turn.
+    const int steps = int(std::ceil(std::abs(to - from) / kMaxDragStep));
+    for (int i = 1; i <= steps; ++i) {
+        wheel_.angle = i == steps ? to : from + (to - from) * float(i) / float(steps);
         events.pointerMove(kWheelPointer, wheelPoint());
+    }
+    if (!active && wheel_.angle == 0.0f) {
+        events.pointerUp(kWheelPointer, wheelPoint());
+        wheel_.down = false;
     }
 }
 
@@ -171,7 +174,10 @@ void ControlPresser::releaseAll(Scene& scene) {
     held_.clear();
     wheel_.left = wheel_.right = 0;
     wheel_.stick = 0.0f;
-    update(scene, 0.0f);
+    // Let go at once: the wheel springs back by itself.
+    if (wheel_.down) events.pointerUp(kWheelPointer, wheelPoint());
+    wheel_.down = false;
+    wheel_.angle = 0.0f;
 }
 
 }  // namespace bd

@@ -22,10 +22,9 @@ public:
     static constexpr int kWheelPointer = 90;
     // Pointer ids of key and pad presses start here (fingers use 0..89).
     static constexpr int kFirstInputPointer = 100;
-    // Wheel angle the keys steer to at full lock, degrees (a little past the wheel's own limit).
-    static constexpr float kWheelFullTurn = 215.0f;
-    // How fast keys turn the wheel, degrees per second.
-    static constexpr float kWheelTurnRate = 330.0f;
+    // Wheel angle of full lock, degrees (the on-screen wheel's own limit). Keys and pad turn the
+    // wheel toward it, and back, at the scene's SteeringRates.
+    static constexpr float kWheelFullTurn = 200.0f;
 
     explicit ControlPresser(std::vector<Binding> bindings = defaultBindings());
 
@@ -39,8 +38,8 @@ public:
     // An analog input moved: "pad:leftx" (-1..1) steers, proportionally on the wheel; the triggers
     // ("pad:lefttrigger", "pad:righttrigger", 0..1) press their controls past a threshold.
     void axis(Scene& scene, const std::string& input, float value);
-    // Per frame: turns a wheel steered by keys or stick toward its target and lets it go when no
-    // input steers any more.
+    // Per frame: turns a wheel steered by keys or stick toward its target at the scene's turn rate;
+    // once no input steers, turns it back to the middle at the return rate, then lets it go.
     void update(Scene& scene, float dt);
     // Lifts every pointer this presser holds (focus lost, scene left).
     void releaseAll(Scene& scene);

@@ -1,5 +1,5 @@
-// On-screen controls: the steering wheel's finger maths and spring back, the side buttons' ramp,
-// and the pedal buttons' pointer wiring.
+// On-screen controls: the steering wheel's finger maths and spring back, the side buttons' ramp
+// and return, and the pedal buttons' pointer wiring.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +7,7 @@
 #include "driving/VELK_VButton.h"
 #include "driving/sidebuttonh.h"
 #include "driving/steeringwhl.h"
+#include "platform/input/SteeringRates.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/EventTrigger.h"
@@ -43,13 +44,58 @@ protected:
     void deliver() { ui().deliverPending(); }
 };
 
-TEST_F(SteeringWheelTest, PointerAngleIsMeasuredFromStraightUpOnBothHalves) {
+TEST_F(SteeringWheelTest, PointerAngleIsMeasuredClockwiseFromStraightUp) {
     wheel->centerPoint = centre;
     EXPECT_FLOAT_EQ(wheel->pointerAngle(centre + bd::Vec2(0, 50)), 0.0f);
     EXPECT_NEAR(wheel->pointerAngle(centre + bd::Vec2(50, 0)), 90.0f, 1e-4f);
-    EXPECT_NEAR(wheel->pointerAngle(centre + bd::Vec2(-50, 0)), 90.0f, 1e-4f);
-    EXPECT_NEAR(wheel->pointerAngle(centre + bd::Vec2(0, -50)), 180.0f, 1e-4f);
+    EXPECT_NEAR(wheel->pointerAngle(centre + bd::Vec2(-50, 0)), -90.0f, 1e-4f);
+    EXPECT_NEAR(std::abs(wheel->pointerAngle(centre + bd::Vec2(0, -50))), 180.0f, 1e-4f);
     EXPECT_EQ(wheel->pointerAngle(centre), 0.0f);
+}
+
+// Drags that cross straight up and straight down between two events, back and forth, in uneven
+// steps: after every event the wheel has turned exactly as far as the finger went round.
+TEST_F(SteeringWheelTest, ManyDragsAcrossTheTopAndBottomNeverDrift) {
+    const float legs[][2] = {{-7, 23}, {23, -31}, {-31, 13}, {13, 167}, {167, 193}, {193, 150}, {150, 190},
+                             {190, -3}, {-3, -170}, {-170, -197}, {-197, -160}, {-160, 9}};
+    for (int drag = 0; drag < 3; ++drag) {
+        const float start = legs[0][0];
+        ui().pointerDown(0, at(start, 60.0f + 10.0f * float(drag)));
+        deliver();
+        const float held = wheel->wheelAngle;
+        for (const auto& leg : legs) {
+            const float step = 7.0f + 6.0f * float(drag);  // never lands on 0 or 180
+            for (float d = leg[0]; leg[1] > leg[0] ? d <= leg[1] : d >= leg[1]; d += leg[1] > leg[0] ? step : -step) {
+                ui().pointerMove(0, at(d, 50.0f + float(int(d) % 30)));
+                deliver();
+                ASSERT_NEAR(wheel->wheelAngle, held + d - start, 1e-3f) << "drag " << drag << " at " << d;
+            }
+            ui().pointerMove(0, at(leg[1]));
+            deliver();
+            ASSERT_NEAR(wheel->wheelAngle, held + leg[1] - start, 1e-3f) << "drag " << drag << " end " << leg[1];
+        }
+        ui().pointerUp(0, at(legs[std::size(legs) - 1][1]));
+        deliver();
+        EXPECT_FALSE(wheel->wheelBeingHeld);
+        for (int i = 0; i < 200; ++i) engine->frame(0.02);
+        EXPECT_EQ(wheel->wheelAngle, 0.0f);
+    }
+}
+
+TEST_F(SteeringWheelTest, ASecondFingerOnTheHeldWheelLeavesItToTheFirst) {
+    ui().pointerDown(0, at(10));
+    ui().pointerMove(0, at(40));
+    deliver();
+    EXPECT_NEAR(wheel->wheelAngle, 30.0f, 1e-3f);
+    ui().pointerDown(1, at(-120));
+    ui().pointerMove(1, at(-60));
+    ui().pointerUp(1, at(-60));
+    deliver();
+    EXPECT_TRUE(wheel->wheelBeingHeld);
+    EXPECT_NEAR(wheel->wheelAngle, 30.0f, 1e-3f);
+    ui().pointerMove(0, at(70));
+    deliver();
+    EXPECT_NEAR(wheel->wheelAngle, 60.0f, 1e-3f);
 }
 
 TEST_F(SteeringWheelTest, ClockwiseCircleThroughTheTopTurnsRightAllTheWay) {
@@ -130,21 +176,37 @@ TEST_F(SteeringWheelTest, EntriesTheSceneHadOnTheTriggerStay) {
 
 class SideButtonsTest : public drivingtest::DrivingTest {};
 
-TEST_F(SideButtonsTest, RampStopsJustPastTheBoundAndDropsOnRelease) {
+// Held, the value turns to full lock at the turn rate and stays; the other button turns it straight
+// back through the middle; released, it comes back to the middle without a jump or an overshoot.
+TEST_F(SideButtonsTest, TurnAtTheRateReverseThroughTheMiddleAndEaseBack) {
     auto& side = scene->createObject("sideButtons").addComponent<sidebuttonh>();
+    auto& rates = scene->service<bd::SteeringRates>();
+    rates.turnPerSecond = 0.5f;
     engine->frame(0.0);
     side.rightSide();
+    for (int i = 0; i < 60; ++i) engine->frame(1.0 / 60.0);
+    EXPECT_NEAR(VELK_CarController::turnAngle, 0.5f, 1e-3f);
     for (int i = 0; i < 120; ++i) engine->frame(1.0 / 60.0);
-    EXPECT_GT(VELK_CarController::turnAngle, 1.0f);
-    EXPECT_LT(VELK_CarController::turnAngle, 1.0f + 1.0f / 60.0f + 1e-5f);
-    // Left pressed straight after, no release: the value is past the bound and stays.
-    const float held = side.turenAngle;
+    EXPECT_EQ(VELK_CarController::turnAngle, 1.0f);
     side.leftSide();
-    for (int i = 0; i < 30; ++i) engine->frame(1.0 / 60.0);
-    EXPECT_EQ(VELK_CarController::turnAngle, held);
+    for (int i = 0; i < 60; ++i) engine->frame(1.0 / 60.0);
+    EXPECT_NEAR(VELK_CarController::turnAngle, 0.5f, 1e-3f);
+    for (int i = 0; i < 120; ++i) engine->frame(1.0 / 60.0);
+    EXPECT_NEAR(VELK_CarController::turnAngle, -0.5f, 1e-3f);
     side.sideNot();
-    engine->frame(1.0 / 60.0);
+    float last = VELK_CarController::turnAngle;
+    int frames = 0;
+    while (VELK_CarController::turnAngle != 0.0f && frames < 600) {
+        engine->frame(1.0 / 60.0);
+        ++frames;
+        EXPECT_LE(VELK_CarController::turnAngle, 0.0f);
+        EXPECT_GE(VELK_CarController::turnAngle, last);
+        EXPECT_LT(VELK_CarController::turnAngle - last, rates.returnPerSecond / 60.0f + 1e-5f);
+        last = VELK_CarController::turnAngle;
+    }
     EXPECT_EQ(VELK_CarController::turnAngle, 0.0f);
+    EXPECT_GT(frames, 20);
+    EXPECT_LT(frames, 90);
 }
 
 class PedalButtonTest : public drivingtest::DrivingTest {

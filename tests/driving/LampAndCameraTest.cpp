@@ -6,6 +6,8 @@
 #include "platform/physics/WheelCollider.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/render/Camera.h"
+#include "scenes/ChaseCamera.h"
 #include "scenes/TestTrackLap.h"
 #include "tests/driving/DrivingFixture.h"
 
@@ -101,6 +103,53 @@ TEST_F(ChaseCameraTest, InFrontWithSnapRotationFacesTheBusExactlyAfterEveryStep)
     steps(1);
     const bd::Vec3 toBus2 = glm::normalize(target->position() - follow->transform().position());
     EXPECT_NEAR(glm::dot(follow->transform().forward(), toBus2), 1.0f, 1e-5f);
+}
+
+// The bus drives round bends from a hairpin to a sweeping curve at a speed a driver would take
+// them (about 0.25 g): the road ahead of the bus (40 m, or one radian of a tight bend) stays well
+// inside the picture, and the camera looks within a few degrees of the bus's heading.
+TEST_F(ChaseCameraTest, OnEveryBendTheRoadAheadStaysInView) {
+    auto& camera = follow->object().addComponent<bd::Camera>();
+    for (float radius : {20.0f, 40.0f, 80.0f, 200.0f}) {
+        for (float side : {1.0f, -1.0f}) {
+            SCOPED_TRACE("radius " + std::to_string(radius) + (side > 0 ? " right" : " left"));
+            scenes::chaseBus(*follow, *target);
+            const float speed = std::min(std::sqrt(2.5f * radius), 25.0f);
+            // Along +Z, then round a circle whose centre lies `radius` to the side of the start.
+            auto pose = [&](float s, bd::Vec3& at, float& heading) {
+                if (s < 0.0f) {
+                    at = {0, 0, s};
+                    heading = 0.0f;
+                    return;
+                }
+                const float a = s / radius;
+                at = {side * radius * (1.0f - std::cos(a)), 0, radius * std::sin(a)};
+                heading = side * glm::degrees(a);
+            };
+            bd::Vec3 at;
+            float heading = 0.0f;
+            pose(-60.0f, at, heading);
+            follow->transform().setPosition(at + bd::Vec3(0, 5, -14));
+            follow->transform().setRotation(bd::Quat(1, 0, 0, 0));
+            float worst = 0.0f, lag = 0.0f;
+            for (float s = -60.0f; s < std::min(radius * 3.0f, 300.0f); s += speed * 0.02f) {
+                pose(s, at, heading);
+                target->setPosition(at);
+                target->setRotation(bd::angleAxis(heading, bd::kUp));
+                steps(1);
+                if (s < 0.0f) continue;
+                bd::Vec3 ahead;
+                pose(s + std::min(40.0f, radius), ahead, heading);
+                const bd::Vec3 p = camera.worldToScreenPoint(ahead, 1280, 720);
+                ASSERT_GT(p.z, 0.0f);
+                worst = std::max(worst, std::abs(p.x - 640.0f) / 640.0f);
+                const bd::Vec3 f = follow->transform().forward(), h = target->forward();
+                lag = std::max(lag, glm::degrees(std::acos(std::clamp(glm::dot(glm::normalize(bd::Vec3(f.x, 0, f.z)), h), -1.0f, 1.0f))));
+            }
+            EXPECT_LT(worst, 0.6f) << "the road ahead drifts to the edge of the picture";
+            EXPECT_LT(lag, 4.0f) << "the camera trails the bus's heading";
+        }
+    }
 }
 
 }  // namespace

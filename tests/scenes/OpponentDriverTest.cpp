@@ -116,11 +116,12 @@ TEST_F(Opponent, SteeringOverrideAndSpeedArePerBus) {
     bus.controller->steerOverride = -0.5f;
     bus.controller->accelerateButton->value = true;
     steps(50);
-    for (int i : {0, 1}) EXPECT_FLOAT_EQ(bus.wheelColliders[std::size_t(i)]->steerAngle, -15.0f);
+    const float lock = bus.controller->maxSteerAngle;
+    for (int i : {0, 1}) EXPECT_FLOAT_EQ(bus.wheelColliders[std::size_t(i)]->steerAngle, -0.5f * lock);
     EXPECT_FLOAT_EQ(conbush::sped, 7.0f);
     bus.controller->steerOverride.reset();
     steps(1);
-    EXPECT_FLOAT_EQ(bus.wheelColliders[0]->steerAngle, 30.0f) << "without it the shared wheel steers";
+    EXPECT_FLOAT_EQ(bus.wheelColliders[0]->steerAngle, lock) << "without it the shared wheel steers";
 }
 
 }  // namespace

@@ -110,26 +110,36 @@ TEST_F(ControlPresserTest, SteeringKeysDragClockwiseRoundTheWheelAndLetGo) {
     Vec2 centre = bd::ControlPresser::controlCentre(wheel);
 
     presser.inputDown(scene(), "D");
-    for (int i = 0; i < 60; ++i) frame();
+    for (int i = 0; i < 90; ++i) frame();
     ASSERT_GT(path.size(), 10u);
     // Clockwise from the top: the angle from screen-up grows, every point well away from the centre
-    // and on the wheel; it ends past full lock (200 degrees) and stays there while held.
+    // and on the wheel; it ends at full lock (200 degrees) and stays there while held.
+    auto clockwise = [&](Vec2 p) {
+        Vec2 d = p - centre;
+        return std::fmod(glm::degrees(std::atan2(d.x, d.y)) + 360.0f, 360.0f);
+    };
     float last = -1.0f;
     for (Vec2 p : path) {
-        Vec2 d = p - centre;
-        EXPECT_GT(glm::length(d), 20.0f);
+        EXPECT_GT(glm::length(p - centre), 20.0f);
         EXPECT_TRUE(wheel.getComponent<bd::RectTransform>()->contains(p));
-        float clockwise = std::fmod(glm::degrees(std::atan2(d.x, d.y)) + 360.0f, 360.0f);
         if (last >= 0.0f) {
-            EXPECT_GE(clockwise + 1e-3f, last);
+            EXPECT_GE(clockwise(p) + 1e-3f, last);
         }
-        last = clockwise;
+        last = clockwise(p);
     }
     EXPECT_NEAR(last, bd::ControlPresser::kWheelFullTurn, 0.01f);
     EXPECT_EQ(ups, 0);
+    // Released, the keys bring the wheel back to the top without a jump, then let it go.
     presser.inputUp(scene(), "D");
-    frame();
+    path.clear();
+    for (int i = 0; i < 90 && ups == 0; ++i) frame();
     EXPECT_EQ(ups, 1);
+    ASSERT_GT(path.size(), 10u);
+    for (std::size_t i = 1; i < path.size(); ++i) {
+        EXPECT_LE(clockwise(path[i]), clockwise(path[i - 1]) + 1e-3f);
+        EXPECT_LT(clockwise(path[i - 1]) - clockwise(path[i]), 13.0f);
+    }
+    EXPECT_NEAR(glm::length(path.back() - (centre + Vec2(0, glm::length(path.back() - centre)))), 0.0f, 0.01f);
 
     // Left turns the other way round; when the wheel is hidden the side button takes the key.
     path.clear();
@@ -138,7 +148,7 @@ TEST_F(ControlPresserTest, SteeringKeysDragClockwiseRoundTheWheelAndLetGo) {
     ASSERT_GE(path.size(), 2u);
     EXPECT_LT(path.back().x, centre.x);
     presser.inputUp(scene(), "Left");
-    frame();
+    for (int i = 0; i < 30; ++i) frame();
     Counts side;
     counted("steerLeft", {0.3f, 0}, {0, 100}, {100, 100}, side);
     wheel.setActive(false);
