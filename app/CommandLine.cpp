@@ -40,6 +40,13 @@ std::vector<OptionSpec> optionTable() {
              o.dataDir = a;
              return !a.empty();
          }},
+        {"--quality", "LEVEL", "graphics level low, medium or high (kept for later starts)",
+         [](Options& o, const std::string& a) {
+             const char* names[] = {"low", "medium", "high"};
+             for (int i = 0; i < 3; ++i)
+                 if (a == names[i]) o.quality = i;
+             return o.quality >= 0;
+         }},
         {"--scene", "N", "scene to start in: 0 menu (default), 1 driving, 2 test track",
          [](Options& o, const std::string& a) { return toInt(a, o.scene, 0, 1000); }},
         {"--routes", "", "print every route: start, sections, terminal, length, stops, checkpoints, gas",

@@ -20,6 +20,8 @@ struct Options {
     std::string dataDir;
     int width = 1280;
     int height = 720;
+    // Graphics level from --quality (0 low, 1 medium, 2 high); -1 keeps the stored one.
+    int quality = -1;
     // Scene index to start in.
     int scene = 0;
     // Print the route table of the island and quit.

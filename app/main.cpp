@@ -12,6 +12,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/HeadlessRunner.h"
 #include "platform/gl/Window.h"
+#include "platform/render/QualitySettings.h"
+#include "progress/ProgressKeys.h"
 #include "scenes/SceneList.h"
 #include "scenes/TestTrackLap.h"
 #include "world/RouteTable.h"
@@ -66,6 +68,9 @@ int main(int argc, char** argv) {
     config.screenHeight = options.height;
     bd::Engine engine(config);
     scenes::registerScenes(engine.scenes());
+    auto& quality = engine.service<bd::QualitySettings>();
+    quality.keepIn(progress::keys::settingsQuality.name);
+    if (options.quality >= 0) quality.setLevel(options.quality);
 
     if (config.headless) {
         if (!engine.loadSceneNow(options.scene)) return 1;

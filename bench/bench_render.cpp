@@ -1,100 +1,240 @@
-// Frames per second of the test track at 1280x720 on the offscreen driver, beside an empty
-// scene's, each the median over a few hundred frames (simulation, drawing and swap included).
-// Beside the wall time, the processor time of all the process's threads per frame (the renderer's
-// own threads included), which stays put when other work shares the machine.
-// Run pinned to two cores as CI has them: taskset -c 0,1 bench_render
+// What the player sees, timed at 1280x720 on the offscreen driver for each quality level: the island
+// driving scene on the coast (Colombo) and in the hills (Badulla), by day and by night with the head
+// lamps on, the menu with its garage backdrop, and a load from the menu to the drive (time to the
+// first driving frame, the longest menu frame while the drive builds, the longest frame after it).
+// Each row prints the frame time median and 99th percentile, the processor time of all the
+// process's threads per frame (the renderer's threads included; it stays put when other work shares
+// the machine), and the draw calls and triangles of a frame.
+// Run pinned to two cores as CI has them: LP_NUM_THREADS=2 taskset -c 0,1 bench_render [words]
+#include <unistd.h>
+
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/app/SceneLoader.h"
 #include "platform/core/Engine.h"
 #include "platform/gl/Window.h"
 #include "platform/render/QualitySettings.h"
+#include "progress/ProgressKeys.h"
 #include "scenes/SceneList.h"
 
 namespace {
 
 constexpr int kWarmUpFrames = 30;
-constexpr int kMeasuredFrames = 300;
+constexpr int kMeasuredFrames = 240;
+// Frames timed after the first driving frame of a load.
+constexpr int kFramesAfterLoad = 60;
 
-struct Result {
-    double medianMs = 0;
-    double cpuMs = 0;
-    int drawCalls = 0;
-    std::size_t triangles = 0;
+using Clock = std::chrono::steady_clock;
+double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
+
+// Processor time of every thread of the process so far, milliseconds.
+double cpuNow() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
+
+double percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, std::size_t(p * double(v.size() - 1) + 0.5))];
+}
+
+enum class Place { None, Coast, Hills, Menu };
+
+struct Case {
+    std::string name;
+    Place place;
+    bool night = false;
+    bool load = false;
 };
 
-// Plays `sceneIndex` (-1 for an empty scene) at `quality` and times every frame.
-Result measure(int sceneIndex, int quality) {
-    auto dir = std::filesystem::temp_directory_path() / "busdrive-bench-render";
-    std::filesystem::create_directories(dir);
-    bd::EngineConfig config;
-    config.dataDir = dir.string();
-    config.headless = false;
-    config.echoLog = false;
-    bd::Engine engine(config);
-    bd::WindowConfig wc;
-    wc.offscreen = true;
-    std::string error;
-    auto opened = bd::Window::open(engine, wc, error);
-    if (!opened) {
-        std::fprintf(stderr, "bench_render: %s\n", error.c_str());
-        std::exit(1);
+// One engine with an offscreen window at `quality`, the profile set for `c`.
+struct Stage {
+    std::filesystem::path dir;
+    std::unique_ptr<bd::Engine> engine;
+    bd::Window* window = nullptr;
+
+    ~Stage() {
+        engine.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
     }
-    bd::Window& window = engine.installService(std::move(opened));
-    engine.service<bd::QualitySettings>().setLevel(quality);
-    scenes::registerScenes(engine.scenes());
-    if (sceneIndex >= 0) engine.loadSceneNow(sceneIndex);
-    // Processor time of every thread of the process so far, milliseconds.
-    auto cpuNow = [] {
-        rusage u{};
-        getrusage(RUSAGE_SELF, &u);
-        return (double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3);
-    };
+    Stage(const Case& c, int quality) {
+        dir = std::filesystem::temp_directory_path() / ("busdrive-bench-render-" + std::to_string(getpid()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        bd::EngineConfig config;
+        config.dataDir = dir.string();
+        config.headless = false;
+        config.echoLog = false;
+        engine = std::make_unique<bd::Engine>(config);
+        bd::WindowConfig wc;
+        wc.offscreen = true;
+        std::string error;
+        auto opened = bd::Window::open(*engine, wc, error);
+        if (!opened) {
+            std::fprintf(stderr, "bench_render: %s\n", error.c_str());
+            std::exit(1);
+        }
+        window = &engine->installService(std::move(opened));
+        engine->service<bd::QualitySettings>().setLevel(quality);
+        scenes::registerScenes(engine->scenes());
+        using namespace progress;
+        set(engine->prefs(), keys::routeName, c.place == Place::Hills ? "r320n" : "r2g");
+        set(engine->prefs(), keys::daytext, c.night ? 2 : 1);
+    }
+    // One frame, waited for until the driver has finished it; milliseconds.
+    double frame() {
+        auto t0 = Clock::now();
+        engine->frame(1.0 / 60.0);
+        window->waitForGpu();
+        return msSince(t0);
+    }
+};
+
+struct Row {
+    double median = 0, p99 = 0, cpu = 0;
+    int draws = 0;
+    std::size_t triangles = 0;
+    std::string note;
+};
+
+Row measureScene(const Case& c, int quality) {
+    Stage s(c, quality);
+    if (c.place != Place::None) s.engine->loadSceneNow(c.place == Place::Menu ? scenes::kMenuScene : scenes::kDrivingScene);
+    for (int i = 0; i < kWarmUpFrames; ++i) {
+        s.frame();
+        // The lamps go on once the scene has started, as the player would switch them.
+        if (i == 2 && c.night) s.window->presser().inputDown(s.engine->scene(), "L");
+        if (i == 3 && c.night) s.window->presser().inputUp(s.engine->scene(), "L");
+    }
     std::vector<double> ms;
-    double cpu0 = 0;
-    for (int i = 0; i < kWarmUpFrames + kMeasuredFrames; ++i) {
-        if (i == kWarmUpFrames) cpu0 = cpuNow();
-        auto t0 = std::chrono::steady_clock::now();
-        engine.frame(1.0 / 60.0);
-        window.waitForGpu();
-        auto t1 = std::chrono::steady_clock::now();
-        if (i >= kWarmUpFrames) ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    double cpu0 = cpuNow();
+    for (int i = 0; i < kMeasuredFrames; ++i) ms.push_back(s.frame());
+    // BENCH_SHOTS=folder keeps a picture of each row's last frame, to look at what was timed.
+    if (const char* shots = std::getenv("BENCH_SHOTS")) {
+        std::string file = c.name + "-" + std::to_string(quality) + ".png";
+        std::replace(file.begin(), file.end(), ' ', '-');
+        s.window->requestScreenshot(std::string(shots) + "/" + file);
+        s.engine->frame(1.0 / 60.0);
+        s.window->finishScreenshots();
     }
-    double cpuMs = (cpuNow() - cpu0) / kMeasuredFrames;
-    std::nth_element(ms.begin(), ms.begin() + long(ms.size() / 2), ms.end());
-    return {ms[ms.size() / 2], cpuMs, window.lastDrawCalls(), window.lastTriangles()};
+    Row r;
+    r.cpu = (cpuNow() - cpu0) / kMeasuredFrames;
+    r.median = percentile(ms, 0.5);
+    r.p99 = percentile(ms, 0.99);
+    r.draws = s.window->lastDrawCalls();
+    r.triangles = s.window->lastTriangles();
+    return r;
+}
+
+// Menu to drive as the Start button does it: the drive builds in the background while the menu
+// goes on drawing; timed from the start of the load to the end of the first driving frame.
+Row measureLoad(const Case& c, int quality) {
+    Stage s(c, quality);
+    s.engine->loadSceneNow(scenes::kMenuScene);
+    for (int i = 0; i < kWarmUpFrames; ++i) s.frame();
+    auto t0 = Clock::now();
+    double cpu0 = cpuNow();
+    auto load = s.engine->service<bd::SceneLoader>().loadAsync(scenes::kDrivingScene);
+    double longestWhileLoading = 0, firstFrame = 0, toFirst = 0;
+    int framesWhileLoading = 0;
+    // The frame that activates the drive also draws its first picture.
+    while (!load->isDone()) {
+        double ms = s.frame();
+        if (load->isDone()) {
+            firstFrame = ms;
+            toFirst = msSince(t0);
+        } else {
+            longestWhileLoading = std::max(longestWhileLoading, ms);
+            ++framesWhileLoading;
+        }
+    }
+    double cpuLoad = cpuNow() - cpu0;
+    std::vector<double> after;
+    for (int i = 0; i < kFramesAfterLoad; ++i) after.push_back(s.frame());
+    Row r;
+    r.median = toFirst;
+    r.p99 = *std::max_element(after.begin(), after.end());
+    r.cpu = cpuLoad;
+    r.draws = s.window->lastDrawCalls();
+    r.triangles = s.window->lastTriangles();
+    char note[160];
+    std::snprintf(note, sizeof note, "first frame %.0f ms; menu frames while loading: %d, longest %.0f ms", firstFrame,
+                  framesWhileLoading, longestWhileLoading);
+    r.note = note;
+    return r;
+}
+
+
+// Prints one row, measured in this process.
+void printRow(const Case& c, int quality) {
+    const char* levels[] = {"Low", "Medium", "High"};
+    std::string name = c.name + " (" + levels[quality] + ")";
+    Row r = c.load ? measureLoad(c, quality) : measureScene(c, quality);
+    std::printf("%-30s %9.1f %9.1f %8.1f %8.2f %7d %10zu %s\n", name.c_str(), r.median, r.p99,
+                c.load ? 0.0 : 1000.0 / r.median, r.cpu, r.draws, r.triangles, r.note.c_str());
+    std::fflush(stdout);
+}
+
+// True when every comma-separated word of `filter` is in `name`.
+bool matches(const std::string& name, const std::string& filter) {
+    for (std::size_t p = 0; p <= filter.size();) {
+        std::size_t e = std::min(filter.find(',', p), filter.size());
+        if (name.find(filter.substr(p, e - p)) == std::string::npos) return false;
+        p = e + 1;
+    }
+    return true;
 }
 
 }  // namespace
 
-// Optional arguments pick cases by a word of their name (empty, Low, Medium, High).
+// Optional arguments pick rows by words of their name: "coast", "night", "menu", "load", "Low,menu".
+// Every row runs in a process of its own, so each load starts as cold as the game's first one and
+// no row inherits another's memory.
 int main(int argc, char** argv) {
-    std::printf("bench_render: 1280x720 offscreen, median of %d frames after %d warm-up frames\n", kMeasuredFrames,
-                kWarmUpFrames);
-    std::printf("%-26s %9s %8s %8s %7s %10s\n", "scene", "ms/frame", "fps", "cpu ms", "draws", "triangles");
-    struct Case {
-        const char* name;
-        int scene;
-        int quality;
-    };
-    const Case cases[] = {{"empty scene", -1, 1},
-                          {"test track (Low)", scenes::kTestTrackScene, 0},
-                          {"test track (Medium)", scenes::kTestTrackScene, 1},
-                          {"test track (High)", scenes::kTestTrackScene, 2}};
-    for (const Case& c : cases) {
-        bool wanted = argc < 2;
-        for (int a = 1; a < argc; ++a) wanted = wanted || std::string(c.name).find(argv[a]) != std::string::npos;
-        if (!wanted) continue;
-        Result r = measure(c.scene, c.quality);
-        std::printf("%-26s %9.2f %8.1f %8.2f %7d %10zu\n", c.name, r.medianMs, 1000.0 / r.medianMs, r.cpuMs, r.drawCalls,
-                    r.triangles);
+    const char* levels[] = {"Low", "Medium", "High"};
+    const std::vector<Case> cases = {{"empty scene", Place::None},
+                                     {"coast day", Place::Coast},
+                                     {"coast night lamps", Place::Coast, true},
+                                     {"hills day", Place::Hills},
+                                     {"hills night lamps", Place::Hills, true},
+                                     {"menu garage", Place::Menu},
+                                     {"load menu->drive", Place::Menu, false, true}};
+    if (argc == 4 && std::string(argv[1]) == "--row") {
+        printRow(cases.at(std::size_t(std::atoi(argv[2]))), std::atoi(argv[3]));
+        return 0;
+    }
+    std::printf("bench_render: 1280x720 offscreen, %d frames after %d warm-up frames; ms are wall time, cpu is "
+                "all threads\n",
+                kMeasuredFrames, kWarmUpFrames);
+    std::printf("  (load rows: median = ms to the first driving frame, p99 = longest of the %d frames after it, "
+                "cpu = ms of processor time for the whole load)\n",
+                kFramesAfterLoad);
+    std::printf("%-30s %9s %9s %8s %8s %7s %10s\n", "scene", "median ms", "p99 ms", "fps", "cpu ms", "draws",
+                "triangles");
+    std::fflush(stdout);
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    for (int q = 0; q < 3; ++q) {
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            std::string name = cases[i].name + " (" + levels[q] + ")";
+            bool wanted = argc < 2;
+            for (int a = 1; a < argc; ++a) wanted = wanted || matches(name, argv[a]);
+            if (!wanted) continue;
+            std::string command = self + " --row " + std::to_string(i) + " " + std::to_string(q);
+            if (std::system(command.c_str()) != 0) std::printf("%-30s failed\n", name.c_str());
+            std::fflush(stdout);
+        }
     }
     return 0;
 }

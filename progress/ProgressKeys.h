@@ -54,6 +54,9 @@ inline constexpr IntKey wndw{"wndw"};        // window design, 0 to 6
 // Vehicle controller: always 0.
 inline constexpr IntKey routsml{"routsml"};
 
+// Settings.
+inline constexpr IntKey settingsQuality{"settingsQuality"};  // graphics level: 0 Low, 1 Medium, 2 High; absent Medium
+
 // Set to 1 once the profile has received its one-time starting balance.
 inline constexpr IntKey startGrant{"startGrant"};
 

@@ -1,6 +1,8 @@
 // Mesh upload: positions, normals, uvs and colours interleaved.
 #include "platform/gl/GpuMesh.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace bd::gl {
@@ -13,6 +15,7 @@ GpuMesh& GpuMesh::operator=(GpuMesh&& o) noexcept {
     ebo_ = o.ebo_;
     indexCount_ = o.indexCount_;
     version_ = o.version_;
+    longestEdge_ = o.longestEdge_;
     boundsMin = o.boundsMin;
     boundsMax = o.boundsMax;
     o.vao_ = o.vbo_ = o.ebo_ = 0;
@@ -49,9 +52,15 @@ void GpuMesh::upload(const Mesh& mesh) {
     // Drop indices that point past the vertex list rather than read outside the buffer.
     std::vector<std::uint32_t> indices;
     indices.reserve(mesh.indices.size());
-    for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3)
-        if (mesh.indices[t] < n && mesh.indices[t + 1] < n && mesh.indices[t + 2] < n)
-            indices.insert(indices.end(), {mesh.indices[t], mesh.indices[t + 1], mesh.indices[t + 2]});
+    float longest = 0;
+    for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+        std::uint32_t a = mesh.indices[t], b = mesh.indices[t + 1], c = mesh.indices[t + 2];
+        if (a >= n || b >= n || c >= n) continue;
+        indices.insert(indices.end(), {a, b, c});
+        const Vec3 &pa = mesh.positions[a], &pb = mesh.positions[b], &pc = mesh.positions[c];
+        longest = std::max({longest, glm::dot(pb - pa, pb - pa), glm::dot(pc - pb, pc - pb), glm::dot(pa - pc, pa - pc)});
+    }
+    longestEdge_ = std::sqrt(longest);
 
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);

@@ -26,6 +26,8 @@ public:
 
     GLsizei indexCount() const { return indexCount_; }
     std::uint64_t version() const { return version_; }
+    // Length of the longest triangle edge, metres of the mesh's own space.
+    float longestEdge() const { return longestEdge_; }
     // Local bounds of the uploaded positions.
     Vec3 boundsMin{0.0f}, boundsMax{0.0f};
 
@@ -33,6 +35,7 @@ private:
     GLuint vao_ = 0, vbo_ = 0, ebo_ = 0;
     GLsizei indexCount_ = 0;
     std::uint64_t version_ = 0;
+    float longestEdge_ = 0;
 };
 
 }  // namespace bd::gl

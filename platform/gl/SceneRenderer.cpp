@@ -28,6 +28,9 @@ namespace {
 constexpr float kFullDaylight = 1.7f;
 // Half size of the square the shadow map covers, metres.
 constexpr float kShadowReach = 70.0f;
+// Longest triangle edge whose fog is worked out at its corners, metres; meshes with longer ones
+// (the sea, wide grounds) take their fog per pixel.
+constexpr float kVertexFogEdge = 40.0f;
 
 struct Frustum {
     std::array<glm::vec4, 6> planes;
@@ -51,13 +54,6 @@ struct Frustum {
     }
 };
 
-int patternCode(const std::string& pattern) {
-    if (pattern.empty()) return 0;
-    if (pattern == "asphalt" || pattern == "road") return 1;
-    if (pattern == "grass" || pattern == "field" || pattern == "ground") return 2;
-    return 3;
-}
-
 struct DrawItem {
     MeshRenderer* renderer;
     glm::mat4 model;
@@ -78,9 +74,7 @@ struct SceneRenderer::Frame {
     float daylight = 1.0f;
     float fogStart = 150.0f, fogEnd = 900.0f;
     bool shadows = false;
-    int lightCount = 0;
-    Vec3 lightPos[shaders::kMaxLocalLights], lightDir[shaders::kMaxLocalLights], lightColor[shaders::kMaxLocalLights];
-    float lightRange[shaders::kMaxLocalLights] = {}, lightCos[shaders::kMaxLocalLights] = {};
+    std::vector<LampPass::Lamp> lamps;
     std::vector<DrawItem> dynamic;
     std::unique_ptr<Frustum> frustum;
 };
@@ -97,10 +91,8 @@ SceneRenderer::~SceneRenderer() {
 
 bool SceneRenderer::init(std::string& error) {
     // The plainest world program must build; the other combinations are built when first needed.
-    Material plain;
     Frame probe;
-    GLuint unused = 0;
-    if (!worldFor(plain, probe, unused).id()) {
+    if (!worldFor(DrawEntry{}, false, probe).id()) {
         error = "world shader: " + buildError_;
         return false;
     }
@@ -227,14 +219,15 @@ void SceneRenderer::draw(Scene& scene, int width, int height) {
                glm::distance(b->transform().position(), f.cameraPos);
     });
     for (Light* l : locals) {
-        if (f.lightCount == shaders::kMaxLocalLights) break;
-        int i = f.lightCount++;
-        f.lightPos[i] = l->transform().position();
-        f.lightDir[i] = glm::normalize(l->transform().forward());
-        f.lightColor[i] = l->color * l->intensity;
-        f.lightRange[i] = std::max(l->range, 0.1f);
-        f.lightCos[i] = l->type == Light::Type::Spot ? std::cos(glm::radians(std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f)) : -2.0f;
+        LampPass::Lamp lamp;
+        lamp.position = l->transform().position();
+        lamp.direction = glm::normalize(l->transform().forward());
+        lamp.color = l->color * l->intensity;
+        lamp.range = std::max(l->range, 0.1f);
+        lamp.coneCos = l->type == Light::Type::Spot ? std::cos(glm::radians(std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f)) : -2.0f;
+        f.lamps.push_back(lamp);
     }
+    lamps_.prepare(f.lamps, f.viewProj, width, height);
 
     // Renderers: static ones go to the batches, the rest draw one by one.
     std::vector<MeshRenderer*> statics;
@@ -327,17 +320,14 @@ void SceneRenderer::drawSky(Frame& f) {
     glDepthMask(GL_TRUE);
 }
 
-Program& SceneRenderer::worldFor(const Material& m, Frame& f, GLuint& texture) {
-    texture = m.texture.empty() ? 0 : textures_.get(m.texture);
-    // Below full resolution the quality level asks for cheap pixels: surfaces lose their pattern.
-    bool plain = !engine_.service<QualitySettings>().level().patternedSurfaces;
-    int key = (plain ? 0 : patternCode(m.pattern)) | (texture ? 4 : 0) | (m.unlit ? 8 : 0) | (f.shadows && !m.unlit ? 16 : 0) |
-              (f.lightCount > 0 && !m.unlit ? 32 : 0);
+Program& SceneRenderer::worldFor(const DrawEntry& e, bool fogPerPixel, Frame& f) {
+    bool unlit = e.material && e.material->unlit;
+    int key = e.pattern | (e.texture ? 4 : 0) | (unlit ? 8 : 0) | (f.shadows && !unlit ? 16 : 0) | (fogPerPixel ? 32 : 0);
     WorldVariant& v = worlds_[key];
     if (!v.program) {
         std::string defines = "#version 330 core\n#define PATTERN " + std::to_string(key & 3) + "\n#define TEXTURED " +
                               std::to_string((key >> 2) & 1) + "\n#define UNLIT " + std::to_string((key >> 3) & 1) +
-                              "\n#define SHADOWS " + std::to_string((key >> 4) & 1) + "\n#define LAMPS " +
+                              "\n#define SHADOWS " + std::to_string((key >> 4) & 1) + "\n#define FOG_PIXEL " +
                               std::to_string((key >> 5) & 1) + "\n";
         std::string vs = defines + shaders::kWorldVertex, fs = defines + shaders::kWorldFragment;
         v.program = std::make_unique<Program>();
@@ -369,14 +359,6 @@ void SceneRenderer::setFrameUniforms(Program& p, Frame& f) {
     p.set("uFogColor", f.fogColor);
     p.set("uFogStart", f.fogStart);
     p.set("uFogEnd", f.fogEnd);
-    p.set("uLightCount", f.lightCount);
-    if (f.lightCount > 0) {
-        glUniform3fv(p.location("uLightPos"), f.lightCount, &f.lightPos[0][0]);
-        glUniform3fv(p.location("uLightDir"), f.lightCount, &f.lightDir[0][0]);
-        glUniform3fv(p.location("uLightColor"), f.lightCount, &f.lightColor[0][0]);
-        glUniform1fv(p.location("uLightRange"), f.lightCount, f.lightRange);
-        glUniform1fv(p.location("uLightCos"), f.lightCount, f.lightCos);
-    }
 }
 
 void SceneRenderer::bindMaterial(Program& p, const Material& m, GLuint texture) {
@@ -404,24 +386,28 @@ void SceneRenderer::drawOpaque(Frame& f, bool transparent) {
     glBindTexture(GL_TEXTURE_2D, f.shadows ? shadowTex_ : 0);
     auto isTransparent = [](const Material& m) { return m.color.a < 0.999f; };
 
-    // One entry per draw: statics in world space (no model matrix), dynamics with theirs.
-    struct Entry {
-        float order;
-        const Material* material;
-        const GpuMesh* mesh;
-        const glm::mat4* model;
-        std::size_t triangles;
-    };
-    std::vector<Entry> entries;
-    // Nearest first, and large surfaces (ground, terrain) after what stands on them, so the depth
-    // test drops their hidden pixels before they are shaded; blended ones go back to front.
-    auto orderOf = [&](Vec3 lo, Vec3 hi) {
+    // Below full resolution the quality level asks for cheap pixels: surfaces lose their pattern.
+    const bool patterned = engine_.service<QualitySettings>().level().patternedSurfaces;
+    auto entryFor = [&](const Material& m, const GpuMesh& mesh, const glm::mat4* model, Vec3 lo, Vec3 hi) {
+        DrawEntry e;
         Vec3 nearest = glm::clamp(f.cameraPos, lo, hi);
-        return glm::distance(nearest, f.cameraPos) + 0.5f * glm::distance(lo, hi);
+        // Nearest first, and large surfaces (ground, terrain) after what stands on them, so the depth
+        // test drops their hidden pixels before they are shaded; blended ones go back to front.
+        e.order = glm::distance(nearest, f.cameraPos) + 0.5f * glm::distance(lo, hi);
+        e.material = &m;
+        e.mesh = &mesh;
+        e.model = model;
+        e.triangles = std::size_t(mesh.indexCount() / 3);
+        e.lo = lo;
+        e.hi = hi;
+        e.texture = m.texture.empty() ? 0 : textures_.get(m.texture);
+        e.pattern = patterned ? patternCode(m.pattern) : 0;
+        return e;
     };
+    std::vector<DrawEntry> entries;
     for (const auto& b : statics_.batches()) {
         if (isTransparent(*b->material) != transparent || !f.frustum->box(b->min, b->max)) continue;
-        entries.push_back({orderOf(b->min, b->max), b->material.get(), &b->mesh, nullptr, b->triangles});
+        entries.push_back(entryFor(*b->material, b->mesh, nullptr, b->min, b->max));
     }
     for (const DrawItem& d : f.dynamic) {
         if (isTransparent(*d.renderer->sharedMaterial) != transparent) continue;
@@ -431,27 +417,28 @@ void SceneRenderer::drawOpaque(Frame& f, bool transparent) {
                                 glm::length(Vec3(d.model[2]))});
         float r = glm::length(m.boundsMax - m.boundsMin) * 0.5f * scale;
         if (!f.frustum->sphere(c, r)) continue;
-        entries.push_back({orderOf(c - Vec3(r), c + Vec3(r)), d.renderer->sharedMaterial.get(), &m, &d.model,
-                           std::size_t(m.indexCount() / 3)});
+        entries.push_back(entryFor(*d.renderer->sharedMaterial, m, &d.model, c - Vec3(r), c + Vec3(r)));
     }
-    std::sort(entries.begin(), entries.end(), [transparent](const Entry& a, const Entry& b) {
+    std::sort(entries.begin(), entries.end(), [transparent](const DrawEntry& a, const DrawEntry& b) {
         return transparent ? a.order > b.order : a.order < b.order;
     });
 
     Program* current = nullptr;
     const Material* bound = nullptr;
+    bool boundFog = false;
     bool identity = false;
-    for (const Entry& e : entries) {
-        if (e.material != bound) {
-            GLuint tex = 0;
-            Program& p = worldFor(*e.material, f, tex);
+    for (const DrawEntry& e : entries) {
+        bool fogPerPixel = e.mesh->longestEdge() > kVertexFogEdge;
+        if (e.material != bound || fogPerPixel != boundFog) {
+            Program& p = worldFor(e, fogPerPixel, f);
             if (&p != current) {
                 p.use();
                 current = &p;
                 identity = false;
             }
-            bindMaterial(p, *e.material, tex);
+            bindMaterial(p, *e.material, e.texture);
             bound = e.material;
+            boundFog = fogPerPixel;
         }
         if (e.model) {
             current->set("uModel", *e.model);
@@ -465,6 +452,14 @@ void SceneRenderer::drawOpaque(Frame& f, bool transparent) {
         e.mesh->draw();
         ++stats_.drawCalls;
         stats_.triangles += e.triangles;
+    }
+    if (!transparent && lamps_.active()) {
+        LampPass::Look look{f.cameraPos, f.fogStart, f.fogEnd, noiseTex_};
+        lamps_.draw(entries, f.viewProj, look, stats_.drawCalls, stats_.triangles);
+        if (!lamps_.error().empty() && lampError_ != lamps_.error()) {
+            lampError_ = lamps_.error();
+            engine_.log().error("lamp shader: " + lampError_);
+        }
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

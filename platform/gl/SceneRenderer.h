@@ -11,7 +11,9 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/gl/DrawList.h"
 #include "platform/gl/GlProgram.h"
+#include "platform/gl/LampPass.h"
 #include "platform/gl/MeshCache.h"
 #include "platform/gl/StaticBatches.h"
 #include "platform/gl/TextureCache.h"
@@ -55,9 +57,9 @@ private:
     void drawSky(Frame& f);
     void drawOpaque(Frame& f, bool transparent);
     void drawTexts(Frame& f);
-    // The world program for a material under this frame's lighting, built on first use, with
-    // the frame's uniforms set once per frame.
-    Program& worldFor(const Material& m, Frame& f, GLuint& texture);
+    // The world program for a draw under this frame's lighting, built on first use, with the
+    // frame's uniforms set once per frame.
+    Program& worldFor(const DrawEntry& e, bool fogPerPixel, Frame& f);
     void setFrameUniforms(Program& p, Frame& f);
     void bindMaterial(Program& p, const Material& m, GLuint texture);
 
@@ -77,6 +79,8 @@ private:
     MeshCache meshes_;
     StaticBatches statics_;
     TextureCache textures_;
+    LampPass lamps_;
+    std::string lampError_;
     FrameStats stats_;
     unsigned frameCounter_ = 0;
     std::string buildError_;

@@ -4,10 +4,12 @@
 namespace bd::gl::shaders {
 
 // Both world stages are built with a prefix of defines (PATTERN 0..3, TEXTURED, UNLIT, SHADOWS,
-// LAMPS): Mesa's software renderer runs both sides of a branch, so each combination gets its own
-// short program. Without lamps the light from the sun and the sky, the fog and the emission are
-// worked out per vertex (static geometry is cut fine enough for that) and folded into one factor
-// and one offset, so a pixel costs a texture fetch or two and a multiply-add.
+// FOG_PIXEL): Mesa's software renderer runs both sides of a branch, so each combination gets its
+// own short program. The light from the sun and the sky, the fog and the emission are worked out
+// per vertex and folded into one factor and one offset, so a pixel costs a texture fetch or two and
+// a multiply-add. Meshes with triangles too long for fog at the corners (the sea, wide grounds)
+// take FOG_PIXEL: their fog is worked out per pixel from the distance. Lamps add their light in a
+// pass of their own (kLampVertex), over only the pixels they reach.
 const char* const kWorldVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -26,29 +28,22 @@ uniform vec3 uCameraPos;
 uniform vec3 uFogColor;
 uniform float uFogStart;
 uniform float uFogEnd;
+invariant gl_Position;
 out vec2 vUv;
 out vec4 vLightPos;
-#if LAMPS
-out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vColor;
-#else
 out vec2 vNoiseUv;
 out vec3 vScale;   // surface colour times the light, less the fog
 out vec3 vSun;     // the sun's share of vScale, for the shadow test
 out vec3 vOffset;  // emission less the fog, plus the fog
 out float vAlpha;
+#if FOG_PIXEL
+out vec3 vWorld;
 #endif
 void main() {
     vec4 world = uModel * vec4(aPos, 1.0);
+    gl_Position = uViewProj * world;
     vUv = aUv;
     vLightPos = uLightViewProj * world;
-    gl_Position = uViewProj * world;
-#if LAMPS
-    vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
-    vColor = aColor;
-#else
 #if PATTERN == 1
     vNoiseUv = world.xz * (1.5 / 64.0);
 #elif PATTERN == 2
@@ -57,8 +52,13 @@ void main() {
     vNoiseUv = (world.xz * 0.5 + world.y) * (1.0 / 64.0);
 #endif
     vec4 base = uColor * aColor;
+#if FOG_PIXEL
+    vWorld = world.xyz;
+    float fog = 0.0;
+#else
     float fog = clamp((length(world.xyz - uCameraPos) - uFogStart) / max(uFogEnd - uFogStart, 1e-3), 0.0, 1.0);
     fog = fog * fog * (3.0 - 2.0 * fog);
+#endif
     vec3 clear = base.rgb * (1.0 - fog);
 #if UNLIT
     vScale = clear;
@@ -72,43 +72,28 @@ void main() {
 #endif
     vOffset = uEmission * (1.0 - fog) + uFogColor * fog;
     vAlpha = base.a;
-#endif
 }
 )";
 
 const char* const kWorldFragment = R"(
 in vec2 vUv;
 in vec4 vLightPos;
-#if LAMPS
-in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vColor;
-#else
 in vec2 vNoiseUv;
 in vec3 vScale;
 in vec3 vSun;
 in vec3 vOffset;
 in float vAlpha;
+#if FOG_PIXEL
+in vec3 vWorld;
 #endif
 out vec4 fragColor;
-uniform vec4 uColor;
-uniform vec3 uEmission;
 uniform sampler2D uTexture;
-uniform vec3 uSunDir;
-uniform vec3 uSunColor;
-uniform vec3 uAmbient;
+uniform sampler2DShadow uShadowMap;
+uniform sampler2D uNoise;
 uniform vec3 uCameraPos;
 uniform vec3 uFogColor;
 uniform float uFogStart;
 uniform float uFogEnd;
-uniform sampler2DShadow uShadowMap;
-uniform sampler2D uNoise;
-uniform int uLightCount;
-uniform vec3 uLightPos[8];
-uniform vec3 uLightDir[8];
-uniform vec3 uLightColor[8];
-uniform float uLightRange[8];
-uniform float uLightCos[8];  // cosine of the half cone; -2 for a point light
 
 // The pattern's tint from tileable value noise of two octaves in a small texture.
 vec3 patternAt(vec2 uv) {
@@ -136,39 +121,6 @@ float sunLit() {
 #endif
 
 void main() {
-#if LAMPS
-    vec4 base = uColor * vColor;
-#if TEXTURED
-    base *= texture(uTexture, vUv);
-#endif
-#if PATTERN == 1
-    base.rgb *= patternAt(vWorld.xz * (1.5 / 64.0));
-#elif PATTERN == 2
-    base.rgb *= patternAt(vWorld.xz * (0.12 / 64.0));
-#elif PATTERN == 3
-    base.rgb *= patternAt((vWorld.xz * 0.5 + vWorld.y) * (1.0 / 64.0));
-#endif
-    vec3 n = normalize(vNormal);
-    // Meshes come with either winding: light the side that faces the camera.
-    if (dot(n, uCameraPos - vWorld) < 0.0) n = -n;
-    float diffuse = max(dot(n, uSunDir), 0.0);
-#if SHADOWS
-    diffuse *= sunLit();
-#endif
-    vec3 light = uAmbient * (0.75 + 0.25 * n.y) + uSunColor * diffuse;
-    for (int i = 0; i < uLightCount; ++i) {
-        vec3 d = uLightPos[i] - vWorld;
-        float dist = length(d);
-        vec3 l = d / max(dist, 1e-4);
-        float fall = clamp(1.0 - dist / uLightRange[i], 0.0, 1.0);
-        fall *= fall;
-        float cone = uLightCos[i] > -1.5 ? smoothstep(uLightCos[i], uLightCos[i] + 0.08, dot(-l, uLightDir[i])) : 1.0;
-        light += uLightColor[i] * fall * cone * (0.25 + 0.75 * max(dot(n, l), 0.0));
-    }
-    vec3 color = base.rgb * light + uEmission;
-    float fog = clamp((length(vWorld - uCameraPos) - uFogStart) / max(uFogEnd - uFogStart, 1e-3), 0.0, 1.0);
-    fragColor = vec4(mix(color, uFogColor, fog * fog * (3.0 - 2.0 * fog)), base.a);
-#else
 #if SHADOWS
     vec3 scale = vScale - vSun * (1.0 - sunLit());
 #else
@@ -183,8 +135,90 @@ void main() {
 #if PATTERN != 0
     scale *= patternAt(vNoiseUv);
 #endif
+#if FOG_PIXEL
+    float fog = clamp((length(vWorld - uCameraPos) - uFogStart) / max(uFogEnd - uFogStart, 1e-3), 0.0, 1.0);
+    fog = fog * fog * (3.0 - 2.0 * fog);
+    fragColor = vec4(mix(scale + vOffset, uFogColor, fog), alpha);
+#else
     fragColor = vec4(scale + vOffset, alpha);
 #endif
+}
+)";
+
+// The lamps' pass, built with PATTERN and TEXTURED defines like the world program: drawn over the
+// opaque world again with the depth test on equal and additive blending, inside the screen
+// rectangle the lamps reach, it adds the surface colour times the lamps' light, less the fog. The
+// vertex stage places the surface exactly as the world program does.
+const char* const kLampVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProj;
+uniform vec4 uColor;
+invariant gl_Position;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec3 vBase;
+void main() {
+    vec4 world = uModel * vec4(aPos, 1.0);
+    gl_Position = uViewProj * world;
+    vWorld = world.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    vUv = aUv;
+    vBase = (uColor * aColor).rgb;
+}
+)";
+
+const char* const kLampFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec3 vBase;
+out vec4 fragColor;
+uniform sampler2D uTexture;
+uniform sampler2D uNoise;
+uniform vec3 uCameraPos;
+uniform float uFogStart;
+uniform float uFogEnd;
+uniform int uLightCount;
+uniform vec3 uLightPos[8];
+uniform vec3 uLightDir[8];
+uniform vec3 uLightColor[8];
+uniform float uLightRange[8];
+uniform float uLightCos[8];  // cosine of the half cone; -2 for a point light
+void main() {
+    vec3 base = vBase;
+#if TEXTURED
+    base *= texture(uTexture, vUv).rgb;
+#endif
+#if PATTERN == 1
+    base *= vec3(0.84 + 0.26 * texture(uNoise, vWorld.xz * (1.5 / 64.0)).r);
+#elif PATTERN == 2
+    float g = texture(uNoise, vWorld.xz * (0.12 / 64.0)).r;
+    base *= vec3(0.78 + 0.38 * g, 0.84 + 0.28 * g, 0.80 + 0.2 * g);
+#elif PATTERN == 3
+    base *= vec3(0.9 + 0.18 * texture(uNoise, (vWorld.xz * 0.5 + vWorld.y) * (1.0 / 64.0)).r);
+#endif
+    vec3 n = normalize(vNormal);
+    // Meshes come with either winding: light the side that faces the camera.
+    if (dot(n, uCameraPos - vWorld) < 0.0) n = -n;
+    vec3 light = vec3(0.0);
+    for (int i = 0; i < uLightCount; ++i) {
+        vec3 d = uLightPos[i] - vWorld;
+        float dist = length(d);
+        vec3 l = d / max(dist, 1e-4);
+        float fall = clamp(1.0 - dist / uLightRange[i], 0.0, 1.0);
+        fall *= fall;
+        float cone = uLightCos[i] > -1.5 ? smoothstep(uLightCos[i], uLightCos[i] + 0.08, dot(-l, uLightDir[i])) : 1.0;
+        light += uLightColor[i] * fall * cone * (0.25 + 0.75 * max(dot(n, l), 0.0));
+    }
+    float fog = clamp((length(vWorld - uCameraPos) - uFogStart) / max(uFogEnd - uFogStart, 1e-3), 0.0, 1.0);
+    fog = fog * fog * (3.0 - 2.0 * fog);
+    fragColor = vec4(base * light * (1.0 - fog), 1.0);
 }
 )";
 

@@ -20,8 +20,6 @@ class StaticBatches {
 public:
     // Side of a map cell, metres: batches of one cell are culled together.
     static constexpr float kCellSize = 250.0f;
-    // Longest triangle edge a batch keeps, metres: fog and light are worked out at the vertices.
-    static constexpr float kMaxEdge = 40.0f;
 
     struct Batch {
         MaterialPtr material;
@@ -36,8 +34,6 @@ public:
     // true when it rebuilt.
     bool update(const std::vector<MeshRenderer*>& renderers);
     const std::vector<std::unique_ptr<Batch>>& batches() const { return batches_; }
-    // Halves triangle edges longer than `maxEdge` until none is, sharing the new vertices.
-    static void cutLongEdges(Mesh& mesh, float maxEdge);
 
 private:
     std::uint64_t signature_ = 0;

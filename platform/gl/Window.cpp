@@ -98,6 +98,7 @@ Window::~Window() {
     if (context_) {
         SDL_GL_MakeCurrent(window_, context_);
         // GL objects go while their context still exists.
+        waitForPreviousFrame();
         ui_.reset();
         scene_.reset();
         quads_.reset();
@@ -315,6 +316,9 @@ void Window::drawFrame(Engine& engine) {
 
 void Window::render(Engine& engine) {
     SDL_GL_MakeCurrent(window_, context_);
+    // At most one frame in flight: without a display to pace the swap, the driver would otherwise
+    // queue frame after frame (and their memory) as fast as the game can send them.
+    waitForPreviousFrame();
     drawFrame(engine);
     if (!pendingScreenshot_.empty()) {
         // Read before the swap: afterwards the back buffer's contents are undefined.
@@ -324,6 +328,16 @@ void Window::render(Engine& engine) {
         pendingScreenshot_.clear();
     }
     SDL_GL_SwapWindow(window_);
+    previousFrame_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+}
+
+void Window::waitForPreviousFrame() {
+    if (!previousFrame_) return;
+    GLsync fence = static_cast<GLsync>(previousFrame_);
+    // A second at most: a lost context must not hang the game.
+    glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000ull);
+    glDeleteSync(fence);
+    previousFrame_ = nullptr;
 }
 
 }  // namespace bd

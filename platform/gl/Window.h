@@ -83,6 +83,8 @@ private:
     void handleKey(Engine& engine, int keycode, bool down, bool repeat);
     void updateSize(Engine& engine);
     void drawFrame(Engine& engine);
+    // Blocks until the driver has finished the frame before this one.
+    void waitForPreviousFrame();
 
     Engine& engine_;
     SDL_Window* window_ = nullptr;
@@ -103,6 +105,8 @@ private:
     int width_ = 0, height_ = 0;
     int uiDrawCalls_ = 0;
     double startSeconds_ = 0;
+    // Fence (GLsync) set after the last swap.
+    void* previousFrame_ = nullptr;
 };
 
 }  // namespace bd

@@ -1,4 +1,4 @@
-// Quality levels: low, medium, high.
+// Quality levels: low, medium, high, and the level kept in the store.
 #include "platform/render/QualitySettings.h"
 
 #include "platform/core/Engine.h"
@@ -20,7 +20,26 @@ bool QualitySettings::setLevel(int index) {
     }
     current_ = index;
     ++version_;
+    PrefStore& prefs = engine_.prefs();
+    if (!storeKey_.empty() && (!prefs.contains(storeKey_) || prefs.getInt(storeKey_) != index)) prefs.setInt(storeKey_, index);
     return true;
+}
+
+void QualitySettings::keepIn(std::string_view key) {
+    storeKey_.clear();
+    if (engine_.prefs().contains(key)) {
+        int stored = engine_.prefs().getInt(key);
+        if (stored >= 0 && stored < int(levels_.size())) {
+            current_ = stored;
+            ++version_;
+        } else {
+            engine_.log().warn("stored quality level " + std::to_string(stored) + " does not exist; using " +
+                               levels_[1].name);
+            current_ = 1;
+            ++version_;
+        }
+    }
+    storeKey_ = std::string(key);
 }
 
 }  // namespace bd

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Services.h"
@@ -29,13 +30,18 @@ public:
     int current() const { return current_; }
     const QualityLevel& level() const { return levels_[std::size_t(current_)]; }
     // Makes level `index` current at once; an index outside the list is refused with a log line.
+    // Once kept under a store key, the level chosen is written there too.
     bool setLevel(int index);
+    // Keeps the level in the store under `key` from now on: a level stored there becomes current
+    // (one that does not exist is reported and Medium stays), and every later choice is saved.
+    void keepIn(std::string_view key);
     // Bumped at every change, so the renderer re-applies costly settings once.
     unsigned version() const { return version_; }
 
 private:
     Engine& engine_;
     std::vector<QualityLevel> levels_;
+    std::string storeKey_;
     int current_ = 1;
     unsigned version_ = 1;
 };

@@ -27,6 +27,8 @@ public:
     PrefStore& operator=(const PrefStore&) = delete;
     ~PrefStore();
 
+    // True when a value of any type is stored under `key`.
+    bool contains(std::string_view key) const { return values_.find(key) != values_.end(); }
     // The value under `key`, or 0 when absent or stored with another type.
     std::int32_t getInt(std::string_view key) const;
     // The value under `key`, or 0.0 when absent or stored with another type.

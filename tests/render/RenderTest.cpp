@@ -1,6 +1,6 @@
 // Render tests on SDL's offscreen driver: the frame shows sky above ground and the controls where
 // the layout puts them, the main light makes day and night, lamps glow, replaced materials show,
-// static geometry stays within a few draw calls, every quality level draws, screenshots are PNGs.
+// a lamp lights only its cone, wide grounds fog by distance, static geometry stays within a few draw calls, every quality level draws, screenshots are PNGs.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,6 +15,7 @@
 #include "platform/gl/Window.h"
 #include "platform/input/ControlPresser.h"
 #include "platform/render/QualitySettings.h"
+#include "platform/render/RenderSettings.h"
 #include "tests/render/SmallTrack.h"
 #include "tests/support/TempDir.h"
 
@@ -143,6 +144,48 @@ TEST_F(RenderTest, MainLightIntensityMakesDayAndNightWhileLampsGlow) {
     EXPECT_LT(night, day * 0.5f) << "day " << day << ", night " << night;
     EXPECT_GT(lampNight.brightness(), 0.8f) << "a lit lamp glows at night";
     EXPECT_GT(lampDay.brightness(), 0.8f);
+}
+
+TEST_F(RenderTest, ALampLightsWhatItsConeReachesAndNothingElse) {
+    useSmallTrack();
+    engine->scene().findFirstActive<bd::Light>()->intensity = 0.4f;
+    auto* camera = engine->scene().findFirstActive<bd::Camera>();
+    bd::Vec3 inCone = camera->worldToScreenPoint({-7.0f, 0.0f, 6.0f}, kWidth, kHeight);
+    bd::Vec3 mirror = camera->worldToScreenPoint({7.0f, 0.0f, 6.0f}, kWidth, kHeight);
+    capture();
+    Pixel litBefore = at(int(inCone.x), int(inCone.y)), darkBefore = at(int(mirror.x), int(mirror.y));
+
+    auto& lampObject = engine->scene().createObject("lamp");
+    lampObject.transform().setPosition({-7.0f, 3.0f, -1.0f});
+    lampObject.transform().lookAt({-7.0f, 0.0f, 6.0f});
+    auto& lamp = lampObject.addComponent<bd::Light>();
+    lamp.type = bd::Light::Type::Spot;
+    lamp.range = 25.0f;
+    lamp.spotAngle = 40.0f;
+    lamp.intensity = 2.0f;
+    capture();
+    keep("small-track-lamp");
+    EXPECT_GT(at(int(inCone.x), int(inCone.y)).brightness(), litBefore.brightness() + 0.1f) << "the cone's ground lights up";
+    EXPECT_LT(distance(at(int(mirror.x), int(mirror.y)), darkBefore), 0.01f) << "the other side of the road stays dark";
+    lamp.enabled = false;
+    capture();
+    EXPECT_LT(distance(at(int(inCone.x), int(inCone.y)), litBefore), 0.02f) << "switched off, it adds nothing";
+}
+
+TEST_F(RenderTest, AWideGroundOfFewTrianglesFadesIntoTheFogByDistance) {
+    useSmallTrack(0);  // the 3 km ground is two triangles
+    auto& look = engine->scene().service<bd::RenderSettings>();
+    look.fogStart = 60.0f;
+    look.fogEnd = 400.0f;
+    auto* camera = engine->scene().findFirstActive<bd::Camera>();
+    capture();
+    Pixel fog{look.fogColor.r, look.fogColor.g, look.fogColor.b};
+    bd::Vec3 nearGround = camera->worldToScreenPoint({-10.0f, 0.0f, 10.0f}, kWidth, kHeight);
+    bd::Vec3 farGround = camera->worldToScreenPoint({-300.0f, 0.0f, 900.0f}, kWidth, kHeight);
+    Pixel nearby = at(int(nearGround.x), int(nearGround.y)), far = at(int(farGround.x), int(farGround.y));
+    EXPECT_GT(nearby.g, nearby.b + 0.1f) << "grass within the clear distance is green";
+    EXPECT_GT(distance(nearby, fog), 0.3f);
+    EXPECT_LT(distance(far, fog), 0.05f) << "past the fog's end the ground is the fog's colour";
 }
 
 TEST_F(RenderTest, ReplacedMaterialAndHiddenRendererShow) {

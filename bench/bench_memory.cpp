@@ -1,0 +1,114 @@
+// The game's own memory: the peak resident size of a run through the menu, a load from the menu to
+// the drive and a minute of driving, less the peak of a bare SDL window with an OpenGL 3.3 context
+// made first in the same process (what any GL program costs on this driver). Also the resident size
+// of the offscreen menu after 120 and 240 frames, which stays flat when frames do not pile up.
+// Run pinned to two cores as CI has them: LP_NUM_THREADS=2 taskset -c 0,1 bench_memory
+#include <unistd.h>
+
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "platform/app/SceneLoader.h"
+#include "platform/core/Engine.h"
+#include "platform/gl/Window.h"
+#include "platform/render/QualitySettings.h"
+#include "progress/ProgressKeys.h"
+#include "scenes/SceneList.h"
+
+namespace {
+
+// A field of /proc/self/status ("VmHWM", "VmRSS") in MiB.
+double statusMiB(const char* field) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    std::string want = std::string(field) + ":";
+    while (std::getline(in, line))
+        if (line.rfind(want, 0) == 0) return std::strtod(line.c_str() + want.size(), nullptr) / 1024.0;
+    return 0;
+}
+
+// Peak of a bare window and context that clears and swaps a few frames, MiB.
+double bareContextPeak() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "bench_memory: %s\n", SDL_GetError());
+        std::exit(1);
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_Window* w = SDL_CreateWindow("bare", 0, 0, 1280, 720, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_GLContext c = w ? SDL_GL_CreateContext(w) : nullptr;
+    if (!c) {
+        std::fprintf(stderr, "bench_memory: %s\n", SDL_GetError());
+        std::exit(1);
+    }
+    for (int i = 0; i < 30; ++i) {
+        glClearColor(0.2f, 0.3f, 0.4f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        SDL_GL_SwapWindow(w);
+    }
+    glFinish();
+    double peak = statusMiB("VmHWM");
+    SDL_GL_DeleteContext(c);
+    SDL_DestroyWindow(w);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return peak;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int quality = argc > 1 ? std::atoi(argv[1]) : 1;
+    double bare = bareContextPeak();
+
+    auto dir = std::filesystem::temp_directory_path() / ("busdrive-bench-memory-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    bd::EngineConfig config;
+    config.dataDir = dir.string();
+    config.headless = false;
+    config.echoLog = false;
+    auto engine = std::make_unique<bd::Engine>(config);
+    bd::WindowConfig wc;
+    wc.offscreen = true;
+    std::string error;
+    auto opened = bd::Window::open(*engine, wc, error);
+    if (!opened) {
+        std::fprintf(stderr, "bench_memory: %s\n", error.c_str());
+        return 1;
+    }
+    engine->installService(std::move(opened));
+    engine->service<bd::QualitySettings>().setLevel(quality);
+    scenes::registerScenes(engine->scenes());
+    progress::set(engine->prefs(), progress::keys::routeName, "r2g");
+    progress::set(engine->prefs(), progress::keys::daytext, 1);
+
+    std::printf("bench_memory: quality %d, MiB\n", quality);
+    std::printf("%-44s %8.1f\n", "bare SDL+GL context, peak", bare);
+    engine->loadSceneNow(scenes::kMenuScene);
+    // Frames without waiting for the driver, as a screenshot run makes them.
+    for (int i = 1; i <= 240; ++i) {
+        engine->frame(1.0 / 60.0);
+        if (i == 120 || i == 240)
+            std::printf("%-44s %8.1f\n", ("menu, resident after " + std::to_string(i) + " frames").c_str(),
+                        statusMiB("VmRSS"));
+    }
+    auto load = engine->service<bd::SceneLoader>().loadAsync(scenes::kDrivingScene);
+    while (!load->isDone()) engine->frame(1.0 / 60.0);
+    for (int i = 0; i < 600; ++i) engine->frame(1.0 / 60.0);
+    double peak = statusMiB("VmHWM");
+    std::printf("%-44s %8.1f\n", "driving, resident after 600 frames", statusMiB("VmRSS"));
+    std::printf("%-44s %8.1f\n", "peak of the whole run", peak);
+    std::printf("%-44s %8.1f   (goal <= 100)\n", "the game's own peak (run less bare context)", peak - bare);
+    return 0;
+}

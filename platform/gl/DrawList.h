@@ -1,0 +1,45 @@
+// One draw of the world pass as the passes share it: a mesh with its material, its model matrix
+// (none for static batches, already in world space), its world bounds and the look it takes.
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <cstddef>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/Math.h"
+
+namespace bd {
+struct Material;
+}
+
+namespace bd::gl {
+
+class GpuMesh;
+
+struct DrawEntry {
+    // Sort key: distance for opaque surfaces (nearest first), back to front for blended ones.
+    float order = 0;
+    const Material* material = nullptr;
+    const GpuMesh* mesh = nullptr;
+    // Null for geometry already in world space.
+    const glm::mat4* model = nullptr;
+    std::size_t triangles = 0;
+    // World bounds.
+    Vec3 lo{0.0f}, hi{0.0f};
+    // The material's texture (0 for none) and pattern code (0 plain, 1 asphalt, 2 grass, 3 other).
+    GLuint texture = 0;
+    int pattern = 0;
+};
+
+// The pattern code of a material's pattern name.
+inline int patternCode(const std::string& pattern) {
+    if (pattern.empty()) return 0;
+    if (pattern == "asphalt" || pattern == "road") return 1;
+    if (pattern == "grass" || pattern == "field" || pattern == "ground") return 2;
+    return 3;
+}
+
+}  // namespace bd::gl
