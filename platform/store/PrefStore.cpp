@@ -1,12 +1,14 @@
-// SQLite-backed preference store: parameterised statements, one transaction per write.
+// The preference store: values in memory, the file written at once when it can be, a background
+// writer for the writes it cannot take now, merging with the file's values, recovery of damaged
+// files, and the save status the game shows.
 #include "platform/store/PrefStore.h"
 
-#include <sqlite3.h>
-
+#include <cerrno>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "platform/core/Log.h"
 
@@ -14,24 +16,17 @@ namespace bd {
 
 namespace {
 
-enum : int { kTypeInt = 0, kTypeFloat = 1, kTypeString = 2 };
-
-// One prepared statement, finalized on scope exit.
-class Statement {
-public:
-    Statement(sqlite3* db, const char* sql) { rc_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr); }
-    ~Statement() { sqlite3_finalize(stmt_); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-    bool ok() const { return rc_ == SQLITE_OK && stmt_; }
-    sqlite3_stmt* get() const { return stmt_; }
-
-private:
-    sqlite3_stmt* stmt_ = nullptr;
-    int rc_;
-};
-
-bool exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+// How long a write made during a frame may wait for another program's lock, milliseconds.
+constexpr int kFrameBusyMs = 2;
+// How long opening waits for the file before the background writer takes over.
+constexpr int kOpeningBusyMs = 200;
+// How long each background attempt waits for a lock.
+constexpr int kBackgroundBusyMs = 250;
+// The last attempt at exit.
+constexpr int kLastAttemptBusyMs = 1500;
+// Pause between background attempts: doubles from the first to the longest.
+constexpr int kFirstRetryMs = 50;
+constexpr int kLongestRetryMs = 1000;
 
 std::string timestamp() {
     std::time_t now = std::time(nullptr);
@@ -42,133 +37,302 @@ std::string timestamp() {
     return buf;
 }
 
-}  // namespace
-
-PrefStore::PrefStore(std::string path, Log& log) : path_(std::move(path)), log_(log) { open(); }
-
-PrefStore::~PrefStore() { closeDb(); }
-
-void PrefStore::closeDb() {
-    if (db_) sqlite3_close_v2(db_);
-    db_ = nullptr;
+// Moves a damaged store and its journal files aside under one timestamped name; returns that name,
+// or empty with `why` set (nothing is left half moved: side files go first and come back on failure).
+std::string moveAside(const std::string& path, std::string& why) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const std::string base = path + ".corrupt-" + timestamp();
+    std::string aside = base;
+    for (int n = 1; n < 1000 && fs::exists(aside, ec); ++n) aside = base + "-" + std::to_string(n);
+    std::vector<const char*> moved;
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+        fs::rename(path + suffix, aside + suffix, ec);
+        if (!ec) {
+            moved.push_back(suffix);
+        } else if (ec != std::errc::no_such_file_or_directory) {
+            why = ec.message();
+            break;
+        }
+    }
+    if (why.empty()) {
+        fs::rename(path, aside, ec);
+        if (!ec) return aside;
+        why = ec.message();
+    }
+    for (const char* suffix : moved) fs::rename(aside + suffix, path + suffix, ec);
+    return {};
 }
 
-bool PrefStore::openFile(int flags) {
-    closeDb();
-    if (sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
-        closeDb();
+SaveProblem problemOf(FileOutcome outcome) {
+    switch (outcome) {
+        case FileOutcome::Ok: return SaveProblem::None;
+        case FileOutcome::Busy: return SaveProblem::Locked;
+        case FileOutcome::ReadOnly: return SaveProblem::ReadOnly;
+        case FileOutcome::Full: return SaveProblem::DiskFull;
+        case FileOutcome::CannotOpen: return SaveProblem::CannotOpen;
+        case FileOutcome::Corrupt:
+        case FileOutcome::IoError: return SaveProblem::DiskError;
+    }
+    return SaveProblem::DiskError;
+}
+
+SaveProblem problemOfErrno(int err) {
+    switch (err) {
+        case EACCES:
+        case EPERM:
+        case EROFS: return SaveProblem::ReadOnly;
+        case ENOSPC:
+        case EDQUOT: return SaveProblem::DiskFull;
+        case EIO: return SaveProblem::DiskError;
+        default: return SaveProblem::CannotOpen;
+    }
+}
+
+StoreFileSettings fileSettings(const PrefStoreOptions& o) {
+    StoreFileSettings s;
+    s.vfs = o.vfs;
+    if (o.testSyncFull) s.synchronous = 2;
+    if (o.testSyncOff) s.synchronous = 0;
+    return s;
+}
+
+}  // namespace
+
+PrefStore::PrefStore(std::string path, Log& log, PrefStoreOptions options)
+    : path_(std::move(path)),
+      log_(log),
+      options_(std::move(options)),
+      file_(path_, fileSettings(options_)),
+      profileLock_(path_ + ".lock") {
+    Lock lock(mutex_);
+    if (profileLock_.acquire() == ProfileLock::State::InUse) becomeReadOnlyCopy();
+    bool ok = loadAndMerge(lock, kOpeningBusyMs);
+    // Rows recovered from a damaged file go into the new store straight away.
+    if (ok && !readOnlyCopy_ && !pending_.empty()) ok = savePending(lock, kOpeningBusyMs);
+    if (!ok) handToBackground();
+}
+
+PrefStore::~PrefStore() {
+    {
+        Lock lock(mutex_);
+        stop_ = true;
+    }
+    changed_.notify_all();
+    if (background_.joinable()) background_.join();
+    Lock lock(mutex_);
+    if (pending_.empty()) return;
+    std::string keys;
+    for (const auto& [key, p] : pending_) {
+        if (keys.size() > 200) {
+            keys += ", ...";
+            break;
+        }
+        keys += (keys.empty() ? "" : ", ") + ("\"" + key + "\"");
+    }
+    if (readOnlyCopy_) {
+        log_.warn("preference store " + path_ + ": this copy played from a read-only copy of the profile; " +
+                  std::to_string(pending_.size()) + " value(s) were not saved: " + keys);
+    } else {
+        log_.error("preference store " + path_ + ": " + std::to_string(pending_.size()) +
+                   " value(s) could not be saved and are lost (" + status_.detail + "): " + keys);
+    }
+}
+
+void PrefStore::becomeReadOnlyCopy() {
+    readOnlyCopy_ = true;
+    log_.warn("preference store " + path_ + " is in use by another copy of the game (lock file " + profileLock_.path() +
+              "); this copy plays from a read-only copy of the profile and saves nothing");
+    noteProblem(SaveProblem::ProfileInUse, "another copy of the game is using this profile");
+}
+
+bool PrefStore::holdProfileLock() {
+    if (readOnlyCopy_) return false;
+    switch (profileLock_.acquire()) {
+        case ProfileLock::State::Held: return true;
+        case ProfileLock::State::InUse: becomeReadOnlyCopy(); return false;
+        case ProfileLock::State::Unavailable: break;
+    }
+    noteProblem(problemOfErrno(profileLock_.errorCode()),
+                "the lock file " + profileLock_.path() + " cannot be made: " + profileLock_.error());
+    return false;
+}
+
+void PrefStore::mergeUnderThisRun(const PrefValues& fileValues) {
+    for (const auto& [key, value] : fileValues) {
+        if (!writtenThisRun_.count(key)) values_[key] = value;
+    }
+}
+
+bool PrefStore::loadAndMerge(Lock& lock, int busyMs) {
+    if (!readOnlyCopy_ && profileLock_.state() != ProfileLock::State::Held &&
+        profileLock_.acquire() == ProfileLock::State::InUse)
+        becomeReadOnlyCopy();
+    const bool readOnly = readOnlyCopy_;
+    PrefValues fileValues, rescued;
+    std::size_t rescuedCount = 0;
+    lock.unlock();
+    FileOutcome outcome = file_.readAll(fileValues, busyMs, readOnly);
+    std::string detail = file_.lastError();
+    if (outcome == FileOutcome::Corrupt) rescuedCount = StoreFile::recoverRows(path_, options_.vfs, rescued);
+    lock.lock();
+
+    if (outcome == FileOutcome::Ok) {
+        mergeUnderThisRun(fileValues);
+        loaded_ = true;
+        if (!readOnlyCopy_ && status_.problem != SaveProblem::None && pending_.empty()) cleared();
+        changed_.notify_all();
+        return true;
+    }
+    if (outcome != FileOutcome::Corrupt) {
+        noteProblem(problemOf(outcome), detail);
         return false;
     }
-    sqlite3_busy_timeout(db_, 2000);
+    // Damaged: show what still reads at once; the new store gets it once the old file is aside.
+    mergeUnderThisRun(rescued);
+    if (readOnly) {
+        loaded_ = true;
+        log_.error("preference store " + path_ + " is damaged (" + detail + "); this read-only copy kept " +
+                   std::to_string(rescuedCount) + " value(s) that still read");
+        return true;
+    }
+    if (!holdProfileLock()) return false;
+    std::string why;
+    std::string aside = moveAside(path_, why);
+    if (aside.empty()) {
+        noteProblem(SaveProblem::CannotOpen, "the damaged save file " + path_ + " cannot be moved aside: " + why);
+        return false;
+    }
+    for (const auto& [key, value] : rescued) {
+        if (!writtenThisRun_.count(key) && !pending_.count(key)) pending_[key] = Pending{value, 0};
+    }
+    status_.movedAsidePath = aside;
+    status_.recoveredValues = rescuedCount;
+    log_.error("preference store " + path_ + " is damaged (" + detail + "); moved it aside to " + aside +
+               " and kept " + std::to_string(rescuedCount) + " value(s) that still read in a new store");
+    loaded_ = true;
+    changed_.notify_all();
     return true;
 }
 
-void PrefStore::open() {
-    std::error_code ec;
-    bool exists = std::filesystem::exists(path_, ec);
-    readOnly_ = false;
-    if (!openFile(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) {
-        if (exists && openFile(SQLITE_OPEN_READONLY)) {
-            readOnly_ = true;
-            log_.warn("preference store " + path_ + " cannot be written; playing on, changes are kept in memory");
-        } else {
-            log_.error("preference store " + path_ + " cannot be opened; playing on, changes are kept in memory");
-            return;
-        }
+bool PrefStore::savePending(Lock& lock, int busyMs) {
+    if (!loaded_ || !holdProfileLock()) return false;
+    if (pending_.empty()) return true;
+    PrefValues batch;
+    for (const auto& [key, p] : pending_) batch.emplace(key, p.value);
+    const std::uint64_t through = writeSeq_;
+    lock.unlock();
+    FileOutcome outcome = file_.write(batch, busyMs);
+    std::string detail = file_.lastError();
+    lock.lock();
+    if (outcome != FileOutcome::Ok) {
+        noteProblem(problemOf(outcome), detail);
+        return false;
     }
-    switch (loadAll()) {
-        case LoadResult::Ok:
-            return;
-        case LoadResult::Unreadable:
-            // Not a damaged file but a failing environment (I/O error, a blocked journal): keep the
-            // file where it is and retry at the next write.
-            log_.error("preference store " + path_ + " cannot be read (" + sqlite3_errmsg(db_) +
-                       "); playing on with what is in memory");
-            closeDb();
-            return;
-        case LoadResult::Corrupt:
-            break;
+    for (auto it = pending_.begin(); it != pending_.end();) {
+        it = it->second.seq <= through ? pending_.erase(it) : std::next(it);
     }
-    moveAsideCorrupt("it is not a readable preference store");
-    if (openFile(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) {
-        readOnly_ = false;
-        if (loadAll() != LoadResult::Ok) {
-            log_.error("preference store " + path_ + " cannot be created; changes are kept in memory");
-            closeDb();
-        }
+    if (through > savedThrough_) savedThrough_ = through;
+    if (status_.problem != SaveProblem::None && pending_.empty()) cleared();
+    changed_.notify_all();
+    return true;
+}
+
+void PrefStore::cleared() {
+    log_.line("preference store " + path_ + " is writable again; all values saved");
+    status_.problem = SaveProblem::None;
+    status_.detail.clear();
+}
+
+void PrefStore::noteProblem(SaveProblem problem, const std::string& detail) {
+    if (problem == status_.problem && detail == status_.detail) return;
+    bool sameProblem = problem == status_.problem;
+    status_.problem = problem;
+    status_.detail = detail;
+    if (problem == SaveProblem::ProfileInUse || sameProblem) return;
+    if (!loaded_) {
+        log_.error("preference store " + path_ + " cannot be read (" + detail +
+                   "); nothing is saved until it can be read, " + std::to_string(pending_.size()) +
+                   " value(s) wait in memory, retrying in the background");
+    } else {
+        log_.error("preference store " + path_ + " cannot be written (" + detail + "); " +
+                   std::to_string(pending_.size()) + " value(s) wait in memory, retrying in the background");
     }
 }
 
-PrefStore::LoadResult PrefStore::loadAll() {
-    // Damage to the file itself means it is moved aside; anything else is the environment failing.
-    auto failure = [this]() {
-        int code = sqlite3_errcode(db_) & 0xFF;
-        return (code == SQLITE_NOTADB || code == SQLITE_CORRUPT || code == SQLITE_FORMAT) ? LoadResult::Corrupt
-                                                                                          : LoadResult::Unreadable;
-    };
-    if (!exec(db_, "PRAGMA synchronous=FULL")) return failure();
-    {
-        Statement check(db_, "PRAGMA quick_check");
-        if (!check.ok()) return failure();
-        int rc = sqlite3_step(check.get());
-        if (rc != SQLITE_ROW) return failure();
-        auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
-        if (!text || std::string_view(text) != "ok") return LoadResult::Corrupt;
-    }
-    if (!readOnly_ &&
-        !exec(db_, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)"))
-        return failure();
-    Statement select(db_, "SELECT key, type, value FROM prefs");
-    if (!select.ok()) return failure();
-    std::map<std::string, Value, std::less<>> loaded;
-    int rc;
-    while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
-        auto* k = reinterpret_cast<const char*>(sqlite3_column_text(select.get(), 0));
-        int keyLen = sqlite3_column_bytes(select.get(), 0);
-        if (!k) continue;
-        std::string key(k, std::size_t(keyLen));
-        switch (sqlite3_column_int(select.get(), 1)) {
-            case kTypeInt:
-                loaded[key] = std::int32_t(sqlite3_column_int(select.get(), 2));
-                break;
-            case kTypeFloat:
-                loaded[key] = float(sqlite3_column_double(select.get(), 2));
-                break;
-            case kTypeString: {
-                auto* v = reinterpret_cast<const char*>(sqlite3_column_text(select.get(), 2));
-                int len = sqlite3_column_bytes(select.get(), 2);
-                loaded[key] = v ? std::string(v, std::size_t(len)) : std::string();
-                break;
-            }
-            default:
-                break;  // a type this version does not know: ignore the row, keep the file
-        }
-    }
-    if (rc != SQLITE_DONE) return failure();
-    values_ = std::move(loaded);
-    return LoadResult::Ok;
+bool PrefStore::backgroundHasWork() const {
+    if (readOnlyCopy_) return !loaded_;
+    return !loaded_ || !pending_.empty();
 }
 
-void PrefStore::moveAsideCorrupt(const std::string& why) {
-    closeDb();
-    std::string aside = path_ + ".corrupt-" + timestamp();
-    std::error_code ec;
-    for (int n = 1; std::filesystem::exists(aside, ec); ++n) aside = path_ + ".corrupt-" + timestamp() + "-" + std::to_string(n);
-    std::filesystem::rename(path_, aside, ec);
-    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
-        std::filesystem::rename(path_ + suffix, aside + suffix, ec);
+void PrefStore::handToBackground() {
+    backgroundOwnsFile_ = true;
+    if (!background_.joinable()) {
+        try {
+            background_ = std::thread(&PrefStore::backgroundLoop, this);
+        } catch (const std::system_error& e) {
+            // No thread: the next writes try again on the frame, with its short wait.
+            backgroundOwnsFile_ = false;
+            log_.error(std::string("preference store cannot start its background writer: ") + e.what());
+            return;
+        }
     }
-    if (std::filesystem::exists(path_)) {
-        log_.error("preference store " + path_ + " is corrupt (" + why + ") and could not be moved aside; " +
-                   "starting with an empty store in memory");
+    changed_.notify_all();
+}
+
+void PrefStore::backgroundLoop() {
+    Lock lock(mutex_);
+    int pauseMs = kFirstRetryMs;
+    while (true) {
+        const bool last = stop_;
+        const int busyMs = last ? kLastAttemptBusyMs : kBackgroundBusyMs;
+        bool ok = loaded_ || loadAndMerge(lock, busyMs);
+        if (ok && !readOnlyCopy_) ok = savePending(lock, busyMs);
+        if (ok && !backgroundHasWork()) {
+            // Everything landed: the frame writes directly again until the next failure.
+            backgroundOwnsFile_ = false;
+            pauseMs = kFirstRetryMs;
+            changed_.wait(lock, [this] { return stop_ || backgroundOwnsFile_; });
+            if (!backgroundOwnsFile_) break;
+            continue;
+        }
+        if (last || (readOnlyCopy_ && loaded_)) break;
+        changed_.wait_for(lock, std::chrono::milliseconds(pauseMs), [this] { return stop_; });
+        pauseMs = std::min(pauseMs * 2, kLongestRetryMs);
+    }
+    backgroundOwnsFile_ = false;
+}
+
+void PrefStore::write(std::string_view key, PrefValue value) {
+    Lock lock(mutex_);
+    const std::uint64_t seq = ++writeSeq_;
+    auto it = values_.find(key);
+    if (it == values_.end()) {
+        values_.emplace(std::string(key), value);
+    } else {
+        it->second = value;
+    }
+    writtenThisRun_.emplace(key);
+    auto p = pending_.find(key);
+    if (p == pending_.end()) {
+        pending_.emplace(std::string(key), Pending{std::move(value), seq});
+    } else {
+        p->second = Pending{std::move(value), seq};
+    }
+    if (options_.testSaveEverySecondWrite && ++knobWrites_ % 2 == 1) {
+        savedThrough_ = seq;  // a lie on purpose: acknowledged, left for the next write to save
         return;
     }
-    movedAside_ = aside;
-    log_.error("preference store " + path_ + " is corrupt (" + why + "); moved it aside to " + aside +
-               " and started a fresh store");
+    if (readOnlyCopy_) return;
+    if (backgroundOwnsFile_) {
+        changed_.notify_all();
+        return;
+    }
+    if (!savePending(lock, kFrameBusyMs)) handToBackground();
 }
 
 std::int32_t PrefStore::getInt(std::string_view key) const {
+    Lock lock(mutex_);
     auto it = values_.find(key);
     if (it == values_.end()) return 0;
     if (auto* v = std::get_if<std::int32_t>(&it->second)) return *v;
@@ -176,6 +340,7 @@ std::int32_t PrefStore::getInt(std::string_view key) const {
 }
 
 float PrefStore::getFloat(std::string_view key) const {
+    Lock lock(mutex_);
     auto it = values_.find(key);
     if (it == values_.end()) return 0.0f;
     if (auto* v = std::get_if<float>(&it->second)) return *v;
@@ -183,6 +348,7 @@ float PrefStore::getFloat(std::string_view key) const {
 }
 
 std::string PrefStore::getString(std::string_view key) const {
+    Lock lock(mutex_);
     auto it = values_.find(key);
     if (it == values_.end()) return {};
     if (auto* v = std::get_if<std::string>(&it->second)) return *v;
@@ -193,71 +359,38 @@ void PrefStore::setInt(std::string_view key, std::int32_t value) { write(key, va
 void PrefStore::setFloat(std::string_view key, float value) { write(key, value); }
 void PrefStore::setString(std::string_view key, std::string_view value) { write(key, std::string(value)); }
 
-void PrefStore::write(std::string_view key, Value value) {
-    auto it = values_.find(key);
-    if (it == values_.end()) {
-        values_.emplace(std::string(key), std::move(value));
-    } else {
-        it->second = std::move(value);
-    }
-    dirty_.emplace(key);
-    flush();
+std::size_t PrefStore::unsavedCount() const {
+    Lock lock(mutex_);
+    return pending_.size();
 }
 
-bool PrefStore::flush() {
-    if (!db_ || readOnly_) {
-        // Retry opening for writing: the folder may have become writable again.
-        if (!openFile(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) || !exec(db_, "PRAGMA synchronous=FULL") ||
-            !exec(db_, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)")) {
-            closeDb();
-            if (std::filesystem::exists(path_) && openFile(SQLITE_OPEN_READONLY)) readOnly_ = true;
-            if (!failing_) log_.error("preference store " + path_ + " cannot be written; " +
-                                      std::to_string(dirty_.size()) + " value(s) kept in memory, retrying at the next write");
-            failing_ = true;
-            return false;
-        }
-        readOnly_ = false;
-    }
-    bool ok = exec(db_, "BEGIN IMMEDIATE");
-    if (ok) {
-        Statement upsert(db_, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)");
-        ok = upsert.ok();
-        for (auto it = dirty_.begin(); ok && it != dirty_.end(); ++it) {
-            const std::string& key = *it;
-            const Value& v = values_.find(key)->second;
-            sqlite3_stmt* s = upsert.get();
-            sqlite3_reset(s);
-            sqlite3_bind_text(s, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
-            if (auto* i = std::get_if<std::int32_t>(&v)) {
-                sqlite3_bind_int(s, 2, kTypeInt);
-                sqlite3_bind_int(s, 3, *i);
-            } else if (auto* f = std::get_if<float>(&v)) {
-                sqlite3_bind_int(s, 2, kTypeFloat);
-                sqlite3_bind_double(s, 3, double(*f));
-            } else {
-                const std::string& str = std::get<std::string>(v);
-                sqlite3_bind_int(s, 2, kTypeString);
-                sqlite3_bind_text(s, 3, str.data(), int(str.size()), SQLITE_TRANSIENT);
-            }
-            ok = sqlite3_step(s) == SQLITE_DONE;
-        }
-    }
-    ok = ok && exec(db_, "COMMIT");
-    if (!ok) {
-        std::string why = db_ ? sqlite3_errmsg(db_) : "no database";
-        exec(db_, "ROLLBACK");
-        // Reopen at the next write: a connection that found the file read-only stays read-only.
-        closeDb();
-        readOnly_ = true;
-        if (!failing_) log_.error("preference store " + path_ + " write failed (" + why + "); " +
-                                  std::to_string(dirty_.size()) + " value(s) kept in memory, retrying at the next write");
-        failing_ = true;
-        return false;
-    }
-    if (failing_) log_.line("preference store " + path_ + " is writable again; all values saved");
-    failing_ = false;
-    dirty_.clear();
-    return true;
+std::string PrefStore::movedAsidePath() const {
+    Lock lock(mutex_);
+    return status_.movedAsidePath;
+}
+
+SaveStatus PrefStore::status() const {
+    Lock lock(mutex_);
+    SaveStatus s = status_;
+    s.loaded = loaded_;
+    s.unsaved = pending_.size();
+    return s;
+}
+
+std::uint64_t PrefStore::writeCount() const {
+    Lock lock(mutex_);
+    return writeSeq_;
+}
+
+std::uint64_t PrefStore::savedThrough() const {
+    Lock lock(mutex_);
+    return savedThrough_;
+}
+
+bool PrefStore::waitUntilSaved(int ms) const {
+    Lock lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::milliseconds(ms),
+                             [this] { return loaded_ && pending_.empty() && savedThrough_ >= writeSeq_; });
 }
 
 }  // namespace bd

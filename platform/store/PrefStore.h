@@ -1,30 +1,52 @@
 // The preference store: a persistent flat map from case-sensitive key to one int, float or string.
 //
-// Reads are served from memory. Every write is committed to an SQLite file with synchronous=FULL
-// before the call returns, so it survives the process being killed right after. A corrupt file is
-// moved aside and reported; a store that cannot be written keeps working from memory and retries
-// the unwritten values at every later write.
+// Reads are served from memory. A write is committed to the SQLite file (synchronous, one
+// transaction) before the call returns whenever the file takes it at once; that write is then
+// acknowledged: it survives the process being killed or the power being cut right after. A write
+// the file cannot take now (locked by another program, read-only folder, full disk) waits in memory
+// and is retried off the frame by a background writer, in order, and acknowledged when it lands;
+// no write holds up a frame for more than a few milliseconds.
+//
+// Nothing is written before the file's values were read; then the file's values are merged under
+// the keys written this run. One process writes a profile: a second copy plays from a read-only
+// copy. A damaged file is moved aside and every row that still reads goes into the new store.
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <string_view>
-#include <variant>
+#include <thread>
 
-struct sqlite3;
+#include "platform/store/ProfileLock.h"
+#include "platform/store/SaveStatus.h"
+#include "platform/store/StoreFile.h"
 
 namespace bd {
 
 class Log;
 
+struct PrefStoreOptions {
+    // SQLite VFS for the file (tests put a fault or power-cut layer here); empty for the system's.
+    std::string vfs;
+    // Test knobs that break durability on purpose, so the power-cut trial can show it notices.
+    // Never set by the game.
+    bool testSyncOff = false;                // PRAGMA synchronous=OFF
+    bool testSyncFull = false;               // PRAGMA synchronous=FULL (no folder sync after a commit)
+    bool testSaveEverySecondWrite = false;   // acknowledge every other write without saving it
+};
+
 class PrefStore {
 public:
     // Opens the store at `path`, creating it if missing.
-    PrefStore(std::string path, Log& log);
+    PrefStore(std::string path, Log& log, PrefStoreOptions options = {});
     PrefStore(const PrefStore&) = delete;
     PrefStore& operator=(const PrefStore&) = delete;
+    // Makes a last attempt to save what waits in memory and logs what could not be saved.
     ~PrefStore();
 
     // True when a value of any type is stored under `key`.
@@ -42,32 +64,62 @@ public:
 
     // Where the store lives.
     const std::string& path() const { return path_; }
-    // Values written in memory but not yet on disk (the file could not be written).
-    std::size_t unsavedCount() const { return dirty_.size(); }
-    // Name the corrupt file was moved to at opening, or empty.
-    const std::string& movedAsidePath() const { return movedAside_; }
+    // Values written in memory but not yet on disk.
+    std::size_t unsavedCount() const;
+    // Name the damaged file was moved to at opening, or empty.
+    std::string movedAsidePath() const;
+    // Whether writes reach the file, why not, and what was recovered.
+    SaveStatus status() const;
+    // Number of writes made so far; write n (1-based) is acknowledged once savedThrough() >= n.
+    std::uint64_t writeCount() const;
+    std::uint64_t savedThrough() const;
+    // Waits up to `ms` for every write to be acknowledged (tests, and the last moment at exit).
+    bool waitUntilSaved(int ms) const;
 
 private:
-    using Value = std::variant<std::int32_t, float, std::string>;
+    struct Pending {
+        PrefValue value;
+        std::uint64_t seq;  // the write that set it; recovered rows carry 0
+    };
+    using Lock = std::unique_lock<std::mutex>;
 
-    enum class LoadResult { Ok, Corrupt, Unreadable };
-
-    void open();
-    bool openFile(int flags);
-    LoadResult loadAll();
-    void moveAsideCorrupt(const std::string& why);
-    void closeDb();
-    void write(std::string_view key, Value value);
-    bool flush();
+    void write(std::string_view key, PrefValue value);
+    // Reads the file (recovering a damaged one) and merges it under this run's writes. Called with
+    // the mutex held by whoever owns the file; returns false when the file could not be read.
+    bool loadAndMerge(Lock& lock, int busyMs);
+    // Writes everything pending in one transaction; called by whoever owns the file.
+    bool savePending(Lock& lock, int busyMs);
+    // Takes the profile's lock if not yet held; false (with the problem noted) when it cannot.
+    bool holdProfileLock();
+    void becomeReadOnlyCopy();
+    void mergeUnderThisRun(const PrefValues& fileValues);
+    // Records why saving fails (one log line per new problem) and its clearing.
+    void noteProblem(SaveProblem problem, const std::string& detail);
+    void cleared();
+    bool backgroundHasWork() const;
+    void handToBackground();
+    void backgroundLoop();
 
     std::string path_;
     Log& log_;
-    sqlite3* db_ = nullptr;
-    bool readOnly_ = false;
-    bool failing_ = false;  // the last flush failed; logged once until it works again
-    std::string movedAside_;
-    std::map<std::string, Value, std::less<>> values_;
-    std::set<std::string, std::less<>> dirty_;
+    PrefStoreOptions options_;
+    StoreFile file_;
+    ProfileLock profileLock_;
+
+    mutable std::mutex mutex_;
+    mutable std::condition_variable changed_;
+    PrefValues values_;
+    std::set<std::string, std::less<>> writtenThisRun_;
+    std::map<std::string, Pending, std::less<>> pending_;
+    std::uint64_t writeSeq_ = 0;
+    std::uint64_t savedThrough_ = 0;
+    bool loaded_ = false;
+    bool readOnlyCopy_ = false;
+    bool backgroundOwnsFile_ = false;  // the background writer has the file; the frame stays off it
+    bool stop_ = false;
+    std::uint64_t knobWrites_ = 0;
+    SaveStatus status_;
+    std::thread background_;
 };
 
 }  // namespace bd

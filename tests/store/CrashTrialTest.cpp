@@ -1,6 +1,6 @@
 // Durability: a writer process is killed with SIGKILL right after writes were acknowledged; every
-// acknowledged value must be in the store when it is opened again. BUSDRIVE_CRASH_TRIALS sets the
-// number of trials (1000 for the stress run).
+// acknowledged value must be in the file when it is read again, independently of the store.
+// BUSDRIVE_CRASH_TRIALS sets the number of trials (1000 for the stress run).
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -13,6 +13,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/store/PrefStore.h"
+#include "tests/store/StoreFileReader.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -22,7 +23,7 @@ int trialCount() {
     return n ? std::max(1, std::atoi(n)) : 8;
 }
 
-// The writer: acknowledges write i on the pipe after setX returned.
+// The writer: sends i on the pipe once the store acknowledged write i (and the "last" after it).
 [[noreturn]] void writer(const std::string& path, int ackFd) {
     bd::Log log;
     log.setEcho(false);
@@ -34,6 +35,7 @@ int trialCount() {
             default: store.setString("str" + std::to_string(i), "value " + std::to_string(i)); break;
         }
         store.setInt("last", i);
+        if (store.savedThrough() < store.writeCount()) continue;
         if (write(ackFd, &i, sizeof i) != sizeof i) _exit(3);
     }
 }
@@ -64,18 +66,25 @@ TEST(CrashTrialTest, NoAcknowledgedWriteIsLostWhenTheWriterIsKilled) {
         close(fds[0]);
         ASSERT_TRUE(WIFSIGNALED(status)) << "writer ended on its own in trial " << trial;
 
-        bd::Log log;
-        log.setEcho(false);
-        bd::PrefStore reopened(path, log);
-        ASSERT_TRUE(reopened.movedAsidePath().empty()) << "store judged corrupt after a kill in trial " << trial;
+        if (acked < 0) continue;  // killed before its first acknowledgement: nothing to check
+        bool readOk = false;
+        const testsupport::StoredRows rows = testsupport::readStoreFile(path, &readOk);
+        ASSERT_TRUE(readOk) << "store unreadable after a kill in trial " << trial;
+        auto holds = [&rows](const std::string& key, const testsupport::StoredValue& value) {
+            auto it = rows.find(key);
+            return it != rows.end() && it->second == value;
+        };
         for (int i = 0; i <= acked; ++i) {
+            const std::string n = std::to_string(i);
             switch (i % 3) {
-                case 0: ASSERT_EQ(reopened.getInt("int" + std::to_string(i)), i) << "trial " << trial; break;
-                case 1: ASSERT_EQ(reopened.getFloat("float" + std::to_string(i)), float(i) + 0.5f) << "trial " << trial; break;
-                default: ASSERT_EQ(reopened.getString("str" + std::to_string(i)), "value " + std::to_string(i)) << "trial " << trial; break;
+                case 0: ASSERT_TRUE(holds("int" + n, i)) << "trial " << trial; break;
+                case 1: ASSERT_TRUE(holds("float" + n, double(float(i) + 0.5f))) << "trial " << trial; break;
+                default: ASSERT_TRUE(holds("str" + n, "value " + n)) << "trial " << trial; break;
             }
         }
-        ASSERT_GE(reopened.getInt("last"), acked) << "trial " << trial;
+        auto last = rows.find("last");
+        ASSERT_TRUE(last != rows.end() && std::holds_alternative<std::int32_t>(last->second)) << "trial " << trial;
+        ASSERT_GE(std::get<std::int32_t>(last->second), acked) << "trial " << trial;
     }
 }
 

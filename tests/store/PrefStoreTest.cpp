@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "platform/core/Log.h"
 #include "platform/store/PrefStore.h"
@@ -86,17 +87,18 @@ TEST_F(PrefStoreTest, CorruptFileIsMovedAsideAndReported) {
         junk << "this is not a database, it is a note left by a careless tool\n";
         for (int i = 0; i < 200; ++i) junk << "garbage garbage garbage\n";
     }
-    bd::PrefStore store(file(), log);
-    ASSERT_FALSE(store.movedAsidePath().empty());
-    EXPECT_TRUE(fs::exists(store.movedAsidePath()));
-    std::ifstream kept(store.movedAsidePath());
+    auto store = std::make_unique<bd::PrefStore>(file(), log);
+    ASSERT_FALSE(store->movedAsidePath().empty());
+    EXPECT_TRUE(fs::exists(store->movedAsidePath()));
+    std::ifstream kept(store->movedAsidePath());
     std::string firstLine;
     std::getline(kept, firstLine);
     EXPECT_EQ(firstLine, "this is not a database, it is a note left by a careless tool");
     EXPECT_NE(log.history().find(file()), std::string::npos);
-    EXPECT_NE(log.history().find(store.movedAsidePath()), std::string::npos);
+    EXPECT_NE(log.history().find(store->movedAsidePath()), std::string::npos);
     // The fresh store works and persists.
-    store.setInt("exprVal", 3);
+    store->setInt("exprVal", 3);
+    store.reset();
     bd::PrefStore reopened(file(), log);
     EXPECT_EQ(reopened.getInt("exprVal"), 3);
     EXPECT_TRUE(reopened.movedAsidePath().empty());
@@ -134,9 +136,10 @@ TEST_F(PrefStoreTest, ReadOnlyFolderKeepsReadingAndRetriesWrites) {
         store.setFloat("moneycoun", 500.0f);
         EXPECT_EQ(store.getFloat("moneycoun"), 500.0f);  // memory keeps the value
         EXPECT_EQ(store.unsavedCount(), 1u);
-        EXPECT_NE(log.history().find("kept in memory"), std::string::npos);
+        EXPECT_NE(log.history().find("wait in memory"), std::string::npos);
         fs::remove(file() + "-journal");  // the symlink itself
-        store.setInt("exprVal", 2);  // the next write saves both
+        store.setInt("exprVal", 2);
+        EXPECT_TRUE(store.waitUntilSaved(10000));  // the background writer saves both
         EXPECT_EQ(store.unsavedCount(), 0u);
         bd::PrefStore reopened(file(), log);
         EXPECT_EQ(reopened.getFloat("moneycoun"), 500.0f);
@@ -158,6 +161,7 @@ TEST_F(PrefStoreTest, ReadOnlyFolderKeepsReadingAndRetriesWrites) {
         fs::permissions(dir.path(), fs::perms::owner_all);
         fs::permissions(file(), fs::perms::owner_read | fs::perms::owner_write);
         store.setInt("exprVal", 2);
+        EXPECT_TRUE(store.waitUntilSaved(10000));
         EXPECT_EQ(store.unsavedCount(), 0u);
     }
     bd::PrefStore reopened(file(), log);
