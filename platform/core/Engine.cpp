@@ -45,6 +45,22 @@ bool Engine::loadSceneNow(int index) {
     return true;
 }
 
+void Engine::quit() {
+    if (quitGuard_ && quitGuard_()) return;
+    quitRequested_ = true;
+}
+
+void Engine::setQuitGuard(const void* owner, std::function<bool()> guard) {
+    quitGuardOwner_ = owner;
+    quitGuard_ = std::move(guard);
+}
+
+void Engine::clearQuitGuard(const void* owner) {
+    if (quitGuardOwner_ != owner) return;
+    quitGuardOwner_ = nullptr;
+    quitGuard_ = nullptr;
+}
+
 void Engine::setScreenSize(int width, int height) {
     if (width > 0 && height > 0) {
         screenWidth_ = width;

@@ -2,6 +2,7 @@
 // frame, which runs every step in a fixed order in one function.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -88,9 +89,16 @@ public:
     int screenHeight() const { return screenHeight_; }
     void setScreenSize(int width, int height);
 
-    // Asks the main loop to end after this frame.
-    void quit() { quitRequested_ = true; }
+    // Asks the main loop to end after this frame. An installed quit guard may hold the request back
+    // to ask the player first (progress that is not saved yet).
+    void quit();
+    // Ends the main loop after this frame without asking (the player has confirmed).
+    void quitNow() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
+    // Installs the check quit() runs first, owned by `owner`: it returns true when it holds the
+    // quit back. Only the owner's clearQuitGuard removes it.
+    void setQuitGuard(const void* owner, std::function<bool()> guard);
+    void clearQuitGuard(const void* owner);
 
 private:
     EngineConfig config_;
@@ -106,6 +114,8 @@ private:
     int screenWidth_;
     int screenHeight_;
     bool quitRequested_ = false;
+    const void* quitGuardOwner_ = nullptr;
+    std::function<bool()> quitGuard_;
 };
 
 }  // namespace bd
