@@ -5,7 +5,7 @@ SAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: play test test-sanitize deps build bench clean
+.PHONY: play test test-sanitize deps build bench install package clean
 
 deps:
 	@./scripts/install-deps
@@ -30,5 +30,17 @@ test-sanitize: deps
 bench: build
 	@for b in $(BUILD)/bench_*; do echo "== $$b"; $$b; done
 
+# Installs the game (program, data folder, desktop entry, icon) under PREFIX (default /usr/local).
+PREFIX ?= /usr/local
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# The Debian package, built in its own folder for /usr: build-package/busdrive_<version>_<arch>.deb
+PKG_BUILD ?= build-package
+package: deps
+	cmake -S . -B $(PKG_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr -DBUSDRIVE_BENCH=OFF
+	cmake --build $(PKG_BUILD) -j $(JOBS) --target busdrive
+	cd $(PKG_BUILD) && cpack -G DEB
+
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(PKG_BUILD)

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <queue>
+#include <unordered_map>
 
 namespace world {
 
@@ -55,46 +56,69 @@ struct Found {
     std::vector<PathLeg> legs;
 };
 
-Found shortestPath(const World& w, const Graph& g, const RoadPoint& start, const RoadPoint& target,
-                   const std::vector<std::string>& sections) {
+// Shortest distances over the open roads from a start point to every junction (Dijkstra), worked
+// out once per route and then read for each of its terminals.
+struct FromStart {
+    const World& w;
+    const Graph& g;
+    RoadPoint start;
+    const std::vector<std::string>& sections;
+    std::vector<double> dist;
+    std::vector<int> prev;
+    std::vector<PathLeg> legIn;
+
+    FromStart(const World& world, const Graph& graph, const RoadPoint& from, const std::vector<std::string>& open)
+        : w(world), g(graph), start(from), sections(open) {
+        const std::size_t n = w.places.size();
+        dist.assign(n, std::numeric_limits<double>::infinity());
+        prev.assign(n, -1);
+        legIn.assign(n, PathLeg{});
+        if (!w.isOpen(start.road, sections)) return;
+        // the first junction ahead of the start
+        int first = -1;
+        double firstS = 0.0;
+        for (const auto& [p, s] : g.roadNodes[static_cast<std::size_t>(start.road)])
+            if ((s - start.at) * start.dir > 0.0 &&
+                (first < 0 || std::abs(s - start.at) < std::abs(firstS - start.at))) {
+                first = p;
+                firstS = s;
+            }
+        if (first < 0) return;
+        using Item = std::pair<double, int>;
+        std::priority_queue<Item, std::vector<Item>, std::greater<>> heap;
+        dist[static_cast<std::size_t>(first)] = std::abs(firstS - start.at);
+        legIn[static_cast<std::size_t>(first)] = PathLeg{start.road, start.at, firstS};
+        heap.push({dist[static_cast<std::size_t>(first)], first});
+        while (!heap.empty()) {
+            auto [d, u] = heap.top();
+            heap.pop();
+            if (d > dist[static_cast<std::size_t>(u)]) continue;
+            for (const Edge& e : g.out[static_cast<std::size_t>(u)]) {
+                if (!w.isOpen(e.road, sections)) continue;
+                const double nd = d + std::abs(e.at - e.from);
+                if (nd < dist[static_cast<std::size_t>(e.to)]) {
+                    dist[static_cast<std::size_t>(e.to)] = nd;
+                    prev[static_cast<std::size_t>(e.to)] = u;
+                    legIn[static_cast<std::size_t>(e.to)] = PathLeg{e.road, e.from, e.at};
+                    heap.push({nd, e.to});
+                }
+            }
+        }
+    }
+};
+
+Found shortestPath(const FromStart& from, const RoadPoint& target) {
+    const World& w = from.w;
+    const Graph& g = from.g;
+    const RoadPoint& start = from.start;
+    const std::vector<double>& dist = from.dist;
+    const std::vector<int>& prev = from.prev;
+    const std::vector<PathLeg>& legIn = from.legIn;
     Found best;
-    if (!w.isOpen(start.road, sections) || !w.isOpen(target.road, sections)) return best;
+    if (!w.isOpen(start.road, from.sections) || !w.isOpen(target.road, from.sections)) return best;
     if (start.road == target.road && start.dir == target.dir && (target.at - start.at) * start.dir > 0.0) {
         best.length = std::abs(target.at - start.at);
         best.legs = {PathLeg{start.road, start.at, target.at}};
-    }
-    // the first junction ahead of the start
-    int first = -1;
-    double firstS = 0.0;
-    for (const auto& [p, s] : g.roadNodes[static_cast<std::size_t>(start.road)])
-        if ((s - start.at) * start.dir > 0.0 && (first < 0 || std::abs(s - start.at) < std::abs(firstS - start.at))) {
-            first = p;
-            firstS = s;
-        }
-    if (first < 0) return best;
-    const std::size_t n = w.places.size();
-    std::vector<double> dist(n, std::numeric_limits<double>::infinity());
-    std::vector<int> prev(n, -1);
-    std::vector<PathLeg> legIn(n);
-    using Item = std::pair<double, int>;
-    std::priority_queue<Item, std::vector<Item>, std::greater<>> heap;
-    dist[static_cast<std::size_t>(first)] = std::abs(firstS - start.at);
-    legIn[static_cast<std::size_t>(first)] = PathLeg{start.road, start.at, firstS};
-    heap.push({dist[static_cast<std::size_t>(first)], first});
-    while (!heap.empty()) {
-        auto [d, u] = heap.top();
-        heap.pop();
-        if (d > dist[static_cast<std::size_t>(u)]) continue;
-        for (const Edge& e : g.out[static_cast<std::size_t>(u)]) {
-            if (!w.isOpen(e.road, sections)) continue;
-            const double nd = d + std::abs(e.at - e.from);
-            if (nd < dist[static_cast<std::size_t>(e.to)]) {
-                dist[static_cast<std::size_t>(e.to)] = nd;
-                prev[static_cast<std::size_t>(e.to)] = u;
-                legIn[static_cast<std::size_t>(e.to)] = PathLeg{e.road, e.from, e.at};
-                heap.push({nd, e.to});
-            }
-        }
     }
     // the junction behind the target, for arrival in the target's direction
     int last = -1;
@@ -160,18 +184,48 @@ std::vector<PathSample> samplePath(const World& w, const std::vector<PathLeg>& l
     return out;
 }
 
-RoutePlan planRoute(const World& w, const RouteEntry& route) {
-    const Graph g(w);
+namespace {
+
+// Indices of path samples by 16 m square of the ground, so that finding the samples inside a
+// small volume looks at the samples near it only.
+class SampleGrid {
+public:
+    explicit SampleGrid(const std::vector<PathSample>& samples) {
+        for (std::size_t i = 0; i < samples.size(); ++i)
+            cells_[key(cell(samples[i].lane.x), cell(samples[i].lane.z))].push_back(static_cast<int>(i));
+    }
+    // Calls `visit` with every sample index within `radius` (on the ground) of `centre`'s square.
+    template <class Visit>
+    void near(const glm::vec3& centre, double radius, Visit visit) const {
+        const long long x0 = cell(centre.x - radius), x1 = cell(centre.x + radius);
+        const long long z0 = cell(centre.z - radius), z1 = cell(centre.z + radius);
+        for (long long x = x0; x <= x1; ++x)
+            for (long long z = z0; z <= z1; ++z) {
+                auto it = cells_.find(key(x, z));
+                if (it == cells_.end()) continue;
+                for (int i : it->second) visit(i);
+            }
+    }
+
+private:
+    static constexpr double kCell = 16.0;
+    static long long cell(double v) { return static_cast<long long>(std::floor(v / kCell)); }
+    static long long key(long long x, long long z) { return x * 4000003LL + z; }
+    std::unordered_map<long long, std::vector<int>> cells_;
+};
+
+RoutePlan planRoute(const World& w, const Graph& g, const RouteEntry& route) {
     RoutePlan plan;
     plan.route = route;
     plan.start = &startOf(w, route);
     plan.object = route.planObject;
     const RouteObject& obj = w.whelRod.at(static_cast<std::size_t>(plan.object));
     Found best;
+    const FromStart from(w, g, plan.start->where, route.sections);
     for (std::size_t t = 0; t < obj.terminals.size(); ++t) {
         const Terminal& term = obj.terminals[t];
         if (std::find(term.serves.begin(), term.serves.end(), route.code) == term.serves.end()) continue;
-        Found f = shortestPath(w, g, plan.start->where, term.where, route.sections);
+        Found f = shortestPath(from, term.where);
         if (f.length < best.length) {
             best = f;
             plan.terminal = static_cast<int>(t);
@@ -188,21 +242,24 @@ RoutePlan planRoute(const World& w, const RouteEntry& route) {
     plan.length = best.length;
 
     const auto samples = samplePath(w, plan.legs, 1.0);
+    const SampleGrid grid(samples);
     const glm::vec3 lift(0.0f, 1.0f, 0.0f);
+    // The sample nearest `mark` among those inside `v` (the earliest of equally near ones).
     auto firstInside = [&](const Volume& v, const glm::vec3& mark, double& where) {
-        bool found = false;
+        int bestIndex = -1;
         double bestD = std::numeric_limits<double>::infinity();
-        for (const PathSample& s : samples) {
+        grid.near(v.centre, 0.5 * double(glm::length(v.size)) + 1.0, [&](int i) {
+            const PathSample& s = samples[static_cast<std::size_t>(i)];
             const glm::vec3 p = glm::vec3(s.lane) + lift;
-            if (!v.contains(p)) continue;
+            if (!v.contains(p)) return;
             const double d = glm::length(glm::vec3(s.lane) - mark);
-            if (d < bestD) {
+            if (d < bestD || (d == bestD && i < bestIndex)) {
                 bestD = d;
-                where = s.distance;
+                bestIndex = i;
             }
-            found = true;
-        }
-        return found;
+        });
+        if (bestIndex >= 0) where = samples[static_cast<std::size_t>(bestIndex)].distance;
+        return bestIndex >= 0;
     };
     auto collect = [&](auto const& items, auto volumeOf, auto markOf, std::vector<int>& idx,
                        std::vector<double>* dist) {
@@ -233,10 +290,15 @@ RoutePlan planRoute(const World& w, const RouteEntry& route) {
     return plan;
 }
 
+}  // namespace
+
+RoutePlan planRoute(const World& w, const RouteEntry& route) { return planRoute(w, Graph(w), route); }
+
 std::vector<RoutePlan> planAllRoutes(const World& w) {
+    const Graph g(w);
     std::vector<RoutePlan> out;
-    for (const RouteEntry& r : w.routes) out.push_back(planRoute(w, r));
-    out.push_back(planRoute(w, w.fallback));
+    for (const RouteEntry& r : w.routes) out.push_back(planRoute(w, g, r));
+    out.push_back(planRoute(w, g, w.fallback));
     return out;
 }
 
@@ -255,9 +317,10 @@ void attachOpponentPaths(World& w) {
     std::vector<const RouteEntry*> rows;
     for (const RouteEntry& r : w.routes) rows.push_back(&r);
     rows.push_back(&w.fallback);
+    const Graph g(w);
     for (const RouteEntry* r : rows) {
         if (!r->whelRod) continue;  // "r0" activates no route object, so it has no opponent
-        RoutePlan p = planRoute(w, *r);
+        RoutePlan p = planRoute(w, g, *r);
         if (!p.reached) continue;
         w.whelRod.at(static_cast<std::size_t>(*r->whelRod)).opponentPaths.push_back({r->code, opponentWaypoints(w, p)});
     }

@@ -1,28 +1,24 @@
 // Loading and checking of the world file.
 #include "world/WorldLoader.h"
 
+#include "world/JsonPathParser.h"
 #include "world/RoutePlanner.h"
+
+#include "platform/core/DataPaths.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
-#include <set>
 #include <sstream>
-
-#ifndef BUSDRIVE_ASSET_DIR
-#define BUSDRIVE_ASSET_DIR "data"
-#endif
+#include <unordered_map>
+#include <unordered_set>
 
 namespace world {
 
 using nlohmann::json;
-
-LoadError::LoadError(std::string file, std::string jsonPath, std::string problem)
-    : std::runtime_error(file + ": at " + (jsonPath.empty() ? std::string("/") : jsonPath) + ": " +
-                         problem),
-      file_(std::move(file)), jsonPath_(std::move(jsonPath)), problem_(std::move(problem)) {}
 
 // ---- World helpers --------------------------------------------------------------------------
 
@@ -131,16 +127,17 @@ public:
         return v;
     }
     double num(const Node& n, const std::string& key) const { return num(field(n, key)); }
-    double num(const Node& n, const std::string& key, double lo, double hi) const {
-        Node f = field(n, key);
-        const double v = num(f);
+    double num(const Node& n, double lo, double hi, const char* what = nullptr) const {
+        const double v = num(n);
         if (v < lo || v > hi) {
             std::ostringstream os;
-            os << "bad number " << v << ": must be from " << lo << " to " << hi;
-            fail(f, os.str());
+            os << "bad number " << v << ": " << (what ? std::string(what) + " " : std::string()) << "must be from "
+               << lo << " to " << hi;
+            fail(n, os.str());
         }
         return v;
     }
+    double num(const Node& n, const std::string& key, double lo, double hi) const { return num(field(n, key), lo, hi); }
     double numOr(const Node& n, const std::string& key, double fallback, double lo, double hi) const {
         return has(n, key) ? num(n, key, lo, hi) : fallback;
     }
@@ -168,7 +165,12 @@ public:
         if (a.size() != 3) fail(n, "expected three numbers");
         glm::vec3 v(static_cast<float>(num(a[0])), static_cast<float>(num(a[1])),
                     static_cast<float>(num(a[2])));
-        if (v.x <= 0 || v.y <= 0 || v.z <= 0) fail(n, "bad number: sizes must be above 0");
+        for (int i = 0; i < 3; ++i)
+            if (!(v[i] > 0.0f) || v[i] > WorldLimits::kMaxVolumeSize) {
+                std::ostringstream os;
+                os << "bad number " << v[i] << ": sizes must be above 0 and at most " << WorldLimits::kMaxVolumeSize;
+                fail(a[static_cast<std::size_t>(i)], os.str());
+            }
         return v;
     }
 
@@ -217,15 +219,21 @@ public:
 private:
     void readProjection() {
         Node p = r_.field(root_, "projection");
-        proj_.lat0 = r_.num(p, "originLat", -90, 90);
-        proj_.lon0 = r_.num(p, "originLon", -180, 180);
-        proj_.mLat = r_.num(p, "metresPerDegreeLat", 1e-3, 1e7);
-        proj_.mLon = r_.num(p, "metresPerDegreeLon", 1e-3, 1e7);
+        // The origin lies on the island, so that world positions stay small enough for floats.
+        proj_.lat0 = r_.num(p, "originLat", 5.0, 10.5);
+        proj_.lon0 = r_.num(p, "originLon", 79.0, 82.5);
+        proj_.mLat = r_.num(p, "metresPerDegreeLat", WorldLimits::kMinMetresPerDegree, WorldLimits::kMaxMetresPerDegree);
+        proj_.mLon = r_.num(p, "metresPerDegreeLon", WorldLimits::kMinMetresPerDegree, WorldLimits::kMaxMetresPerDegree);
         proj_.up = r_.num(p, "metresPerMetreOfElevation", 0.0, 10.0);
     }
 
     void readProfile() {
-        if (!r_.has(root_, "roadProfile")) return;
+        if (r_.has(root_, "roadProfile")) readRoadProfile();
+        // Volume sizes stand on their own: a file without a road profile still has them read.
+        if (r_.has(root_, "volumeSizes")) readVolumeSizes();
+    }
+
+    void readRoadProfile() {
         Node p = r_.field(root_, "roadProfile");
         RoadProfile& rp = w_.profile;
         rp.laneWidth = r_.numOr(p, "laneWidth", rp.laneWidth, 2.0, 6.0);
@@ -237,15 +245,16 @@ private:
         rp.bayWidth = r_.numOr(p, "bayWidth", rp.bayWidth, 1.0, 10.0);
         rp.bayLength = r_.numOr(p, "bayLength", rp.bayLength, 5.0, 200.0);
         rp.bayTaper = r_.numOr(p, "bayTaper", rp.bayTaper, 1.0, 100.0);
-        if (r_.has(root_, "volumeSizes")) {
-            Node v = r_.field(root_, "volumeSizes");
-            VolumeSizes& vs = w_.volumes;
-            if (r_.has(v, "busStop")) vs.busStop = r_.vec3(r_.field(v, "busStop"));
-            if (r_.has(v, "checkpoint")) vs.checkpoint = r_.vec3(r_.field(v, "checkpoint"));
-            if (r_.has(v, "terminal")) vs.terminal = r_.vec3(r_.field(v, "terminal"));
-            if (r_.has(v, "gasStation")) vs.gasStation = r_.vec3(r_.field(v, "gasStation"));
-            if (r_.has(v, "map")) vs.map = r_.vec3(r_.field(v, "map"));
-        }
+    }
+
+    void readVolumeSizes() {
+        Node v = r_.field(root_, "volumeSizes");
+        VolumeSizes& vs = w_.volumes;
+        if (r_.has(v, "busStop")) vs.busStop = r_.vec3(r_.field(v, "busStop"));
+        if (r_.has(v, "checkpoint")) vs.checkpoint = r_.vec3(r_.field(v, "checkpoint"));
+        if (r_.has(v, "terminal")) vs.terminal = r_.vec3(r_.field(v, "terminal"));
+        if (r_.has(v, "gasStation")) vs.gasStation = r_.vec3(r_.field(v, "gasStation"));
+        if (r_.has(v, "map")) vs.map = r_.vec3(r_.field(v, "map"));
     }
 
     void readPlaces() {
@@ -253,12 +262,13 @@ private:
             Place p;
             p.id = r_.str(n, "id");
             if (p.id.empty()) r_.fail(r_.field(n, "id"), "empty id");
-            if (w_.placeIndex(p.id) >= 0) r_.fail(r_.field(n, "id"), "place '" + p.id + "' given twice");
+            if (!placeIds_.emplace(p.id, static_cast<int>(w_.places.size())).second)
+                r_.fail(r_.field(n, "id"), "place '" + p.id + "' given twice");
             p.name = r_.str(n, "name");
             p.kind = r_.str(n, "kind");
             p.lat = r_.num(n, "lat", 5.0, 10.5);
             p.lon = r_.num(n, "lon", 79.0, 82.5);
-            p.elevation = r_.num(n, "elev", -50.0, 3000.0);
+            p.elevation = r_.num(n, "elev", WorldLimits::kMinElevation, WorldLimits::kMaxElevation);
             p.position = proj_(p.lat, p.lon, p.elevation);
             w_.places.push_back(p);
         }
@@ -266,9 +276,9 @@ private:
 
     int placeRef(const Node& n) const {
         const std::string id = r_.str(n);
-        const int i = w_.placeIndex(id);
-        if (i < 0) r_.fail(n, "unknown place '" + id + "'");
-        return i;
+        auto it = placeIds_.find(id);
+        if (it == placeIds_.end()) r_.fail(n, "unknown place '" + id + "'");
+        return it->second;
     }
 
     void readRoads() {
@@ -276,15 +286,15 @@ private:
         for (const Node& n : r_.array(roadsNode, 1)) {
             Road road;
             road.id = r_.str(n, "id");
-            if (w_.roadIndex(road.id) >= 0) r_.fail(r_.field(n, "id"), "road '" + road.id + "' given twice");
+            if (!roadIds_.emplace(road.id, static_cast<int>(w_.roads.size())).second)
+                r_.fail(r_.field(n, "id"), "road '" + road.id + "' given twice");
             road.name = r_.str(n, "name");
             Node sec = r_.field(n, "section");
             if (!sec.j->is_null()) {
                 road.section = r_.str(sec);
                 if (!isSection(road.section)) r_.fail(sec, "unknown section '" + road.section + "'");
-                for (const Road& other : w_.roads)
-                    if (other.section == road.section)
-                        r_.fail(sec, "section '" + road.section + "' already belongs to road '" + other.id + "'");
+                auto [owner, fresh] = sectionOwners_.emplace(road.section, road.id);
+                if (!fresh) r_.fail(sec, "section '" + road.section + "' already belongs to road '" + owner->second + "'");
             }
             Node pathNode = r_.field(n, "path");
             auto path = r_.array(pathNode, 2);
@@ -302,7 +312,8 @@ private:
                     Item b{-1, r_.num(a[0]), r_.num(a[1]), 0.0, a.size() == 3};
                     if (b.lat < 5.0 || b.lat > 10.5) r_.fail(a[0], "bad number: latitude off the island");
                     if (b.lon < 79.0 || b.lon > 82.5) r_.fail(a[1], "bad number: longitude off the island");
-                    if (b.hasElev) b.elev = r_.num(a[2]);
+                    if (b.hasElev)
+                        b.elev = r_.num(a[2], WorldLimits::kMinElevation, WorldLimits::kMaxElevation, "elevation");
                     items.push_back(b);
                 } else {
                     r_.fail(it, std::string("expected a place id or a [lat, lon] bend, found ") + typeName(*it.j));
@@ -310,12 +321,19 @@ private:
             }
             if (items.front().place < 0) r_.fail(path.front(), "a road must start at a place");
             if (items.back().place < 0) r_.fail(path.back(), "a road must end at a place");
+            // A bend without a height lies on the straight slope from the last point that has one
+            // to the next place; one pass back to front finds each bend's next place.
+            std::vector<std::size_t> nextPlace(items.size());
+            for (std::size_t i = items.size(); i-- > 0;)
+                nextPlace[i] = items[i].place >= 0 || i + 1 == items.size() ? i : nextPlace[i + 1];
+            std::size_t lastWithHeight = 0;
             for (std::size_t i = 0; i < items.size(); ++i) {
                 Item& b = items[i];
-                if (b.hasElev) continue;
-                std::size_t j = i, k = i;
-                while (!items[j].hasElev) --j;
-                while (items[k].place < 0) ++k;
+                if (b.hasElev) {
+                    lastWithHeight = i;
+                    continue;
+                }
+                const std::size_t j = lastWithHeight, k = nextPlace[i];
                 const double f = static_cast<double>(i - j) / static_cast<double>(k - j);
                 b.elev = items[j].elev * (1 - f) + items[k].elev * f;
             }
@@ -328,37 +346,49 @@ private:
                 road.controlPoints.push_back(p);
                 road.controlPlace.push_back(b.place);
             }
+            for (std::size_t i = 1; i < road.controlPoints.size(); ++i) {
+                roadMetres_ += glm::length(road.controlPoints[i] - road.controlPoints[i - 1]);
+                if (roadMetres_ > WorldLimits::kMaxRoadMetres) {
+                    std::ostringstream os;
+                    os << "the roads are too long: more than " << WorldLimits::kMaxRoadMetres / 1000.0
+                       << " km in all (is the projection's scale right?)";
+                    r_.fail(path[i], os.str());
+                }
+            }
             road.line = CentreLine(road.controlPoints);
+            auto& placesOnRoad = roadPlaces_.emplace_back();
             for (std::size_t i = 0; i < road.controlPlace.size(); ++i)
-                if (road.controlPlace[i] >= 0) road.places.emplace_back(road.controlPlace[i], road.line.controlPointAt(i));
+                if (road.controlPlace[i] >= 0) {
+                    road.places.emplace_back(road.controlPlace[i], road.line.controlPointAt(i));
+                    placesOnRoad.emplace(road.controlPlace[i], road.line.controlPointAt(i));
+                }
             w_.roads.push_back(std::move(road));
         }
-        for (const char* s : kRoadSections) {
-            bool found = false;
-            for (const Road& r : w_.roads) found = found || r.section == s;
-            if (!found) r_.fail(roadsNode, std::string("road section '") + s + "' has no road");
-        }
+        for (const char* s : kRoadSections)
+            if (!sectionOwners_.count(s)) r_.fail(roadsNode, std::string("road section '") + s + "' has no road");
     }
 
-    double placeAt(const Road& road, int place) const {
-        for (const auto& [p, s] : road.places)
-            if (p == place) return s;
-        return -1.0;
+    // Distance along road `road` of the first time it passes `place`; -1 when it does not.
+    double placeAt(int road, int place) const {
+        const auto& on = roadPlaces_[static_cast<std::size_t>(road)];
+        auto it = on.find(place);
+        return it == on.end() ? -1.0 : it->second;
     }
 
     RoadPoint readRoadPoint(const Node& n, bool needsDirection) const {
         RoadPoint rp;
         Node roadNode = r_.field(n, "road");
         const std::string id = r_.str(roadNode);
-        rp.road = w_.roadIndex(id);
-        if (rp.road < 0) r_.fail(roadNode, "unknown road '" + id + "'");
+        auto found = roadIds_.find(id);
+        if (found == roadIds_.end()) r_.fail(roadNode, "unknown road '" + id + "'");
+        rp.road = found->second;
         const Road& road = w_.roads[static_cast<std::size_t>(rp.road)];
         // distances are written to 0.1 m, so a road's end may read a little past its length
         rp.at = std::min(r_.num(n, "at", 0.0, road.line.length() + 0.5), road.line.length());
         if (needsDirection) {
             Node t = r_.field(n, "towards");
             const int place = placeRef(t);
-            const double s = placeAt(road, place);
+            const double s = placeAt(rp.road, place);
             if (s < 0.0) r_.fail(t, "place '" + r_.str(t) + "' is not on road '" + id + "'");
             if (std::abs(s - rp.at) < 1e-6) r_.fail(t, "'towards' names the point itself");
             rp.dir = s > rp.at ? 1 : -1;
@@ -394,11 +424,17 @@ private:
         w_.fallback.planObject = *w_.fallback.whelRod;
         w_.fallback.destination = placeRef(r_.field(fb, "destination"));
 
-        for (const Node& n : r_.array(r_.field(root_, "routes"), 1)) {
+        Node routesNode = r_.field(root_, "routes");
+        const auto rows = r_.array(routesNode, 1);
+        if (rows.size() > WorldLimits::kMaxRoutes)
+            r_.fail(routesNode, "expected at most " + std::to_string(WorldLimits::kMaxRoutes) + " routes, found " +
+                                    std::to_string(rows.size()));
+        for (const Node& n : rows) {
             RouteEntry e;
             e.code = r_.str(n, "code");
             if (e.code.empty() || e.code == "fallback") r_.fail(r_.field(n, "code"), "reserved route code");
-            if (w_.route(e.code)) r_.fail(r_.field(n, "code"), "route code '" + e.code + "' given twice");
+            if (!routeCodes_.insert(e.code).second)
+                r_.fail(r_.field(n, "code"), "route code '" + e.code + "' given twice");
             e.board = r_.str(n, "board");
             e.baseRod = r_.integer(r_.field(n, "baseRod"), 0, kStartPlacementCount - 1);
             e.sections = readSections(r_.field(n, "sections"));
@@ -490,7 +526,7 @@ private:
     void checkServes() const {
         for (const auto& [path, codes] : servesAt_)
             for (std::size_t i = 0; i < codes.size(); ++i)
-                if (codes[i] != "fallback" && !w_.route(codes[i]))
+                if (codes[i] != "fallback" && !routeCodes_.count(codes[i]))
                     r_.fail(path + "/" + std::to_string(i), "unknown route code '" + codes[i] + "'");
     }
 
@@ -499,23 +535,34 @@ private:
     Projection proj_;
     World w_;
     std::vector<std::pair<std::string, std::vector<std::string>>> servesAt_;
+    // Look-ups by name while loading, so that a file's load time grows with its size only.
+    std::unordered_map<std::string, int> placeIds_, roadIds_;
+    std::unordered_map<std::string, std::string> sectionOwners_;
+    std::unordered_set<std::string> routeCodes_;
+    std::vector<std::unordered_map<int, double>> roadPlaces_;
+    double roadMetres_ = 0.0;
 };
 
 }  // namespace
 
 World loadWorldFromString(const std::string& text, const std::string& sourceName) {
-    json root;
-    try {
-        root = json::parse(text);
-    } catch (const json::parse_error& e) {
-        throw LoadError(sourceName, "", std::string("not valid JSON: ") + e.what());
-    }
+    const json root = JsonPathParser::parse(text, sourceName);
     if (!root.is_object()) throw LoadError(sourceName, "", "expected an object at the top");
     Builder b(root, sourceName);
     return b.build();
 }
 
 World loadWorldFile(const std::string& path) {
+    // Only a regular file is read: a named pipe would block the load, a folder reads as nothing.
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (!std::filesystem::exists(status)) throw LoadError(path, "", "cannot open the file: no such file");
+    if (std::filesystem::is_directory(status)) throw LoadError(path, "", "cannot open the file: it is a folder");
+    if (!std::filesystem::is_regular_file(status)) throw LoadError(path, "", "cannot open the file: not a regular file");
+    const auto size = std::filesystem::file_size(path, ec);
+    if (!ec && size > WorldLimits::kMaxFileBytes)
+        throw LoadError(path, "", "the file is " + std::to_string(size / (1024 * 1024)) + " MB; at most " +
+                                      std::to_string(WorldLimits::kMaxFileBytes / (1024 * 1024)) + " MB is read");
     std::ifstream in(path, std::ios::binary);
     if (!in) throw LoadError(path, "", "cannot open the file");
     std::ostringstream ss;
@@ -534,7 +581,7 @@ std::optional<World> tryLoadWorld(const std::string& path, std::string& error) {
     return std::nullopt;
 }
 
-std::string defaultWorldPath() { return std::string(BUSDRIVE_ASSET_DIR) + "/world.json"; }
+std::string defaultWorldPath() { return bd::DataPaths::gameDataDir() + "/world.json"; }
 
 World loadDefaultWorld() { return loadWorldFile(defaultWorldPath()); }
 

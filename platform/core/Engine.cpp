@@ -10,6 +10,7 @@ Engine::Engine(EngineConfig config)
       screenWidth_(config_.screenWidth),
       screenHeight_(config_.screenHeight) {
     log_.setEcho(config_.echoLog);
+    for (const std::string& note : paths_.notes) log_.line(note);
     prefs_ = std::make_unique<PrefStore>(paths_.dataDir + "/prefs.sqlite", log_);
     scene_ = std::make_unique<Scene>(*this, "empty");
     scene_->activate();
