@@ -53,6 +53,21 @@ std::vector<OptionSpec> optionTable() {
          [](Options& o, const std::string&) { return o.routes = true; }},
         {"--lap", "", "drive one scripted lap of the test track headless and print how it went",
          [](Options& o, const std::string&) { return o.lap = true; }},
+        {"--drive", "CODE", "start the driving scene on route CODE (as picked in the menu); 'all' drives every route",
+         [](Options& o, const std::string& a) {
+             o.drive = a;
+             return !a.empty();
+         }},
+        {"--night", "", "with --drive: drive by night", [](Options& o, const std::string&) { return o.night = true; }},
+        {"--autopilot", "", "with --drive: the bus drives itself (touch a pedal or the wheel to take over)",
+         [](Options& o, const std::string&) { return o.autopilot = true; }},
+        {"--time-limit", "S", "with --drive: end the drive after S seconds of game time (default 1800)",
+         [](Options& o, const std::string& a) { return toInt(a, o.timeLimit, 1, 1000000); }},
+        {"--shots", "DIR", "with --drive in a window: screenshots at a stop, a filling station and the terminal",
+         [](Options& o, const std::string& a) {
+             o.shots = a;
+             return !a.empty();
+         }},
     };
 }
 

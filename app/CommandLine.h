@@ -28,6 +28,15 @@ struct Options {
     bool routes = false;
     // Drive one scripted lap of the test track headless, printing speed, distance and position.
     bool lap = false;
+    // Start the driving scene on this menu route code ("all": every route, headless).
+    std::string drive;
+    // With --drive: by night, and with the autopilot driving.
+    bool night = false;
+    bool autopilot = false;
+    // With --drive: longest drive, seconds of game time.
+    int timeLimit = 1800;
+    // With --drive in a window: folder for screenshots at a stop, a filling station and the terminal.
+    std::string shots;
 };
 
 struct OptionSpec {

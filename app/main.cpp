@@ -14,12 +14,14 @@
 #include "platform/gl/Window.h"
 #include "platform/render/QualitySettings.h"
 #include "progress/ProgressKeys.h"
+#include "scenes/DriveRun.h"
 #include "scenes/SceneList.h"
 #include "scenes/TestTrackLap.h"
 #include "world/RouteTable.h"
 #include "world/WorldLoader.h"
 
 namespace {
+using Clock = std::chrono::steady_clock;
 // Longest real time one frame may account for, seconds (a stall does not launch the bus).
 constexpr double kMaxFrameSeconds = 0.25;
 // Frames run before a screenshot when --frames is not given.
@@ -33,6 +35,17 @@ int printRoutes() {
         std::fprintf(stderr, "busdrive: %s\n", e.what());
         return 1;
     }
+}
+
+scenes::DriveOptions driveOptions(const app::Options& o) {
+    return scenes::DriveOptions{.code = o.drive, .night = o.night, .autopilot = o.autopilot, .timeLimit = double(o.timeLimit)};
+}
+
+// `--drive CODE --headless` and `--drive all`: as fast as the machine allows, then the report.
+int driveHeadless(const app::Options& options) {
+    const std::string dataDir = bd::DataPaths::resolve(options.dataDir).dataDir;
+    if (options.drive == "all") return scenes::driveAll(driveOptions(options), dataDir, std::cout);
+    return scenes::driveHeadless(driveOptions(options), dataDir, std::cout).ok() ? 0 : 1;
 }
 
 bool haveDisplay() {
@@ -54,6 +67,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.routes) return printRoutes();
+    if (!options.drive.empty() && (options.drive == "all" || (options.headless && options.screenshot.empty())))
+        return driveHeadless(options);
     if (options.lap || (!options.headless && options.screenshot.empty() && !haveDisplay())) {
         if (!options.lap)
             std::fputs("busdrive: no display to open a window on; driving a headless demo lap instead\n", stderr);
@@ -91,7 +106,30 @@ int main(int argc, char** argv) {
         return 1;
     }
     bd::Window& win = engine.installService(std::move(window));
-    if (!engine.loadSceneNow(options.scene)) return 1;
+    std::unique_ptr<scenes::DriveSession> drive;
+    if (!options.drive.empty()) {
+        drive = std::make_unique<scenes::DriveSession>(engine, driveOptions(options));
+        if (!drive->start()) return 1;
+    } else if (!engine.loadSceneNow(options.scene)) {
+        return 1;
+    }
+    // With --drive: the trip report when the window closes, and the screenshots asked for.
+    const Clock::time_point began = Clock::now();
+    int shotNumber = 0;
+    auto afterFrame = [&] {
+        if (!drive) return;
+        drive->watch();
+        if (options.shots.empty()) return;
+        for (auto [now, name] : {std::pair{drive->atStopWithDoorOpen(), "stop-door-open"},
+                                 std::pair{drive->atFillingStation(), "filling-station"},
+                                 std::pair{drive->atTerminal(), "terminal"}})
+            if (now) win.requestScreenshot(options.shots + "/" + std::to_string(++shotNumber) + "-" + name + ".png");
+    };
+    auto reportDrive = [&] {
+        if (!drive) return;
+        win.finishScreenshots();
+        scenes::printTripReport(drive->report(std::chrono::duration<double>(Clock::now() - began).count()), std::cout, &engine);
+    };
 
     if (!options.screenshot.empty()) {
         // A screenshot run plays a fixed clock, so the same arguments give the same picture.
@@ -99,7 +137,9 @@ int main(int argc, char** argv) {
         for (int i = 0; i < frames && !engine.quitRequested(); ++i) {
             if (i == frames - 1) win.requestScreenshot(options.screenshot);
             engine.frame(1.0 / 60.0);
+            afterFrame();
         }
+        reportDrive();
         if (!win.finishScreenshots()) {
             engine.log().error("busdrive: cannot write screenshot " + options.screenshot);
             return 1;
@@ -108,13 +148,14 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    using Clock = std::chrono::steady_clock;
     Clock::time_point last = Clock::now();
     for (int frame = 0; !engine.quitRequested() && (options.frames < 0 || frame < options.frames); ++frame) {
         Clock::time_point now = Clock::now();
         double seconds = std::min(std::chrono::duration<double>(now - last).count(), kMaxFrameSeconds);
         last = now;
         engine.frame(seconds);
+        afterFrame();
     }
+    reportDrive();
     return 0;
 }

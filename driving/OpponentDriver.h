@@ -1,11 +1,13 @@
 // A bus driven by code along a waypoint path on the same vehicle physics as the player's: it presses
-// its own pedal buttons and steers by pure pursuit through its controller's per-bus steering input,
-// keeping to the path's left lane, slowing for curves and stopping at the path's end.
+// its own pedal buttons and steers by pure pursuit (the shared path follower) through its
+// controller's per-bus steering input, keeping to the path's left lane, slowing for curves and
+// stopping at the path's end.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "driving/PathFollower.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 
@@ -49,25 +51,17 @@ public:
     void fixedUpdate() override;
 
     // Metres along the chosen path of the point nearest the bus (progress so far).
-    float progress() const { return progress_; }
+    float progress() const { return follower_.progress(); }
     // Sideways distance from the bus to the path at its nearest point, metres.
-    float offPath() const { return offPath_; }
+    float offPath() const { return follower_.offPath(); }
     // The chosen path, or null when there is none.
     const Path* path() const { return chosen_ < paths.size() ? &paths[chosen_] : nullptr; }
     // True once the bus has stopped at the path's end.
     bool arrived() const { return arrived_; }
 
 private:
-    bd::Vec3 pointAt(float s) const;
-    float curvatureAt(float s) const;
-    float plannedSpeed(float speed) const;
-    void locate(bd::Vec3 position);
-
     std::size_t chosen_ = static_cast<std::size_t>(-1);
-    std::vector<float> along_;  // metres from the first waypoint to each one
-    std::size_t segment_ = 0;   // segment of the nearest point
-    float progress_ = 0.0f;
-    float offPath_ = 0.0f;
+    PathFollower follower_;
     float waited_ = 0.0f;
     bool arrived_ = false;
 };

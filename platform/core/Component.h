@@ -33,6 +33,9 @@ public:
     virtual void onTriggerEnter(SceneObject& /*other*/) {}
     // The overlap persists; reported at every physics step.
     virtual void onTriggerStay(SceneObject& /*other*/) {}
+    // A moving body on this object began to touch another collider (a body, the ground, a wall);
+    // reported once per new contact, after the physics step.
+    virtual void onCollisionEnter(SceneObject& /*other*/) {}
 
     SceneObject& object() const { return *object_; }
     Transform& transform() const;

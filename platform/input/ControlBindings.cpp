@@ -22,6 +22,7 @@ std::vector<Binding> defaultBindings() {
         {"Door", {"O", "pad:x"}, {{"door"}}},
         {"Horn", {"B", "pad:b"}, {{"horn"}}},
         {"Pause", {"Escape", "P", "pad:start"}, {{"pause"}}},
+        {"Autopilot on / off", {"Tab"}, {{"autopilot"}}},
         {"Cockpit front view", {"1"}, {{"viewFront"}}},
         {"Cockpit side view", {"2"}, {{"viewSide"}}},
         {"Cockpit back view", {"3"}, {{"viewBack"}}},

@@ -25,6 +25,8 @@ struct PhysicsWorld::Impl {
     std::vector<WheelCollider*> waitingWheels;  // their body has not joined yet
     std::vector<StaticCollider*> statics;
     std::vector<TriggerVolume*> triggers;
+    // Pairs of colliders in contact after the last step (at least one of them a moving body).
+    std::vector<std::pair<const btCollisionObject*, const btCollisionObject*>> touching;
 
     Impl() {
         broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostPairs);
@@ -421,6 +423,35 @@ void PhysicsWorld::reportTriggers() {
     }
 }
 
+void PhysicsWorld::reportCollisions() {
+    using Pair = std::pair<const btCollisionObject*, const btCollisionObject*>;
+    std::vector<Pair> now, entered;
+    btDispatcher& d = impl_->dispatcher;
+    for (int i = 0; i < d.getNumManifolds(); ++i) {
+        const btPersistentManifold* m = d.getManifoldByIndexInternal(i);
+        const btCollisionObject* a = m->getBody0();
+        const btCollisionObject* b = m->getBody1();
+        if (btGhostObject::upcast(a) || btGhostObject::upcast(b)) continue;
+        if (a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject()) continue;
+        bool contact = false;
+        for (int k = 0; k < m->getNumContacts() && !contact; ++k) contact = m->getContactPoint(k).getDistance() < 0.02f;
+        if (!contact) continue;
+        const Pair p = a < b ? Pair{a, b} : Pair{b, a};
+        now.push_back(p);
+        if (std::find(impl_->touching.begin(), impl_->touching.end(), p) == impl_->touching.end())
+            entered.push_back({a, b});
+    }
+    impl_->touching.swap(now);
+    auto tell = [](SceneObject* to, SceneObject* other) {
+        if (!to || !other) return;
+        for (std::size_t i = 0; i < to->components().size(); ++i) to->components()[i]->onCollisionEnter(*other);
+    };
+    for (const Pair& p : entered) {
+        tell(objectOf(p.first), objectOf(p.second));
+        tell(objectOf(p.second), objectOf(p.first));
+    }
+}
+
 void PhysicsWorld::physicsStep(double dt) {
     if (closed_) return;
     const float step = float(dt);
@@ -430,6 +461,7 @@ void PhysicsWorld::physicsStep(double dt) {
     ++steps_;
     writeBackPoses();
     reportTriggers();
+    reportCollisions();
 }
 
 }  // namespace bd

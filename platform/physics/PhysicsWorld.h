@@ -1,6 +1,7 @@
 // The scene's physics world (a scene service): one Bullet step per fixed step, no substeps, so the
 // same inputs give the same trajectory. Around the step it applies the wheels' controls, air drag
-// and rolling resistance, writes poses back to the objects and reports trigger overlaps.
+// and rolling resistance, writes poses back to the objects and reports trigger overlaps and new
+// contacts of moving bodies.
 #pragma once
 
 #include <cstdint>
@@ -64,6 +65,7 @@ private:
     void applyWheelControls(float dt);
     void writeBackPoses();
     void reportTriggers();
+    void reportCollisions();
 
     Scene& scene_;
     std::unique_ptr<Impl> impl_;

@@ -136,6 +136,12 @@ void EventSystem::handleUp(int id, Vec2 pos) {
             if (handler->acceptsPointer()) handler->onPointerClick(h.data);
 }
 
+bool EventSystem::isHeld(const SceneObject& o) const {
+    for (const auto& [id, h] : held_)
+        if (h.target == &o) return true;
+    return false;
+}
+
 SceneObject* EventSystem::pressedObject(int id) const {
     auto it = held_.find(id);
     return it == held_.end() ? nullptr : it->second.target;

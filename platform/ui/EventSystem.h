@@ -36,6 +36,8 @@ public:
     std::vector<Graphic*> graphicsInDrawOrder() const;
     // The element a pointer holds, or null.
     SceneObject* pressedObject(int pointerId) const;
+    // True while some pointer holds `o` (pressed on it and not yet lifted).
+    bool isHeld(const SceneObject& o) const;
     // The focused text field, if any (keyboard text goes there).
     InputField* focusedField() const;
 

@@ -1,0 +1,136 @@
+// Path following: nearest-point tracking, pure pursuit and the speed plan.
+#include "driving/PathFollower.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Transform.h"
+
+void PathFollower::setPath(std::vector<bd::Vec3> waypoints) {
+    waypoints_ = std::move(waypoints);
+    along_.clear();
+    segment_ = 0;
+    progress_ = offPath_ = 0.0f;
+    if (waypoints_.empty()) return;
+    along_.push_back(0.0f);
+    for (std::size_t i = 1; i < waypoints_.size(); ++i)
+        along_.push_back(along_.back() + glm::length(waypoints_[i] - waypoints_[i - 1]));
+}
+
+bd::Vec3 PathFollower::pointAt(float s) const {
+    const auto& w = waypoints_;
+    if (w.empty()) return bd::Vec3(0.0f);
+    if (s <= 0.0f) return w.front();
+    if (s >= along_.back()) return w.back();
+    const std::size_t i = std::size_t(std::upper_bound(along_.begin(), along_.end(), s) - along_.begin()) - 1;
+    const float len = along_[i + 1] - along_[i];
+    return len > 0.0f ? glm::mix(w[i], w[i + 1], (s - along_[i]) / len) : w[i];
+}
+
+bd::Vec3 PathFollower::headingAt(float s) const {
+    const bd::Vec3 d = pointAt(s + 3.0f) - pointAt(s - 3.0f);
+    const glm::vec2 flat(d.x, d.z);
+    const float len = glm::length(flat);
+    return len > 1e-4f ? bd::Vec3(flat.x / len, 0.0f, flat.y / len) : bd::Vec3(0, 0, 1);
+}
+
+float PathFollower::curvatureAt(float s) const {
+    const float step = 8.0f;
+    const bd::Vec3 a = pointAt(s - step), b = pointAt(s), c = pointAt(s + step);
+    const glm::vec2 d1(b.x - a.x, b.z - a.z), d2(c.x - b.x, c.z - b.z);
+    const float l1 = glm::length(d1), l2 = glm::length(d2);
+    if (l1 < 0.5f || l2 < 0.5f) return 0.0f;
+    const float turn = std::acos(std::clamp(glm::dot(d1, d2) / (l1 * l2), -1.0f, 1.0f));
+    return turn / (0.5f * (l1 + l2));
+}
+
+void PathFollower::locate(bd::Vec3 position) {
+    if (!hasPath()) return;
+    const auto& w = waypoints_;
+    float best = 1e30f;
+    const std::size_t last = w.size() - 1;
+    const std::size_t from = segment_ > 3 ? segment_ - 3 : 0, to = std::min(last, segment_ + 30);
+    for (std::size_t i = from; i < to; ++i) {
+        const glm::vec2 a(w[i].x, w[i].z), b(w[i + 1].x, w[i + 1].z), p(position.x, position.z);
+        const glm::vec2 ab = b - a;
+        const float len2 = glm::dot(ab, ab);
+        const float t = len2 > 0.0f ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+        const float d = glm::length(p - (a + ab * t));
+        if (d < best) {
+            best = d;
+            segment_ = i;
+            progress_ = along_[i] + t * std::sqrt(len2);
+        }
+    }
+    offPath_ = best;
+}
+
+void PathFollower::locateAnywhere(bd::Vec3 position) {
+    if (!hasPath()) return;
+    const float s = distanceOf(position, 0.0f, length());
+    segment_ = std::size_t(std::upper_bound(along_.begin(), along_.end(), s) - along_.begin());
+    segment_ = std::min(segment_ > 0 ? segment_ - 1 : 0, waypoints_.size() - 2);
+    locate(position);
+}
+
+float PathFollower::distanceOf(bd::Vec3 position, float from, float to, float* sideways) const {
+    float bestS = from, best = 1e30f;
+    if (!hasPath()) return bestS;
+    const auto& w = waypoints_;
+    for (std::size_t i = 0; i + 1 < w.size(); ++i) {
+        if (along_[i + 1] < from || along_[i] > to) continue;
+        const glm::vec2 a(w[i].x, w[i].z), b(w[i + 1].x, w[i + 1].z), p(position.x, position.z);
+        const glm::vec2 ab = b - a;
+        const float len2 = glm::dot(ab, ab);
+        const float t = len2 > 0.0f ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+        const float d = glm::length(p - (a + ab * t));
+        if (d < best) {
+            best = d;
+            bestS = along_[i] + t * std::sqrt(len2);
+        }
+    }
+    if (sideways) *sideways = best;
+    return bestS;
+}
+
+float PathFollower::lookahead(float speed) { return std::clamp(7.0f + 0.6f * speed, 9.0f, 24.0f); }
+
+float PathFollower::pursue(const bd::Transform& bus, bd::Vec3 target, float wheelbase, float maxSteerDegrees,
+                           float* ahead) {
+    const bd::Vec3 toTarget = target - bus.position();
+    const float x = glm::dot(toTarget, bus.right()), z = glm::dot(toTarget, bus.forward());
+    if (ahead) *ahead = z;
+    const float dist2 = std::max(1.0f, x * x + z * z);
+    const float curvature = 2.0f * x / dist2;
+    const float steerDegrees = glm::degrees(std::atan(wheelbase * curvature));
+    const float maxSteer = maxSteerDegrees > 0.0f ? maxSteerDegrees : 30.0f;
+    return std::clamp(steerDegrees / maxSteer, -1.0f, 1.0f);
+}
+
+float PathFollower::plannedSpeed(float speed, const SpeedLimits& limits, float standAt) const {
+    float wanted = limits.cruise;
+    if (!hasPath()) return 0.0f;
+    const float end = standAt >= 0.0f ? std::min(standAt, along_.back()) : along_.back() + 1e6f;
+    const float braking = std::min(limits.curveBraking, limits.stopBraking);
+    const float span = speed * speed / (2.0f * std::max(0.05f, braking)) + 40.0f;
+    for (float ahead = 0.0f; ahead <= span; ahead += 8.0f) {
+        const float s = progress_ + ahead;
+        if (s >= end) {
+            wanted = std::min(wanted, std::sqrt(2.0f * limits.stopBraking * std::max(0.0f, end - progress_)));
+            break;
+        }
+        if (s > along_.back()) break;
+        const float k = curvatureAt(s);
+        if (k > 1e-4f) wanted = std::min(wanted, std::sqrt(limits.curveGrip / k + 2.0f * limits.curveBraking * ahead));
+    }
+    return wanted;
+}
+
+float PathFollower::followingSpeed(float gap, float leadSpeed, float braking) {
+    // Stand 10 m behind a stopped vehicle; on the move keep about two seconds between the buses.
+    const float room = gap - 10.0f;
+    if (room <= 0.0f) return 0.0f;
+    const float stopIn = std::sqrt(2.0f * braking * room + std::max(0.0f, leadSpeed) * std::max(0.0f, leadSpeed));
+    const float timeGap = std::max(0.0f, leadSpeed) + (room - 2.0f * std::max(0.0f, leadSpeed)) * 0.25f;
+    return std::max(0.0f, std::min(stopIn, std::max(timeGap, 0.0f) + 0.5f));
+}

@@ -1,0 +1,174 @@
+// The autopilot driving the player's bus through its controls. On the island: whole trips to the
+// terminal (a Colombo route by day, a hill route by night), the trip end paid and counted once,
+// fuel bought when the tank would not last. On flat ground: it stands behind a vehicle in its
+// lane without touching it, and gives the bus up the moment the player touches a pedal.
+#include <algorithm>
+
+#include "driving/Autopilot.h"
+#include "driving/TripRecorder.h"
+#include "driving/VELK_VButton.h"
+#include "equipment/lightcontrolh.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/physics/StaticCollider.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/RectTransform.h"
+#include "progress/ProgressKeys.h"
+#include "scenes/BusModel.h"
+#include "scenes/DriveRun.h"
+#include "scenes/DrivingHud.h"
+#include "tests/scenes/SceneFixture.h"
+
+namespace {
+
+using scenetest::SceneTest;
+namespace keys = progress::keys;
+
+class AutopilotTrip : public SceneTest {
+protected:
+    // Drives `options` to its end in frames of a tenth of a second; `tune` may adjust the autopilot.
+    scenes::TripReport drive(const scenes::DriveOptions& options, void (*tune)(Autopilot&) = nullptr) {
+        scenes::DriveSession session(*engine, options);
+        EXPECT_TRUE(session.start());
+        scene = &engine->scene();
+        autopilot = scene->findFirstActive<Autopilot>();
+        EXPECT_NE(autopilot, nullptr);
+        if (tune && autopilot) tune(*autopilot);
+        while (!session.finished()) {
+            engine->frame(0.1);
+            session.watch();
+            if (autopilot && autopilot->follower().progress() > 20.0f) {
+                const bool lit = scene->find("bus")->getComponent<lightcontrolh>()->frontLightLamp1->activeSelf();
+                (lit ? lampsSeenOn : lampsSeenOff) = true;
+            }
+        }
+        return session.report(0.0);
+    }
+    Autopilot* autopilot = nullptr;
+    bool lampsSeenOn = false, lampsSeenOff = false;
+};
+
+// Every stop served, no collision, the bus standing in the terminal's bay, the trip's fares paid
+// into the balance once and the trip end's experience added once, even as the bus stays in the bay.
+TEST_F(AutopilotTrip, DrivesWholeRoutesToTheirTerminal) {
+    struct Case {
+        const char* code;
+        bool night;
+        const char* terminal;
+    };
+    for (const Case& c : {Case{"r2g", false, "Galle"}, Case{"r320n", true, "Balangoda"}}) {
+        SCOPED_TRACE(c.code);
+        fresh();
+        lampsSeenOn = lampsSeenOff = false;
+        const scenes::TripReport r = drive({.code = c.code, .night = c.night, .autopilot = true, .timeLimit = 900});
+        EXPECT_TRUE(r.terminalReached) << r.why;
+        EXPECT_EQ(r.terminal, c.terminal);
+        EXPECT_GT(r.stopsPlanned, 0);
+        EXPECT_EQ(r.stopsServed, r.stopsPlanned);
+        EXPECT_EQ(r.collisions, 0) << "first hit: " << r.firstHit;
+        EXPECT_FLOAT_EQ(r.fares, 100.0f * float(r.stopsPlanned));
+        EXPECT_FLOAT_EQ(r.balanceAfter, r.balanceBefore + r.fares) << "the fares are paid in at the terminal";
+        EXPECT_EQ(r.experienceAfter, r.experienceBefore + 2 + r.playerCheckpoints);
+        EXPECT_EQ(lampsSeenOn, c.night) << "head lamps by night, all the way";
+        EXPECT_EQ(lampsSeenOff, !c.night) << "and not by day";
+        EXPECT_LE(r.gameTime, 1.5 * r.opponentTime) << "a serving bus can still race the opponent";
+
+        // Standing on in the bay pays and counts nothing more.
+        for (int i = 0; i < 100; ++i) engine->frame(0.1);
+        EXPECT_FLOAT_EQ(progress::get(engine->prefs(), keys::moneycoun), r.balanceAfter);
+        EXPECT_EQ(progress::get(engine->prefs(), keys::exprVal), r.experienceAfter);
+        EXPECT_FLOAT_EQ(progress::get(engine->prefs(), keys::moneyern), 0.0f);
+
+        EXPECT_EQ(r.panel, std::string("Arrived at ") + c.terminal) << "the trip-complete panel names the terminal reached";
+    }
+}
+
+// With a reserve that the tank cannot hold, the autopilot stops at the route's filling station and
+// buys through the refuel panel, and still serves every stop.
+TEST_F(AutopilotTrip, BuysFuelWhenTheTankWouldNotLast) {
+    const scenes::TripReport r =
+        drive({.code = "r122r", .autopilot = true, .timeLimit = 900}, [](Autopilot& a) { a.fuelReserve = 95.0f; });
+    EXPECT_TRUE(r.terminalReached) << r.why;
+    EXPECT_EQ(autopilot->fuelStops(), 1);
+    EXPECT_GT(r.fuelBought, 70.0f);
+    EXPECT_EQ(r.stopsServed, r.stopsPlanned);
+    EXPECT_NEAR(r.balanceAfter, r.balanceBefore + r.fares - 10.0f * r.fuelBought, 1.0f) << "Rs 10 a unit";
+}
+
+class AutopilotOnFlatGround : public SceneTest {
+protected:
+    Autopilot* ap = nullptr;
+    TripRecorder* recorder = nullptr;
+    scenes::BusModel bus;
+    scenes::DrivingHud hud;
+    bd::RigidBody* parked = nullptr;
+
+    // A straight 600 m path north; a box the size of a bus stands in the lane `parkedAt` m ahead.
+    void build(float parkedAt) {
+        auto& ground = scene->createObject("ground");
+        ground.transform().setPosition({0, -0.5f, 0});
+        ground.addComponent<bd::StaticCollider>(bd::StaticColliderDef{.shape = bd::makeBoxShape({2000, 0.5f, 2000})});
+        bus = scenes::buildBus(*scene, bd::Placement{{0, 0.2f, 0}, {1, 0, 0, 0}});
+        hud = scenes::buildDrivingHud(*scene, *bus.controller);
+        VELK_CarController::steerRoun = 1;
+        auto& other = scene->createObject("parkedLorry");
+        other.transform().setPosition({0, 1.6f, parkedAt});
+        parked = &other.addComponent<bd::RigidBody>(bd::RigidBodyDef{.mass = 8000, .boxes = {{{0, 0, 0}, {1.25f, 1.5f, 6.0f}}}});
+        recorder = &bus.bus->addComponent<TripRecorder>();
+        recorder->road = {&ground};
+        ap = &bus.bus->addComponent<Autopilot>();
+        ap->controller = bus.controller;
+        ap->accelerator = hud.accelerator;
+        ap->brake = hud.brake;
+        ap->handbrake = hud.handbrake;
+        ap->wheel = hud.wheel;
+        ap->traffic = {parked};
+        for (const char* name : {"accelerator", "brake", "handbrake", "steerwheel"}) ap->playerControls.push_back(scene->find(name));
+        for (float z = 0.0f; z <= 600.0f; z += 5.0f) ap->path.push_back({0, 0, z});
+        ap->halts = {{Autopilot::HaltKind::Terminal, 598.0f, -1}};
+        engine->frame(0.0);
+    }
+    float speed() const { return glm::length(bus.controller->_rgbd->velocity()); }
+};
+
+TEST_F(AutopilotOnFlatGround, StandsBehindAVehicleInItsLane) {
+    build(200.0f);
+    for (int i = 0; i < 60 * 50; ++i) steps(1);
+    const float gap = (parked->transform().position().z - 6.0f) - (bus.bus->transform().position().z + 6.0f);
+    EXPECT_LT(speed(), 0.3f);
+    EXPECT_GT(gap, 3.0f);
+    EXPECT_LT(gap, 25.0f);
+    EXPECT_EQ(recorder->collisions(), 0) << recorder->firstHit();
+    EXPECT_FALSE(ap->arrived());
+
+    // The vehicle pulls off the road; the bus drives on to its terminal.
+    parked->setPlacement({{30, 1.6f, 200}, {1, 0, 0, 0}});
+    for (int i = 0; i < 90 * 50 && !ap->arrived(); ++i) steps(1);
+    EXPECT_TRUE(ap->arrived());
+    EXPECT_NEAR(ap->follower().progress(), 598.0f, 4.0f);
+}
+
+// A finger on the brake pedal: the autopilot lets go of its pedals and the wheel, the player's
+// brake holds; handed back, it drives on.
+TEST_F(AutopilotOnFlatGround, ThePlayerTakesOverWithAPedal) {
+    build(5000.0f);
+    steps(50 * 15);
+    ASSERT_TRUE(hud.accelerator->value) << "the autopilot is pulling away";
+    const bd::Vec2 at = scene->find("brake")->getComponent<bd::RectTransform>()->screenPivot();
+    scene->service<bd::EventSystem>().pointerDown(0, at);
+    steps(1);
+    EXPECT_FALSE(ap->driving());
+    EXPECT_TRUE(hud.brake->value);
+    EXPECT_FALSE(hud.accelerator->value);
+    EXPECT_FALSE(hud.wheel->wheelBeingHeld);
+    steps(50 * 3);
+    EXPECT_FALSE(hud.accelerator->value) << "nothing presses the accelerator while the player drives";
+    scene->service<bd::EventSystem>().pointerUp(0, at);
+    steps(1);
+    ap->handBack();
+    steps(50 * 8);
+    EXPECT_TRUE(ap->driving());
+    EXPECT_GT(glm::dot(bus.controller->_rgbd->velocity(), bus.bus->transform().forward()), 3.0f);
+}
+
+}  // namespace
