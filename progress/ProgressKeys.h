@@ -60,6 +60,9 @@ inline constexpr IntKey settingsQuality{"settingsQuality"};  // graphics level: 
 // Set to 1 once the profile has received its one-time starting balance.
 inline constexpr IntKey startGrant{"startGrant"};
 
+// 1 once the first start's short measurement (or the player) chose the graphics preset.
+inline constexpr IntKey qualityPresetChosen{"qualityPresetChosen"};
+
 }  // namespace keys
 
 // Route code stored when the player backs out of the route choice.

@@ -1,6 +1,7 @@
 // Scene list: the builder for each index.
 #include "scenes/SceneList.h"
 
+#include "equipment/QualityProbe.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneRegistry.h"
 #include "scenes/DrivingScene.h"
@@ -12,19 +13,21 @@ namespace scenes {
 
 namespace {
 // Every scene tells the player when progress cannot be saved and asks before quitting with
-// unsaved progress.
-bd::SceneRegistry::Builder withSaveNotice(void (*build)(bd::Scene&)) {
+// unsaved progress; every scene can be the first of a run, so each also carries the first-start
+// graphics probe.
+bd::SceneRegistry::Builder withSceneServices(void (*build)(bd::Scene&)) {
     return [build](bd::Scene& scene) {
         build(scene);
         addSaveNotice(scene);
+        scene.createObject("qualityProbe").addComponent<QualityProbe>();
     };
 }
 }  // namespace
 
 void registerScenes(bd::SceneRegistry& registry) {
-    registry.add(kMenuScene, "menu", withSaveNotice(buildMenuScene));
-    registry.add(kDrivingScene, "driving", withSaveNotice(buildDrivingScene));
-    registry.add(kTestTrackScene, "test track", withSaveNotice(buildTestTrack));
+    registry.add(kMenuScene, "menu", withSceneServices(buildMenuScene));
+    registry.add(kDrivingScene, "driving", withSceneServices(buildDrivingScene));
+    registry.add(kTestTrackScene, "test track", withSceneServices(buildTestTrack));
 }
 
 }  // namespace scenes

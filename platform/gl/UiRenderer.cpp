@@ -210,7 +210,7 @@ void UiRenderer::drawHelp(const std::vector<Binding>& bindings, int width, int h
         screenText(keys, {lo.x + 330 * k, y}, 19 * k, false, {0.72f, 0.85f, 1.0f, 1.0f});
         y -= rowH;
     }
-    screenText("Mouse or finger: drag the wheel, hold the pedals   F11 fullscreen   F12 screenshot",
+    screenText("Mouse or finger: drag the wheel, hold the pedals   F3 frame rate   F11 fullscreen   F12 screenshot",
                {lo.x + 30 * k, y - rowH * 0.2f}, 17 * k, false, {0.7f, 0.75f, 0.8f, 1.0f});
     end();
 }
@@ -224,6 +224,18 @@ void UiRenderer::drawHint(const std::string& text, int width, int height, float 
     glm::vec2 lo((float(width) - w) * 0.5f - 10 * k, float(height) - 128 * k);
     screenShape(lo, lo + glm::vec2(w + 20 * k, 28 * k), {0, 0, 0, 0.45f * alpha}, shaders::kQuadRounded);
     screenText(text, lo + glm::vec2(10 * k, 8 * k), size, false, {1, 1, 1, alpha});
+    end();
+}
+
+void UiRenderer::drawReadout(const std::string& text, int width, int height) {
+    if (text.empty()) return;
+    begin(width, height);
+    float k = float(height) / 720.0f, size = 15.0f * k;
+    float w = font_.measure(text, size, false);
+    // Bottom centre, under the horn and between the wheel and the pedals: no control sits there.
+    glm::vec2 lo((float(width) - w) * 0.5f - 8 * k, 6 * k);
+    screenShape(lo, lo + glm::vec2(w + 16 * k, 24 * k), {0, 0, 0, 0.55f}, shaders::kQuadRounded);
+    screenText(text, lo + glm::vec2(8 * k, 6 * k), size, false, {0.85f, 1.0f, 0.85f, 1.0f});
     end();
 }
 

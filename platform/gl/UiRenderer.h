@@ -33,6 +33,8 @@ public:
     void drawHelp(const std::vector<Binding>& bindings, int width, int height);
     // A small line of text at the bottom-left corner (a hint), faded by `alpha`.
     void drawHint(const std::string& text, int width, int height, float alpha);
+    // The frame-rate readout: a small line at the bottom centre, below the controls.
+    void drawReadout(const std::string& text, int width, int height);
     // Draw calls of the last pass.
     int drawCalls() const { return drawCalls_; }
 

@@ -8,6 +8,7 @@
 #include <ctime>
 
 #include "platform/core/Engine.h"
+#include "platform/core/FrameClock.h"
 #include "platform/gl/Font.h"
 #include "platform/gl/QuadBatch.h"
 #include "platform/gl/SceneRenderer.h"
@@ -38,6 +39,7 @@ std::unique_ptr<Window> Window::open(Engine& engine, const WindowConfig& config,
     // Services the window's hooks use, made up front rather than in the middle of a frame.
     engine.service<QualitySettings>();
     engine.service<TouchInput>();
+    engine.service<FrameClock>();
     w->offscreen_ = config.offscreen || !displayReachable();
     if (w->offscreen_) {
         // No display to show on: render into an EGL surface of SDL's offscreen driver.
@@ -156,11 +158,15 @@ void Window::handleKey(Engine& engine, int keycode, bool down, bool repeat) {
             case SDLK_ESCAPE: field->unfocus(); return;
             default: break;
         }
-        if (keycode != SDLK_F1 && keycode != SDLK_F11 && keycode != SDLK_F12) return;
+        if (keycode != SDLK_F1 && keycode != SDLK_F3 && keycode != SDLK_F11 && keycode != SDLK_F12) return;
     }
     if (down && !repeat) {
         if (keycode == SDLK_F1 || keycode == SDLK_h) {
             help_ = !help_;
+            return;
+        }
+        if (keycode == SDLK_F3) {
+            frameRate_ = !frameRate_;
             return;
         }
         if (keycode == SDLK_F11 || (keycode == SDLK_RETURN && (SDL_GetModState() & KMOD_ALT))) {
@@ -312,6 +318,7 @@ void Window::drawFrame(Engine& engine) {
         float alpha = float(std::min(1.0, (kHintSeconds - (now - startSeconds_)) / 2.0));
         ui_->drawHint("F1  Controls", width_, height_, alpha);
     }
+    if (frameRate_) ui_->drawReadout(engine.service<FrameClock>().readout(), width_, height_);
 }
 
 void Window::render(Engine& engine) {

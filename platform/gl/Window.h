@@ -66,6 +66,9 @@ public:
     // Shows or hides the controls help overlay.
     void setHelpVisible(bool on) { help_ = on; }
     bool helpVisible() const { return help_; }
+    // Shows or hides the frame-rate readout (F3; off at start).
+    void setFrameRateVisible(bool on) { frameRate_ = on; }
+    bool frameRateVisible() const { return frameRate_; }
     bool offscreen() const { return offscreen_; }
     // Drawable size in pixels.
     int width() const { return width_; }
@@ -102,6 +105,7 @@ private:
     bool fullscreen_ = false;
     bool offscreen_ = false;
     bool help_ = false;
+    bool frameRate_ = false;
     int width_ = 0, height_ = 0;
     int uiDrawCalls_ = 0;
     double startSeconds_ = 0;
