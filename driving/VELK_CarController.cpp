@@ -159,4 +159,9 @@ void VELK_CarController::changRen() {
     if (!transformRod) return;
     transform().setPosition(transformRod->position);
     transform().setRotation(transformRod->rotation);
+    // The bus stands at the reset point: it must not slide on with the speed it had elsewhere.
+    if (_rgbd) {
+        _rgbd->setVelocity(bd::Vec3(0.0f));
+        _rgbd->setAngularVelocity(bd::Vec3(0.0f));
+    }
 }

@@ -126,7 +126,7 @@ public:
     void ManageSpeed();
     // The player's reset: hides the reset panel and sends the bus to the reset point.
     void resetLoc();
-    // Places the bus at the reset point; velocity kept.
+    // Places the bus at the reset point, at rest.
     void changRen();
 
     // Scene start: body, centre of mass, wheel poses, "routsml", reset point.

@@ -1,4 +1,5 @@
-// Camera swing: yaw from the first touch's drag since it landed, eased in at 7 per second.
+// Camera swing: yaw from the first touch's drag since it landed, eased in at 7 per second, about the
+// carrier's up axis and from the view held when the touch began.
 #include "driving/camerarounh.h"
 
 #include "platform/core/Engine.h"
@@ -9,10 +10,20 @@
 
 void camerarounh::update() {
     const auto& touches = engine().service<bd::TouchInput>();
-    // Any touch counts, a pedal press included: one that has not moved pulls back toward yaw 0.
-    if (touches.touchCount() < 1) return;
+    if (touches.touchCount() < 1) {
+        following_ = false;
+        return;
+    }
     const bd::Touch& first = touches.touch(0);
+    if (!following_ || first.fingerId != fingerId_) {
+        // A new first touch (a pedal press, say) swings nothing by itself: the drag counts from the
+        // view the player has now.
+        following_ = true;
+        fingerId_ = first.fingerId;
+        startView_ = transform().localRotation();
+    }
     const float yaw = float(0.1 * double(first.rawPosition.x) - 0.1 * double(first.position.x));
-    const bd::Quat target = bd::angleAxis(yaw, bd::kUp);
-    transform().setRotation(bd::slerpClamped(transform().rotation(), target, time().deltaTime() * 7.0f));
+    // A turn about the carrier's up axis: the camera rides with the bus as it turns.
+    const bd::Quat target = bd::angleAxis(yaw, bd::kUp) * startView_;
+    transform().setLocalRotation(bd::slerpClamped(transform().localRotation(), target, time().deltaTime() * 7.0f));
 }

@@ -77,9 +77,9 @@ void lightcontrolh::start() {
 
     setShown(frontLightBlu, false);
     setShown(fogButtonBlu, false);
-    setShown(doorBus, false);
-    setShown(doorBusOpn, true);
-    setShown(doorButtonClk, false);
+    // Every drive starts with the door shut: shown shut, its open control offered, and the state the
+    // bus stops read saying so (a drive that ended with the door open must not leave it open here).
+    doorClk();
 }
 
 void lightcontrolh::update() {

@@ -173,7 +173,8 @@ public:
     // ---- accessories (menuconlAccessories.cpp) ----
     // Buy button of category `numb`: asks for confirmation when the balance is above the price.
     void buyCoun(std::int32_t numb);
-    // Confirms the purchase of the category waiting in recnVal.
+    // Confirms the purchase of the category waiting in recnVal, once per offer, when the stored
+    // balance is still above the price.
     void conrLoc();
     // Cancels the confirmation.
     void clsoNfr();
@@ -279,12 +280,15 @@ public:
     // Steps the window design down or up on view.
     void leftWnd();
     void rightWnd();
-    // Stores the body design on view.
+    // Stores the body design on view, once the set is bought; the set stays bought whatever design.
     void selectLvr();
-    // Stores the window design on view.
+    // Stores the window design on view, once the set is bought; the set stays bought whatever design.
     void selectWnd();
 
 private:
+    // True from a buy press that opened the confirmation until it is confirmed or cancelled: one
+    // offer, one sale.
+    bool confirmPending_ = false;
     // Writes a garage message and starts its clearing routine.
     void showMessage(std::string_view message);
     // The accessory objects and item test of one category.

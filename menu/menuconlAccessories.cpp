@@ -59,21 +59,38 @@ void menuconl::buyCoun(std::int32_t numb) {
     if (moneyVal > kAccessoryPrice) {
         setShown(confrPnl, true);
         recnVal = numb;
+        confirmPending_ = true;
     } else {
         showMessage("Not enough money");
     }
 }
 
 void menuconl::conrLoc() {
+    using namespace progress;
+    // One offer is one sale: a second confirm (a double tap) sells nothing more.
+    const bool pending = confirmPending_;
+    confirmPending_ = false;
+    if (!pending) {
+        setShown(confrPnl, false);
+        return;
+    }
     if (!isCategory(recnVal)) {
         // Nothing to sell: close the confirmation without charging.
         log().warn("menuconl: conrLoc has no accessory category " + std::to_string(recnVal));
         setShown(confrPnl, false);
         return;
     }
-    using namespace progress;
+    // The balance is checked again at the confirm, against what is stored now: a purchase never
+    // takes it below 0.
+    moneyVal = get(prefs(), keys::moneycoun);
+    if (!(moneyVal > kAccessoryPrice)) {
+        setMoney();
+        setShown(confrPnl, false);
+        showMessage("Not enough money");
+        return;
+    }
     setShown(buyPrnh[std::size_t(recnVal)], false);
-    const float balance = get(prefs(), keys::moneycoun) - kAccessoryPrice;
+    const float balance = moneyVal - kAccessoryPrice;
     set(prefs(), keys::moneycoun, balance);
     moneyVal = balance;
     setMoney();
@@ -85,7 +102,10 @@ void menuconl::conrLoc() {
     startRoutine(clsLoct());
 }
 
-void menuconl::clsoNfr() { setShown(confrPnl, false); }
+void menuconl::clsoNfr() {
+    confirmPending_ = false;
+    setShown(confrPnl, false);
+}
 
 void menuconl::openLadr() { setlower(0); }
 void menuconl::openBackGurd() { setlower(1); }

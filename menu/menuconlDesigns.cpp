@@ -77,20 +77,17 @@ void menuconl::activeLver() {
     using namespace progress;
     const std::int32_t body = get(prefs(), keys::lver);
     const std::int32_t window = get(prefs(), keys::wndw);
-    setShown(buyStckr, false);
-    setShown(buyCurv, false);
-    if (body >= 1 && body < kBodyDesigns) {
+    // A set is offered for sale only while it is not bought; design 0 of a bought set is a design
+    // like the others.
+    setShown(buyStckr, !bodySetBought(prefs()));
+    setShown(buyCurv, !windowSetBought(prefs()));
+    if (body >= 0 && body < kBodyDesigns) {
         changeMat(body);
         countLvr = body;
-    } else if (body == 0) {
-        setShown(buyStckr, true);
-        changeMat(0);
-        countLvr = 0;
     }
     if (window >= 0 && window < kWindowDesigns) {
         putWindow(window);
         countWnd = window;
-        if (window == 0) setShown(buyCurv, true);
     }
 }
 
@@ -105,12 +102,17 @@ void menuconl::putWindow(std::int32_t d) {
 
 void menuconl::buyLver() {
     using namespace progress;
+    if (bodySetBought(prefs())) {
+        setShown(buyStckr, false);  // a set is sold once
+        return;
+    }
     if (moneyVal > kBodySetPrice) {
         moneyVal -= kBodySetPrice;
         setShown(buyStckr, false);
         if (detlText) detlText->text = "You purchase";
         const float balance = get(prefs(), keys::moneycoun);
         set(prefs(), keys::lver, 1);
+        set(prefs(), keys::lverBought, 1);
         set(prefs(), keys::moneycoun, balance - kBodySetPrice);
         setMoney();
         for (bd::SceneObject* c : buttonMat) setShown(c, true);
@@ -123,12 +125,17 @@ void menuconl::buyLver() {
 
 void menuconl::buyGlas() {
     using namespace progress;
+    if (windowSetBought(prefs())) {
+        setShown(buyCurv, false);  // a set is sold once
+        return;
+    }
     if (moneyVal > kWindowSetPrice) {
         moneyVal -= kWindowSetPrice;
         setShown(buyCurv, false);
         if (detlText) detlText->text = "You purchase";
         const float balance = get(prefs(), keys::moneycoun);
         set(prefs(), keys::wndw, 1);
+        set(prefs(), keys::wndwBought, 1);
         set(prefs(), keys::moneycoun, balance - kWindowSetPrice);
         setMoney();
         for (bd::SceneObject* c : buttonWnd) setShown(c, true);
@@ -192,6 +199,18 @@ void menuconl::rightLvr() { showBodyStep(++countLvr); }
 void menuconl::leftWnd() { showWindowStep(--countWnd); }
 void menuconl::rightWnd() { showWindowStep(++countWnd); }
 
-void menuconl::selectLvr() { progress::set(prefs(), progress::keys::lver, countLvr); }
+// Choosing a design never un-buys the set: ownership is recorded under its own key before the
+// design key may become 0. An unbought set has nothing to choose from.
+void menuconl::selectLvr() {
+    using namespace progress;
+    if (!bodySetBought(prefs())) return;
+    set(prefs(), keys::lverBought, 1);
+    set(prefs(), keys::lver, countLvr);
+}
 
-void menuconl::selectWnd() { progress::set(prefs(), progress::keys::wndw, countWnd); }
+void menuconl::selectWnd() {
+    using namespace progress;
+    if (!windowSetBought(prefs())) return;
+    set(prefs(), keys::wndwBought, 1);
+    set(prefs(), keys::wndw, countWnd);
+}

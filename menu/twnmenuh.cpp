@@ -65,7 +65,17 @@ void setText(bd::Text* label, std::string_view text) {
 
 std::span<const twnmenuh::Route> twnmenuh::routes() { return kRoutes; }
 
+namespace {
+constexpr std::int32_t kNight = 2;
+}  // namespace
+
+// The label always names the time of day that is stored.
+void twnmenuh::showDay() {
+    setText(dayText, progress::get(prefs(), progress::keys::daytext) == kNight ? "Night" : "Day");
+}
+
 void twnmenuh::start() {
+    showDay();
     const std::int32_t experience = progress::get(prefs(), progress::keys::exprVal);
     if (experience >= kExperienceToUnlock) return;
     for (std::size_t i = 0; i < kGatedTowns && i < locatCou.size(); ++i)
@@ -83,7 +93,9 @@ void twnmenuh::openPanel() {
 }
 
 void twnmenuh::takeBtn(std::int32_t coun) {
+    // Every new town choice starts as day, and the label says so.
     progress::set(prefs(), progress::keys::daytext, 1);
+    showDay();
     for (bd::SceneObject* b : townHal) setShown(b, false);
     town = coun;
     openPanel();
@@ -112,11 +124,11 @@ void twnmenuh::canselBtn() {
 }
 
 void twnmenuh::day() {
-    setText(dayText, "Day");
     progress::set(prefs(), progress::keys::daytext, 1);
+    showDay();
 }
 
 void twnmenuh::nght() {
-    setText(dayText, "Night");
-    progress::set(prefs(), progress::keys::daytext, 2);
+    progress::set(prefs(), progress::keys::daytext, kNight);
+    showDay();
 }

@@ -57,14 +57,15 @@ public:
     // The player's experience on the notice.
     bd::Text* expvTxt = nullptr;
 
-    // Scene start: locks the gated towns while the player has less than 40 experience.
+    // Scene start: the day label from the store, and the gated towns locked while the player has
+    // less than 40 experience.
     void start() override;
 
     // Closes the experience notice.
     void clsPanl();
     // Shows the route panel in place of the town panel.
     void openPanel();
-    // Town button: town `coun` (1 to 12) chosen, its route buttons shown, the day stored.
+    // Town button: town `coun` (1 to 12) chosen, its route buttons shown, day stored and shown.
     void takeBtn(std::int32_t coun);
     // Route button: the route from the chosen town to town `coun`, when there is one.
     void townhBt(std::int32_t coun);
@@ -74,4 +75,8 @@ public:
     void day();
     // Night chosen.
     void nght();
+
+private:
+    // Shows in dayText the time of day stored under "daytext".
+    void showDay();
 };

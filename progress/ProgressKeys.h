@@ -31,6 +31,11 @@ inline std::string get(const bd::PrefStore& s, StringKey k) { return s.getString
 inline void set(bd::PrefStore& s, IntKey k, std::int32_t v) { s.setInt(k.name, v); }
 inline void set(bd::PrefStore& s, FloatKey k, float v) { s.setFloat(k.name, v); }
 inline void set(bd::PrefStore& s, StringKey k, std::string_view v) { s.setString(k.name, v); }
+// For the keys whose absence means a default other than 0.
+inline std::int32_t getOr(const bd::PrefStore& s, IntKey k, std::int32_t absent) {
+    return s.contains(k.name) ? s.getInt(k.name) : absent;
+}
+inline float getOr(const bd::PrefStore& s, FloatKey k, float absent) { return s.contains(k.name) ? s.getFloat(k.name) : absent; }
 
 namespace keys {
 
@@ -50,12 +55,18 @@ inline constexpr IntKey daytext{"daytext"};         // time of day: 1 day, 2 nig
 inline constexpr IntKey whelmat{"whelmat"};  // wheel design fitted, 0 to 4
 inline constexpr IntKey lver{"lver"};        // body design, 0 to 3
 inline constexpr IntKey wndw{"wndw"};        // window design, 0 to 6
+// 1 once the body-design set or the window-design set is bought. "lver" and "wndw" keep the chosen
+// design, so choosing design 0 never un-buys the set. A store written before these keys existed
+// holds a set as bought when its design key is not 0 (as the garage then read it).
+inline constexpr IntKey lverBought{"lverBought"};
+inline constexpr IntKey wndwBought{"wndwBought"};
 
 // Vehicle controller: always 0.
 inline constexpr IntKey routsml{"routsml"};
 
-// Settings.
+// Settings kept between starts; absent means the default.
 inline constexpr IntKey settingsQuality{"settingsQuality"};  // graphics level: 0 Low, 1 Medium, 2 High; absent Medium
+inline constexpr FloatKey settingsVolume{"settingsVolume"};  // master volume, dB -80..+20; absent 0
 
 // Set to 1 once the profile has received its one-time starting balance.
 inline constexpr IntKey startGrant{"startGrant"};
@@ -69,6 +80,13 @@ inline constexpr IntKey qualityPresetChosen{"qualityPresetChosen"};
 inline constexpr std::string_view kNoRouteChosen = "r234567";
 // Starting balance granted once per profile.
 inline constexpr float kStartingBalance = 27000.0f;
+// Settings when the player has chosen none.
+inline constexpr float kDefaultVolumeDb = 0.0f;
+inline constexpr std::int32_t kDefaultQuality = 1;
+
+// Whether the body-design set (or the window-design set) is bought.
+inline bool bodySetBought(const bd::PrefStore& s) { return get(s, keys::lverBought) == 1 || get(s, keys::lver) != 0; }
+inline bool windowSetBought(const bd::PrefStore& s) { return get(s, keys::wndwBought) == 1 || get(s, keys::wndw) != 0; }
 
 // "whelmat1" to "whelmat4": 1 once wheel design n (1 to 4) is bought. Formed by appending the
 // design number in decimal to "whelmat".

@@ -2,6 +2,7 @@
 #include "route/busstoph.h"
 
 #include "platform/core/NumberText.h"
+#include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Graphic.h"
 #include "progress/ProgressKeys.h"
@@ -19,6 +20,10 @@ void busstoph::onTriggerEnter(bd::SceneObject& other) {
 }
 
 void busstoph::tripEnd() {
+    // Driving out and back in, or on into another destination of the route, ends nothing more.
+    auto& record = scene().service<TripRecord>();
+    if (record.ended) return;
+    record.ended = true;
     auto& store = prefs();
     progress::set(store, keys::exprVal, progress::get(store, keys::exprVal) + 2);
     const float earnings = progress::get(store, keys::moneyern);

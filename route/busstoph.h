@@ -1,11 +1,12 @@
 // The route's destination: when the player bus drives in, the trip's earnings are paid into the
-// balance, experience grows by 2 and the trip-complete panel shows the total. Its panel's buttons
-// load the next scene through loadlevel.
+// balance, experience grows by 2 and the trip-complete panel shows the total, once per driving
+// scene. Its panel's buttons load the next scene through loadlevel.
 #pragma once
 
 #include <string>
 
 #include "platform/core/Component.h"
+#include "platform/core/Services.h"
 
 namespace bd {
 class SceneObject;
@@ -15,6 +16,14 @@ class Text;
 
 class busstoph : public bd::Component {
 public:
+    // The driving scene's record of its trip end, shared by all of the scene's destinations: a
+    // scene pays one trip end, whichever destination the bus reaches and however often it drives
+    // in. A new scene starts with a new record.
+    struct TripRecord : bd::SceneService {
+        explicit TripRecord(bd::Scene&) {}
+        bool ended = false;
+    };
+
     // The trip-complete panel, shown at the destination.
     bd::SceneObject* gameOveh = nullptr;
     // The route's description, set by the scene.
@@ -32,7 +41,7 @@ public:
 
     // Shows the route's description.
     void start() override;
-    // The player bus entering the destination ends the trip (again on every entry).
+    // The player bus entering the destination ends the trip, once per driving scene.
     void onTriggerEnter(bd::SceneObject& other) override;
     // Raises managergol::showClk, then loads scene `index` behind the loading panel, logging the bar.
     void loadlevel(int index);

@@ -73,8 +73,11 @@ void gamecounvh::update() {
 }
 
 void gamecounvh::buyFuel() {
-    if (!(moneyCoun > fillPrice)) return;
     auto& store = prefs();
+    // The balance may have changed since start (a trip end pays in while the scene runs): the
+    // purchase works on the balance as it is stored now, so nothing paid in is written over.
+    moneyCoun = progress::get(store, keys::moneycoun);
+    if (!(moneyCoun > fillPrice)) return;
     const float fuel = fillValSampl * siderVal + fuelValSampl;
     progress::set(store, keys::fuelcoun, fuel);
     fuelValSampl = fuel;

@@ -28,7 +28,7 @@ public:
     bd::Text* timeFill = nullptr;
     // The balance as a whole number.
     bd::Text* moneyText = nullptr;
-    // Working copy of the balance, taken at start.
+    // Working copy of the balance, taken at start and again at each purchase.
     float moneyCoun = 0.0f;
     // Current fuel (working copy).
     float fuelValSampl = 0.0f;
@@ -59,7 +59,7 @@ public:
     void start() override;
     // Clock and burn, fill preview, the free-fill request and the game-over check.
     void update() override;
-    // Buys the previewed fill when the balance is greater than its price.
+    // Buys the previewed fill when the stored balance is greater than its price.
     void buyFuel();
     // Closes the refuel panel.
     void clsFuel();

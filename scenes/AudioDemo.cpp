@@ -149,11 +149,21 @@ void addAudioDemo(bd::Scene& scene, bd::SceneObject& canvasObject) {
     volume.maxValue = 0.0f;                         // unchanged at the right end
     volume.setValueWithoutNotify(0.0f);
     volume.onValueChanged.push_back([&settings](float v) { settings.changeVol(v); });
+    settings.volumeSlider = &volume;
     label(scene, settingsPanel, "qualityCaption", "Graphics", {20.0f, -152.0f}, {160.0f, 36.0f});
     const char* levels[] = {"Low", "Medium", "High"};
-    for (int i = 0; i < 3; ++i)
-        button(scene, settingsPanel, std::string("quality") + levels[i], levels[i], {140.0f + 95.0f * float(i), -150.0f},
-               {88.0f, 40.0f}, [&settings, i] { settings.changeGrc(i); });
+    for (int i = 0; i < 3; ++i) {
+        const float x = 140.0f + 95.0f * float(i);
+        button(scene, settingsPanel, std::string("quality") + levels[i], levels[i], {x, -150.0f}, {88.0f, 40.0f},
+               [&settings, i] { settings.changeGrc(i); });
+        // A bar under the level in use.
+        auto& mark = element(scene, settingsPanel, std::string("qualityMark") + levels[i], {x + 14.0f, -193.0f},
+                             {60.0f, 5.0f});
+        auto& bar = mark.addComponent<bd::Image>();
+        bar.color = {0.95f, 0.75f, 0.15f, 1.0f};
+        bar.raycastTarget = false;
+        settings.qualityMarks.push_back(&mark);
+    }
     button(scene, settingsPanel, "settingsClose", "Close", {160.0f, -236.0f}, {120.0f, 44.0f},
            [&settings] { settings.clsPanl(); });
     settingsPanel.setActive(false);

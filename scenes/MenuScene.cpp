@@ -160,11 +160,18 @@ void settingsPanel(bd::Scene& scene, bd::SceneObject& canvas, expcolt& settings)
     volume.setValueWithoutNotify(0.0f);
     volume.fillColor = color::kAccent;
     volume.onValueChanged.push_back([&settings](float v) { settings.changeVol(v); });
+    settings.volumeSlider = &volume;
     label(scene, card, "qualityCaption", "Graphics", {30, 200}, {200, 40}, 20.0f);
     const char* levels[] = {"Low", "Medium", "High"};
-    for (int i = 0; i < 3; ++i)
-        button(scene, card, std::string("quality") + levels[i], levels[i], {180.0f + 96.0f * float(i), 198}, {88, 44},
-               color::kButton, [&settings, i] { settings.changeGrc(i); }, 17.0f);
+    for (int i = 0; i < 3; ++i) {
+        const float x = 180.0f + 96.0f * float(i);
+        button(scene, card, std::string("quality") + levels[i], levels[i], {x, 198}, {88, 44}, color::kButton,
+               [&settings, i] { settings.changeGrc(i); }, 17.0f);
+        // A bar under the level in use.
+        auto& mark = element(scene, card, std::string("qualityMark") + levels[i], {x + 14.0f, 247}, {60, 5});
+        paint(mark, "", color::kAccent).raycastTarget = false;
+        settings.qualityMarks.push_back(&mark);
+    }
     button(scene, card, "settingsClose", "Close", {150, 296}, {200, 54}, color::kGreen, [&settings] { settings.clsPanl(); },
            20.0f);
     dim.setActive(false);

@@ -1,5 +1,5 @@
-// Cockpit cameras: the drag look-around and fixed views of frontcamera, and camerarounh's swing
-// toward the first touch's drag.
+// Cockpit cameras: the drag look-around and fixed views of frontcamera (camerarounh's swing is in
+// CameraSwingTest.cpp).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "driving/camerarounh.h"
 #include "driving/frontcamera.h"
 #include "platform/core/Engine.h"
 #include "platform/input/TouchInput.h"
@@ -127,48 +126,6 @@ TEST_F(CameraTest, DragOfASecondFingerAloneDoesNotTurnTheView) {
     touches().fingerMove(1, {800, 300});
     frame();
     EXPECT_NEAR(yaw(), 0.0f, 1e-5f);
-}
-
-TEST_F(CameraTest, SwingEasesTowardTheDragYawAndBackToZeroForAStillTouch) {
-    cam->addComponent<camerarounh>();
-    cam->transform().setRotation(bd::angleAxis(-30.0f, bd::kUp));
-    frame();
-    EXPECT_NEAR(yaw(), -30.0f, 1e-4f);  // no touch: kept
-
-    touches().fingerDown(0, {640, 200});
-    touches().fingerMove(0, {440, 200});  // 200 pixels to the left since contact: yaw +20
-    frame();
-    // One frame of 1/60 s moves 7/60 of the way from -30 toward +20.
-    EXPECT_NEAR(yaw(), -30.0f + 50.0f * 7.0f / 60.0f, 0.05f);
-    for (int i = 0; i < 120; ++i) frame();
-    EXPECT_NEAR(yaw(), 20.0f, 1e-2f);
-
-    // Paused: frame duration 0, the camera stands still.
-    engine->time().setTimeScale(0.0f);
-    touches().fingerMove(0, {640, 200});
-    for (int i = 0; i < 10; ++i) frame();
-    EXPECT_NEAR(yaw(), 20.0f, 1e-2f);
-    engine->time().setTimeScale(1.0f);
-
-    // A new touch anywhere (a pedal press) that does not move pulls the camera back to yaw 0.
-    touches().fingerUp(0, {640, 200});
-    frame();
-    frame();
-    const float released = yaw();
-    for (int i = 0; i < 30; ++i) frame();
-    EXPECT_NEAR(yaw(), released, 1e-4f);
-    touches().fingerDown(3, {1200, 80});
-    for (int i = 0; i < 120; ++i) frame();
-    EXPECT_NEAR(yaw(), 0.0f, 1e-2f);
-}
-
-TEST_F(CameraTest, SwingTargetHasNoTilt) {
-    cam->addComponent<camerarounh>();
-    cam->transform().setRotation(bd::euler(25.0f, 0.0f, 10.0f));
-    touches().fingerDown(0, {300, 300});
-    for (int i = 0; i < 200; ++i) frame();
-    const bd::Quat q = cam->transform().rotation();
-    EXPECT_NEAR(std::abs(glm::dot(q, bd::Quat(1, 0, 0, 0))), 1.0f, 1e-4f);
 }
 
 }  // namespace

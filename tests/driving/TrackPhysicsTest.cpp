@@ -1,5 +1,5 @@
 // The bus on the test track, driven through its on-screen controls: speed cap held, reversing,
-// the hand brake, steering direction, the start-line trigger, reset, and repeatability.
+// the hand brake, steering direction, the start-line trigger, reset to rest, and repeatability.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -98,7 +98,7 @@ TEST_F(TrackPhysicsTest, StartLineReportsOneEnterAndStaysWhileTheBusIsInside) {
     EXPECT_LT(gate->stepsInside, 150);
 }
 
-TEST_F(TrackPhysicsTest, ResetSendsTheBusToTheResetPointKeepingItsVelocity) {
+TEST_F(TrackPhysicsTest, ResetSendsTheBusToTheResetPointAtRest) {
     auto& cc = track();
     speedUpTo(cc, 30.0f);
     press(0, "accelerator");
@@ -106,7 +106,7 @@ TEST_F(TrackPhysicsTest, ResetSendsTheBusToTheResetPointKeepingItsVelocity) {
     EXPECT_FALSE(scene->find("resetPanel")->activeSelf());
     click("resetButton");
     EXPECT_TRUE(scene->find("resetPanel")->activeSelf());
-    const bd::Vec3 before = cc._rgbd->velocity();
+    EXPECT_GT(glm::length(cc._rgbd->velocity()), 5.0f);
     ASSERT_TRUE(scenes::controlCentre(*scene, "resetConfirm"));
     press(5, "resetConfirm");
     release(5, "resetConfirm");
@@ -115,9 +115,13 @@ TEST_F(TrackPhysicsTest, ResetSendsTheBusToTheResetPointKeepingItsVelocity) {
     EXPECT_EQ(cc.transform().position(), VELK_CarController::transformRod->position);
     EXPECT_FALSE(scene->find("resetPanel")->activeSelf());
     EXPECT_EQ(managergol::showClk, 1);
-    steps(1);
-    EXPECT_NEAR(glm::distance(cc.transform().position(), bd::Vec3(0, 0.05f, 40)), 0.0f, 1.0f);
-    EXPECT_NEAR(glm::length(cc._rgbd->velocity() - before), 0.0f, 0.5f);
+    EXPECT_EQ(cc._rgbd->velocity(), bd::Vec3(0.0f));
+    EXPECT_EQ(cc._rgbd->angularVelocity(), bd::Vec3(0.0f));
+    // The accelerator was let go for the confirm: the bus stays where it was put.
+    release(0, "accelerator");
+    steps(100);
+    EXPECT_NEAR(glm::distance(cc.transform().position(), VELK_CarController::transformRod->position), 0.0f, 0.3f);
+    EXPECT_LT(cc.CurrentSpeed(), 0.5f);
 }
 
 TEST_F(TrackPhysicsTest, SameInputsTwiceGiveTheSameFinalPositionToTheBit) {

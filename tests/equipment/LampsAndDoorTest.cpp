@@ -360,7 +360,7 @@ TEST_F(LampsTest, StartShowsLampsWhoseKeysHoldOneAndSetsTheControls) {
         {lc->frontLightClk, true},     {lc->doorButtonLow, true},
     };
     for (auto [o, shown] : expected) EXPECT_EQ(o->activeSelf(), shown) << o->name;
-    EXPECT_EQ(conbush::doorOpen, 1);  // the door shows closed, but the published state is untouched
+    EXPECT_EQ(conbush::doorOpen, 0);  // the door shows shut, and the bus stops are told so
 }
 
 TEST_F(LampsTest, FogDoorAndResetPanelShowTheControlForTheNextAction) {

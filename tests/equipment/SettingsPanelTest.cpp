@@ -82,7 +82,7 @@ TEST_F(SettingsPanelTest, VolumeGoesUnchangedToTheMixerAndSurvivesClosingThePane
     float stored = 0.0f;
     mixer->getFloat("volu", stored);
     EXPECT_FLOAT_EQ(stored, -35.5f);
-    EXPECT_EQ(engine.prefs().getFloat("volu"), 0.0f);  // the volume is not stored
+    EXPECT_FLOAT_EQ(get(engine.prefs(), keys::settingsVolume), -35.5f);  // kept for the next start
 }
 
 TEST_F(SettingsPanelTest, QualityControlSetsTheLevelAndIgnoresUnknownOnes) {

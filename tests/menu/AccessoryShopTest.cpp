@@ -46,6 +46,47 @@ TEST(AccessoryShop, ConfirmedPurchaseChargesOpensThePanelAndFitsNothingYet) {
     EXPECT_EQ(g.shownAccessories(), (Names{"backWings1"}));
 }
 
+TEST(AccessoryShop, ConfirmSellsOncePerOfferAndNeverTakesTheBalanceBelowZero) {
+    {
+        // One buy press confirmed twice (a double tap): one sale, and the item fitted stays.
+        Garage g;
+        menuconl& m = g.startWith(2500.0f);
+        m.buyCoun(0);
+        m.conrLoc();
+        m.activeLadder(2);
+        m.conrLoc();
+        EXPECT_FLOAT_EQ(get(g.prefs(), keys::moneycoun), 500.0f);
+        EXPECT_FLOAT_EQ(m.moneyVal, 500.0f);
+        EXPECT_EQ(stored(g, 0), 2);
+        EXPECT_FALSE(m.confrPnl->activeSelf());
+    }
+    {
+        // The balance dropped while the question was open: the confirm checks again and refuses.
+        Garage g;
+        menuconl& m = g.startWith(2500.0f);
+        m.buyCoun(3);
+        set(g.prefs(), keys::moneycoun, 2000.0f);
+        m.conrLoc();
+        EXPECT_FLOAT_EQ(get(g.prefs(), keys::moneycoun), 2000.0f);
+        EXPECT_FLOAT_EQ(m.moneyVal, 2000.0f);
+        EXPECT_EQ(m.moneyText->text, "2000");
+        EXPECT_EQ(stored(g, 3), 0);
+        EXPECT_TRUE(m.buyPrnh[3]->activeSelf());
+        EXPECT_FALSE(m.confrPnl->activeSelf());
+        EXPECT_EQ(g.message(), "Not enough money");
+    }
+    {
+        // A confirm with no offer open (after a cancel) sells nothing.
+        Garage g;
+        menuconl& m = g.startWith(5000.0f);
+        m.buyCoun(4);
+        m.clsoNfr();
+        m.conrLoc();
+        EXPECT_FLOAT_EQ(get(g.prefs(), keys::moneycoun), 5000.0f);
+        EXPECT_EQ(stored(g, 4), 0);
+    }
+}
+
 TEST(AccessoryShop, CancelledConfirmationChargesNothingAndKeepsTheOffer) {
     Garage g;
     menuconl& m = g.startWith(5000.0f);

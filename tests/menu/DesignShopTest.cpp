@@ -78,12 +78,63 @@ TEST(DesignSets, BuyingTheBodySetShowsItsControlsAndKeepsTheDesignOnView) {
     EXPECT_FLOAT_EQ(get(g.prefs(), keys::moneycoun), 500.0f);
 }
 
-TEST(DesignSets, SelectingRightAfterBuyingStoresZeroAndTheSetIsForSaleAgain) {
+TEST(DesignSets, ChoosingDesignZeroAfterBuyingKeepsTheSetsBought) {
     Garage g;
     menuconl& m = g.startWith(9000.0f);
     m.buyLver();
     m.buyGlas();
+    m.selectLvr();  // right after buying, design 0 is on view
+    m.selectWnd();
+    EXPECT_EQ(get(g.prefs(), keys::lver), 0);
+    EXPECT_EQ(get(g.prefs(), keys::wndw), 0);
+    EXPECT_FLOAT_EQ(get(g.prefs(), keys::moneycoun), 5000.0f);
+
+    // At the next start the sets are still owned: not for sale, design 0 on the bus, pickers usable.
+    menuconl& again = g.startScene();
+    EXPECT_FALSE(again.buyStckr->activeSelf());
+    EXPECT_FALSE(again.buyCurv->activeSelf());
+    EXPECT_EQ(again.busRend[0]->sharedMaterial, g.bodies[0]);
+    EXPECT_EQ(again.wndwRen->sharedMaterial, g.windows[0]);
+    again.buyLver();  // nothing is sold twice
+    again.buyGlas();
+    EXPECT_FLOAT_EQ(get(g.prefs(), keys::moneycoun), 5000.0f);
+    again.openLevr();
+    again.rightLvr();
+    again.rightLvr();
+    again.selectLvr();
+    EXPECT_EQ(get(g.prefs(), keys::lver), 2);
+    again.leftLvr();
+    again.leftLvr();
+    again.selectLvr();
+    EXPECT_FALSE(g.startScene().buyStckr->activeSelf());
+}
+
+TEST(DesignSets, ASetBoughtInAnOlderStoreStaysBoughtThroughDesignZero) {
+    // Stored before ownership had a key of its own: the design key alone says the set is bought.
+    Garage g;
+    set(g.prefs(), keys::lver, 3);
+    set(g.prefs(), keys::wndw, 6);
+    menuconl& m = g.startWith(9000.0f);
+    EXPECT_FALSE(m.buyStckr->activeSelf());
+    for (int i = 0; i < 6; ++i) {
+        m.leftLvr();
+        m.leftWnd();
+    }
     m.selectLvr();
+    m.selectWnd();
+    menuconl& again = g.startScene();
+    EXPECT_FALSE(again.buyStckr->activeSelf());
+    EXPECT_FALSE(again.buyCurv->activeSelf());
+    EXPECT_EQ(again.countLvr, 0);
+    EXPECT_EQ(again.countWnd, 0);
+}
+
+TEST(DesignSets, AnUnboughtSetHasNothingToChoose) {
+    Garage g;
+    menuconl& m = g.startWith(9000.0f);
+    m.rightLvr();
+    m.selectLvr();
+    m.rightWnd();
     m.selectWnd();
     EXPECT_EQ(get(g.prefs(), keys::lver), 0);
     EXPECT_EQ(get(g.prefs(), keys::wndw), 0);

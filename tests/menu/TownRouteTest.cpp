@@ -228,20 +228,28 @@ TEST_F(TownRouteTest, ShorterGatedListLocksWhatIsThere) {
     EXPECT_FALSE(s.locatCou[0]->interactable);
 }
 
-TEST_F(TownRouteTest, NewTownStoresDayWhileTheLabelKeepsTheLastChoice) {
+TEST_F(TownRouteTest, TheDayLabelAlwaysShowsTheStoredTimeOfDay) {
     twnmenuh& s = startScene();
     s.nght();
     EXPECT_EQ(s.dayText->text, "Night");
     EXPECT_EQ(get(engine.prefs(), keys::daytext), 2);
+    // Backing out and choosing another town starts the choice as day, and the label says so.
+    s.canselBtn();
     s.takeBtn(5);
     EXPECT_EQ(get(engine.prefs(), keys::daytext), 1);
-    EXPECT_EQ(s.dayText->text, "Night");
+    EXPECT_EQ(s.dayText->text, "Day");
     s.day();
     EXPECT_EQ(s.dayText->text, "Day");
     EXPECT_EQ(get(engine.prefs(), keys::daytext), 1);
     s.nght();
     s.townhBt(1);  // choosing a route leaves the time of day alone
     EXPECT_EQ(get(engine.prefs(), keys::daytext), 2);
+
+    // The next menu start shows what the store holds, before anything is pressed.
+    for (auto [stored, shown] : {std::pair{2, "Night"}, std::pair{1, "Day"}, std::pair{0, "Day"}}) {
+        set(engine.prefs(), keys::daytext, stored);
+        EXPECT_EQ(startScene().dayText->text, shown) << stored;
+    }
 }
 
 TEST_F(TownRouteTest, BackingOutStoresNoRouteAndReturnsToTheTownPanel) {

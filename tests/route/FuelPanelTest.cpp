@@ -120,6 +120,41 @@ TEST_F(FuelPanel, AFullSliderFillsToExactlyOneHundredEvenBelowEmpty) {
     EXPECT_FLOAT_EQ(progress::get(store(), keys::moneycoun), 3970.0f);
 }
 
+TEST_F(FuelPanel, APurchaseWorksOnTheBalanceAsItIsStoredNow) {
+    struct Case {
+        const char* what;
+        float atStart, paidIn;  // balance when the scene started, then paid in during the drive
+        bool buys;
+        float balanceAfter;
+        const char* shown;
+    };
+    const Case cases[] = {
+        // A trip end paid 300 in; the fill costs 100.
+        {"trip end in the same drive", 27000.0f, 300.0f, true, 27200.0f, "27200"},
+        // Too poor at start, paid enough since.
+        {"paid in enough to afford it", 50.0f, 300.0f, true, 250.0f, "250"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        freshScene();
+        startPanel(90.0f, c.atStart, 1.0f);  // 10 units of room, Rs 100
+        ASSERT_EQ(panel->fuelPrice->text, "100");
+        progress::set(store(), keys::moneycoun, c.atStart + c.paidIn);
+        panel->buyFuel();
+        EXPECT_FLOAT_EQ(progress::get(store(), keys::moneycoun), c.balanceAfter);
+        EXPECT_FLOAT_EQ(panel->moneyCoun, c.balanceAfter);
+        EXPECT_EQ(panel->moneyText->text, c.shown);
+        EXPECT_FLOAT_EQ(progress::get(store(), keys::fuelcoun), c.buys ? 100.0f : 90.0f);
+    }
+    // Spent elsewhere since start: the stored balance decides, and the fill is refused.
+    freshScene();
+    startPanel(90.0f, 1000.0f, 1.0f);
+    progress::set(store(), keys::moneycoun, 60.0f);
+    panel->buyFuel();
+    EXPECT_FLOAT_EQ(progress::get(store(), keys::moneycoun), 60.0f);
+    EXPECT_FLOAT_EQ(progress::get(store(), keys::fuelcoun), 90.0f);
+}
+
 TEST_F(FuelPanel, TheClockPassesSixtySecondsBeforeTheMinuteAndTheBurn) {
     startPanel(50.0f, 0.0f);
     frames(118, 0.5);

@@ -1,5 +1,5 @@
-// Route end: the destination pays the trip's earnings in (on every entry), checkpoints go to the
-// bus that arrives first, and moving objects leave the scene at "busstonh" volumes.
+// Route end: the destination pays the trip's earnings in (once per driving scene), checkpoints go
+// to the bus that arrives first, and moving objects leave the scene at "busstonh" volumes.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -72,7 +72,7 @@ TEST_F(Destination, PlayerBusPaysTheEarningsIntoTheBalance) {
     }
 }
 
-TEST_F(Destination, EveryEntryOfThePlayerIsATripEndAndOtherBodiesAreIgnored) {
+TEST_F(Destination, OneTripEndPerDrivingSceneAndOtherBodiesAreIgnored) {
     progress::set(store(), keys::moneyern, 300.0f);
     progress::set(store(), keys::moneycoun, 1000.0f);
     for (const char* tag : {"cardetl", "busstonh", ""}) end->onTriggerEnter(tagged(tag));
@@ -80,11 +80,31 @@ TEST_F(Destination, EveryEntryOfThePlayerIsATripEndAndOtherBodiesAreIgnored) {
     EXPECT_EQ(progress::get(store(), keys::exprVal), 0);
     EXPECT_EQ(progress::get(store(), keys::moneyern), 300.0f);
 
+    // Another terminal of the same route object, sharing the panel and its labels.
+    auto& other = scene->createObject("other terminal").addComponent<busstoph>();
+    other.gameOveh = end->gameOveh;
+    other.txt = end->txt;
+    other.completedTxt = end->completedTxt;
+    engine.frame(0.0);
+
     end->onTriggerEnter(tagged("busrodh"));
-    end->onTriggerEnter(tagged("busrodh"));  // out of the volume and back in
-    EXPECT_EQ(progress::get(store(), keys::exprVal), 4);
+    EXPECT_EQ(end->txt->text, "Total - Rs300");
+    progress::set(store(), keys::moneyern, 100.0f);  // a stop served after the trip end
+    end->onTriggerEnter(tagged("busrodh"));          // out of the volume and back in
+    other.onTriggerEnter(tagged("busrodh"));          // on into the other terminal
+    EXPECT_EQ(progress::get(store(), keys::exprVal), 2);
     EXPECT_EQ(progress::get(store(), keys::moneycoun), 1300.0f);
-    EXPECT_EQ(end->txt->text, "Total - Rs0");
+    EXPECT_EQ(end->txt->text, "Total - Rs300");  // the panel keeps the trip's own total
+    // Fares not paid in by this scene wait for the next trip end.
+    EXPECT_EQ(progress::get(store(), keys::moneyern), 100.0f);
+
+    // The next driving scene has a trip end of its own.
+    freshScene();
+    makeDestination();
+    end->onTriggerEnter(tagged("busrodh"));
+    EXPECT_EQ(progress::get(store(), keys::exprVal), 4);
+    EXPECT_EQ(progress::get(store(), keys::moneycoun), 1400.0f);
+    EXPECT_EQ(end->txt->text, "Total - Rs100");
 }
 
 TEST_F(Destination, LoadlevelRaisesTheAdvertFlagAndLogsTheBar) {
