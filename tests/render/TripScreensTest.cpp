@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <stdexcept>
 #include <memory>
 #include <string>
 #include <vector>
@@ -173,6 +174,26 @@ TEST_F(TripScreens, GarageLampsAndTheSameLampsOnTheRoad) {
         keep(std::string("road-lamps-") + v.name);
     }
     EXPECT_TRUE(road.find("sideBarLight")->activeInHierarchy());
+}
+
+// A driving scene that cannot be built: the menu stays, with the failure named over it.
+TEST_F(TripScreens, LoadFailureNoticeOverTheMenu) {
+    engine->scenes().add(scenes::kDrivingScene, "driving", [](bd::Scene&) { throw std::runtime_error("island data is missing"); });
+    bd::Scene& menu = load(scenes::kMenuScene);
+    press("noticeClose");
+    press("townColombo");
+    press("routeGalle");
+    press("startButton");
+    engine->service<bd::SceneLoader>().waitForBuilds();
+    frames(3);
+    ASSERT_EQ(&engine->scene(), &menu);
+    ASSERT_TRUE(menu.find("loadFailure")->activeInHierarchy());
+    keep("load-failure");
+    const bd::Vec2 middle = bd::ControlPresser::controlCentre(*menu.find("loadFailure"));
+    const auto pixels = window->capture();
+    const auto c = menu.find("loadFailure")->getComponent<bd::RectTransform>()->screenCorners();
+    const std::size_t i = (std::size_t(kHeight - 1 - int(middle.y)) * kWidth + std::size_t(c[0].x + 8)) * 3;
+    EXPECT_GT(pixels[i], pixels[i + 1] + 40) << "the red notice is drawn";
 }
 
 }  // namespace
