@@ -1,7 +1,8 @@
 // The driving and garage screens drawn offscreen as a player sees them: the driver's-seat view with
 // its view controls on screen, the trip-complete panel at the stand reached, and every garage lamp
 // on the garage's bus and on the road bus seen from the same place. With BUSDRIVE_SHOT_DIR set, each
-// frame is kept there as a PNG for a look.
+// frame is kept there as a PNG for a look; the trip-complete and lamp frames are taken only then
+// (the scene tests check the same things without drawing).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -59,6 +60,7 @@ protected:
     void frames(int n) {
         for (int i = 0; i < n; ++i) engine->frame(0.02);
     }
+    static bool keepingShots() { return std::getenv("BUSDRIVE_SHOT_DIR") != nullptr; }
     void keep(const std::string& name) {
         if (const char* out = std::getenv("BUSDRIVE_SHOT_DIR")) {
             window->requestScreenshot(std::string(out) + "/" + name + ".png");
@@ -125,6 +127,7 @@ TEST_F(TripScreens, CockpitViewShowsItsViewControls) {
 }
 
 TEST_F(TripScreens, TripCompletePanelAtGalle) {
+    if (!keepingShots()) GTEST_SKIP() << "a screenshot for a look; set BUSDRIVE_SHOT_DIR";
     progress::set(engine->prefs(), progress::keys::routeName, "r2g");
     progress::set(engine->prefs(), progress::keys::moneyern, 400.0f);
     bd::Scene& scene = load(scenes::kDrivingScene);
@@ -147,6 +150,7 @@ TEST_F(TripScreens, TripCompletePanelAtGalle) {
 // All ten garage lamps fitted: the garage's bus from its front and back cameras, then the road
 // bus from the same places around it.
 TEST_F(TripScreens, GarageLampsAndTheSameLampsOnTheRoad) {
+    if (!keepingShots()) GTEST_SKIP() << "screenshots for a look; set BUSDRIVE_SHOT_DIR";
     for (const auto& key : progress::kGarageLampKeys) progress::set(engine->prefs(), key, progress::kLampFitted);
     bd::Scene& menu = load(scenes::kMenuScene);
     press("garageOpen");
