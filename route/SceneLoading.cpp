@@ -9,6 +9,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SceneRegistry.h"
 #include "platform/ui/Slider.h"
 #include "route/LoadFailureNotice.h"
 
@@ -42,7 +43,8 @@ bd::Routine sceneLoading(bd::Component& owner, bd::SceneObject* loadPla, bd::Sli
         // The scene stays: take the panel down and tell the player why they are still here (the
         // loader has logged the failure in full).
         if (loadPla) loadPla->setActive(false);
-        const std::string message = "Could not load the next scene: " + load->failure();
+        const std::string name = owner.engine().scenes().name(index);
+        const std::string message = "Could not load the " + (name.empty() ? std::string("next") : name) + " scene: " + load->failure();
         owner.log().line("loading: scene " + std::to_string(index) + " not loaded, staying here (" + load->failure() + ")");
         if (LoadFailureNotice* notice = noticeOf(owner)) notice->show(message);
     }

@@ -75,6 +75,9 @@ void routeBoards(bd::Scene& scene, bd::SceneObject& bus, BusDressing& out) {
     auto& rear = scene.createObject("routeBoardRear", &bus);
     rear.transform().setLocalPosition({0, 3.05f, -6.06f});
     out.rearBoard = &rear.addComponent<bd::TextMesh>();
+    // A long board text is drawn smaller to stay on its board, with a margin each side.
+    out.frontBoard->maxWidth = 2.2f - 0.16f;
+    out.rearBoard->maxWidth = 2.0f - 0.16f;
     for (bd::TextMesh* t : {out.frontBoard, out.rearBoard}) {
         t->characterSize = 0.18f;
         t->color = {1.0f, 0.62f, 0.1f, 1};

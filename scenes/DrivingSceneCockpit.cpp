@@ -1,6 +1,7 @@
-// The cockpit of the driving scene: chase, driver's-seat and orbit cameras with their buttons, the
-// two steering panels and the control that swaps them, the gear controls, and the pause menu with
-// its three pages; every control bound to one operation of the cockpit component.
+// The cockpit of the driving scene: chase, driver's-seat and orbit cameras with their buttons and
+// the driver's-seat view controls, the two steering panels and the control that swaps them, the gear
+// controls, the pause menu with its three pages, and the route-number plates and driver's nameplate
+// on the bus; every control bound to one operation of the cockpit or camera component.
 #include "driving/camerarounh.h"
 #include "driving/frontcamera.h"
 #include "driving/gamecontrolerh.h"
@@ -67,9 +68,10 @@ void cockpitViews(bd::Scene& scene, frontcamera& look, bd::SceneObject& seat, bd
 }
 
 void cameras(bd::Scene& scene, gamecontrolerh& gc, const BusModel& bus, bd::SceneObject& chase, bd::SceneObject& canvas) {
-    // The driver sits on the right, as in a Sri Lankan bus.
+    // The driver sits on the right, as in a Sri Lankan bus; the eye is just ahead of the windscreen,
+    // since the body is a solid block that would fill the view from inside.
     auto& seat = scene.createObject("cockpitCamera", bus.bus);
-    seat.transform().setLocalPosition({0.7f, 2.45f, 5.3f});
+    seat.transform().setLocalPosition({0.7f, 2.45f, 6.12f});
     seat.addComponent<bd::Camera>().farClip = 1600.0f;
     frontcamera& look = seat.addComponent<frontcamera>();
     auto& pivot = scene.createObject("orbitCamera", bus.bus);
@@ -170,6 +172,7 @@ void plate(bd::Scene& scene, bd::SceneObject& bus, const std::string& name, bd::
     t.characterSize = characterSize;
     t.color = {0.05f, 0.05f, 0.08f, 1};
     t.emissive = false;
+    t.maxWidth = size.x - 0.06f;  // a long name is drawn smaller, on the plate
     auto& follow = text.addComponent<WorldTextFrom>();
     follow.source = &source;
     follow.target = &t;

@@ -24,6 +24,7 @@
 #include "route/menuclk.h"
 #include "scenes/LoadFailurePanel.h"
 #include "scenes/MenuSceneParts.h"
+#include "scenes/MenuSounds.h"
 
 namespace scenes {
 
@@ -236,6 +237,9 @@ void buildMenuScene(bd::Scene& scene) {
     follow.source = m.garagePanel;
     follow.shown = {room.garageRig};
     follow.hidden = {&screen};
+
+    // Last, so every button clicks.
+    addMenuSounds(scene, settings.sound);
 }
 
 }  // namespace scenes

@@ -477,6 +477,14 @@ void SceneRenderer::drawTexts(Frame& f) {
         // characterSize is the height of a capital letter.
         float size = t->characterSize / font_.capHeight();
         auto lines = font_.layout(t->text, size, true, 0.0f);
+        if (t->maxWidth > 0.0f) {
+            float widest = 0.0f;
+            for (const auto& line : lines) widest = std::max(widest, line.width);
+            if (widest > t->maxWidth) {
+                size *= t->maxWidth / widest;
+                lines = font_.layout(t->text, size, true, 0.0f);
+            }
+        }
         float lineHeight = size * 1.15f;
         float total = lineHeight * float(lines.size());
         glm::mat4 m = t->transform().localToWorld();

@@ -16,6 +16,8 @@ public:
     Vec4 color{1.0f, 0.85f, 0.2f, 1.0f};
     // Glows like a lit board at night.
     bool emissive = true;
+    // Widest a line may be, metres: a longer text is drawn smaller until it fits (0: no limit).
+    float maxWidth = 0.0f;
 };
 
 }  // namespace bd

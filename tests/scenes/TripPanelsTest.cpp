@@ -149,3 +149,29 @@ TEST_F(TripPanels, AFailedSceneBuildLeavesThePlayerWhereTheyWereAndSaysSo) {
 }
 
 }  // namespace
+
+namespace {
+
+// The same from the menu: a route whose scene cannot be built leaves the player in the menu, told why.
+TEST_F(TripPanels, AFailedDrivingSceneBuildLeavesThePlayerInTheMenu) {
+    engine->scenes().add(scenes::kDrivingScene, "driving", [](bd::Scene&) { throw std::runtime_error("island data is missing"); });
+    load(scenes::kMenuScene);
+    bd::Scene* menu = scene;
+    tap("noticeClose");
+    tap("townColombo");
+    tap("routeGalle");
+    tap("startButton");
+    EXPECT_TRUE(shown("loadingPanel"));
+    finishLoad();
+    steps(2);
+    EXPECT_EQ(&engine->scene(), menu);
+    EXPECT_FALSE(shown("loadingPanel"));
+    ASSERT_TRUE(shown("loadFailure"));
+    EXPECT_NE(text("loadFailureText").find("island data is missing"), std::string::npos);
+    tap("loadFailureClose");
+    EXPECT_FALSE(shown("loadFailure"));
+    tap("startButton");
+    EXPECT_TRUE(shown("loadingPanel")) << "the menu answers again";
+}
+
+}  // namespace

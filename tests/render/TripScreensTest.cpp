@@ -1,0 +1,203 @@
+// The driving and garage screens drawn offscreen as a player sees them: the driver's-seat view with
+// its view controls on screen, the trip-complete panel at the stand reached, and every garage lamp
+// on the garage's bus and on the road bus seen from the same place. With BUSDRIVE_SHOT_DIR set, each
+// frame is kept there as a PNG for a look; the trip-complete and lamp frames are taken only then
+// (the scene tests check the same things without drawing).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <stdexcept>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "driving/VELK_Follow.h"
+#include "platform/app/SceneLoader.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/gl/Window.h"
+#include "platform/input/ControlPresser.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+#include "progress/ProgressKeys.h"
+#include "scenes/DrivingSceneParts.h"
+#include "scenes/IslandCache.h"
+#include "scenes/SceneList.h"
+#include "tests/support/ClassWideValues.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+
+class TripScreens : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testsupport::resetClassWideValues();
+        engine = std::make_unique<bd::Engine>(bd::EngineConfig{.dataDir = dir.str(), .headless = false, .echoLog = false});
+        bd::WindowConfig wc;
+        wc.width = kWidth;
+        wc.height = kHeight;
+        wc.offscreen = true;
+        std::string error;
+        auto w = bd::Window::open(*engine, wc, error);
+        ASSERT_TRUE(w) << error;
+        window = &engine->installService(std::move(w));
+        scenes::registerScenes(engine->scenes());
+    }
+    void TearDown() override {
+        engine.reset();
+        testsupport::resetClassWideValues();
+    }
+    bd::Scene& load(int index) {
+        engine->loadSceneNow(index);
+        engine->frame(0.02);
+        return engine->scene();
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) engine->frame(0.02);
+    }
+    static bool keepingShots() { return std::getenv("BUSDRIVE_SHOT_DIR") != nullptr; }
+    void keep(const std::string& name) {
+        if (const char* out = std::getenv("BUSDRIVE_SHOT_DIR")) {
+            window->requestScreenshot(std::string(out) + "/" + name + ".png");
+            engine->frame(0.02);
+            window->finishScreenshots();
+        }
+    }
+    void press(const std::string& name) {
+        bd::SceneObject* o = bd::ControlPresser::findControl(engine->scene(), name);
+        ASSERT_TRUE(o) << name;
+        o->getComponent<bd::Button>()->click();
+        engine->frame(0.02);
+    }
+    float brightnessAt(bd::Vec2 p) {
+        const auto pixels = window->capture();
+        const std::size_t i = (std::size_t(kHeight - 1 - int(p.y)) * kWidth + std::size_t(p.x)) * 3;
+        return (pixels[i] + pixels[i + 1] + pixels[i + 2]) / (3.0f * 255.0f);
+    }
+    // Looks at `bus` from `from` toward `at`, both in the bus's frame, with the camera in use.
+    void lookAtBus(bd::Scene& scene, const bd::Transform& bus, bd::Vec3 from, bd::Vec3 at) {
+        bd::SceneObject& chase = *scene.find("chaseCamera");
+        chase.getComponent<VELK_Follow>()->enabled = false;
+        chase.transform().setPosition(bus.transformPoint(from));
+        chase.transform().lookAt(bus.transformPoint(at), bus.up());
+    }
+
+    testsupport::TempDir dir;
+    std::unique_ptr<bd::Engine> engine;
+    bd::Window* window = nullptr;
+};
+
+TEST_F(TripScreens, CockpitViewShowsItsViewControls) {
+    progress::set(engine->prefs(), progress::keys::routeName, "r2g");
+    bd::Scene& scene = load(scenes::kDrivingScene);
+    frames(20);
+    press("camera1");
+    frames(2);
+    keep("cockpit-view");
+    // The driver's seat looks out at the road and the sky, not at the inside of the body.
+    {
+        const auto pixels = window->capture();
+        const std::size_t i = (std::size_t(kHeight - 1 - 620) * kWidth + 500) * 3;
+        EXPECT_GT(pixels[i + 2], pixels[i] + 40) << "sky blue above the road";
+    }
+    press("viewBack");
+    keep("cockpit-view-back");
+    press("viewFront");
+    // Each view control is drawn where it is laid out, and only in the driver's seat.
+    for (const char* name : {"viewFront", "viewSide", "viewBack", "lookAround"}) {
+        bd::SceneObject* control = bd::ControlPresser::findControl(scene, name);
+        ASSERT_TRUE(control) << name;
+        const bd::Vec2 centre = bd::ControlPresser::controlCentre(*control);
+        // Beside the caption, a little in from the left edge.
+        const auto c = control->getComponent<bd::RectTransform>()->screenCorners();
+        const bd::Vec2 p{c[0].x + 6.0f, centre.y};
+        const float shown = brightnessAt(p);
+        control->setActive(false);
+        engine->frame(0.02);
+        const float hidden = brightnessAt(p);
+        control->setActive(true);
+        engine->frame(0.02);
+        EXPECT_GT(std::abs(shown - hidden), 0.02f) << name << " is drawn";
+    }
+}
+
+TEST_F(TripScreens, TripCompletePanelAtGalle) {
+    if (!keepingShots()) GTEST_SKIP() << "a screenshot for a look; set BUSDRIVE_SHOT_DIR";
+    progress::set(engine->prefs(), progress::keys::routeName, "r2g");
+    progress::set(engine->prefs(), progress::keys::moneyern, 400.0f);
+    bd::Scene& scene = load(scenes::kDrivingScene);
+    const world::World& w = scenes::loadedIsland()->world;
+    for (const world::Terminal& t : w.whelRod[0].terminals) {
+        if (t.place < 0 || w.places[std::size_t(t.place)].name != "Galle") continue;
+        bd::SceneObject& bus = *scene.find("bus");
+        const bd::Placement at = scenes::parts::toPlacement(t.bay);
+        bus.transform().setPosition(at.position + glm::vec3(0, 0.2f, 0));
+        bus.transform().setRotation(at.rotation);
+        bus.getComponent<bd::RigidBody>()->setVelocity(glm::vec3(0.0f));
+    }
+    frames(60);
+    ASSERT_TRUE(scene.find("tripComplete")->activeInHierarchy());
+    keep("trip-complete");
+    const bd::Vec2 middle = bd::ControlPresser::controlCentre(*scene.find("tripComplete"));
+    EXPECT_LT(brightnessAt(middle + bd::Vec2(250, 0)), 0.3f) << "the dark panel is drawn";
+}
+
+// All ten garage lamps fitted: the garage's bus from its front and back cameras, then the road
+// bus from the same places around it.
+TEST_F(TripScreens, GarageLampsAndTheSameLampsOnTheRoad) {
+    if (!keepingShots()) GTEST_SKIP() << "screenshots for a look; set BUSDRIVE_SHOT_DIR";
+    for (const auto& key : progress::kGarageLampKeys) progress::set(engine->prefs(), key, progress::kLampFitted);
+    bd::Scene& menu = load(scenes::kMenuScene);
+    press("garageOpen");
+    const struct {
+        const char* button;
+        const char* name;
+        bd::Vec3 from, at;
+    } views[] = {{"camFront", "front", {3.4f, 2.4f, 13.5f}, {-0.2f, 1.6f, 1.5f}},
+                 {"camBack", "back", {-4.0f, 3.0f, -15.5f}, {-0.6f, 1.7f, -1.5f}}};
+    for (const auto& v : views) {
+        press(v.button);
+        frames(2);
+        keep(std::string("garage-lamps-") + v.name);
+    }
+    EXPECT_TRUE(menu.find("sideBarLight")->activeInHierarchy());
+
+    progress::set(engine->prefs(), progress::keys::routeName, "r2g");
+    bd::Scene& road = load(scenes::kDrivingScene);
+    frames(30);
+    road.find("hud")->setActive(false);
+    const bd::Transform& bus = road.find("bus")->transform();
+    for (const auto& v : views) {
+        lookAtBus(road, bus, v.from, v.at);
+        frames(1);
+        keep(std::string("road-lamps-") + v.name);
+    }
+    EXPECT_TRUE(road.find("sideBarLight")->activeInHierarchy());
+}
+
+// A driving scene that cannot be built: the menu stays, with the failure named over it.
+TEST_F(TripScreens, LoadFailureNoticeOverTheMenu) {
+    engine->scenes().add(scenes::kDrivingScene, "driving", [](bd::Scene&) { throw std::runtime_error("island data is missing"); });
+    bd::Scene& menu = load(scenes::kMenuScene);
+    press("noticeClose");
+    press("townColombo");
+    press("routeGalle");
+    press("startButton");
+    engine->service<bd::SceneLoader>().waitForBuilds();
+    frames(3);
+    ASSERT_EQ(&engine->scene(), &menu);
+    ASSERT_TRUE(menu.find("loadFailure")->activeInHierarchy());
+    keep("load-failure");
+    const bd::Vec2 middle = bd::ControlPresser::controlCentre(*menu.find("loadFailure"));
+    const auto pixels = window->capture();
+    const auto c = menu.find("loadFailure")->getComponent<bd::RectTransform>()->screenCorners();
+    const std::size_t i = (std::size_t(kHeight - 1 - int(middle.y)) * kWidth + std::size_t(c[0].x + 8)) * 3;
+    EXPECT_GT(pixels[i], pixels[i + 1] + 40) << "the red notice is drawn";
+}
+
+}  // namespace
