@@ -2,6 +2,7 @@
 #include "scenes/DriveRun.h"
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <iomanip>
 #include <set>
@@ -184,6 +185,14 @@ TripReport DriveSession::report(double wallSeconds) const {
     return r;
 }
 
+namespace {
+double cpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+}  // namespace
+
 TripReport driveHeadless(const DriveOptions& options, const std::string& dataDir, std::ostream& out) {
     bd::Engine engine(bd::EngineConfig{.dataDir = dataDir, .echoLog = false});
     registerScenes(engine.scenes());
@@ -191,6 +200,7 @@ TripReport driveHeadless(const DriveOptions& options, const std::string& dataDir
     const bool started = session.start();
     // The wall time counts the drive, not the loading of the island and the scene.
     const auto began = std::chrono::steady_clock::now();
+    const double cpuBegan = cpuSeconds();
     // Five fixed steps a frame (a tenth of a second, like a slow machine): the controls are pressed at
     // every step, and the frame's own work is done a fifth as often.
     const double frame = 5.0 * engine.time().fixedDeltaTime();
@@ -201,6 +211,7 @@ TripReport driveHeadless(const DriveOptions& options, const std::string& dataDir
         }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     TripReport r = session.report(wall);
+    r.cpuTime = cpuSeconds() - cpuBegan;
     printTripReport(r, out, &engine);
     return r;
 }
@@ -221,6 +232,8 @@ void printTripReport(const TripReport& r, std::ostream& out, bd::Engine* logTo) 
       << "  game time:           " << r.gameTime << " s\n"
       << "  wall time:           " << std::setprecision(2) << r.wallTime << " s (" << std::setprecision(0)
       << r.speedRatio() << "x real time)\n"
+      << "  cpu time:            " << std::setprecision(2) << r.cpuTime << " s ("  << std::setprecision(0)
+      << (r.cpuTime > 0 ? r.gameTime / r.cpuTime : 0.0) << "x real time per CPU second)\n"
       << std::setprecision(1)
       << "  stops served:        " << r.stopsServed << " of " << r.stopsPlanned << ", fares Rs " << r.fares << "\n"
       << "  checkpoints:         player " << r.playerCheckpoints << ", opponent " << r.opponentCheckpoints << "\n"

@@ -37,6 +37,7 @@ struct TripReport {
     double distance = 0.0;   // metres
     double gameTime = 0.0;   // seconds
     double wallTime = 0.0;   // seconds
+    double cpuTime = 0.0;    // seconds of the process's CPU time while driving (headless runs)
     int stopsPlanned = 0;
     int stopsServed = 0;
     float fares = 0.0f;      // rupees paid by the stops

@@ -10,6 +10,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "route/menuclk.h"
+#include "scenes/AutopilotStart.h"
 #include "scenes/MenuSceneParts.h"
 #include "scenes/SceneList.h"
 
@@ -92,8 +93,13 @@ void routePanel(bd::Scene& scene, bd::SceneObject& card, twnmenuh& towns, menucl
     auto& tip = label(scene, confirm, "startTip", "Stand still at each bus stop with the door open: every stop pays Rs 100.",
                       {18, 116}, {424, 44}, 15.0f);
     tip.color = color::kMuted;
-    button(scene, confirm, "startButton", "START DRIVE", {18, 176}, {424, 66}, color::kGreen,
+    button(scene, confirm, "startButton", "START DRIVE", {18, 176}, {300, 66}, color::kGreen,
            [&loader] { loader.loadlevel(kDrivingScene); }, 26.0f);
+    // The same trip with the autopilot at the wheel; a pedal or the wheel takes over on the road.
+    button(scene, confirm, "watchButton", "Watch", {330, 176}, {112, 66}, color::kButton, [&loader] {
+        AutopilotStart::requested = true;
+        loader.loadlevel(kDrivingScene);
+    }, 22.0f);
     confirm.setActive(false);
     p.setActive(false);
 }

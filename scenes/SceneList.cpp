@@ -4,6 +4,7 @@
 #include "equipment/QualityProbe.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneRegistry.h"
+#include "scenes/AutopilotStart.h"
 #include "scenes/DrivingScene.h"
 #include "scenes/MenuScene.h"
 #include "scenes/SaveNotice.h"
@@ -22,11 +23,17 @@ bd::SceneRegistry::Builder withSceneServices(void (*build)(bd::Scene&)) {
         scene.createObject("qualityProbe").addComponent<QualityProbe>();
     };
 }
+
+// The driving scene, with the starter that puts the autopilot on when the menu's "Watch" asked.
+void buildDrivingWithAutopilotStart(bd::Scene& scene) {
+    buildDrivingScene(scene);
+    addAutopilotStart(scene);
+}
 }  // namespace
 
 void registerScenes(bd::SceneRegistry& registry) {
     registry.add(kMenuScene, "menu", withSceneServices(buildMenuScene));
-    registry.add(kDrivingScene, "driving", withSceneServices(buildDrivingScene));
+    registry.add(kDrivingScene, "driving", withSceneServices(buildDrivingWithAutopilotStart));
     registry.add(kTestTrackScene, "test track", withSceneServices(buildTestTrack));
 }
 

@@ -17,6 +17,9 @@
 #include "progress/ProgressKeys.h"
 #include "tests/scenes/SceneFixture.h"
 
+#include "driving/Autopilot.h"
+#include "scenes/AutopilotStart.h"
+
 namespace {
 
 using namespace progress;
@@ -203,6 +206,25 @@ TEST_F(MenuSceneTest, ColomboToGalleByNightStoresTheRouteAndStartLoadsTheDriving
     engine->frame(kFrame);
     EXPECT_EQ(engine->currentSceneIndex(), scenes::kDrivingScene);
     EXPECT_EQ(get(engine->prefs(), keys::routeName), "r2g");
+}
+
+// "Watch" after picking a route: the same trip, with the autopilot driving the bus from its start.
+TEST_F(MenuSceneTest, WatchStartsTheChosenTripWithTheAutopilotDriving) {
+    tap("noticeClose");
+    tap("townColombo");
+    tap("routeGalle");
+    tap("watchButton");
+    engine->service<bd::SceneLoader>().waitForBuilds();
+    engine->frame(kFrame);
+    ASSERT_EQ(engine->currentSceneIndex(), scenes::kDrivingScene);
+    scene = &engine->scene();
+    for (int i = 0; i < 20 * 60; ++i) engine->frame(kFrame);
+    auto* ap = scene->findFirstActive<Autopilot>();
+    ASSERT_NE(ap, nullptr) << "the autopilot drives";
+    EXPECT_TRUE(ap->driving());
+    EXPECT_GT(ap->follower().progress(), 60.0f) << "and has pulled away along the route";
+    EXPECT_TRUE(shown("autopilot")) << "its control is on the HUD";
+    EXPECT_FALSE(scenes::AutopilotStart::requested) << "the next Start is the player's own drive";
 }
 
 TEST_F(MenuSceneTest, BackingOutOfTheRoutePanelLeavesNoRouteChosen) {

@@ -9,6 +9,7 @@
 #include "route/conbush.h"
 #include "route/gamecounvh.h"
 #include "route/managergol.h"
+#include "scenes/AutopilotStart.h"
 
 namespace testsupport {
 
@@ -24,6 +25,7 @@ inline void resetClassWideValues() {
     gamecounvh::rewardFuel = 0;
     lightcontrolh::isSlowing = 0;
     managergol::showClk = 0;
+    scenes::AutopilotStart::requested = false;
 }
 
 }  // namespace testsupport
