@@ -8,6 +8,7 @@
 #include "platform/physics/StaticCollider.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/TextMesh.h"
+#include "scenes/IslandSea.h"
 #include "scenes/DrivingSceneParts.h"
 #include "scenes/IslandJunction.h"
 
@@ -77,7 +78,8 @@ Materials makeMaterials() {
     // The land's colour is per vertex (grass, darker in the hills, sand at the shore).
     m.land = bd::makeMaterial("land", {1, 1, 1, 1});
     m.land->pattern = "grass";
-    m.sea = bd::makeMaterial("sea", {0.10f, 0.36f, 0.52f, 1});
+    // The sea's colour is per vertex too (turquoise over the shallows, deep blue beyond).
+    m.sea = bd::makeMaterial("sea", {1, 1, 1, 1});
     m.sea->pattern = "water";
     m.props = bd::makeMaterial("roadside", {1, 1, 1, 1});
     m.foliage = bd::makeMaterial("foliage", {1, 1, 1, 1});
@@ -157,7 +159,9 @@ IslandObjects buildIsland(bd::Scene& scene, const Island& island) {
     land.addComponent<bd::StaticCollider>(
         bd::StaticColliderDef{.shape = bd::makeMeshShape(*toMesh(island.terrain.land, "landSurface")), .friction = 0.8f});
     auto& sea = scene.createObject("sea");
-    staticRenderer(sea, toMesh(island.terrain.sea, "sea"), mat.sea, false);
+    // The sea moves with its swell, so it is drawn as it stands rather than batched.
+    staticRenderer(sea, toMesh(island.terrain.sea, "sea", &island.terrain.seaColors), mat.sea, false).isStatic = false;
+    sea.addComponent<IslandSea>();
 
     auto& roads = scene.createObject("roads");
     auto& open = scene.createObject("openRoads", &roads);

@@ -1,9 +1,11 @@
-// Island terrain: heights from the nearest road and the region's roads, a coastline from real
-// coordinates pushed slightly out to sea, and gentle hills that grow with the region's height.
+// Island terrain: heights from the nearest road and the region's roads, the central highlands from
+// real summits, a coastline from real coordinates pushed slightly out to sea, land colours by real
+// elevation, and a sea coloured by the depth of the water.
 #include "scenes/IslandTerrain.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace scenes {
 
@@ -19,6 +21,7 @@ const glm::dvec2 kCoast[] = {
 struct Sample {
     glm::dvec2 xz;
     double y;
+    double coast = 0.0;  // signed distance to the coast, metres, positive on land
 };
 
 double smoothstep(double a, double b, double x) {
@@ -46,7 +49,81 @@ double coastDistance(const std::vector<glm::dvec2>& poly, glm::dvec2 p) {
     return inside ? best : -best;
 }
 
+// The highlands as smooth mounds over real summits: degrees north and east, real metres, radius
+// in degrees. The land far from the roads rises to the highest of them.
+struct Summit {
+    double lat, lon, elevation, radius;
+};
+const Summit kSummits[] = {
+    {6.998, 80.773, 2524, 0.22},  // Pidurutalagala and the central massif
+    {7.150, 80.650, 1500, 0.20},  // the Hatton and Kandy plateau
+    {6.809, 80.499, 2243, 0.07},  // Adam's Peak
+    {6.830, 80.600, 1600, 0.15},  // the Peak Wilderness
+    {6.800, 80.800, 2100, 0.10},  // Horton Plains
+    {6.930, 81.110, 2036, 0.06},  // Namunukula
+    {7.400, 80.800, 1863, 0.15},  // the Knuckles
+    {6.450, 80.600, 1300, 0.10},  // the Rakwana hills
+    {6.400, 80.450, 1100, 0.08},  // Sinharaja
+};
+
+// Real elevation of the highlands at a point, metres.
+double highlands(double lat, double lon) {
+    double best = 0.0;
+    for (const Summit& s : kSummits) {
+        const double d2 = ((lat - s.lat) * (lat - s.lat) + (lon - s.lon) * (lon - s.lon)) / (s.radius * s.radius);
+        best = std::max(best, s.elevation * std::exp(-d2));
+    }
+    return best;
+}
+
+// A steady pseudo-random number in [0, 1) for a grid block, so fields keep their crop between runs.
+double blockNoise(int x, int z) {
+    std::uint32_t h = std::uint32_t(x) * 73856093u ^ std::uint32_t(z) * 19349663u;
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    h ^= h >> 15;
+    return double(h & 0xFFFFu) / 65536.0;
+}
+
+glm::vec4 mix(const glm::vec4& a, const glm::vec4& b, double t) { return a + (b - a) * float(std::clamp(t, 0.0, 1.0)); }
+
+// Land colour by real elevation (metres), distance to the nearest road and a grid block.
+glm::vec4 landColour(double elevation, double roadDistance, int bx, int bz) {
+    const glm::vec4 grass(0.36f, 0.58f, 0.25f, 1), garden(0.30f, 0.50f, 0.22f, 1);
+    const glm::vec4 paddy(0.50f, 0.70f, 0.22f, 1), flooded(0.40f, 0.56f, 0.42f, 1), ripe(0.70f, 0.68f, 0.30f, 1);
+    const glm::vec4 rubber(0.22f, 0.42f, 0.18f, 1), forest(0.27f, 0.47f, 0.20f, 1);
+    const glm::vec4 tea(0.19f, 0.43f, 0.15f, 1), teaYoung(0.30f, 0.53f, 0.19f, 1), patana(0.55f, 0.58f, 0.32f, 1);
+    const double n = blockNoise(bx, bz);
+    if (elevation < 120.0) {
+        if (roadDistance < 45.0) return grass;
+        // Paddy fields in blocks: green, flooded for planting, ripening; gardens and groves between.
+        return n < 0.45 ? paddy : n < 0.65 ? flooded : n < 0.8 ? ripe : garden;
+    }
+    if (elevation < 600.0) return mix(n < 0.5 ? rubber : forest, tea, (elevation - 450.0) / 150.0);
+    if (elevation < 1800.0) return mix(n < 0.7 ? tea : teaYoung, patana, (elevation - 1650.0) / 150.0);
+    return patana;
+}
+
 }  // namespace
+
+float IslandTerrain::heightAt(float x, float z) const {
+    if (columns < 2 || rows < 2) return 0.0f;
+    const float gx = std::clamp((x - origin.x) / cell, 0.0f, float(columns - 1) - 1e-3f);
+    const float gz = std::clamp((z - origin.y) / cell, 0.0f, float(rows - 1) - 1e-3f);
+    const int ix = int(gx), iz = int(gz);
+    const float fx = gx - float(ix), fz = gz - float(iz);
+    auto h = [&](int cx, int cz) { return heights[std::size_t(cz) * std::size_t(columns) + std::size_t(cx)]; };
+    // Each cell is split along its diagonal from (0, 0) to (1, 1), as the land's triangles are.
+    if (fx >= fz) return h(ix, iz) + (h(ix + 1, iz) - h(ix, iz)) * fx + (h(ix + 1, iz + 1) - h(ix + 1, iz)) * fz;
+    return h(ix, iz) + (h(ix, iz + 1) - h(ix, iz)) * fz + (h(ix + 1, iz + 1) - h(ix, iz + 1)) * fx;
+}
+
+double elevationScale(const world::World& w) {
+    const world::Place* top = nullptr;
+    for (const world::Place& p : w.places)
+        if (!top || p.elevation > top->elevation) top = &p;
+    return top && top->elevation > 1.0 ? top->position.y / top->elevation : 0.028;
+}
 
 IslandTerrain buildIslandTerrain(const world::World& w, float cell) {
     IslandTerrain out;
@@ -62,38 +139,44 @@ IslandTerrain buildIslandTerrain(const world::World& w, float cell) {
         }
     }
     if (samples.empty()) return out;
+    const double up = elevationScale(w);
 
-    // The coast in world metres, from the same projection the places use (fitted on two places).
+    // The projection the places use (fitted on two places), for the coast and the summits.
+    const world::Place* a = &w.places.front();
+    const world::Place* b = a;
+    for (const world::Place& p : w.places)
+        if (std::abs(p.lat - a->lat) + std::abs(p.lon - a->lon) > std::abs(b->lat - a->lat) + std::abs(b->lon - a->lon))
+            b = &p;
+    const double sx = b->lon != a->lon ? (b->position.x - a->position.x) / (b->lon - a->lon) : 2910.0;
+    const double sz = b->lat != a->lat ? (b->position.z - a->position.z) / (b->lat - a->lat) : 2929.0;
     std::vector<glm::dvec2> coast;
-    {
-        const world::Place* a = &w.places.front();
-        const world::Place* b = a;
-        for (const world::Place& p : w.places)
-            if (std::abs(p.lat - a->lat) + std::abs(p.lon - a->lon) > std::abs(b->lat - a->lat) + std::abs(b->lon - a->lon))
-                b = &p;
-        const double sx = b->lon != a->lon ? (b->position.x - a->position.x) / (b->lon - a->lon) : 2910.0;
-        const double sz = b->lat != a->lat ? (b->position.z - a->position.z) / (b->lat - a->lat) : 2929.0;
-        for (const glm::dvec2& c : kCoast)
-            coast.push_back({a->position.x + (c.y - a->lon) * sx, a->position.z + (c.x - a->lat) * sz});
-    }
+    for (const glm::dvec2& c : kCoast) coast.push_back({a->position.x + (c.y - a->lon) * sx, a->position.z + (c.x - a->lat) * sz});
+    for (Sample& s : samples) s.coast = coastDistance(coast, s.xz);
 
     const double margin = 1500.0;
     lo -= margin;
     hi += margin;
     const int nx = int(std::ceil((hi.x - lo.x) / cell)) + 1;
     const int nz = int(std::ceil((hi.y - lo.y) / cell)) + 1;
-    const glm::vec4 grassLow(0.36f, 0.58f, 0.25f, 1), grassHigh(0.26f, 0.46f, 0.22f, 1);
     const glm::vec4 sand(0.86f, 0.78f, 0.58f, 1), seabed(0.55f, 0.62f, 0.52f, 1);
+    out.origin = glm::vec2(lo);
+    out.cell = cell;
+    out.columns = nx;
+    out.rows = nz;
+    std::vector<float>& heights = out.heights;
+    heights.reserve(std::size_t(nx) * std::size_t(nz));
     for (int iz = 0; iz < nz; ++iz)
         for (int ix = 0; ix < nx; ++ix) {
             const glm::dvec2 p(lo.x + ix * cell, lo.y + iz * cell);
             double nearest = 1e18, nearY = 0.0, wsum = 0.0, ysum = 0.0;
+            const Sample* near = &samples.front();
             for (const Sample& s : samples) {
                 const glm::dvec2 d = s.xz - p;
                 const double d2 = glm::dot(d, d);
                 if (d2 < nearest) {
                     nearest = d2;
                     nearY = s.y;
+                    near = &s;
                 }
                 const double wgt = 1.0 / (d2 + 250.0 * 250.0);
                 wsum += wgt;
@@ -101,15 +184,24 @@ IslandTerrain buildIslandTerrain(const world::World& w, float cell) {
             }
             const double d = std::sqrt(nearest);
             const double region = ysum / wsum;
-            // Beside a road the land sits just under the verge's outer edge; farther out it rolls.
+            // Beside a road the land sits just under the verge's outer edge; farther out it rolls,
+            // and well away from the roads it climbs to the highlands.
             const double away = smoothstep(25.0, 260.0, d);
-            const double amplitude = 1.5 + std::max(0.0, region) * 0.9;
-            const double landY = (1.0 - away) * (nearY - 0.55) + away * (region - 0.3 + amplitude * (0.6 + hills(p.x, p.y)));
-            const double landness = std::max(smoothstep(-90.0, 40.0, coastDistance(coast, p)), 1.0 - smoothstep(70.0, 170.0, d));
+            const double amplitude = 1.5 + std::max(0.0, region) * 0.5;
+            const double rolling = region - 0.3 + amplitude * (0.6 + hills(p.x, p.y));
+            const double lat = a->lat + (p.y - a->position.z) / sz, lon = a->lon + (p.x - a->position.x) / sx;
+            const double relief = highlands(lat, lon) * up;
+            const double farY = rolling + std::max(0.0, relief - rolling) * smoothstep(200.0, 520.0, d);
+            const double landY = (1.0 - away) * (nearY - 0.55) + away * farY;
+            // A road near the coast has the beach and the sea close on its seaward side.
+            const double coastHere = coastDistance(coast, p);
+            double landness = smoothstep(-90.0, 40.0, coastHere);
+            if (near->coast < 700.0 && coastHere < near->coast - 0.5 * d) landness = std::min(landness, 1.0 - smoothstep(45.0, 120.0, d));
+            landness = std::max(landness, 1.0 - smoothstep(40.0, 110.0, d));
             const double y = landness * landY + (1.0 - landness) * -4.0;
+            heights.push_back(float(y));
             out.land.addVertex(glm::vec3(float(p.x), float(y), float(p.y)), glm::vec2(float(p.x), float(p.y)) / 8.0f);
-            const float up = float(std::clamp(region / 18.0, 0.0, 1.0));
-            glm::vec4 c = grassLow + (grassHigh - grassLow) * up;
+            glm::vec4 c = landColour(std::max(0.0, y) / up, d, ix / 3, iz / 3);
             const float shore = float(1.0 - smoothstep(IslandTerrain::kSeaLevel + 0.2, IslandTerrain::kSeaLevel + 1.0, y));
             if (d > 30.0) c = c + (sand - c) * shore;
             if (y < IslandTerrain::kSeaLevel - 0.5) c = seabed;
@@ -124,15 +216,35 @@ IslandTerrain buildIslandTerrain(const world::World& w, float cell) {
         }
     out.land.computeNormals();
 
-    // The sea: one wide plane under the fog, reaching well past the land grid.
-    const float s = 30000.0f, y = IslandTerrain::kSeaLevel;
+    // The sea over the land grid, every fourth grid point, coloured by the water's depth there;
+    // cells wholly under land are left out.
+    const float y = IslandTerrain::kSeaLevel;
+    const glm::vec4 shallow(0.13f, 0.60f, 0.64f, 1), deep(0.05f, 0.26f, 0.44f, 1);
+    const int step = 4, sx4 = (nx - 1) / step + 1, sz4 = (nz - 1) / step + 1;
+    for (int iz = 0; iz < sz4; ++iz)
+        for (int ix = 0; ix < sx4; ++ix) {
+            const float ground = heights[std::size_t(iz * step) * std::size_t(nx) + std::size_t(ix * step)];
+            out.sea.addVertex({float(lo.x + ix * step * cell), y, float(lo.y + iz * step * cell)}, {0, 0});
+            out.seaColors.push_back(mix(shallow, deep, smoothstep(0.3, 3.2, y - ground)));
+        }
+    auto dry = [&](int ix, int iz) { return heights[std::size_t(iz * step) * std::size_t(nx) + std::size_t(ix * step)] > y + 0.8f; };
+    for (int iz = 0; iz + 1 < sz4; ++iz)
+        for (int ix = 0; ix + 1 < sx4; ++ix) {
+            if (dry(ix, iz) && dry(ix + 1, iz) && dry(ix, iz + 1) && dry(ix + 1, iz + 1)) continue;
+            const auto i = std::uint32_t(iz * sx4 + ix), row = std::uint32_t(sx4);
+            out.sea.addUpTriangle(i, i + 1, i + row + 1);
+            out.sea.addUpTriangle(i, i + row + 1, i + row);
+        }
+    // Open water beyond the grid: one wide plane a little lower, reaching far under the fog.
+    const float s = 30000.0f, low = y - 0.3f;
     const glm::vec2 c(float(lo.x + hi.x) * 0.5f, float(lo.y + hi.y) * 0.5f);
-    const std::uint32_t a = out.sea.addVertex({c.x - s, y, c.y - s}, {0, 0});
-    const std::uint32_t b = out.sea.addVertex({c.x + s, y, c.y - s}, {1, 0});
-    const std::uint32_t cc = out.sea.addVertex({c.x + s, y, c.y + s}, {1, 1});
-    const std::uint32_t dd = out.sea.addVertex({c.x - s, y, c.y + s}, {0, 1});
-    out.sea.addUpTriangle(a, b, cc);
-    out.sea.addUpTriangle(a, cc, dd);
+    const std::uint32_t o0 = out.sea.addVertex({c.x - s, low, c.y - s}, {0, 0});
+    const std::uint32_t o1 = out.sea.addVertex({c.x + s, low, c.y - s}, {1, 0});
+    const std::uint32_t o2 = out.sea.addVertex({c.x + s, low, c.y + s}, {1, 1});
+    const std::uint32_t o3 = out.sea.addVertex({c.x - s, low, c.y + s}, {0, 1});
+    for (int k = 0; k < 4; ++k) out.seaColors.push_back(deep);
+    out.sea.addUpTriangle(o0, o1, o2);
+    out.sea.addUpTriangle(o0, o2, o3);
     out.sea.computeNormals();
     return out;
 }

@@ -1,6 +1,9 @@
 // The land and sea around the roads: a height grid that meets every road a little below its verge,
-// rolls into hills away from the roads, falls under the sea beyond Sri Lanka's west and south coast,
-// and a sea plane. Plain world meshes with per-vertex colours (grass inland, sand at the shore).
+// rolls into hills away from the roads and rises to the central highlands where they really stand
+// (Pidurutalagala, Adam's Peak, Horton Plains, Namunukula, the Knuckles), falls under the sea beyond
+// Sri Lanka's west and south coast, and the sea. Plain world meshes with per-vertex colours: beach
+// sand at the shore, paddy fields in the flat lowlands, rubber and forest greens inland, tea on the
+// hill slopes, grassland on the high plains; the sea turquoise over the shallows, deep blue beyond.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -15,11 +18,25 @@ struct IslandTerrain {
     world::Mesh land;
     std::vector<glm::vec4> landColors;  // one per land vertex
     world::Mesh sea;
-    // Height of the sea surface, metres.
+    std::vector<glm::vec4> seaColors;  // one per sea vertex
+    // Height of the sea surface at rest, metres (the swell moves it up and down from here).
     static constexpr float kSeaLevel = -1.2f;
+
+    // Height of the land grid at a point (between grid points as its triangles run), metres;
+    // points off the grid take its nearest edge.
+    float heightAt(float x, float z) const;
+
+    // The grid: first point, spacing and size, heights row by row (+X along a row).
+    glm::vec2 origin{0.0f};
+    float cell = 40.0f;
+    int columns = 0, rows = 0;
+    std::vector<float> heights;
 };
 
 // Builds the land grid (cells of `cell` metres) and the sea for `world`.
 IslandTerrain buildIslandTerrain(const world::World& world, float cell = 40.0f);
+
+// Game metres of height per real metre of elevation, read off the world's highest place.
+double elevationScale(const world::World& world);
 
 }  // namespace scenes

@@ -16,7 +16,9 @@ import sys
 # ---- scale ------------------------------------------------------------------------------------
 ORIGIN = (6.93, 79.86)            # Colombo
 SCALE = 38.0                      # one game metre stands for SCALE real metres (horizontally)
-UP = 0.015                        # game metres of height per real metre of elevation
+UP = 0.028                        # game metres of height per real metre of elevation: the steepest
+                                  # climb (Kumbalwela to Ella) is then under 6 %, which the bus's brake
+                                  # pedal still holds going down
 M_LAT = 111320.0 / SCALE
 M_LON = 111320.0 * math.cos(math.radians(6.5)) / SCALE
 
