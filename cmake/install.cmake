@@ -15,9 +15,9 @@ set(CPACK_PACKAGE_NAME "busdrive")
 set(CPACK_PACKAGE_VENDOR "busdrive")
 set(CPACK_PACKAGE_CONTACT "busdrive maintainers <maintainers@busdrive.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "3D bus-driving game on the inter-city routes of Sri Lanka")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Drive a route bus between the towns of Sri Lanka: stop at bus stops with the door open to earn\n"
-    "fares, race the rival bus to the checkpoints, buy fuel, and spend your balance in the garage.")
+set(CPACK_PACKAGE_DESCRIPTION "Drive a route bus between the towns of Sri Lanka: stop at bus stops with the door
+open to earn fares, race the rival bus to the checkpoints, buy fuel, and spend your balance on
+accessories, lamps and paint in the garage.")
 set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

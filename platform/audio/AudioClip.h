@@ -1,13 +1,17 @@
 // An audio clip: decoded PCM samples (float, interleaved, mono or stereo) and its load state.
 //
-// A clip made from samples is loaded at once; a clip asked for through the ClipLoader starts out
+// A clip made from samples is loaded at once; a clip asked for through the AudioLoader starts out
 // loading and becomes loaded or failed on the main thread, when the loader is polled. The samples
 // never change once a clip is loaded, so voices on the audio thread read them without locking.
+// A long song is not decoded whole: its clip is loaded as a streamed clip that keeps the opened
+// file, and each playback decodes it as it plays (AudioStream).
 #pragma once
 
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/audio/AudioFile.h"
 
 namespace bd {
 
@@ -39,16 +43,22 @@ public:
     // Samples per second per channel; 0 until loaded.
     int sampleRate() const { return sampleRate_; }
     // Number of sample frames (one sample per channel each).
-    std::size_t frames() const { return channels_ ? samples_->size() / std::size_t(channels_) : 0; }
+    // (For a streamed MP3 the file's own estimate.)
+    std::size_t frames() const { return frames_; }
     // Length in seconds.
     double length() const { return sampleRate_ ? double(frames()) / sampleRate_ : 0.0; }
     // The interleaved samples (empty until loaded); shared so that playing voices keep them alive.
     const AudioSamples& samples() const { return samples_; }
+    // True for a streamed clip: no samples in memory, played from streamFile().
+    bool isStreamed() const { return streamFile_ != nullptr; }
+    const std::shared_ptr<const AudioFile>& streamFile() const { return streamFile_; }
 
     // Loader side: marks the clip as being loaded.
     void markLoading();
     // Loader side: the decoded samples arrived.
     void finishLoading(std::vector<float> samples, int channels, int sampleRate);
+    // Loader side: the file decodes and is played as a stream of `frames` frames.
+    void finishStreaming(std::shared_ptr<const AudioFile> file, int channels, int sampleRate, std::size_t frames);
     // Loader side: decoding failed with `why`.
     void failLoading(std::string why);
 
@@ -58,6 +68,8 @@ private:
     std::string error_;
     int channels_ = 0;
     int sampleRate_ = 0;
+    std::size_t frames_ = 0;
+    std::shared_ptr<const AudioFile> streamFile_;
     AudioSamples samples_ = std::make_shared<const std::vector<float>>();
 };
 

@@ -76,6 +76,12 @@ void AudioDevice::mixLocked(float* out, int frames) {
     std::fill(out, out + std::size_t(frames) * 2, 0.0f);
     for (auto& vp : voices_) {
         AudioVoice& v = *vp;
+        if (v.stream) {
+            const float gain = std::clamp(v.volume.load(), 0.0f, 1.0f) * (v.group ? v.group->gain() : 1.0f);
+            const double step = double(std::clamp(v.pitch.load(), 0.0f, 4.0f)) * v.sampleRate / rate_;
+            mixStreamed(v, out, frames, gain, step);
+            continue;
+        }
         const std::vector<float>& s = *v.samples;
         const std::size_t n = v.channels ? s.size() / std::size_t(v.channels) : 0;
         if (n == 0) {
@@ -113,9 +119,91 @@ void AudioDevice::mixLocked(float* out, int frames) {
     for (int i = 0; i < frames * 2; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }
 
+void AudioDevice::mixStreamed(AudioVoice& v, float* out, int frames, float gain, double step) {
+    AudioStream& stream = *v.stream;
+    stream.setLoop(v.loop);
+    const std::size_t ch = std::size_t(v.channels);
+    // The next frame of the stream into `frame`; false when it has not been decoded yet or the
+    // song is over.
+    auto pull = [&](float* frame) {
+        if (v.windowPos == v.windowLen) {
+            v.windowLen = stream.take(v.window.data(), v.window.size() / ch);
+            v.windowPos = 0;
+            if (v.windowLen == 0) return false;
+        }
+        for (std::size_t c = 0; c < ch; ++c) frame[c] = v.window[v.windowPos * ch + c];
+        ++v.windowPos;
+        return true;
+    };
+    if (!v.haveCurrent) {
+        v.haveCurrent = pull(v.current);
+        if (!v.haveCurrent) {
+            if (stream.finished()) v.playing = false;  // nothing decodes; otherwise wait for the filler
+            return;
+        }
+        v.haveNext = pull(v.next);
+    }
+    for (int i = 0; i < frames; ++i) {
+        bool stalled = false;
+        while (v.between >= 1.0) {
+            if (!v.haveNext && !(v.haveNext = pull(v.next))) {
+                stalled = true;
+                break;
+            }
+            std::copy(v.next, v.next + ch, v.current);
+            v.haveNext = pull(v.next);
+            v.between -= 1.0;
+            v.passed += 1.0;
+        }
+        if (stalled) {
+            // The end of the song, or the filler is behind: silence until it catches up.
+            if (stream.finished()) v.playing = false;
+            break;
+        }
+        const float* b = v.haveNext ? v.next : v.current;
+        const float t = float(v.between);
+        if (ch == 1) {
+            const float x = (v.current[0] + (b[0] - v.current[0]) * t) * gain;
+            out[2 * i] += x;
+            out[2 * i + 1] += x;
+        } else {
+            out[2 * i] += (v.current[0] + (b[0] - v.current[0]) * t) * gain;
+            out[2 * i + 1] += (v.current[1] + (b[1] - v.current[1]) * t) * gain;
+        }
+        v.between += step;
+    }
+    v.position = v.passed + v.between;
+}
+
+void AudioDevice::start(const std::shared_ptr<AudioVoice>& voice, const AudioClip& clip, AudioMixerGroupPtr group) {
+    if (!clip.isStreamed()) {
+        start(voice, clip.samples(), clip.channels(), clip.sampleRate(), std::move(group));
+        return;
+    }
+    auto stream = std::make_shared<AudioStream>(clip.streamFile(), clip.channels(), clip.sampleRate());
+    stream->setLoop(voice->loop);
+    {
+        std::lock_guard lock(mutex_);
+        voice->samples.reset();
+        voice->stream = stream;
+        voice->window.assign(1024 * std::size_t(clip.channels()), 0.0f);
+        voice->windowPos = voice->windowLen = 0;
+        voice->haveCurrent = voice->haveNext = false;
+        voice->between = voice->passed = 0.0;
+        voice->channels = clip.channels();
+        voice->sampleRate = clip.sampleRate();
+        voice->group = std::move(group);
+        voice->position = 0.0;
+        voice->playing = true;
+        if (std::find(voices_.begin(), voices_.end(), voice) == voices_.end()) voices_.push_back(voice);
+    }
+    streamer_.add(stream);
+}
+
 void AudioDevice::start(const std::shared_ptr<AudioVoice>& voice, AudioSamples samples, int channels, int sampleRate,
                         AudioMixerGroupPtr group) {
     std::lock_guard lock(mutex_);
+    voice->stream.reset();
     voice->samples = std::move(samples);
     voice->channels = channels;
     voice->sampleRate = sampleRate;
@@ -128,6 +216,7 @@ void AudioDevice::start(const std::shared_ptr<AudioVoice>& voice, AudioSamples s
 void AudioDevice::stop(const std::shared_ptr<AudioVoice>& voice) {
     std::lock_guard lock(mutex_);
     voice->playing = false;
+    voice->stream.reset();  // the stream and its ring go
     voices_.erase(std::remove(voices_.begin(), voices_.end(), voice), voices_.end());
 }
 

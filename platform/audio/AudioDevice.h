@@ -11,6 +11,7 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioStreamer.h"
 #include "platform/core/Services.h"
 
 namespace bd {
@@ -41,9 +42,14 @@ public:
     // Mixes `frames` stereo frames (interleaved left, right) of every playing voice into `out`,
     // overwriting it, and advances them. Runs on the audio thread for a real device.
     void mix(float* out, int frames);
+    // Fills every playing stream's ring now, on this thread (tests that mix by hand).
+    void fillStreamsNow() { streamer_.fillNow(); }
     // Null device: whether each frame's poll advances playback (on by default).
     void setAutoAdvance(bool on) { autoAdvance_ = on; }
 
+    // Source side: (re)starts a voice from the beginning of `clip` routed to `group`; a streamed
+    // clip gets a fresh stream, filled in the background.
+    void start(const std::shared_ptr<AudioVoice>& voice, const AudioClip& clip, AudioMixerGroupPtr group);
     // Source side: (re)starts a voice from its beginning on `samples` routed to `group`, or stops it.
     void start(const std::shared_ptr<AudioVoice>& voice, AudioSamples samples, int channels, int sampleRate,
                AudioMixerGroupPtr group);
@@ -60,6 +66,7 @@ private:
     AudioDevice(Engine& engine, int sampleRate, bool tryHardware);
     void openHardware(Engine& engine);
     void mixLocked(float* out, int frames);
+    void mixStreamed(AudioVoice& voice, float* out, int frames, float gain, double step);
     static void callback(void* self, std::uint8_t* stream, int bytes);
 
     mutable std::mutex mutex_;
@@ -68,6 +75,7 @@ private:
     std::uint32_t sdlDevice_ = 0;
     int rate_ = kDefaultRate;
     bool autoAdvance_ = true;
+    AudioStreamer streamer_;
 };
 
 }  // namespace bd

@@ -1,7 +1,9 @@
 // Loading audio clips in the background: a request for a path or file:// URL either fails at once
-// (malformed URL, another scheme, a missing or unreadable file) or gives a clip that is loading and
-// later becomes loaded or failed. One worker thread decodes; the results are put on their clips on
-// the main thread, at each frame's background poll.
+// (malformed URL, another scheme, a missing or unreadable file, something that is not a regular
+// file) or gives a clip that is loading and later becomes loaded or failed. Asking never waits:
+// a named pipe is refused without being read. One worker thread decodes short sounds whole and
+// checks that long songs decode (those are then streamed as they play); the results are put on
+// their clips on the main thread, at each frame's background poll.
 #pragma once
 
 #include <condition_variable>
@@ -44,6 +46,10 @@ public:
 
     // Asks for the clip at `location` (a path or a file:// URL).
     std::shared_ptr<AudioRequest> request(const std::string& location);
+    // Sounds longer than this many bytes of decoded samples are streamed instead of decoded whole.
+    static constexpr std::size_t kDefaultStreamBytes = 2 * 1024 * 1024;
+    void setStreamThreshold(std::size_t bytes) { streamBytes_ = bytes; }
+
     // Number of requests not yet put on their clips.
     std::size_t pending() const;
     // Blocks until every request has been decoded, then puts the results on their clips (tools and
@@ -55,15 +61,19 @@ public:
 
 private:
     struct Job {
-        std::string path;
+        std::shared_ptr<const AudioFile> file;
         AudioClipPtr clip;
+        std::size_t streamBytes = kDefaultStreamBytes;
     };
     struct Done {
         AudioClipPtr clip;
         bool ok = false;
         DecodedAudio audio;
+        std::shared_ptr<const AudioFile> stream;  // set for a streamed clip
+        std::size_t streamFrames = 0;
         std::string error;
     };
+    static Done load(Job& job);
     void work();
     void apply();
 
@@ -74,6 +84,7 @@ private:
     std::vector<Done> done_;
     std::size_t inFlight_ = 0;
     bool stopping_ = false;
+    std::size_t streamBytes_ = kDefaultStreamBytes;
     std::thread worker_;
 };
 

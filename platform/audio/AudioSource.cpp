@@ -28,7 +28,7 @@ void AudioSource::play() {
         if (device_) device_->stop(voice_);
         return;
     }
-    device().start(voice_, clip->samples(), clip->channels(), clip->sampleRate(), outputAudioMixerGroup);
+    device().start(voice_, *clip, outputAudioMixerGroup);
 }
 
 void AudioSource::stop() {

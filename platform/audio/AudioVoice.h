@@ -3,9 +3,12 @@
 #pragma once
 
 #include <atomic>
+#include <memory>
+#include <vector>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioStream.h"
 
 namespace bd {
 
@@ -22,6 +25,17 @@ struct AudioVoice {
     // Position in source frames; touched only under the device lock.
     double position = 0.0;
     std::atomic<bool> playing{false};
+
+    // A streamed clip's playback (null for a clip in memory), and the mixer's place in it: frames
+    // taken from the stream but not mixed yet, the two frames the position lies between, and how
+    // far between them. Touched only under the device lock.
+    std::shared_ptr<AudioStream> stream;
+    std::vector<float> window;
+    std::size_t windowPos = 0, windowLen = 0;
+    float current[2]{}, next[2]{};
+    bool haveCurrent = false, haveNext = false;
+    double between = 0.0;
+    double passed = 0.0;  // frames moved past since the start
 };
 
 }  // namespace bd

@@ -2,6 +2,7 @@
 // locations fail at once, and a file that will not decode fails later through the clip's state.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -99,6 +100,33 @@ TEST_F(ClipLoadingTest, BadLocationsAreRefusedAtOnce) {
         EXPECT_FALSE(req->clip) << "'" << location << "'";
     }
     EXPECT_EQ(loader.pending(), 0u);
+}
+
+TEST_F(ClipLoadingTest, OnlyRegularFilesAreOpenedAndTheMessageSaysWhy) {
+    // A named pipe nobody writes to: opening it for reading the usual way would wait forever.
+    ASSERT_EQ(mkfifo(file("songpln.mp3").c_str(), 0600), 0);
+    std::filesystem::create_directories(file("album"));
+    struct Case {
+        std::string location;
+        std::string error;
+    };
+    for (const Case& c : {Case{file("songpln.mp3"), "is a named pipe, not a regular file"},
+                          Case{"file://" + file("songpln.mp3"), "is a named pipe, not a regular file"},
+                          Case{"/dev/zero", "is a device, not a regular file"},
+                          Case{file("album"), "is a folder, not an audio file"},
+                          Case{file("gone.mp3"), "no such file: '" + file("gone.mp3") + "'"}}) {
+        auto req = loader.request(c.location);
+        EXPECT_TRUE(req->isError()) << c.location;
+        EXPECT_NE(req->error.find(c.error), std::string::npos) << req->error;
+    }
+    // A file that is there but is no sound says so, not that it is missing.
+    std::ofstream(file("notes.mp3")) << "shopping list";
+    auto req = loader.request(file("notes.mp3"));
+    ASSERT_FALSE(req->isError()) << req->error;
+    loader.finishAll();
+    EXPECT_EQ(req->clip->loadState(), bd::AudioLoadState::Failed);
+    EXPECT_NE(req->clip->error().find("not a sound file that can be played"), std::string::npos) << req->clip->error();
+    EXPECT_EQ(req->clip->error().find("does not exist"), std::string::npos) << req->clip->error();
 }
 
 TEST_F(ClipLoadingTest, UnreadableFileIsRefusedAtOnce) {

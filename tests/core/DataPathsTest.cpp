@@ -79,6 +79,18 @@ TEST(DataPathsTest, WithoutHomeTheAccountsHomeFromThePasswordDatabaseIsUsed) {
               std::string(pw->pw_dir) + "/.local/share/busdrive");
 }
 
+TEST(DataPathsTest, ARelativeXdgDataHomeIsIgnored) {
+    EnvGuard a("BUSDRIVE_DATA_DIR"), b("XDG_DATA_HOME"), c("HOME");
+    testsupport::TempDir dir;
+    unsetenv("BUSDRIVE_DATA_DIR");
+    setenv("XDG_DATA_HOME", "relative-xdg", 1);
+    setenv("HOME", dir.str().c_str(), 1);
+    const bd::DataPaths paths = bd::DataPaths::resolve();
+    EXPECT_EQ(paths.dataDir, dir.str() + "/.local/share/busdrive");
+    EXPECT_TRUE(std::filesystem::is_directory(paths.dataDir));
+    EXPECT_FALSE(std::filesystem::exists("relative-xdg"));
+}
+
 TEST(DataPathsTest, EngineLogsWhereProgressGoesAndCreatesTheFolder) {
     EnvGuard a("BUSDRIVE_DATA_DIR");
     testsupport::TempDir dir;

@@ -2,6 +2,8 @@
 // folder song, loads replaced while running, and songs that fail now or later.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <vector>
 
@@ -112,9 +114,12 @@ TEST_F(MusicPlayerTest, SongsThatCannotBeReadEndTheRoutineWithALogLine) {
         std::string location;
         const char* logged;
     };
+    const std::string pipe = (songs.path() / "pipe.mp3").string();
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
     for (const Case& c : {Case{"https://example.com/song.mp3", "unsupported scheme"},
                           Case{(songs.path() / "missing.mp3").string(), "no such file"},
-                          Case{broken, "cannot play"}}) {
+                          Case{pipe, "is a named pipe, not a regular file"},
+                          Case{broken, "not a sound file that can be played"}}) {
         engine.log().clearHistory();
         player->OpenFile(c.location);
         settle();
@@ -127,6 +132,12 @@ TEST_F(MusicPlayerTest, SongsThatCannotBeReadEndTheRoutineWithALogLine) {
     player->openFile();
     EXPECT_EQ(label->text, dir.str());
     EXPECT_NE(engine.log().lastLine().find("songpln.mp3"), std::string::npos);
+    // A named pipe called songpln.mp3 there is refused at once too; the frame goes on.
+    ASSERT_EQ(mkfifo((dir.path() / "songpln.mp3").c_str(), 0600), 0);
+    player->openFile();
+    EXPECT_NE(engine.log().lastLine().find("named pipe"), std::string::npos) << engine.log().lastLine();
+    settle();
+    EXPECT_EQ(engine.scene().routines().pending(), 0u);
 }
 
 }  // namespace
