@@ -24,8 +24,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION "games")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 # Shared libraries the program links come from dpkg-shlibdeps. The GL and EGL libraries are opened
-# by libepoxy at run time, and the interface font is read from the system's DejaVu fonts, so those
-# are named here.
+# by libepoxy at run time, and the text is drawn with the system's Noto (Latin, Sinhala, Tamil) and
+# DejaVu fonts (platform/gl/FontFaces.cpp), so those are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1, libegl1, libgl1-mesa-dri, fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1, libegl1, libgl1-mesa-dri, fonts-noto-core, fonts-dejavu-core")
 include(CPack)
+
