@@ -86,13 +86,17 @@ void SaveNotice::update() {
     const float dt = time().unscaledDeltaTime();
     problemSeconds_ = s.problem == bd::SaveProblem::None ? 0.0f : problemSeconds_ + dt;
     std::string text;
+    bool dismissable = false;
     if (s.problem == bd::SaveProblem::ProfileInUse || problemSeconds_ >= kProblemDelaySeconds) {
         text = problemText(s);
     } else if (!s.movedAsidePath.empty() && recoveryShownSeconds < kRecoverySeconds) {
         text = recoveryText(s);
         recoveryShownSeconds += dt;
+        dismissable = true;
     }
     if (bannerText) bannerText->text = text;
+    // Only the recovery notice takes a tap; a lasting problem never keeps a press from a control.
+    if (bannerImage) bannerImage->raycastTarget = dismissable;
     if (banner && banner->activeSelf() == text.empty()) banner->setActive(!text.empty());
 
     if (question && question->activeSelf()) {
@@ -148,6 +152,7 @@ void addSaveNotice(bd::Scene& scene) {
     bannerImage.color = bd::Vec4(0.62f, 0.12f, 0.10f, 0.92f);
     banner.addComponent<bd::Button>().onClick.push_back([&notice] { notice.dismiss(); });
     notice.banner = &banner;
+    notice.bannerImage = &bannerImage;
     notice.bannerText = &text(scene, banner, "saveNoticeText", 18.0f, false);
     banner.setActive(false);
 

@@ -11,6 +11,7 @@
 
 namespace bd {
 class Scene;
+class Image;
 class SceneObject;
 class Text;
 }  // namespace bd
@@ -23,6 +24,7 @@ public:
     static constexpr float kProblemDelaySeconds = 0.5f;
 
     bd::SceneObject* banner = nullptr;
+    bd::Image* bannerImage = nullptr;
     bd::Text* bannerText = nullptr;
     bd::SceneObject* question = nullptr;
     bd::Text* questionText = nullptr;

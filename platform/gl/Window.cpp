@@ -47,6 +47,9 @@ std::unique_ptr<Window> Window::open(Engine& engine, const WindowConfig& config,
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     }
     // Fingers and the mouse are told apart: no mouse events made up from touches, and back.
+    // Closing the window is a request the game may answer with a question (unsaved progress), so
+    // it must not turn into SDL_QUIT, which is kept for signals and the system ending the program.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -205,9 +208,11 @@ void Window::pollEvents(Engine& engine) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: engine.quit(); break;
+            case SDL_QUIT: engine.quitNow(); break;  // SIGTERM, SIGINT, the system: nobody to ask
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
+                if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+                    engine.quit();
+                } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
                     updateSize(engine);
                 } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                     // Keys released while another window has the focus never reach us.

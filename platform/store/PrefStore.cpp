@@ -27,6 +27,8 @@ constexpr int kLastAttemptBusyMs = 1500;
 // Pause between background attempts: doubles from the first to the longest.
 constexpr int kFirstRetryMs = 50;
 constexpr int kLongestRetryMs = 1000;
+// While saving keeps failing, the log repeats how many values wait this often.
+constexpr auto kStillFailingLogInterval = std::chrono::seconds(60);
 
 std::string timestamp() {
     std::time_t now = std::time(nullptr);
@@ -283,6 +285,7 @@ void PrefStore::handToBackground() {
 void PrefStore::backgroundLoop() {
     Lock lock(mutex_);
     int pauseMs = kFirstRetryMs;
+    auto lastCountLog = std::chrono::steady_clock::now();
     while (true) {
         const bool last = stop_;
         const int busyMs = last ? kLastAttemptBusyMs : kBackgroundBusyMs;
@@ -297,6 +300,11 @@ void PrefStore::backgroundLoop() {
             continue;
         }
         if (last || (readOnlyCopy_ && loaded_)) break;
+        if (!readOnlyCopy_ && std::chrono::steady_clock::now() - lastCountLog >= kStillFailingLogInterval) {
+            lastCountLog = std::chrono::steady_clock::now();
+            log_.error("preference store " + path_ + " still cannot be " + (loaded_ ? "written" : "read") + " (" +
+                       status_.detail + "); " + std::to_string(pending_.size()) + " value(s) wait in memory");
+        }
         changed_.wait_for(lock, std::chrono::milliseconds(pauseMs), [this] { return stop_; });
         pauseMs = std::min(pauseMs * 2, kLongestRetryMs);
     }

@@ -74,6 +74,12 @@ TEST_F(SaveNoticeTest, QuittingWithUnsavedProgressAsksFirstFromTheQuitButtonAndT
     ASSERT_EQ(engine->prefs().status().problem, bd::SaveProblem::ProfileInUse);
     EXPECT_TRUE(shown("saveNotice"));
     EXPECT_NE(bannerText().find("another copy of the game"), std::string::npos);
+    {
+        // A lasting notice lets presses through to whatever lies under it.
+        const auto c = scene->find("saveNotice")->getComponent<bd::RectTransform>()->screenCorners();
+        bd::Graphic* hit = scene->service<bd::EventSystem>().raycast((c[0] + c[2]) * 0.5f);
+        EXPECT_TRUE(!hit || &hit->object() != scene->find("saveNotice"));
+    }
     engine->prefs().setInt("exprVal", 12);  // progress this copy cannot save
 
     tap("quitButton");

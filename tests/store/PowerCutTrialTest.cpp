@@ -116,7 +116,7 @@ TEST(PowerCutTrialTest, NoticesStoresThatDoNotReallySave) {
     };
     for (const auto& c : cases) {
         int lostIn = 0;
-        for (int t = 0; t < 60; ++t) lostIn += lostAfterPowerCut(c.options, 5000u + std::uint32_t(t)) > 0;
+        for (int t = 0; t < 60 && lostIn == 0; ++t) lostIn += lostAfterPowerCut(c.options, 5000u + std::uint32_t(t)) > 0;
         EXPECT_GT(lostIn, 0) << c.name << " passed 60 power-cut trials";
     }
 }

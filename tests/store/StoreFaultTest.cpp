@@ -221,16 +221,12 @@ TEST_F(StoreFaultTest, DamagedStoreKeepsEveryRowThatStillReads) {
         SCOPED_TRACE(c.name);
         fs::remove_all(dir.path());
         fs::create_directories(dir.path());
-        StoredRows expected;
-        {
-            bd::PrefStore store(file(), log);
-            store.setFloat("moneycoun", 987654.0f);
-            expected["moneycoun"] = 987654.0;
-            for (int i = 0; i < 40; ++i) {
-                store.setString("key" + std::to_string(i), "value " + std::to_string(i));
-                expected["key" + std::to_string(i)] = "value " + std::to_string(i);
-            }
-        }
+        StoredRows expected = {{"moneycoun", 987654.0}};
+        for (int i = 0; i < 40; ++i) expected["key" + std::to_string(i)] = "value " + std::to_string(i);
+        ASSERT_TRUE(testsupport::execOnFile(file(), testsupport::kCreatePrefsTable + std::string(";"
+            "INSERT INTO prefs VALUES('moneycoun', 1, 987654.0);"
+            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 39) "
+            "INSERT INTO prefs SELECT 'key' || i, 2, 'value ' || i FROM n")));
         c.damage(file());
         {
             bd::PrefStore store(file(), log);

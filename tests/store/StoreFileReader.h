@@ -12,6 +12,10 @@
 
 namespace testsupport {
 
+// The store's table, for tests that fill a file in one transaction.
+inline constexpr const char* kCreatePrefsTable =
+    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)";
+
 using StoredValue = std::variant<std::int32_t, double, std::string>;
 using StoredRows = std::map<std::string, StoredValue>;
 
