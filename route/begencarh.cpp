@@ -18,11 +18,13 @@ void begencarh::onTriggerEnter(bd::SceneObject& other) {
     if (other.tag == "cardetl") {
         if (car) car->text = "Opponent bus reach to " + locatBus + " before you";
         if (carBegn) carBegn->setActive(true);
+        takenBy = other.tag;
         object().setActive(false);
     }
     if (other.tag == "busrodh") {
         if (car) car->text = "You reach to " + locatBus + " before opponent";
         if (carBegn) carBegn->setActive(true);
+        takenBy = other.tag;
         object().setActive(false);
         auto& store = prefs();
         const std::int32_t count = progress::get(store, keys::exprCou) + 1;

@@ -21,6 +21,9 @@ public:
     std::string locatBus;
     // Shown together with the checkpoint message.
     bd::SceneObject* carBegn = nullptr;
+    // Tag of the bus that took the checkpoint ("busrodh" the player, "cardetl" the rival), or empty
+    // while it is open; the route map shows it.
+    std::string takenBy;
 
     // The first bus to enter takes the checkpoint, which then leaves the scene.
     void onTriggerEnter(bd::SceneObject& other) override;

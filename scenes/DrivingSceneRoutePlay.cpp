@@ -21,6 +21,7 @@
 #include "scenes/BusModel.h"
 #include "scenes/DrivingHud.h"
 #include "scenes/DrivingSceneParts.h"
+#include "scenes/RouteMap.h"
 #include "scenes/SceneList.h"
 
 namespace scenes::parts {
@@ -157,6 +158,7 @@ void addRoutePlay(bd::Scene& scene, const Island* island, const std::vector<Rout
         if (auto* d = scene.findFirstActive<busstoph>()) d->loadlevel(index);
     };
     const Hud h = routeHud(scene, *hud.canvas, leave);
+    buildRouteMap(scene, *hud.canvas, *h.openMap, *h.closMap, island, routes, *bus.bus);
     gamecounvh& fuel = fuelPanel(scene, *hud.canvas, loadScene);
 
     // The route board, after the controller on the same object, so the route's start decides the reset point.

@@ -152,6 +152,7 @@ IslandTerrain buildIslandTerrain(const world::World& w, float cell) {
     std::vector<glm::dvec2> coast;
     for (const glm::dvec2& c : kCoast) coast.push_back({a->position.x + (c.y - a->lon) * sx, a->position.z + (c.x - a->lat) * sz});
     for (Sample& s : samples) s.coast = coastDistance(coast, s.xz);
+    out.coast = coast;
 
     const double margin = 1500.0;
     lo -= margin;

@@ -19,6 +19,8 @@ struct IslandTerrain {
     std::vector<glm::vec4> landColors;  // one per land vertex
     world::Mesh sea;
     std::vector<glm::vec4> seaColors;  // one per sea vertex
+    // The coastline in world metres (x, z), land inside; the route map draws it.
+    std::vector<glm::dvec2> coast;
     // Height of the sea surface at rest, metres (the swell moves it up and down from here).
     static constexpr float kSeaLevel = -1.2f;
 

@@ -23,6 +23,7 @@ std::vector<Binding> defaultBindings() {
         {"Horn", {"B", "pad:b"}, {{"horn"}}},
         {"Pause", {"Escape", "P", "pad:start"}, {{"pause"}}},
         {"Autopilot on / off", {"Tab"}, {{"autopilot"}}},
+        {"Minimap on / off", {"M"}, {{"mapToggle"}}},
         {"Cockpit front view", {"1"}, {{"viewFront"}}},
         {"Cockpit side view", {"2"}, {{"viewSide"}}},
         {"Cockpit back view", {"3"}, {{"viewBack"}}},

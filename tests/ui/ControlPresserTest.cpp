@@ -29,7 +29,8 @@ TEST_F(ControlPresserTest, EveryBindingNamesAConventionalControl) {
                                             "steerRight", "resetButton", "resetConfirm", "camera0", "camera1",
                                             "camera2", "indicatorLeft", "indicatorRight", "headLamps",
                                             "fogLamps", "door", "horn", "pause", "viewFront",
-                                            "viewSide", "viewBack", "lookAround", "autopilot"};
+                                            "viewSide", "viewBack", "lookAround", "autopilot",
+                                            "mapToggle"};
     std::vector<std::string> used;
     for (const auto& b : presser.bindings()) {
         EXPECT_FALSE(b.inputs.empty()) << b.label;
