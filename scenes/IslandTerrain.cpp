@@ -107,7 +107,7 @@ glm::vec4 mix(const glm::vec4& a, const glm::vec4& b, double t) { return a + (b 
 // Land colour by real elevation (metres), distance to the nearest road and a grid block.
 glm::vec4 landColour(double elevation, double roadDistance, int bx, int bz) {
     const glm::vec4 grass(0.36f, 0.58f, 0.25f, 1), garden(0.30f, 0.50f, 0.22f, 1);
-    const glm::vec4 paddy(0.50f, 0.70f, 0.22f, 1), flooded(0.40f, 0.56f, 0.42f, 1), ripe(0.70f, 0.68f, 0.30f, 1);
+    const glm::vec4 paddy(0.50f, 0.70f, 0.22f, 1), flooded(0.40f, 0.56f, 0.42f, 1), ripe(0.60f, 0.66f, 0.27f, 1);
     const glm::vec4 rubber(0.22f, 0.42f, 0.18f, 1), forest(0.27f, 0.47f, 0.20f, 1);
     const glm::vec4 tea(0.19f, 0.43f, 0.15f, 1), teaYoung(0.30f, 0.53f, 0.19f, 1), patana(0.55f, 0.58f, 0.32f, 1);
     const double n = blockNoise(bx, bz);
