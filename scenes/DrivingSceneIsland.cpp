@@ -162,6 +162,10 @@ IslandObjects buildIsland(bd::Scene& scene, const Island& island) {
     // The sea moves with its swell, so it is drawn as it stands rather than batched.
     staticRenderer(sea, toMesh(island.terrain.sea, "sea", &island.terrain.seaColors), mat.sea, false).isStatic = false;
     sea.addComponent<IslandSea>();
+    if (!island.terrain.riverWater.positions.empty()) {
+        auto& rivers = scene.createObject("rivers");
+        staticRenderer(rivers, toMesh(island.terrain.riverWater, "rivers", &island.terrain.riverColors), mat.sea, false);
+    }
 
     auto& roads = scene.createObject("roads");
     auto& open = scene.createObject("openRoads", &roads);

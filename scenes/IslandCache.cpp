@@ -21,7 +21,7 @@ Loaded load() {
         island->world = world::loadDefaultWorld();
         island->geometry = world::buildWorldGeometry(island->world);
         island->terrain = buildIslandTerrain(island->world);
-        island->props = buildRoadsideProps(island->world);
+        island->props = buildRoadsideProps(island->world, &island->terrain);
         try {
             island->names = world::PlaceNames::fromFile(world::PlaceNames::defaultPath(), island->world);
         } catch (const world::LoadError& e) {

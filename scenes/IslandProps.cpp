@@ -91,6 +91,26 @@ void broadTree(bd::Mesh& solid, bd::Mesh& foliage, const glm::mat4& base, std::m
            shade(leaf, 1.12f));
 }
 
+// A rubber tree: a slim straight grey trunk and a small high crown.
+void rubberTree(bd::Mesh& solid, bd::Mesh& foliage, const glm::mat4& base, std::minstd_rand& rng) {
+    std::uniform_real_distribution<float> u(0.0f, 1.0f);
+    const float trunk = 5.5f + 2.0f * u(rng);
+    addBox(solid, base * at({0, trunk * 0.5f, 0}), {0.3f, trunk, 0.3f}, {0.55f, 0.53f, 0.48f, 1});
+    const float crown = 2.2f + 0.8f * u(rng);
+    addBox(foliage, base * at({0, trunk + crown * 0.3f, 0}, 45.0f * u(rng)), {crown * 1.3f, crown, crown * 1.3f},
+           shade(Vec4(0.20f, 0.40f, 0.16f, 1), 0.8f + 0.3f * u(rng)));
+}
+
+// A row of tea bushes from `a` to `b` (points on the ground), clipped flat and waist high.
+void teaRow(bd::Mesh& solid, Vec3 a, Vec3 b, float tint) {
+    const Vec3 along = b - a;
+    const float length = glm::length(along);
+    if (length < 1.0f) return;
+    const glm::mat4 m = glm::translate(glm::mat4(1.0f), (a + b) * 0.5f + Vec3(0, 0.4f, 0)) *
+                        glm::mat4_cast(glm::rotation(Vec3(1, 0, 0), along / length));
+    addBox(solid, m, {length, 0.9f, 1.3f}, shade(Vec4(0.17f, 0.42f, 0.14f, 1), tint));
+}
+
 // A town shop or house, its front (+Z) facing the road.
 void townBuilding(bd::Mesh& solid, const glm::mat4& base, std::minstd_rand& rng) {
     static const Vec4 walls[] = {{0.95f, 0.90f, 0.75f, 1}, {0.98f, 0.80f, 0.55f, 1}, {0.75f, 0.88f, 0.80f, 1},
@@ -154,9 +174,43 @@ private:
 
 }  // namespace
 
-std::map<std::string, RoadsideProps> buildRoadsideProps(const world::World& w) {
+std::vector<BridgeSite> crossings(const world::Road& road, const River& river) {
+    std::vector<BridgeSite> out;
+    const auto& pts = road.line.samples();
+    const auto& dist = road.line.distances();
+    for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
+        const glm::dvec2 a(pts[i].x, pts[i].z), b(pts[i + 1].x, pts[i + 1].z);
+        for (std::size_t k = 0; k + 1 < river.course.size(); ++k) {
+            const glm::dvec2 c = river.course[k], d = river.course[k + 1];
+            const glm::dvec2 r = b - a, q = d - c;
+            const double den = r.x * q.y - r.y * q.x;
+            if (std::abs(den) < 1e-9) continue;
+            const double t = ((c.x - a.x) * q.y - (c.y - a.y) * q.x) / den;
+            const double v = ((c.x - a.x) * r.y - (c.y - a.y) * r.x) / den;
+            if (t < 0.0 || t > 1.0 || v < 0.0 || v > 1.0) continue;
+            const double sine = std::abs(den) / (glm::length(r) * glm::length(q));
+            out.push_back({dist[i] + (dist[i + 1] - dist[i]) * t, float(sine),
+                           river.water[k] + (river.water[k + 1] - river.water[k]) * float(v)});
+        }
+    }
+    return out;
+}
+
+std::map<std::string, RoadsideProps> buildRoadsideProps(const world::World& w, const IslandTerrain* terrain) {
     std::map<std::string, RoadsideProps> out;
     const RoadIndex roads(w);
+    const double up = elevationScale(w);
+    const IslandProjection proj = projectionOf(w);
+    // Nothing stands in a river's channel.
+    auto inRiver = [&](const Vec3& p) {
+        if (!terrain) return false;
+        for (const River& r : terrain->rivers)
+            for (const glm::dvec2& c : r.course)
+                if (std::hypot(c.x - p.x, c.y - p.z) < r.width * 0.5 + 12.0) return true;
+        return false;
+    };
+    // The land's height where a prop stands back from the road, or the road's own height without land.
+    auto ground = [&](const Vec3& p, float fallback) { return terrain ? terrain->heightAt(p.x, p.z) : fallback; };
     // Spots kept clear for the route objects' shelters, pumps and boards.
     std::vector<glm::vec3> keepClear;
     for (const world::RouteObject& o : w.whelRod) {
@@ -209,25 +263,52 @@ std::map<std::string, RoadsideProps> buildRoadsideProps(const world::World& w) {
                 if (!town && r < 0.2f) continue;  // gaps between the trees
                 const float extra = town ? 2.0f + 2.0f * u(rng) : (u(rng) * 14.0f);
                 Vec3 p = base.position + right * (float(side) * extra) + fwd * ((u(rng) - 0.5f) * 6.0f);
-                if (roads.distance(p.x, p.z) < (town ? 10.5 : 9.0) || !clear(p, 22.0f)) continue;
+                if (roads.distance(p.x, p.z) < (town ? 10.5 : 9.0) || !clear(p, 22.0f) || inRiver(p)) continue;
                 p.y -= 0.45f;
+                // What grows here goes by the real height and the wet south-west: coconut palms
+                // by the sea and in the lowlands, rubber estates inland in the wet zone, tea on
+                // the hills above 600 m, broad trees elsewhere.
+                const double elevation = std::max(0.0, double(p.y)) / up;
+                const bool wetZone = proj.lonAt(p.x) < 80.62 && proj.latAt(p.z) > 6.15;
+                const bool coconut = elevation < 150.0 && !(wetZone && elevation > 30.0);
+                const bool rubber = wetZone && elevation >= 30.0 && elevation < 600.0;
+                const bool tea = elevation >= 600.0;
                 // Face the road: +Z of a building looks toward the centre line.
                 const float yaw = glm::degrees(std::atan2(-right.x * float(side), -right.z * float(side)));
                 const glm::mat4 m = at(p, yaw);
                 if (town) {
                     townBuilding(*props.solid, m, rng);
-                } else if (p.y < 4.0f ? r < 0.85f : r < 0.45f) {
+                } else if (coconut ? r < 0.85f : r < 0.15f && !tea) {
                     coconutPalm(*props.solid, *props.foliage, m, rng);
-                } else {
-                    broadTree(*props.solid, *props.foliage, m, rng);
+                } else if (rubber && r < 0.7f) {
+                    rubberTree(*props.solid, *props.foliage, m, rng);
+                } else if (!tea || r < 0.35f) {
+                    broadTree(*props.solid, *props.foliage, m, rng);  // on tea estates, the shade trees
                 }
-                // Coconut groves behind the lowland roadside and the town shops: more palms farther back.
-                const int rows = p.y < 4.0f ? (town ? 1 : 2) : 0;
+                // Groves and estates behind the roadside: coconut palms in the lowlands and behind
+                // the town shops, rubber in rows inland, tea rows up the hill slopes.
+                if (tea && !town) {
+                    // Five rows along the slope, each following the lie of the land from end to end.
+                    for (int row = 0; row < 5; ++row) {
+                        const Vec3 q = p + right * (float(side) * (1.5f + 2.0f * float(row)));
+                        Vec3 a = q - fwd * 9.5f, b = q + fwd * 9.5f;
+                        if (roads.distance(a.x, a.z) < 9.5 || roads.distance(b.x, b.z) < 9.5 || inRiver(q)) continue;
+                        a.y = ground(a, p.y) - 0.15f;
+                        b.y = ground(b, p.y) - 0.15f;
+                        teaRow(*props.solid, a, b, 0.85f + 0.3f * u(rng));
+                    }
+                    continue;
+                }
+                const int rows = coconut ? (town ? 1 : 2) : rubber && !town ? 3 : 0;
                 for (int row = 1; row <= rows; ++row) {
                     if (u(rng) > (town ? 0.5f : 0.75f)) continue;
-                    const float back = (town ? 16.0f : 8.0f) * float(row) + 6.0f * u(rng);
-                    const Vec3 q = p + right * (float(side) * back) + fwd * ((u(rng) - 0.5f) * 10.0f);
-                    if (roads.distance(q.x, q.z) > 12.0 && clear(q, 18.0f))
+                    const float back = (town ? 16.0f : 8.0f) * float(row) + (rubber ? 0.0f : 6.0f * u(rng));
+                    Vec3 q = p + right * (float(side) * back) + fwd * (rubber ? 0.0f : (u(rng) - 0.5f) * 10.0f);
+                    if (roads.distance(q.x, q.z) <= 12.0 || !clear(q, 18.0f) || inRiver(q)) continue;
+                    q.y = ground(q, q.y) - 0.1f;
+                    if (rubber)
+                        rubberTree(*props.solid, *props.foliage, at(q, 0.0f), rng);
+                    else
                         coconutPalm(*props.solid, *props.foliage, at(q, 0.0f), rng);
                 }
             }
@@ -244,6 +325,30 @@ std::map<std::string, RoadsideProps> buildRoadsideProps(const world::World& w) {
                 props.signs.push_back({{sp.position, sp.rotation}, pl.name, pl.id});
             }
         }
+        // A bridge where the road crosses a river: parapets on the verges, a deck slab with its
+        // edge beams over the road's ground, and piers standing in the water.
+        if (terrain)
+            for (const River& river : terrain->rivers)
+                for (const BridgeSite& b : crossings(road, river)) {
+                    const Vec3 c(road.line.pointAt(b.along));
+                    const Vec3 fwd(road.line.headingAt(b.along));
+                    const float yaw = glm::degrees(std::atan2(fwd.x, fwd.z));
+                    const float span = std::min(140.0f, river.width / std::max(0.35f, b.sine) + 14.0f);
+                    const glm::mat4 m = at(c, yaw);
+                    const Vec4 concrete(0.74f, 0.73f, 0.69f, 1), beam(0.62f, 0.61f, 0.58f, 1);
+                    const float deckHalf = float(w.profile.laneWidth + w.profile.shoulderWidth + w.profile.groundWidth);
+                    const float railAt = float(w.profile.laneWidth + w.profile.shoulderWidth) + 0.3f;
+                    for (float s : {-1.0f, 1.0f}) {
+                        addBox(*props.solid, m * at({s * railAt, 0.45f, 0}), {0.35f, 1.0f, span}, concrete);
+                        addBox(*props.solid, m * at({s * deckHalf, -0.6f, 0}), {0.5f, 1.3f, span}, beam);
+                    }
+                    addBox(*props.solid, m * at({0, -1.0f, 0}), {2.0f * deckHalf, 0.5f, span}, beam);
+                    const float water = b.water;
+                    const float pier = c.y - 1.2f - water + 1.5f;
+                    for (float z = -span * 0.5f + 10.0f; z <= span * 0.5f - 10.0f; z += 14.0f)
+                        for (float x : {-deckHalf * 0.6f, deckHalf * 0.6f})
+                            addBox(*props.solid, m * at({x, -1.2f - pier * 0.5f, z}), {1.2f, pier, 1.2f}, beam);
+                }
     }
     return out;
 }

@@ -1,6 +1,7 @@
-// Roadside life of the island as batched meshes: palms along the coast and lowland roads, broad
-// trees inland, painted town shops near the places, place-name signs, and the models of bus-stop
-// shelters, waiting passengers, filling stations and bus stands. Colours are per vertex, so one
+// Roadside life of the island as batched meshes: coconut palms along the coast and lowland roads,
+// rubber estates inland in the wet zone, tea rows on the hill slopes, broad trees elsewhere, painted
+// town shops near the places, place-name signs, bridges where roads cross rivers, and the models of
+// bus-stop shelters, waiting passengers, filling stations and bus stands. Colours are per vertex, so one
 // mesh per material carries a whole road's props.
 #pragma once
 
@@ -10,6 +11,7 @@
 
 #include "platform/core/Transform.h"
 #include "platform/render/Mesh.h"
+#include "scenes/IslandTerrain.h"
 #include "world/WorldData.h"
 
 namespace scenes {
@@ -33,8 +35,18 @@ struct RoadsideProps {
     std::vector<RoadSign> signs;
 };
 
-// Props for every road group of `world`, keyed by the group's name.
-std::map<std::string, RoadsideProps> buildRoadsideProps(const world::World& world);
+// Where a road's centre line crosses a river's course: metres along the road, the sine of the
+// angle between them, and the river's water height there.
+struct BridgeSite {
+    double along;
+    float sine;
+    float water;
+};
+std::vector<BridgeSite> crossings(const world::Road& road, const River& river);
+
+// Props for every road group of `world`, keyed by the group's name. With `terrain`, props set back
+// from the road stand on its land, none stands in a river, and the roads cross rivers on bridges.
+std::map<std::string, RoadsideProps> buildRoadsideProps(const world::World& world, const IslandTerrain* terrain = nullptr);
 
 // Local models, +Z facing the road; origin on the ground.
 // A bus-stop shelter: posts, roof, back wall and bench.

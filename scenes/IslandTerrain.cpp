@@ -66,6 +66,23 @@ const Summit kSummits[] = {
     {6.400, 80.450, 1100, 0.08},  // Sinharaja
 };
 
+// Rivers the roads cross, from the mouth upstream, degrees north and east.
+struct RiverCourse {
+    const char* name;
+    std::vector<glm::dvec2> points;
+};
+const RiverCourse kRivers[] = {
+    {"Kalu Ganga", {{6.566, 79.950}, {6.590, 79.985}, {6.600, 80.050}, {6.630, 80.150}, {6.660, 80.250}, {6.684, 80.330},
+                    {6.693, 80.400}, {6.720, 80.460}}},
+    {"Bentota Ganga", {{6.418, 79.985}, {6.425, 80.010}, {6.435, 80.060}, {6.450, 80.140}}},
+    {"Gin Ganga", {{6.060, 80.175}, {6.075, 80.200}, {6.090, 80.260}, {6.140, 80.330}}},
+    {"Nilwala Ganga", {{5.935, 80.548}, {5.955, 80.542}, {5.990, 80.530}, {6.060, 80.520}, {6.150, 80.500}}},
+    {"Walawe Ganga", {{6.085, 81.000}, {6.130, 80.985}, {6.200, 80.950}, {6.300, 80.905}, {6.380, 80.880},
+                      {6.440, 80.885}}},
+    {"Menik Ganga", {{6.250, 81.470}, {6.330, 81.410}, {6.400, 81.365}, {6.430, 81.348}, {6.470, 81.320},
+                     {6.520, 81.290}}},
+};
+
 // Real elevation of the highlands at a point, metres.
 double highlands(double lat, double lon) {
     double best = 0.0;
@@ -90,7 +107,7 @@ glm::vec4 mix(const glm::vec4& a, const glm::vec4& b, double t) { return a + (b 
 // Land colour by real elevation (metres), distance to the nearest road and a grid block.
 glm::vec4 landColour(double elevation, double roadDistance, int bx, int bz) {
     const glm::vec4 grass(0.36f, 0.58f, 0.25f, 1), garden(0.30f, 0.50f, 0.22f, 1);
-    const glm::vec4 paddy(0.50f, 0.70f, 0.22f, 1), flooded(0.40f, 0.56f, 0.42f, 1), ripe(0.70f, 0.68f, 0.30f, 1);
+    const glm::vec4 paddy(0.50f, 0.70f, 0.22f, 1), flooded(0.40f, 0.56f, 0.42f, 1), ripe(0.60f, 0.66f, 0.27f, 1);
     const glm::vec4 rubber(0.22f, 0.42f, 0.18f, 1), forest(0.27f, 0.47f, 0.20f, 1);
     const glm::vec4 tea(0.19f, 0.43f, 0.15f, 1), teaYoung(0.30f, 0.53f, 0.19f, 1), patana(0.55f, 0.58f, 0.32f, 1);
     const double n = blockNoise(bx, bz);
@@ -102,6 +119,75 @@ glm::vec4 landColour(double elevation, double roadDistance, int bx, int bz) {
     if (elevation < 600.0) return mix(n < 0.5 ? rubber : forest, tea, (elevation - 450.0) / 150.0);
     if (elevation < 1800.0) return mix(n < 0.7 ? tea : teaYoung, patana, (elevation - 1650.0) / 150.0);
     return patana;
+}
+
+// Lays each river in a channel cut into the land grid: its water a little under the land it
+// flows through (never rising towards the mouth, and never below the sea), its bed under that,
+// banks sloping up to the land; then its water as a ribbon along the course.
+void carveRivers(IslandTerrain& t, const IslandProjection& proj) {
+    const glm::vec4 bank(0.47f, 0.42f, 0.30f, 1), water(0.16f, 0.40f, 0.42f, 1);
+    const float bankWidth = 35.0f;
+    for (const RiverCourse& course : kRivers) {
+        River river;
+        river.name = course.name;
+        // The course every 15 m, with the water level read off the land before any cutting.
+        for (std::size_t k = 0; k + 1 < course.points.size(); ++k) {
+            const glm::dvec2 a = proj.toWorld(course.points[k].x, course.points[k].y);
+            const glm::dvec2 b = proj.toWorld(course.points[k + 1].x, course.points[k + 1].y);
+            const int n = std::max(1, int(glm::length(b - a) / 15.0));
+            for (int i = 0; i < n; ++i) river.course.push_back(a + (b - a) * (double(i) / n));
+        }
+        river.course.push_back(proj.toWorld(course.points.back().x, course.points.back().y));
+        for (const glm::dvec2& p : river.course)
+            river.water.push_back(std::max(IslandTerrain::kSeaLevel, t.heightAt(float(p.x), float(p.y)) - 1.4f));
+        for (std::size_t i = river.water.size() - 1; i-- > 0;) river.water[i] = std::min(river.water[i], river.water[i + 1]);
+
+        // Cut the channel: the bed across the river's width, banks beyond.
+        const float half = river.width * 0.5f, reach = half + bankWidth;
+        for (std::size_t k = 0; k + 1 < river.course.size(); ++k) {
+            const glm::dvec2 a = river.course[k], b = river.course[k + 1];
+            const int x0 = std::max(0, int((std::min(a.x, b.x) - reach - t.origin.x) / t.cell));
+            const int x1 = std::min(t.columns - 1, int((std::max(a.x, b.x) + reach - t.origin.x) / t.cell) + 1);
+            const int z0 = std::max(0, int((std::min(a.y, b.y) - reach - t.origin.y) / t.cell));
+            const int z1 = std::min(t.rows - 1, int((std::max(a.y, b.y) + reach - t.origin.y) / t.cell) + 1);
+            for (int iz = z0; iz <= z1; ++iz)
+                for (int ix = x0; ix <= x1; ++ix) {
+                    const glm::dvec2 p(t.origin.x + ix * t.cell, t.origin.y + iz * t.cell);
+                    const glm::dvec2 ab = b - a;
+                    const double f = std::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0, 1.0);
+                    const double d = glm::length(p - (a + ab * f));
+                    if (d > reach) continue;
+                    const std::size_t i = std::size_t(iz) * std::size_t(t.columns) + std::size_t(ix);
+                    const float bed = river.water[k] + (river.water[k + 1] - river.water[k]) * float(f) - 1.2f;
+                    const float land = t.heights[i];
+                    const float cut = bed + (land - bed) * float(smoothstep(half, reach, d));
+                    if (cut >= land) continue;
+                    t.heights[i] = cut;
+                    t.land.positions[i].y = cut;
+                    t.landColors[i] = mix(bank, t.landColors[i], smoothstep(half * 0.6, reach, d));
+                }
+        }
+
+        // The water: a flat ribbon along the course, as wide as the channel.
+        for (std::size_t k = 0; k < river.course.size(); ++k) {
+            const glm::dvec2 prev = river.course[k == 0 ? 0 : k - 1];
+            const glm::dvec2 next = river.course[std::min(k + 1, river.course.size() - 1)];
+            const glm::dvec2 dir = glm::normalize(next - prev);
+            const glm::dvec2 side(-dir.y * half, dir.x * half);
+            const float y = river.water[k];
+            const glm::dvec2 l = river.course[k] + side, r = river.course[k] - side;
+            const std::uint32_t first = t.riverWater.addVertex({float(l.x), y, float(l.y)}, {0, 0});
+            t.riverWater.addVertex({float(r.x), y, float(r.y)}, {1, 0});
+            t.riverColors.push_back(water);
+            t.riverColors.push_back(water);
+            if (k > 0) {
+                t.riverWater.addUpTriangle(first - 2, first - 1, first + 1);
+                t.riverWater.addUpTriangle(first - 2, first + 1, first);
+            }
+        }
+        t.rivers.push_back(std::move(river));
+    }
+    t.riverWater.computeNormals();
 }
 
 }  // namespace
@@ -116,6 +202,23 @@ float IslandTerrain::heightAt(float x, float z) const {
     // Each cell is split along its diagonal from (0, 0) to (1, 1), as the land's triangles are.
     if (fx >= fz) return h(ix, iz) + (h(ix + 1, iz) - h(ix, iz)) * fx + (h(ix + 1, iz + 1) - h(ix + 1, iz)) * fz;
     return h(ix, iz) + (h(ix, iz + 1) - h(ix, iz)) * fz + (h(ix + 1, iz + 1) - h(ix, iz + 1)) * fx;
+}
+
+IslandProjection projectionOf(const world::World& w) {
+    IslandProjection out;
+    if (w.places.empty()) return out;
+    const world::Place* a = &w.places.front();
+    const world::Place* b = a;
+    for (const world::Place& p : w.places)
+        if (std::abs(p.lat - a->lat) + std::abs(p.lon - a->lon) > std::abs(b->lat - a->lat) + std::abs(b->lon - a->lon))
+            b = &p;
+    out.lat0 = a->lat;
+    out.lon0 = a->lon;
+    out.x0 = a->position.x;
+    out.z0 = a->position.z;
+    if (b->lon != a->lon) out.metresPerDegreeLon = (b->position.x - a->position.x) / (b->lon - a->lon);
+    if (b->lat != a->lat) out.metresPerDegreeLat = (b->position.z - a->position.z) / (b->lat - a->lat);
+    return out;
 }
 
 double elevationScale(const world::World& w) {
@@ -141,16 +244,10 @@ IslandTerrain buildIslandTerrain(const world::World& w, float cell) {
     if (samples.empty()) return out;
     const double up = elevationScale(w);
 
-    // The projection the places use (fitted on two places), for the coast and the summits.
-    const world::Place* a = &w.places.front();
-    const world::Place* b = a;
-    for (const world::Place& p : w.places)
-        if (std::abs(p.lat - a->lat) + std::abs(p.lon - a->lon) > std::abs(b->lat - a->lat) + std::abs(b->lon - a->lon))
-            b = &p;
-    const double sx = b->lon != a->lon ? (b->position.x - a->position.x) / (b->lon - a->lon) : 2910.0;
-    const double sz = b->lat != a->lat ? (b->position.z - a->position.z) / (b->lat - a->lat) : 2929.0;
+    // The projection the places use, for the coast, the summits and the rivers.
+    const IslandProjection proj = projectionOf(w);
     std::vector<glm::dvec2> coast;
-    for (const glm::dvec2& c : kCoast) coast.push_back({a->position.x + (c.y - a->lon) * sx, a->position.z + (c.x - a->lat) * sz});
+    for (const glm::dvec2& c : kCoast) coast.push_back(proj.toWorld(c.x, c.y));
     for (Sample& s : samples) s.coast = coastDistance(coast, s.xz);
     out.coast = coast;
 
@@ -190,7 +287,7 @@ IslandTerrain buildIslandTerrain(const world::World& w, float cell) {
             const double away = smoothstep(25.0, 260.0, d);
             const double amplitude = 1.5 + std::max(0.0, region) * 0.5;
             const double rolling = region - 0.3 + amplitude * (0.6 + hills(p.x, p.y));
-            const double lat = a->lat + (p.y - a->position.z) / sz, lon = a->lon + (p.x - a->position.x) / sx;
+            const double lat = proj.latAt(p.y), lon = proj.lonAt(p.x);
             const double relief = highlands(lat, lon) * up;
             const double farY = rolling + std::max(0.0, relief - rolling) * smoothstep(200.0, 520.0, d);
             const double landY = (1.0 - away) * (nearY - 0.55) + away * farY;
@@ -208,6 +305,7 @@ IslandTerrain buildIslandTerrain(const world::World& w, float cell) {
             if (y < IslandTerrain::kSeaLevel - 0.5) c = seabed;
             out.landColors.push_back(c);
         }
+    carveRivers(out, proj);
     for (int iz = 0; iz + 1 < nz; ++iz)
         for (int ix = 0; ix + 1 < nx; ++ix) {
             const auto i = std::uint32_t(iz * nx + ix);

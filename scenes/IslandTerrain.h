@@ -14,6 +14,28 @@
 
 namespace scenes {
 
+// Degrees north and east to world metres and back, as the world file's places are laid out.
+struct IslandProjection {
+    double lat0 = 0, lon0 = 0, x0 = 0, z0 = 0;
+    double metresPerDegreeLon = 2910.0, metresPerDegreeLat = 2929.0;
+    glm::dvec2 toWorld(double lat, double lon) const {
+        return {x0 + (lon - lon0) * metresPerDegreeLon, z0 + (lat - lat0) * metresPerDegreeLat};
+    }
+    double latAt(double z) const { return lat0 + (z - z0) / metresPerDegreeLat; }
+    double lonAt(double x) const { return lon0 + (x - x0) / metresPerDegreeLon; }
+};
+// The projection fitted on the world's two places farthest apart.
+IslandProjection projectionOf(const world::World& world);
+
+// A river: its course from the mouth upstream in world metres (x, z), the height of its water at
+// each point, and its width.
+struct River {
+    const char* name;
+    std::vector<glm::dvec2> course;
+    std::vector<float> water;
+    float width = 30.0f;
+};
+
 struct IslandTerrain {
     world::Mesh land;
     std::vector<glm::vec4> landColors;  // one per land vertex
@@ -21,6 +43,10 @@ struct IslandTerrain {
     std::vector<glm::vec4> seaColors;  // one per sea vertex
     // The coastline in world metres (x, z), land inside; the route map draws it.
     std::vector<glm::dvec2> coast;
+    // The rivers in their channels, and their water (still, drawn like the sea's shallows).
+    std::vector<River> rivers;
+    world::Mesh riverWater;
+    std::vector<glm::vec4> riverColors;
     // Height of the sea surface at rest, metres (the swell moves it up and down from here).
     static constexpr float kSeaLevel = -1.2f;
 

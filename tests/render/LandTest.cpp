@@ -16,6 +16,7 @@
 #include "platform/ui/Canvas.h"
 #include "progress/ProgressKeys.h"
 #include "scenes/IslandCache.h"
+#include "scenes/IslandProps.h"
 #include "scenes/SceneList.h"
 #include "tests/support/TempDir.h"
 
@@ -100,7 +101,7 @@ TEST_F(LandTest, TheSeaLiesBesideTheCoastRoad) {
 
 TEST_F(LandTest, HillsRiseAboveTheRoadInTheHillCountry) {
     // Climbing from Belihuloya towards Haputale.
-    viewFrom("palmaduBalng", 1950.0, 1, 3.0f, -70.0f, -3.0f);
+    viewFrom("palmaduBalng", 1950.0, 1, 3.5f, -30.0f, -1.0f);
     keep("hill-country-day");
     const world::World& w = island->world;
     const world::Placement p = w.roadPlacement({w.roadIndex("palmaduBalng"), 1950.0, 1}, 0.0);
@@ -108,6 +109,40 @@ TEST_F(LandTest, HillsRiseAboveTheRoadInTheHillCountry) {
     // The highlands stand above the hill roads: the land's top is Pidurutalagala's height.
     const auto& h = island->terrain.heights;
     EXPECT_GT(*std::max_element(h.begin(), h.end()), 2300.0 * scenes::elevationScale(w));
+}
+
+TEST_F(LandTest, RoadsCrossRiversOnBridgesOverWater) {
+    const world::World& w = island->world;
+    const world::Road& coast = w.roads[std::size_t(w.roadIndex("coast"))];
+    // The Galle Road crosses the Kalu Ganga at Kalutara, the Bentota Ganga and the Gin Ganga.
+    int coastBridges = 0;
+    const scenes::River* kalu = nullptr;
+    scenes::BridgeSite kalutara{};
+    for (const scenes::River& r : island->terrain.rivers)
+        for (const scenes::BridgeSite& b : scenes::crossings(coast, r)) {
+            ++coastBridges;
+            if (std::string(r.name) == "Kalu Ganga") {
+                kalu = &r;
+                kalutara = b;
+            }
+        }
+    EXPECT_EQ(coastBridges, 3);
+    ASSERT_TRUE(kalu);
+    // Under the bridge the land lies below the river's water, and the water below the road.
+    const bd::Vec3 deck(coast.line.pointAt(kalutara.along));
+    const bd::Vec3 across = glm::normalize(glm::cross(bd::Vec3(coast.line.headingAt(kalutara.along)), bd::Vec3(0, 1, 0)));
+    const bd::Vec3 beside = deck + across * 25.0f;
+    EXPECT_LT(island->terrain.heightAt(beside.x, beside.z), kalutara.water);
+    EXPECT_LT(kalutara.water, deck.y - 1.2f);
+
+    // From the river bank downstream, the bridge over the water.
+    auto& cam = engine->scene().createObject("bridgeCamera");
+    const bd::Vec3 eye = deck + across * 70.0f + bd::Vec3(coast.line.headingAt(kalutara.along)) * 25.0f + bd::Vec3(0, 1.0f, 0);
+    cam.transform().setPosition(eye);
+    cam.transform().lookAt(deck - bd::Vec3(0, 1.0f, 0));
+    cam.addComponent<bd::Camera>().depth = 100;
+    bd::HeadlessRunner(*engine).run(2);
+    keep("bridge-kalutara");
 }
 
 }  // namespace

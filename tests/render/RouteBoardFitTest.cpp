@@ -70,7 +70,8 @@ TEST(RouteBoardFit, LongBoardTextStaysOnTheRearBoard) {
         for (int x = std::max(0, x0 - reach); x <= std::min(kWidth - 1, x1 + reach); ++x) {
             const std::size_t i = (std::size_t(kHeight - 1 - y) * kWidth + std::size_t(x)) * 3;
             const float r = pixels[i] / 255.0f, g = pixels[i + 1] / 255.0f, b = pixels[i + 2] / 255.0f;
-            if (!(r > 0.75f && g > 0.35f && g < 0.8f && b < 0.35f)) continue;
+            // The lit lettering is brighter than any sunlit yellow shop board in the street behind.
+            if (!(r > 0.88f && g > 0.35f && g < 0.8f && b < 0.35f)) continue;
             (x >= x0 - 1 && x <= x1 + 1 ? inside : outside)++;
         }
     EXPECT_GT(inside, 30) << "the lettering shows on the board";
