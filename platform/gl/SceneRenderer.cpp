@@ -384,7 +384,7 @@ void SceneRenderer::drawOpaque(Frame& f, bool transparent) {
     glBindTexture(GL_TEXTURE_2D, noiseTex_);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, f.shadows ? shadowTex_ : 0);
-    auto isTransparent = [](const Material& m) { return m.color.a < 0.999f; };
+    auto isTransparent = [](const Material& m) { return m.color.a < StaticBatches::kOpaqueAlpha; };
 
     // Below full resolution the quality level asks for cheap pixels: surfaces lose their pattern.
     const bool patterned = engine_.service<QualitySettings>().level().patternedSurfaces;
@@ -406,7 +406,7 @@ void SceneRenderer::drawOpaque(Frame& f, bool transparent) {
     };
     std::vector<DrawEntry> entries;
     for (const auto& b : statics_.batches()) {
-        if (isTransparent(*b->material) != transparent || !f.frustum->box(b->min, b->max)) continue;
+        if (b->transparent != transparent || !f.frustum->box(b->min, b->max)) continue;
         entries.push_back(entryFor(*b->material, b->mesh, nullptr, b->min, b->max));
     }
     for (const DrawItem& d : f.dynamic) {
