@@ -177,7 +177,7 @@ void SceneRenderer::draw(Scene& scene, int width, int height) {
     // Main light: the first shown directional light; its intensity sets day or night.
     Light* sun = nullptr;
     std::vector<Light*> locals;
-    for (Light* l : scene.findAll<Light>()) {
+    for (Light* l : scene.allOf<Light>()) {
         if (!l->isActiveAndEnabled()) continue;
         if (l->type == Light::Type::Directional) {
             if (!sun) sun = l;
@@ -231,7 +231,7 @@ void SceneRenderer::draw(Scene& scene, int width, int height) {
 
     // Renderers: static ones go to the batches, the rest draw one by one.
     std::vector<MeshRenderer*> statics;
-    for (MeshRenderer* r : scene.findAll<MeshRenderer>()) {
+    for (MeshRenderer* r : scene.allOf<MeshRenderer>()) {
         if (!r->mesh || !r->sharedMaterial || !r->isActiveAndEnabled() || r->mesh->indices.empty()) continue;
         if (r->isStatic) {
             statics.push_back(r);
@@ -466,7 +466,7 @@ void SceneRenderer::drawOpaque(Frame& f, bool transparent) {
 }
 
 void SceneRenderer::drawTexts(Frame& f) {
-    auto texts = f.scene->findAll<TextMesh>();
+    const auto& texts = f.scene->allOf<TextMesh>();
     bool any = false;
     for (TextMesh* t : texts) {
         if (!t->isActiveAndEnabled() || t->text.empty()) continue;
