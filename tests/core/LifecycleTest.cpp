@@ -228,3 +228,26 @@ TEST(EngineServices, AServiceMadeDuringAHookJoinsWithoutBreakingTheFrame) {
     EXPECT_EQ(first.renders, 2);
     EXPECT_NE(engine.findService<Spawner<7>>(), nullptr);
 }
+
+// Notes, at every draw, whether the scene drawn has started its components.
+struct StartWitness : bd::EngineService {
+    explicit StartWitness(bd::Engine&) {}
+    std::vector<bool> startedWhenDrawn;
+    void render(bd::Engine& engine) override {
+        auto* c = engine.scene().findFirstActive<Counter>();
+        startedWhenDrawn.push_back(c && c->hasStarted());
+    }
+};
+
+TEST(EngineServices, ASceneSwitchedInAtTheFrameBoundaryHasStartedBeforeItIsFirstDrawn) {
+    testsupport::TempDir dir;
+    bd::Engine engine(bd::EngineConfig{.dataDir = dir.str(), .echoLog = false});
+    auto& witness = engine.service<StartWitness>();
+    auto next = engine.makeScene("next");
+    next->createObject("c").addComponent<Counter>();
+    engine.requestScene(std::move(next));
+    engine.frame(1.0 / 60.0);
+    ASSERT_EQ(witness.startedWhenDrawn.size(), 1u);
+    EXPECT_TRUE(witness.startedWhenDrawn[0]);
+    EXPECT_EQ(engine.scene().findFirstActive<Counter>()->updates, 0) << "no update before its first frame";
+}
