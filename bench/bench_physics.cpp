@@ -1,6 +1,6 @@
 // The test track's physics through the engine (components, controller, pedals, triggers, pose
 // write-back) against bare Bullet stepping the same bodies with the same inputs, in one run.
-// Prints steps per second for each and the ratio (goal: the engine costs at most 1.25x).
+// Prints steps per second for each and the ratio (goal: the engine costs at most 1.15x).
 #include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
@@ -212,7 +212,7 @@ int main() {
                 1e6 / engineRate, double(engineEnd.z()));
     std::printf("  bare Bullet:        %10.0f steps/s  (%.1f us/step), bus ends at z = %.1f m\n", bareRate,
                 1e6 / bareRate, double(bareEnd.z()));
-    std::printf("  engine / bare cost ratio: %.3fx (goal <= 1.25x)\n", bareRate / engineRate);
+    std::printf("  engine / bare cost ratio: %.3fx (goal <= 1.15x)\n", bareRate / engineRate);
     std::filesystem::remove_all(dir);
     return 0;
 }

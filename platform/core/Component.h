@@ -58,12 +58,19 @@ public:
     bool hasAwoken() const { return awoken_; }
     bool hasStarted() const { return started_; }
 
+    // Whether the component's class has its own per-frame or physics-step routine; set when it is
+    // added, so the scene only walks the components that have one.
+    bool runsUpdate() const { return runsUpdate_; }
+    bool runsFixedUpdate() const { return runsFixedUpdate_; }
+
 private:
     friend class SceneObject;
     friend class Scene;
     SceneObject* object_ = nullptr;
     bool awoken_ = false;
     bool started_ = false;
+    bool runsUpdate_ = true;
+    bool runsFixedUpdate_ = true;
 };
 
 }  // namespace bd

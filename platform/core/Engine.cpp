@@ -97,7 +97,12 @@ void Engine::frame(double seconds) {
 
     // 5. Background work; a scene that finished loading replaces this one at the frame boundary.
     services_.forEach([this](EngineService& s) { s.pollBackground(*this); });
-    if (pendingScene_) setScene(std::move(pendingScene_));
+    if (pendingScene_) {
+        setScene(std::move(pendingScene_));
+        // The new scene's start routines run before its first picture, so that picture (and the
+        // renderer's batches of its static geometry) already shows what they switch on or off.
+        scene_->runStarts();
+    }
 
     // 6. Drawing (windowed runs only; headless services draw nothing).
     services_.forEach([this](EngineService& s) { s.render(*this); });

@@ -39,15 +39,24 @@ SceneObject* Scene::find(const std::string& objectName) const {
 
 void Scene::registerComponent(Component* component) {
     components_.push_back(component);
+    if (component->runsUpdate()) updaters_.push_back(component);
+    if (component->runsFixedUpdate()) fixedUpdaters_.push_back(component);
+    unstarted_.push_back(component);
+    ++componentsVersion_;
     if (active_) awakeIfDue(component);
 }
 
 void Scene::unregisterComponent(Component* component) {
     routines_.cancelOwner(component);
     if (tearingDown_) return;
-    auto it = std::find(components_.begin(), components_.end(), component);
-    if (it != components_.end()) *it = nullptr;
+    ++componentsVersion_;
+    for (auto* list : {&components_, &updaters_, &fixedUpdaters_, &unstarted_, &disabledWaiting_}) {
+        auto it = std::find(list->begin(), list->end(), component);
+        if (it != list->end()) *it = nullptr;
+    }
 }
+
+void Scene::compact(std::vector<Component*>& list) { list.erase(std::remove(list.begin(), list.end(), nullptr), list.end()); }
 
 void Scene::awakeIfDue(Component* c) {
     if (!c->awoken_ && c->object().activeInHierarchy()) {
@@ -63,19 +72,39 @@ void Scene::activate() {
 }
 
 void Scene::runStarts() {
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
+    // Nothing shown, hidden, added or removed since the last pass found nothing to start: only a
+    // component switched on since (its object shown) can start now.
+    if (startsCheckedAt_ == std::make_pair(hierarchyVersion_, componentsVersion_)) {
+        bool any = false;
+        for (Component* c : disabledWaiting_) any = any || (c && c->enabled);
+        if (!any) return;
+    }
+    bool anyStarted = false;
+    // Index loop: a start routine may add components, which start in this pass when shown.
+    for (std::size_t i = 0; i < unstarted_.size(); ++i) {
+        Component* c = unstarted_[i];
         if (!c || c->started_ || !c->isActiveAndEnabled()) continue;
         awakeIfDue(c);
         c->started_ = true;
+        anyStarted = true;
         c->start();
     }
+    if (anyStarted) {
+        unstarted_.erase(std::remove_if(unstarted_.begin(), unstarted_.end(), [](Component* c) { return !c || c->started_; }),
+                         unstarted_.end());
+        startsCheckedAt_ = {0, 0};
+        return;
+    }
+    disabledWaiting_.clear();
+    for (Component* c : unstarted_)
+        if (c && !c->enabled && c->object().activeInHierarchy()) disabledWaiting_.push_back(c);
+    startsCheckedAt_ = {hierarchyVersion_, componentsVersion_};
 }
 
 void Scene::runFixedUpdates() {
-    const std::size_t n = components_.size();
+    const std::size_t n = fixedUpdaters_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
+        Component* c = fixedUpdaters_[i];
         if (c && c->started_ && c->isActiveAndEnabled()) c->fixedUpdate();
     }
 }
@@ -89,9 +118,9 @@ void Scene::runPhysicsStep(double dt) {
 }
 
 void Scene::runUpdates() {
-    const std::size_t n = components_.size();
+    const std::size_t n = updaters_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
+        Component* c = updaters_[i];
         if (c && c->started_ && c->isActiveAndEnabled()) c->update();
     }
 }
@@ -110,7 +139,8 @@ void Scene::flushDestroyed() {
         auto it = std::find_if(objects_.begin(), objects_.end(), [&](auto& owned) { return owned.get() == o; });
         if (it != objects_.end()) objects_.erase(it);
     }
-    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+    for (auto* list : {&components_, &updaters_, &fixedUpdaters_, &unstarted_}) compact(*list);
+    hierarchyChanged();
 }
 
 }  // namespace bd

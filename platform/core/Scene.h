@@ -4,6 +4,9 @@
 
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -67,6 +70,24 @@ public:
     // True once the scene has become the engine's current scene.
     bool isActive() const { return active_; }
 
+    // Every component of kind T, shown or not, in creation order; the list is kept until a
+    // component is added or removed, so per-frame callers (the renderer) do not search for it.
+    template <class T>
+    const std::vector<T*>& allOf() const {
+        auto& slot = kinds_[std::type_index(typeid(T))];
+        if (!slot) slot = std::make_unique<KindList<T>>();
+        auto& list = static_cast<KindList<T>&>(*slot);
+        if (list.version != componentsVersion_) {
+            list.items = findAll<T>();
+            list.version = componentsVersion_;
+        }
+        return list.items;
+    }
+
+    // Bumped whenever an object is shown, hidden, re-parented or removed.
+    unsigned hierarchyVersion() const { return hierarchyVersion_; }
+    void hierarchyChanged() { ++hierarchyVersion_; }
+
     // Engine side: the frame's steps for this scene.
     void activate();
     void runStarts();
@@ -81,6 +102,17 @@ private:
     void registerComponent(Component* component);
     void unregisterComponent(Component* component);
     void awakeIfDue(Component* component);
+    // Drops the removed (null) entries of a list, keeping the order.
+    static void compact(std::vector<Component*>& list);
+
+    struct KindListBase {
+        virtual ~KindListBase() = default;
+        unsigned version = 0;
+    };
+    template <class T>
+    struct KindList : KindListBase {
+        std::vector<T*> items;
+    };
 
     Engine* engine_;
     std::string name_;
@@ -88,6 +120,16 @@ private:
     bool tearingDown_ = false;
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<Component*> components_;
+    // The components with a per-frame or physics routine of their own, and those not started yet,
+    // each in creation order.
+    std::vector<Component*> updaters_, fixedUpdaters_, unstarted_;
+    // After a start pass that started nothing: the versions it saw, and the waiting components that
+    // only their own switch kept from starting.
+    std::pair<unsigned, unsigned> startsCheckedAt_{0, 0};
+    std::vector<Component*> disabledWaiting_;
+    mutable std::unordered_map<std::type_index, std::unique_ptr<KindListBase>> kinds_;
+    unsigned componentsVersion_ = 1;
+    unsigned hierarchyVersion_ = 1;
     std::vector<SceneObject*> pendingDestroy_;
     ServiceRegistry<SceneService> services_;
     RoutineScheduler routines_;

@@ -17,13 +17,19 @@ SceneObject::~SceneObject() {
 }
 
 bool SceneObject::activeInHierarchy() const {
-    for (const SceneObject* o = this; o; o = o->parent())
-        if (!o->active_) return false;
-    return true;
+    const unsigned version = scene_->hierarchyVersion();
+    if (cachedVersion_ != version) {
+        const SceneObject* p = parent();
+        cachedActive_ = active_ && (!p || p->activeInHierarchy());
+        cachedVersion_ = version;
+    }
+    return cachedActive_;
 }
 
 void SceneObject::setActive(bool active) {
+    if (active_ == active) return;
     active_ = active;
+    scene_->hierarchyChanged();
 }
 
 void SceneObject::attach(std::unique_ptr<Component> component) {
@@ -35,6 +41,7 @@ void SceneObject::attach(std::unique_ptr<Component> component) {
 
 void SceneObject::setParent(SceneObject* parent, bool keepWorld) {
     transform_.setParent(parent ? &parent->transform() : nullptr, keepWorld);
+    scene_->hierarchyChanged();
 }
 
 SceneObject* SceneObject::parent() const {

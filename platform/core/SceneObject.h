@@ -31,7 +31,7 @@ public:
 
     // Own shown/hidden flag.
     bool activeSelf() const { return active_; }
-    // Shown, and every parent shown too.
+    // Shown, and every parent shown too (kept until the scene's hierarchy next changes).
     bool activeInHierarchy() const;
     // Shows or hides the object (and so its children in the hierarchy).
     void setActive(bool active);
@@ -42,6 +42,10 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *owned;
+        // A class that does not declare the routine itself (or in a base below Component) has
+        // Component's empty one: &T::update is then a member of Component.
+        owned->runsUpdate_ = !std::is_same_v<decltype(&T::update), void (Component::*)()>;
+        owned->runsFixedUpdate_ = !std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>;
         attach(std::move(owned));
         return ref;
     }
@@ -82,6 +86,9 @@ private:
     Scene* scene_;
     Transform transform_;
     bool active_ = true;
+    // activeInHierarchy as of the scene's hierarchy version `cachedVersion_`.
+    mutable unsigned cachedVersion_ = 0;
+    mutable bool cachedActive_ = false;
     std::vector<std::unique_ptr<Component>> components_;
 };
 

@@ -1,8 +1,9 @@
-// Mesh upload: positions, normals, uvs and colours interleaved.
+// Mesh upload: positions, packed normals, uvs and byte colours interleaved.
 #include "platform/gl/GpuMesh.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <vector>
 
 namespace bd::gl {
@@ -38,16 +39,25 @@ void GpuMesh::upload(const Mesh& mesh) {
         glGenBuffers(1, &ebo_);
     }
     const std::size_t n = mesh.positions.size();
-    const std::size_t stride = 12;  // position 3, normal 3, uv 2, colour 4
-    std::vector<float> data(n * stride);
+    // 28 bytes a vertex: position as floats, the normal packed into 10-bit parts, uv as floats and
+    // the colour as bytes (the driver keeps its own copy of every buffer, so size counts twice).
+    struct Packed {
+        float x, y, z;
+        std::uint32_t normal;
+        float u, v;
+        std::uint8_t r, g, b, a;
+    };
+    static_assert(sizeof(Packed) == 28);
+    auto tenBits = [](float f) { return std::uint32_t(int(std::round(std::clamp(f, -1.0f, 1.0f) * 511.0f)) & 0x3FF); };
+    auto byte = [](float f) { return std::uint8_t(std::lround(std::clamp(f, 0.0f, 1.0f) * 255.0f)); };
+    std::vector<Packed> data(n);
     for (std::size_t i = 0; i < n; ++i) {
-        float* v = &data[i * stride];
         Vec3 p = mesh.positions[i];
         Vec3 nm = i < mesh.normals.size() ? mesh.normals[i] : kUp;
         Vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : Vec2(0.0f);
         Vec4 c = i < mesh.colors.size() ? mesh.colors[i] : Vec4(1.0f);
-        v[0] = p.x, v[1] = p.y, v[2] = p.z, v[3] = nm.x, v[4] = nm.y, v[5] = nm.z;
-        v[6] = uv.x, v[7] = uv.y, v[8] = c.r, v[9] = c.g, v[10] = c.b, v[11] = c.a;
+        data[i] = {p.x, p.y, p.z, tenBits(nm.x) | tenBits(nm.y) << 10 | tenBits(nm.z) << 20, uv.x, uv.y,
+                   byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
     }
     // Drop indices that point past the vertex list rather than read outside the buffer.
     std::vector<std::uint32_t> indices;
@@ -64,16 +74,16 @@ void GpuMesh::upload(const Mesh& mesh) {
 
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
-    const GLsizei bytes = GLsizei(stride * sizeof(float));
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(Packed)), data.data(), GL_STATIC_DRAW);
+    const GLsizei bytes = GLsizei(sizeof(Packed));
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, bytes, reinterpret_cast<void*>(0));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, bytes, reinterpret_cast<void*>(offsetof(Packed, x)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, bytes, reinterpret_cast<void*>(3 * sizeof(float)));
+    glVertexAttribPointer(1, 4, GL_INT_2_10_10_10_REV, GL_TRUE, bytes, reinterpret_cast<void*>(offsetof(Packed, normal)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, bytes, reinterpret_cast<void*>(6 * sizeof(float)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, bytes, reinterpret_cast<void*>(offsetof(Packed, u)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, bytes, reinterpret_cast<void*>(8 * sizeof(float)));
+    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, bytes, reinterpret_cast<void*>(offsetof(Packed, r)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(std::uint32_t)), indices.data(),
                  GL_STATIC_DRAW);

@@ -75,11 +75,11 @@ bool LampPass::reaches(Vec3 lo, Vec3 hi) const {
 }
 
 Program* LampPass::programFor(const DrawEntry& e) {
-    int key = e.pattern | (e.texture ? 4 : 0);
+    int key = e.pattern | (e.texture ? 4 : 0) | int(lamps_.size()) << 3;
     auto& p = programs_[key];
     if (!p) {
         std::string defines = "#version 330 core\n#define PATTERN " + std::to_string(key & 3) + "\n#define TEXTURED " +
-                              std::to_string((key >> 2) & 1) + "\n";
+                              std::to_string((key >> 2) & 1) + "\n#define LAMPS " + std::to_string(lamps_.size()) + "\n";
         std::string vs = defines + shaders::kLampVertex, fs = defines + shaders::kLampFragment;
         p = std::make_unique<Program>();
         if (!p->build(vs.c_str(), fs.c_str(), error_)) return nullptr;
@@ -95,11 +95,15 @@ void LampPass::draw(const std::vector<DrawEntry>& entries, const glm::mat4& view
     if (!active()) return;
     const int n = int(lamps_.size());
     Vec3 pos[shaders::kMaxLocalLights], dir[shaders::kMaxLocalLights], color[shaders::kMaxLocalLights];
-    float range[shaders::kMaxLocalLights], cone[shaders::kMaxLocalLights];
+    float range[shaders::kMaxLocalLights], cone[shaders::kMaxLocalLights], edge[shaders::kMaxLocalLights];
     for (int i = 0; i < n; ++i) {
         const Lamp& l = lamps_[std::size_t(i)];
         pos[i] = l.position, dir[i] = glm::normalize(l.direction), color[i] = l.color;
-        range[i] = std::max(l.range, 0.1f), cone[i] = l.coneCos;
+        range[i] = 1.0f / std::max(l.range, 0.1f);
+        // A spot's light fades in over the outer 0.08 of cosine of its cone; a point light has none.
+        bool spot = l.coneCos > -1.5f;
+        cone[i] = spot ? l.coneCos : -2.0f;
+        edge[i] = spot ? 1.0f / 0.08f : 1.0f;
     }
     glEnable(GL_SCISSOR_TEST);
     glScissor(rectX_, rectY_, rectW_, rectH_);
@@ -125,12 +129,12 @@ void LampPass::draw(const std::vector<DrawEntry>& entries, const glm::mat4& view
                 p->set("uCameraPos", look.cameraPos);
                 p->set("uFogStart", look.fogStart);
                 p->set("uFogEnd", look.fogEnd);
-                p->set("uLightCount", n);
                 glUniform3fv(p->location("uLightPos"), n, &pos[0][0]);
                 glUniform3fv(p->location("uLightDir"), n, &dir[0][0]);
                 glUniform3fv(p->location("uLightColor"), n, &color[0][0]);
                 glUniform1fv(p->location("uLightRange"), n, range);
                 glUniform1fv(p->location("uLightCos"), n, cone);
+                glUniform1fv(p->location("uLightEdge"), n, edge);
             }
         }
         glm::mat4 model = e.model ? *e.model : glm::mat4(1.0f);

@@ -14,7 +14,9 @@ QuadBatch::~QuadBatch() {
 }
 
 bool QuadBatch::init(GLuint glyphTexture, std::string& error) {
-    if (!programs_[0].build(shaders::kQuadVertex, shaders::kQuadSimpleFragment, error)) return false;
+    if (!programs_[shaders::kQuadSolid].build(shaders::kQuadVertex, shaders::kQuadSolidFragment, error)) return false;
+    if (!programs_[shaders::kQuadGlyph].build(shaders::kQuadVertex, shaders::kQuadGlyphFragment, error)) return false;
+    if (!programs_[shaders::kQuadImage].build(shaders::kQuadVertex, shaders::kQuadImageFragment, error)) return false;
     for (int mode = kFirstShape; mode <= kLastShape; ++mode) {
         std::string fs = "#version 330 core\n#define MODE " + std::to_string(mode) + "\n" + shaders::kQuadFragment;
         if (!programs_[mode].build(shaders::kQuadVertex, fs.c_str(), error)) return false;
@@ -51,7 +53,7 @@ void QuadBatch::begin(const glm::mat4& matrix) {
 
 void QuadBatch::quad(const std::array<glm::vec3, 4>& c, glm::vec2 h, glm::vec4 color, int mode, glm::vec4 uv) {
     if (color.a <= 0.0f) return;
-    int kind = mode >= kFirstShape && mode <= kLastShape ? mode : 0;
+    int kind = mode >= 0 && mode <= kLastKind ? mode : 0;
     if (kind != kind_) {
         flush();
         kind_ = kind;

@@ -47,11 +47,12 @@ private:
         glm::vec4 color;
         float mode;
     };
-    // Program 0 draws plain rectangles, glyphs and images; each sprite shape has a program of its
-    // own at the index of its mode. Software GL shades every branch of a shader, so a shader with
-    // every shape in it would cost all of them for every pixel.
+    // Every kind of quad (plain, glyph, image, each sprite shape) has a program of its own at the
+    // index of its mode. Software GL shades every branch of a shader, so a shader with every kind
+    // in it would cost all of them for every pixel.
     static constexpr int kFirstShape = shaders::kQuadRounded, kLastShape = shaders::kQuadBar;
-    Program programs_[kLastShape + 1];
+    static constexpr int kLastKind = shaders::kQuadImage;
+    Program programs_[kLastKind + 1];
     int kind_ = 0;
     GLuint vao_ = 0, vbo_ = 0, glyphs_ = 0, image_ = 0;
     std::size_t capacity_ = 0;

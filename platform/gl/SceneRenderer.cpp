@@ -177,7 +177,7 @@ void SceneRenderer::draw(Scene& scene, int width, int height) {
     // Main light: the first shown directional light; its intensity sets day or night.
     Light* sun = nullptr;
     std::vector<Light*> locals;
-    for (Light* l : scene.findAll<Light>()) {
+    for (Light* l : scene.allOf<Light>()) {
         if (!l->isActiveAndEnabled()) continue;
         if (l->type == Light::Type::Directional) {
             if (!sun) sun = l;
@@ -231,7 +231,7 @@ void SceneRenderer::draw(Scene& scene, int width, int height) {
 
     // Renderers: static ones go to the batches, the rest draw one by one.
     std::vector<MeshRenderer*> statics;
-    for (MeshRenderer* r : scene.findAll<MeshRenderer>()) {
+    for (MeshRenderer* r : scene.allOf<MeshRenderer>()) {
         if (!r->mesh || !r->sharedMaterial || !r->isActiveAndEnabled() || r->mesh->indices.empty()) continue;
         if (r->isStatic) {
             statics.push_back(r);
@@ -384,7 +384,7 @@ void SceneRenderer::drawOpaque(Frame& f, bool transparent) {
     glBindTexture(GL_TEXTURE_2D, noiseTex_);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, f.shadows ? shadowTex_ : 0);
-    auto isTransparent = [](const Material& m) { return m.color.a < 0.999f; };
+    auto isTransparent = [](const Material& m) { return m.color.a < StaticBatches::kOpaqueAlpha; };
 
     // Below full resolution the quality level asks for cheap pixels: surfaces lose their pattern.
     const bool patterned = engine_.service<QualitySettings>().level().patternedSurfaces;
@@ -406,7 +406,7 @@ void SceneRenderer::drawOpaque(Frame& f, bool transparent) {
     };
     std::vector<DrawEntry> entries;
     for (const auto& b : statics_.batches()) {
-        if (isTransparent(*b->material) != transparent || !f.frustum->box(b->min, b->max)) continue;
+        if (b->transparent != transparent || !f.frustum->box(b->min, b->max)) continue;
         entries.push_back(entryFor(*b->material, b->mesh, nullptr, b->min, b->max));
     }
     for (const DrawItem& d : f.dynamic) {
@@ -466,7 +466,7 @@ void SceneRenderer::drawOpaque(Frame& f, bool transparent) {
 }
 
 void SceneRenderer::drawTexts(Frame& f) {
-    auto texts = f.scene->findAll<TextMesh>();
+    const auto& texts = f.scene->allOf<TextMesh>();
     bool any = false;
     for (TextMesh* t : texts) {
         if (!t->isActiveAndEnabled() || t->text.empty()) continue;

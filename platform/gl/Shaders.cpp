@@ -184,12 +184,13 @@ uniform sampler2D uNoise;
 uniform vec3 uCameraPos;
 uniform float uFogStart;
 uniform float uFogEnd;
-uniform int uLightCount;
-uniform vec3 uLightPos[8];
-uniform vec3 uLightDir[8];
-uniform vec3 uLightColor[8];
-uniform float uLightRange[8];
-uniform float uLightCos[8];  // cosine of the half cone; -2 for a point light
+// LAMPS lamps, a count fixed at build time so the loop unrolls to straight code.
+uniform vec3 uLightPos[LAMPS];
+uniform vec3 uLightDir[LAMPS];
+uniform vec3 uLightColor[LAMPS];
+uniform float uLightRange[LAMPS];  // 1 / reach, metres
+uniform float uLightCos[LAMPS];    // cosine of the half cone; -2 for a point light
+uniform float uLightEdge[LAMPS];   // 1 / width of the cone's soft edge in cosine
 void main() {
     vec3 base = vBase;
 #if TEXTURED
@@ -207,14 +208,14 @@ void main() {
     // Meshes come with either winding: light the side that faces the camera.
     if (dot(n, uCameraPos - vWorld) < 0.0) n = -n;
     vec3 light = vec3(0.0);
-    for (int i = 0; i < uLightCount; ++i) {
+    for (int i = 0; i < LAMPS; ++i) {
         vec3 d = uLightPos[i] - vWorld;
-        float dist = length(d);
-        vec3 l = d / max(dist, 1e-4);
-        float fall = clamp(1.0 - dist / uLightRange[i], 0.0, 1.0);
-        fall *= fall;
-        float cone = uLightCos[i] > -1.5 ? smoothstep(uLightCos[i], uLightCos[i] + 0.08, dot(-l, uLightDir[i])) : 1.0;
-        light += uLightColor[i] * fall * cone * (0.25 + 0.75 * max(dot(n, l), 0.0));
+        float inverse = inversesqrt(max(dot(d, d), 1e-8));
+        vec3 l = d * inverse;
+        float fall = clamp(1.0 - uLightRange[i] / inverse, 0.0, 1.0);
+        // A point light's cosine limit of -2 and edge of 1 leave its cone factor at 1.
+        float cone = clamp((dot(-l, uLightDir[i]) - uLightCos[i]) * uLightEdge[i], 0.0, 1.0);
+        light += uLightColor[i] * (fall * fall * cone * (0.25 + 0.75 * max(dot(n, l), 0.0)));
     }
     float fog = clamp((length(vWorld - uCameraPos) - uFogStart) / max(uFogEnd - uFogStart, 1e-3), 0.0, 1.0);
     fog = fog * fog * (3.0 - 2.0 * fog);
@@ -307,27 +308,36 @@ void main() {
 }
 )";
 
-const char* const kQuadSimpleFragment = R"(#version 330 core
+// Plain rectangles, glyphs and images each have a program of their own: a program with all three
+// would fetch both textures for every pixel of every panel on software GL.
+const char* const kQuadSolidFragment = R"(#version 330 core
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
+const char* const kQuadGlyphFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
-flat in int vMode;
 out vec4 fragColor;
 uniform sampler2D uGlyphs;
-uniform sampler2D uImage;
 const float kGlyphFieldTexels = 12.0;
 void main() {
-    vec4 color = vColor;
-    if (vMode == 1) {
-        // Glyphs are distance fields: 0.5 on the outline, changing by 1 over kGlyphFieldTexels
-        // texels. The edge is blended over one screen pixel, so text is crisp at any size.
-        float field = texture(uGlyphs, vUv).r - 0.5;
-        vec2 texels = fwidth(vUv) * vec2(textureSize(uGlyphs, 0));
-        float pixelsPerTexel = 1.0 / max(0.5 * (texels.x + texels.y), 1e-4);
-        color.a *= clamp(field * kGlyphFieldTexels * pixelsPerTexel + 0.5, 0.0, 1.0);
-    }
-    else if (vMode == 10) color *= texture(uImage, vUv);
-    fragColor = color;
+    // Glyphs are distance fields: 0.5 on the outline, changing by 1 over kGlyphFieldTexels
+    // texels. The edge is blended over one screen pixel, so text is crisp at any size.
+    float field = texture(uGlyphs, vUv).r - 0.5;
+    vec2 texels = fwidth(vUv) * vec2(textureSize(uGlyphs, 0));
+    float pixelsPerTexel = 1.0 / max(0.5 * (texels.x + texels.y), 1e-4);
+    fragColor = vec4(vColor.rgb, vColor.a * clamp(field * kGlyphFieldTexels * pixelsPerTexel + 0.5, 0.0, 1.0));
 }
+)";
+
+const char* const kQuadImageFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+uniform sampler2D uImage;
+void main() { fragColor = vColor * texture(uImage, vUv); }
 )";
 
 // Built with "#define MODE n" in front (one of the shape modes), so each shape is a program of

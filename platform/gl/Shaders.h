@@ -16,8 +16,10 @@ extern const char* const kDepthFragment;
 extern const char* const kQuadVertex;
 // Built-in sprite shapes (rounded, circle, ring, wheel, pedal, arrows, bar), one mode per build.
 extern const char* const kQuadFragment;
-// Plain rectangles, glyphs and images: the cheap program most quads use.
-extern const char* const kQuadSimpleFragment;
+// Plain rectangles, glyphs and images: the cheap programs most quads use.
+extern const char* const kQuadSolidFragment;
+extern const char* const kQuadGlyphFragment;
+extern const char* const kQuadImageFragment;
 
 // Most spot and point lights one draw takes; the nearest ones to the camera are used.
 inline constexpr int kMaxLocalLights = 8;

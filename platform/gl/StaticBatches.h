@@ -1,6 +1,7 @@
-// Static geometry merged by material: every shown static renderer's mesh is moved into world
-// space and appended to one mesh per material and map cell, so the whole island draws in a few
-// hundred calls. Rebuilt only when the set of static renderers changes.
+// Static geometry merged by look: every shown static renderer's mesh is moved into world space,
+// its material's colour baked into its vertices, and appended to one mesh per look (program,
+// texture, pattern, emission) and map cell, so the whole island draws in a few dozen calls.
+// Rebuilt only when the set of static renderers (or a colour of theirs) changes.
 #pragma once
 
 #include <cstdint>
@@ -19,10 +20,16 @@ namespace bd::gl {
 class StaticBatches {
 public:
     // Side of a map cell, metres: batches of one cell are culled together.
-    static constexpr float kCellSize = 250.0f;
+    static constexpr float kCellSize = 500.0f;
+
+    // Alpha below which a material is drawn blended.
+    static constexpr float kOpaqueAlpha = 0.999f;
 
     struct Batch {
+        // The look drawn with: the first member's material with a white colour (the colours are
+        // in the vertices).
         MaterialPtr material;
+        bool transparent = false;
         bool castShadows = true;
         GpuMesh mesh;
         // World bounds.

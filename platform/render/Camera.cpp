@@ -28,7 +28,7 @@ Vec3 Camera::worldToScreenPoint(Vec3 world, float width, float height) const {
 
 Camera* activeCamera(Scene& scene) {
     Camera* best = nullptr;
-    for (Camera* c : scene.findAll<Camera>())
+    for (Camera* c : scene.allOf<Camera>())
         if (c->isActiveAndEnabled() && (!best || c->depth > best->depth)) best = c;
     return best;
 }

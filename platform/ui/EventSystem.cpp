@@ -29,7 +29,7 @@ void EventSystem::deliverPending() {
 
 std::vector<Graphic*> EventSystem::graphicsInDrawOrder() const {
     std::vector<Canvas*> canvases;
-    for (Canvas* c : scene_.findAll<Canvas>())
+    for (Canvas* c : scene_.allOf<Canvas>())
         if (c->isActiveAndEnabled()) canvases.push_back(c);
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
@@ -148,7 +148,7 @@ SceneObject* EventSystem::pressedObject(int id) const {
 }
 
 InputField* EventSystem::focusedField() const {
-    for (InputField* f : scene_.findAll<InputField>())
+    for (InputField* f : scene_.allOf<InputField>())
         if (f->isFocused()) return f;
     return nullptr;
 }

@@ -1,5 +1,5 @@
 // Component lifecycle: wake before any start, start before the first per-frame routine, hidden
-// objects skipped, scene replacement ends everything but class-wide values.
+// objects skipped (however they are switched on or off), scene replacement ends everything but class-wide values.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -81,6 +81,54 @@ TEST_F(LifecycleTest, HiddenObjectsAndTheirChildrenRunNoRoutines) {
     bd::HeadlessRunner(engine, 0.02).run(10);
     EXPECT_EQ(c.updates, 10);
     EXPECT_EQ(c.fixedSteps, 10);
+}
+
+TEST_F(LifecycleTest, TheScenesKeptListsFollowEveryWayAComponentIsSwitchedOnOrOff) {
+    bd::Scene& scene = engine.scene();
+    auto& shown = scene.createObject("shown");
+    auto& hidden = scene.createObject("hidden");
+    hidden.setActive(false);
+    auto& mover = scene.createObject("mover", &shown);
+    auto& moved = mover.addComponent<Counter>();
+    auto& waiting = shown.addComponent<Counter>();
+    waiting.enabled = false;
+    bd::HeadlessRunner runner(engine, 0.02);
+    runner.run(3);
+    EXPECT_EQ(moved.updates, 3);
+    EXPECT_FALSE(waiting.hasStarted());
+
+    // Switched on by its own flag alone, with nothing else in the scene changing.
+    waiting.enabled = true;
+    runner.run(2);
+    EXPECT_TRUE(waiting.hasStarted());
+    EXPECT_EQ(waiting.updates, 2);
+
+    // Moved under a hidden parent it stops; moved back it goes on.
+    mover.setParent(&hidden);
+    EXPECT_FALSE(mover.activeInHierarchy());
+    runner.run(2);
+    EXPECT_EQ(moved.updates, 5);
+    mover.setParent(&shown);
+    runner.run(2);
+    EXPECT_EQ(moved.updates, 7);
+
+    // A grandparent hidden and shown again reaches the grandchild.
+    auto& grandchild = scene.createObject("grandchild", &mover);
+    auto& deep = grandchild.addComponent<Counter>();
+    shown.setActive(false);
+    runner.run(2);
+    EXPECT_FALSE(deep.hasStarted());
+    shown.setActive(true);
+    runner.run(1);
+    EXPECT_EQ(deep.updates, 1);
+
+    // The kept list of a kind gains and loses members as objects come and go.
+    EXPECT_EQ(scene.allOf<Counter>().size(), 3u);
+    scene.destroy(grandchild);
+    runner.run(1);
+    EXPECT_EQ(scene.allOf<Counter>().size(), 2u);
+    scene.createObject("late").addComponent<Counter>();
+    EXPECT_EQ(scene.allOf<Counter>().size(), 3u);
 }
 
 TEST_F(LifecycleTest, FixedStepsFollowGameTimeAndStopAtTimeScaleZero) {
@@ -179,4 +227,27 @@ TEST(EngineServices, AServiceMadeDuringAHookJoinsWithoutBreakingTheFrame) {
     engine.frame(1.0 / 60.0);
     EXPECT_EQ(first.renders, 2);
     EXPECT_NE(engine.findService<Spawner<7>>(), nullptr);
+}
+
+// Notes, at every draw, whether the scene drawn has started its components.
+struct StartWitness : bd::EngineService {
+    explicit StartWitness(bd::Engine&) {}
+    std::vector<bool> startedWhenDrawn;
+    void render(bd::Engine& engine) override {
+        auto* c = engine.scene().findFirstActive<Counter>();
+        startedWhenDrawn.push_back(c && c->hasStarted());
+    }
+};
+
+TEST(EngineServices, ASceneSwitchedInAtTheFrameBoundaryHasStartedBeforeItIsFirstDrawn) {
+    testsupport::TempDir dir;
+    bd::Engine engine(bd::EngineConfig{.dataDir = dir.str(), .echoLog = false});
+    auto& witness = engine.service<StartWitness>();
+    auto next = engine.makeScene("next");
+    next->createObject("c").addComponent<Counter>();
+    engine.requestScene(std::move(next));
+    engine.frame(1.0 / 60.0);
+    ASSERT_EQ(witness.startedWhenDrawn.size(), 1u);
+    EXPECT_TRUE(witness.startedWhenDrawn[0]);
+    EXPECT_EQ(engine.scene().findFirstActive<Counter>()->updates, 0) << "no update before its first frame";
 }

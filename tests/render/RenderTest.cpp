@@ -219,6 +219,26 @@ TEST_F(RenderTest, StaticGeometryIsBatchedByMaterial) {
     EXPECT_GT(distance(at(kWidth / 2, kHeight / 10), before), 0.1f);
 }
 
+TEST_F(RenderTest, StaticSurfacesThatDifferOnlyInColourShareADrawAndKeepTheirColours) {
+    useSmallTrack(0);
+    auto* camera = engine->scene().findFirstActive<bd::Camera>();
+    rendertest::staticBox(engine->scene(), "red", {3, 3, 3}, {-4, 1.5f, 14}, bd::makeMaterial("red", {0.9f, 0.1f, 0.1f, 1}));
+    capture();
+    int oneColour = window->lastDrawCalls();
+    auto blue = bd::makeMaterial("blue", {0.1f, 0.1f, 0.9f, 1});
+    rendertest::staticBox(engine->scene(), "blue", {3, 3, 3}, {4, 1.5f, 14}, blue);
+    capture();
+    EXPECT_EQ(window->lastDrawCalls(), oneColour) << "a second colour of the same look adds no draw";
+    bd::Vec3 r = camera->worldToScreenPoint({-4, 1.5f, 12.4f}, kWidth, kHeight);
+    bd::Vec3 b = camera->worldToScreenPoint({4, 1.5f, 12.4f}, kWidth, kHeight);
+    EXPECT_GT(at(int(r.x), int(r.y)).r, at(int(r.x), int(r.y)).b + 0.2f);
+    EXPECT_GT(at(int(b.x), int(b.y)).b, at(int(b.x), int(b.y)).r + 0.2f);
+    // Repainting a material in place shows at once.
+    blue->color = {0.1f, 0.9f, 0.1f, 1};
+    capture();
+    EXPECT_GT(at(int(b.x), int(b.y)).g, at(int(b.x), int(b.y)).b + 0.2f);
+}
+
 TEST_F(RenderTest, EveryQualityLevelDrawsTheWorld) {
     useSmallTrack();
     auto& quality = engine->service<bd::QualitySettings>();
