@@ -86,24 +86,6 @@ bool Autopilot::wantsFuel(float from) const {
     return controls->fuel() < seconds / 60.0f + fuelReserve;
 }
 
-// The highest speed that keeps a following distance to any vehicle ahead in the bus's lane.
-float Autopilot::followingLimit(float speed) const {
-    float limit = 1e6f;
-    const float here = follower_.progress();
-    for (const bd::RigidBody* other : traffic) {
-        if (!other || !other->object().activeInHierarchy()) continue;
-        const bd::Vec3 p = other->transform().position();
-        if (glm::length(p - transform().position()) > 120.0f) continue;
-        float sideways = 0.0f;
-        const float s = follower_.distanceOf(p, here, here + 110.0f, &sideways);
-        if (s <= here + 1.0f || sideways > 3.0f) continue;
-        const float leadSpeed = glm::dot(other->velocity(), follower_.headingAt(s));
-        limit = std::min(limit, PathFollower::followingSpeed(s - here - kBusLength, leadSpeed, stopBraking));
-    }
-    (void)speed;
-    return limit;
-}
-
 // How far left of the lane's middle the bus drives at `s`: pulled in around the next stop.
 float Autopilot::sidewaysAt(float s) const {
     for (std::size_t i = next_; i < halts.size(); ++i) {
@@ -259,7 +241,7 @@ void Autopilot::fixedUpdate() {
     const PathFollower::SpeedLimits limits{.cruise = cruiseSpeed / 3.6f, .curveGrip = curveGrip,
                                            .curveBraking = curveBraking, .stopBraking = stopBraking};
     float wanted = follower_.plannedSpeed(speed, limits, stand);
-    wanted = std::min(wanted, followingLimit(speed));
+    wanted = std::min(wanted, follower_.followingLimit(transform(), traffic, stopBraking, kBusLength));
     if (ahead < 0.0f) wanted = std::min(wanted, 3.0f);  // facing away from the path: creep round
     if (clock_ < startDelay) wanted = 0.0f;
     steer(steering);

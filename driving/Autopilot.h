@@ -102,7 +102,6 @@ public:
 private:
     float standAt() const;
     bool wantsFuel(float from) const;
-    float followingLimit(float speed) const;
     float sidewaysAt(float s) const;
     void steer(float input);
     void pedals(bool accelerate, bool brakePedal, bool handBrake);

@@ -6,6 +6,7 @@
 
 #include "driving/VELK_CarController.h"
 #include "driving/VELK_VButton.h"
+#include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/physics/RigidBody.h"
@@ -23,6 +24,9 @@ void OpponentDriver::start() {
         }
     }
     follower_.setPath(path() ? path()->waypoints : std::vector<bd::Vec3>{});
+    if (traffic.empty())
+        for (const bd::RigidBody* b : scene().findAll<bd::RigidBody>())
+            if (&b->object() != &object()) traffic.push_back(b);
     if (!path()) return;
     if (placeAtStart) {
         const bd::Vec3 p = follower_.pointAt(startAhead);
@@ -48,6 +52,7 @@ void OpponentDriver::fixedUpdate() {
     const PathFollower::SpeedLimits limits{.cruise = cruiseSpeed / 3.6f, .curveGrip = curveGrip,
                                            .curveBraking = braking, .stopBraking = braking};
     float wanted = follower_.plannedSpeed(speed, limits, follower_.length() - 3.0f);
+    wanted = std::min(wanted, follower_.followingLimit(transform(), traffic, 1.4f));
     if (ahead < 0.0f) wanted = std::min(wanted, 3.0f);  // facing away from the path: creep round
 
     waited_ += time().fixedDeltaTime();

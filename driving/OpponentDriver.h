@@ -1,7 +1,7 @@
 // A bus driven by code along a waypoint path on the same vehicle physics as the player's: it presses
 // its own pedal buttons and steers by pure pursuit (the shared path follower) through its
 // controller's per-bus steering input, keeping to the path's left lane, slowing for curves and
-// stopping at the path's end.
+// for a vehicle ahead, and stopping at the path's end.
 #pragma once
 
 #include <string>
@@ -11,6 +11,9 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 
+namespace bd {
+class RigidBody;
+}
 class VELK_CarController;
 class VELK_VButton;
 
@@ -44,6 +47,8 @@ public:
     float startDelay = 0.0f;
     // When set, the bus is placed on the path at start; otherwise it starts where it stands.
     bool placeAtStart = true;
+    // Other vehicles kept at a following distance; at start every other body of the scene when empty.
+    std::vector<const bd::RigidBody*> traffic;
 
     // Scene start: picks the path and (optionally) places the bus on it.
     void start() override;

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/RigidBody.h"
 
 void PathFollower::setPath(std::vector<bd::Vec3> waypoints) {
     waypoints_ = std::move(waypoints);
@@ -133,4 +135,21 @@ float PathFollower::followingSpeed(float gap, float leadSpeed, float braking) {
     const float stopIn = std::sqrt(2.0f * braking * room + std::max(0.0f, leadSpeed) * std::max(0.0f, leadSpeed));
     const float timeGap = std::max(0.0f, leadSpeed) + (room - 2.0f * std::max(0.0f, leadSpeed)) * 0.25f;
     return std::max(0.0f, std::min(stopIn, std::max(timeGap, 0.0f) + 0.5f));
+}
+
+float PathFollower::followingLimit(const bd::Transform& bus, const std::vector<const bd::RigidBody*>& traffic,
+                                   float braking, float busLength) const {
+    float limit = 1e6f;
+    const float here = progress_;
+    for (const bd::RigidBody* other : traffic) {
+        if (!other || &other->transform() == &bus || !other->object().activeInHierarchy()) continue;
+        const bd::Vec3 p = other->transform().position();
+        if (glm::length(p - bus.position()) > 120.0f) continue;
+        float sideways = 0.0f;
+        const float s = distanceOf(p, here, here + 110.0f, &sideways);
+        if (s <= here + 1.0f || sideways > 3.0f) continue;
+        const float leadSpeed = glm::dot(other->velocity(), headingAt(s));
+        limit = std::min(limit, followingSpeed(s - here - busLength, leadSpeed, braking));
+    }
+    return limit;
 }

@@ -9,8 +9,9 @@
 #include "platform/core/Math.h"
 
 namespace bd {
+class RigidBody;
 class Transform;
-}
+}  // namespace bd
 
 class PathFollower {
 public:
@@ -69,6 +70,10 @@ public:
     // The highest speed (m/s) that keeps a safe following distance to a vehicle `gap` metres ahead
     // (bumper to bumper) going `leadSpeed` m/s.
     static float followingSpeed(float gap, float leadSpeed, float braking);
+    // The highest speed (m/s) that keeps that distance to every vehicle of `traffic` ahead in the lane
+    // of the bus at `bus` (buses `busLength` metres long); shown vehicles only, `bus` itself skipped.
+    float followingLimit(const bd::Transform& bus, const std::vector<const bd::RigidBody*>& traffic, float braking,
+                         float busLength = 12.0f) const;
 
 private:
     std::vector<bd::Vec3> waypoints_;

@@ -232,9 +232,11 @@ void printTripReport(const TripReport& r, std::ostream& out, bd::Engine* logTo) 
       << "  game time:           " << r.gameTime << " s\n"
       << "  wall time:           " << std::setprecision(2) << r.wallTime << " s (" << std::setprecision(0)
       << r.speedRatio() << "x real time)\n"
-      << "  cpu time:            " << std::setprecision(2) << r.cpuTime << " s ("  << std::setprecision(0)
-      << (r.cpuTime > 0 ? r.gameTime / r.cpuTime : 0.0) << "x real time per CPU second)\n"
+
       << std::setprecision(1)
+      << (r.cpuTime > 0 ? "  cpu time:            " + std::to_string(int(r.cpuTime * 100 + 0.5) / 100.0).substr(0, 5) +
+                              " s (" + std::to_string(int(r.gameTime / r.cpuTime)) + "x real time per CPU second)\n"
+                        : std::string())
       << "  stops served:        " << r.stopsServed << " of " << r.stopsPlanned << ", fares Rs " << r.fares << "\n"
       << "  checkpoints:         player " << r.playerCheckpoints << ", opponent " << r.opponentCheckpoints << "\n"
       << "  opponent's time:     " << (r.opponentTime < 0 ? std::string("not at its bay") : std::to_string(int(r.opponentTime)) + " s") << "\n"

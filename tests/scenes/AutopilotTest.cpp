@@ -48,40 +48,44 @@ protected:
     bool lampsSeenOn = false, lampsSeenOff = false;
 };
 
+struct WholeTrip {
+    const char* code;
+    bool night;
+    const char* terminal;
+};
+
+class AutopilotWholeTrip : public AutopilotTrip, public ::testing::WithParamInterface<WholeTrip> {};
+
 // Every stop served, no collision, the bus standing in the terminal's bay, the trip's fares paid
-// into the balance once and the trip end's experience added once, even as the bus stays in the bay.
-TEST_F(AutopilotTrip, DrivesWholeRoutesToTheirTerminal) {
-    struct Case {
-        const char* code;
-        bool night;
-        const char* terminal;
-    };
-    for (const Case& c : {Case{"r2g", false, "Galle"}, Case{"r320n", true, "Balangoda"}}) {
-        SCOPED_TRACE(c.code);
-        fresh();
-        lampsSeenOn = lampsSeenOff = false;
-        const scenes::TripReport r = drive({.code = c.code, .night = c.night, .autopilot = true, .timeLimit = 900});
-        EXPECT_TRUE(r.terminalReached) << r.why;
-        EXPECT_EQ(r.terminal, c.terminal);
-        EXPECT_GT(r.stopsPlanned, 0);
-        EXPECT_EQ(r.stopsServed, r.stopsPlanned);
-        EXPECT_EQ(r.collisions, 0) << "first hit: " << r.firstHit;
-        EXPECT_FLOAT_EQ(r.fares, 100.0f * float(r.stopsPlanned));
-        EXPECT_FLOAT_EQ(r.balanceAfter, r.balanceBefore + r.fares) << "the fares are paid in at the terminal";
-        EXPECT_EQ(r.experienceAfter, r.experienceBefore + 2 + r.playerCheckpoints);
-        EXPECT_EQ(lampsSeenOn, c.night) << "head lamps by night, all the way";
-        EXPECT_EQ(lampsSeenOff, !c.night) << "and not by day";
-        EXPECT_LE(r.gameTime, 1.5 * r.opponentTime) << "a serving bus can still race the opponent";
+// into the balance once and the trip end's experience added once, even as the bus stays in the bay;
+// the trip-complete panel names the terminal reached.
+TEST_P(AutopilotWholeTrip, DrivesTheRouteToItsTerminal) {
+    const WholeTrip c = GetParam();
+    const scenes::TripReport r = drive({.code = c.code, .night = c.night, .autopilot = true, .timeLimit = 900});
+    EXPECT_TRUE(r.terminalReached) << r.why;
+    EXPECT_EQ(r.terminal, c.terminal);
+    EXPECT_EQ(r.panel, std::string("Arrived at ") + c.terminal);
+    EXPECT_GT(r.stopsPlanned, 0);
+    EXPECT_EQ(r.stopsServed, r.stopsPlanned);
+    EXPECT_EQ(r.collisions, 0) << "first hit: " << r.firstHit;
+    EXPECT_FLOAT_EQ(r.fares, 100.0f * float(r.stopsPlanned));
+    EXPECT_FLOAT_EQ(r.balanceAfter, r.balanceBefore + r.fares) << "the fares are paid in at the terminal";
+    EXPECT_EQ(r.experienceAfter, r.experienceBefore + 2 + r.playerCheckpoints);
+    EXPECT_EQ(lampsSeenOn, c.night) << "head lamps by night, all the way";
+    EXPECT_EQ(lampsSeenOff, !c.night) << "and not by day";
+    EXPECT_LE(r.gameTime, 1.5 * r.opponentTime) << "a serving bus can still race the opponent";
 
-        // Standing on in the bay pays and counts nothing more.
-        for (int i = 0; i < 100; ++i) engine->frame(0.1);
-        EXPECT_FLOAT_EQ(progress::get(engine->prefs(), keys::moneycoun), r.balanceAfter);
-        EXPECT_EQ(progress::get(engine->prefs(), keys::exprVal), r.experienceAfter);
-        EXPECT_FLOAT_EQ(progress::get(engine->prefs(), keys::moneyern), 0.0f);
-
-        EXPECT_EQ(r.panel, std::string("Arrived at ") + c.terminal) << "the trip-complete panel names the terminal reached";
-    }
+    // Standing on in the bay pays and counts nothing more.
+    for (int i = 0; i < 100; ++i) engine->frame(0.1);
+    EXPECT_FLOAT_EQ(progress::get(engine->prefs(), keys::moneycoun), r.balanceAfter);
+    EXPECT_EQ(progress::get(engine->prefs(), keys::exprVal), r.experienceAfter);
+    EXPECT_FLOAT_EQ(progress::get(engine->prefs(), keys::moneyern), 0.0f);
 }
+
+// A Colombo route by day, and one from Badulla in the hills by night.
+INSTANTIATE_TEST_SUITE_P(Routes, AutopilotWholeTrip,
+                         ::testing::Values(WholeTrip{"r2g", false, "Galle"}, WholeTrip{"r320n", true, "Balangoda"}),
+                         [](const ::testing::TestParamInfo<WholeTrip>& info) { return std::string(info.param.code); });
 
 // With a reserve that the tank cannot hold, the autopilot stops at the route's filling station and
 // buys through the refuel panel, and still serves every stop.

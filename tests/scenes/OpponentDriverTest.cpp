@@ -105,6 +105,21 @@ TEST_F(Opponent, StopsAtTheEndOfItsPath) {
     EXPECT_LT(speedKph(), 2.0f) << "stays stopped, without reversing";
 }
 
+// A bus standing in its lane ahead: the opponent slows and stands behind it without touching it.
+TEST_F(Opponent, StandsBehindABusInItsLane) {
+    build(pathOf({600}, {}));
+    auto& other = scene->createObject("standingBus");
+    other.transform().setPosition({0, 1.6f, 150});
+    auto& body = other.addComponent<bd::RigidBody>(bd::RigidBodyDef{.mass = 12000, .boxes = {{{0, 0, 0}, {1.25f, 1.5f, 6.0f}}}});
+    driver->traffic = {&body};
+    steps(50 * 60);
+    EXPECT_LT(speedKph(), 1.0f);
+    const float gap = (150.0f - 6.0f) - (bus.bus->transform().position().z + 6.0f);
+    EXPECT_GT(gap, 3.0f);
+    EXPECT_LT(gap, 25.0f);
+    EXPECT_LT(glm::length(body.velocity()), 0.05f) << "never pushed";
+}
+
 // The override steers this bus alone: the player's class-wide wheel value is ignored, and the
 // bus that does not publish its speed leaves the player's speed alone.
 TEST_F(Opponent, SteeringOverrideAndSpeedArePerBus) {
