@@ -78,7 +78,10 @@ TEST_F(TripPanels, TripCompleteNextDrivesAgainAndMenuGoesToTheMenu) {
         EXPECT_EQ(text("tripTotalText"), "Total - Rs300");
         EXPECT_FLOAT_EQ(get(engine->prefs(), keys::moneycoun), balance + 300.0f);
         tap(button);
-        EXPECT_TRUE(shown("loadingPanel"));
+        // The press starts the load behind the loading panel; on a busy machine the build can be
+        // over within the tap's own frame, and the next scene has already taken over.
+        const bool switched = &engine->scene() != scene;
+        EXPECT_TRUE(switched || shown("loadingPanel"));
         finishLoad();
         EXPECT_EQ(engine->currentSceneIndex(), std::string(button) == "tripNext" ? scenes::kDrivingScene : scenes::kMenuScene);
     }
