@@ -78,6 +78,9 @@ void Autopilot::handBack() {
     const float here = follower_.progress();
     while (next_ < halts.size() && halts[next_].at < here - 10.0f) ++next_;
     state_ = State::Driving;
+    timer_ = 0.0f;
+    // Never off with the door open.
+    if (controls && controls->doorOpen()) controls->setDoor(false);
     log().line("autopilot: driving");
 }
 
