@@ -67,6 +67,10 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.routes) return printRoutes();
+    if (options.drive == "all" && !options.autopilot) {
+        std::fputs("busdrive: --drive all is driven by the autopilot; add --autopilot\n", stderr);
+        return 2;
+    }
     if (!options.drive.empty() && (options.drive == "all" || (options.headless && options.screenshot.empty())))
         return driveHeadless(options);
     if (options.lap || (!options.headless && options.screenshot.empty() && !haveDisplay())) {

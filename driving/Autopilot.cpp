@@ -14,6 +14,7 @@
 #include "platform/core/Time.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/EventTrigger.h"
 
 namespace {
 // Average speed over a trip, stops included, for the fuel estimate, m/s.
@@ -40,7 +41,20 @@ bool Autopilot::playerTouches() const {
     return false;
 }
 
+// Hooked after the first frame's start routines, since a pedal gives its control a fresh handler
+// list when it starts.
+void Autopilot::listenToPlayerControls() {
+    listening_ = true;
+    for (bd::SceneObject* o : playerControls) {
+        if (!o) continue;
+        auto* trigger = o->getComponent<bd::EventTrigger>();
+        if (!trigger) trigger = &o->addComponent<bd::EventTrigger>();
+        trigger->add(bd::EventTrigger::EventType::PointerDown, [this](bd::PointerEventData&) { takeOver(); });
+    }
+}
+
 void Autopilot::update() {
+    if (!listening_) listenToPlayerControls();
     if (driving_ && playerTouches()) takeOver();
 }
 
@@ -64,6 +78,9 @@ void Autopilot::handBack() {
     const float here = follower_.progress();
     while (next_ < halts.size() && halts[next_].at < here - 10.0f) ++next_;
     state_ = State::Driving;
+    timer_ = 0.0f;
+    // Never off with the door open.
+    if (controls && controls->doorOpen()) controls->setDoor(false);
     log().line("autopilot: driving");
 }
 

@@ -51,7 +51,7 @@ public:
     // Other vehicles on the road, kept at a following distance.
     std::vector<const bd::RigidBody*> traffic;
     // The on-screen controls whose touch by the player takes over (pedals, wheel).
-    std::vector<const bd::SceneObject*> playerControls;
+    std::vector<bd::SceneObject*> playerControls;
 
     // Speed on the open road, km/h.
     float cruiseSpeed = 55.0f;
@@ -78,7 +78,8 @@ public:
 
     // Scene start: the path, the lamps.
     void start() override;
-    // Per frame: a touch on a pedal or the wheel takes over.
+    // Per frame: a touch on a pedal or the wheel takes over (a press caught by the controls' own
+    // pointer handlers, so even a tap within one frame counts).
     void update() override;
     // Physics step: pedals, wheel and the halts.
     void fixedUpdate() override;
@@ -107,6 +108,7 @@ private:
     void pedals(bool accelerate, bool brakePedal, bool handBrake);
     void driveOn();
     bool playerTouches() const;
+    void listenToPlayerControls();
 
     PathFollower follower_;
     State state_ = State::Driving;
@@ -121,4 +123,5 @@ private:
     int decidedGas_ = -1;  // halt whose fuel decision was taken
     bool stopForGas_ = false;
     bool driving_ = true;
+    bool listening_ = false;
 };

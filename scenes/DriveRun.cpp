@@ -153,8 +153,10 @@ TripReport DriveSession::report(double wallSeconds) const {
             r.why = "the driving scene did not load";
         else if (inBay)
             r.why = "in the bay but no trip end";
-        else
+        else if (engine_.time().time() - s.startTime >= options_.timeLimit)
             r.why = "time limit";
+        else
+            r.why = "the drive ended on the way";
     }
     r.gameTime = engine_.time().time() - s.startTime;
     r.wallTime = wallSeconds;

@@ -17,6 +17,7 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/TriggerVolume.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "progress/ProgressKeys.h"
 #include "route/conbush.h"
@@ -80,6 +81,25 @@ private:
                     return;
                 }
     }
+};
+
+// The autopilot control's look: lit with "AUTO ON" while the autopilot drives, plain "AUTO" while
+// the player does (pressing it then hands the bus back).
+class AutopilotButtonLook : public bd::Component {
+public:
+    const Autopilot* autopilot = nullptr;
+    bd::Image* image = nullptr;
+    bd::Text* caption = nullptr;
+
+    void update() override {
+        if (!autopilot || !image || !caption || shownDriving_ == int(autopilot->driving())) return;
+        shownDriving_ = int(autopilot->driving());
+        image->color = autopilot->driving() ? bd::Vec4(0.1f, 0.6f, 0.7f, 0.95f) : bd::Vec4(0.2f, 0.22f, 0.28f, 0.9f);
+        caption->text = autopilot->driving() ? "AUTO ON" : "AUTO";
+    }
+
+private:
+    int shownDriving_ = -1;
 };
 
 // Objects named `name` directly under `parent`, in the order they were made.
@@ -156,7 +176,7 @@ AutopilotParts attachAutopilot(bd::Scene& scene, bool drive) {
     ap.wheel = componentOn<steeringwhl>(scene, "steerwheel");
     ap.controls = &presses;
     for (const char* name : {"accelerator", "brake", "handbrake", "steerwheel"})
-        if (const bd::SceneObject* o = scene.find(name)) ap.playerControls.push_back(o);
+        if (bd::SceneObject* o = scene.find(name)) ap.playerControls.push_back(o);
     for (bd::RigidBody* b : scene.findAll<bd::RigidBody>())
         if (&b->object() != bus) ap.traffic.push_back(b);
     ap.path = lanePath(w, plan);
@@ -198,7 +218,9 @@ AutopilotParts attachAutopilot(bd::Scene& scene, bool drive) {
     // The HUD control that gives the bus back to the autopilot (or takes it), under the camera button.
     if (bd::SceneObject* hud = scene.find("hud")) {
         auto& button = hudElement(scene, *hud, "autopilot", {1, 1}, {-60, -316}, {96, 56});
-        hudImage(button, "rounded", {0.15f, 0.45f, 0.55f, 0.9f});
+        auto& look = button.addComponent<AutopilotButtonLook>();
+        look.autopilot = &ap;
+        look.image = &hudImage(button, "rounded");
         Autopilot* a = &ap;
         button.addComponent<bd::Button>().onClick.push_back([a] {
             if (a->driving())
@@ -206,7 +228,7 @@ AutopilotParts attachAutopilot(bd::Scene& scene, bool drive) {
             else
                 a->handBack();
         });
-        hudLabel(scene, button, "autopilotText", "AUTO", 20);
+        look.caption = &hudLabel(scene, button, "autopilotText", "AUTO", 18);
     }
     return parts;
 }

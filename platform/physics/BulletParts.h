@@ -69,6 +69,8 @@ struct BodyState {
     // The object pose written after the last step; a different pose means someone moved it.
     Placement written;
     bool inWorld = false;
+    // The object is hidden: the body stands still and meets nothing (no contacts, no rays).
+    bool parked = false;
 };
 
 struct WheelState {

@@ -312,7 +312,32 @@ void PhysicsWorld::shutdown() {
 
 // ---- the step ---------------------------------------------------------------
 
+// A body whose object is hidden is parked: it is not simulated and takes part in no contact or
+// ray, as if taken out of the scene; shown again, it goes on from where it stood.
+void PhysicsWorld::parkHiddenBodies() {
+    for (RigidBody* rb : impl_->bodies) {
+        BodyState& s = *rb->state();
+        const bool hidden = !rb->object().activeInHierarchy();
+        if (hidden == s.parked) continue;
+        s.parked = hidden;
+        btBroadphaseProxy* proxy = s.body->getBroadphaseHandle();
+        if (hidden) {
+            s.body->forceActivationState(DISABLE_SIMULATION);
+            s.body->setLinearVelocity(btVector3(0, 0, 0));
+            s.body->setAngularVelocity(btVector3(0, 0, 0));
+            proxy->m_collisionFilterGroup = 0;
+            proxy->m_collisionFilterMask = 0;
+            impl_->world.getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(proxy, &impl_->dispatcher);
+        } else {
+            proxy->m_collisionFilterGroup = groups::kDynamic;
+            proxy->m_collisionFilterMask = groups::kDynamicMask;
+            s.body->forceActivationState(rb->definition().neverSleep ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+        }
+    }
+}
+
 void PhysicsWorld::syncMovedBodies() {
+    parkHiddenBodies();
     for (RigidBody* rb : impl_->bodies) {
         BodyState& s = *rb->state();
         const Placement p = rb->transform().placement();
@@ -329,6 +354,10 @@ void PhysicsWorld::syncMovedBodies() {
 void PhysicsWorld::applyWheelControls(float dt) {
     for (RigidBody* rb : impl_->bodies) {
         BodyState& s = *rb->state();
+        if (s.parked) {
+            rb->clearForce();
+            continue;
+        }
         const RigidBodyDef& d = rb->definition();
         const btVector3 v = s.body->getLinearVelocity();
         const float speed = float(v.length());

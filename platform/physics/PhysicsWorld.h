@@ -1,7 +1,7 @@
 // The scene's physics world (a scene service): one Bullet step per fixed step, no substeps, so the
 // same inputs give the same trajectory. Around the step it applies the wheels' controls, air drag
 // and rolling resistance, writes poses back to the objects and reports trigger overlaps and new
-// contacts of moving bodies.
+// contacts of moving bodies. A body on a hidden object stands still and meets nothing.
 #pragma once
 
 #include <cstdint>
@@ -61,6 +61,7 @@ public:
 private:
     void attachWheel(WheelCollider& wheel, RigidBody& body);
     void rebuildVehicle(RigidBody& body);
+    void parkHiddenBodies();
     void syncMovedBodies();
     void applyWheelControls(float dt);
     void writeBackPoses();

@@ -25,6 +25,11 @@ struct TriggerLog : bd::Component {
     void onTriggerStay(bd::SceneObject&) override { ++stays; }
 };
 
+struct ContactLog : bd::Component {
+    std::vector<std::string> hits;
+    void onCollisionEnter(bd::SceneObject& other) override { hits.push_back(other.name); }
+};
+
 class PhysicsTest : public ::testing::Test {
 protected:
     testsupport::TempDir dir;
@@ -163,6 +168,41 @@ TEST_F(PhysicsTest, CentreOfMassMovesWithoutMovingTheObject) {
     EXPECT_EQ(rb.transform().position(), before);
     steps(60);
     EXPECT_NEAR(glm::distance(rb.transform().position(), before), 0.0f, 0.1f);
+}
+
+// A new contact is reported once to both objects. A body on a hidden object is out of the world: it
+// stands still with its wheels driven, nothing lands on it and no ray sees it; shown again it goes
+// on from where it stood.
+TEST_F(PhysicsTest, ContactsAreReportedOnceAndHiddenBodiesMeetNothing) {
+    addGround();
+    std::vector<bd::WheelCollider*> wheels;
+    auto& rb = addVehicle({0, 0.3f, 0}, &wheels);
+    auto& busLog = rb.object().addComponent<ContactLog>();
+    auto& crate = scene->createObject("crate");
+    crate.transform().setPosition({0, 6, 0});
+    crate.addComponent<bd::RigidBody>(bd::RigidBodyDef{.mass = 50});
+    auto& crateLog = crate.addComponent<ContactLog>();
+    steps(100);
+    EXPECT_EQ(crateLog.hits, std::vector<std::string>{"bus"}) << "lands on the roof and stays";
+    EXPECT_EQ(busLog.hits, std::vector<std::string>{"crate"}) << "the bus rests on its wheels, not its body";
+
+    crate.transform().setPosition({0, 8, 0});
+    crateLog.hits.clear();
+    rb.object().setActive(false);
+    for (auto* w : wheels) w->motorTorque = 3000;
+    const bd::Vec3 at = rb.transform().position();
+    steps(100);
+    EXPECT_LT(glm::length(rb.transform().position() - at), 1e-3f) << "stands still";
+    EXPECT_EQ(crateLog.hits, std::vector<std::string>{"ground"}) << "falls through where the bus stands";
+    crate.transform().setPosition({20, 0.5f, 0});
+    steps(1);
+    bd::RaycastHit hit;
+    ASSERT_TRUE(scene->service<bd::PhysicsWorld>().raycast(at + bd::Vec3(0, 10, 0), at - bd::Vec3(0, 1, 0), hit));
+    EXPECT_EQ(hit.object->name, "ground");
+
+    rb.object().setActive(true);
+    steps(100);
+    EXPECT_GT(rb.transform().position().z - at.z, 2.0f) << "drives on once shown";
 }
 
 TEST_F(PhysicsTest, BoxDropsOntoATriangleMeshCollider) {

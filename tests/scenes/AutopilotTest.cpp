@@ -3,6 +3,7 @@
 // fuel bought when the tank would not last. On flat ground: it stands behind a vehicle in its
 // lane without touching it, and gives the bus up the moment the player touches a pedal.
 #include <algorithm>
+#include <set>
 
 #include "driving/Autopilot.h"
 #include "driving/TripRecorder.h"
@@ -17,6 +18,7 @@
 #include "scenes/BusModel.h"
 #include "scenes/DriveRun.h"
 #include "scenes/DrivingHud.h"
+#include "scenes/IslandCache.h"
 #include "tests/scenes/SceneFixture.h"
 
 namespace {
@@ -53,6 +55,8 @@ struct WholeTrip {
     bool night;
     const char* terminal;
 };
+
+void PrintTo(const WholeTrip& t, std::ostream* out) { *out << t.code << (t.night ? " by night" : " by day"); }
 
 class AutopilotWholeTrip : public AutopilotTrip, public ::testing::WithParamInterface<WholeTrip> {};
 
@@ -173,6 +177,23 @@ TEST_F(AutopilotOnFlatGround, ThePlayerTakesOverWithAPedal) {
     steps(50 * 8);
     EXPECT_TRUE(ap->driving());
     EXPECT_GT(glm::dot(bus.controller->_rgbd->velocity(), bus.bus->transform().forward()), 3.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// `--drive all` drives the twenty codes the menu can store, once each, then "r0" and a code no
+// table holds (the fallback route); never "r2b", which no menu choice stores.
+TEST(DriveAllCodes, TheMenuRoutesThenR0AndAnUnknownCode) {
+    const std::vector<std::string> codes = scenes::allDriveCodes();
+    ASSERT_EQ(codes.size(), 22u);
+    EXPECT_EQ(std::set<std::string>(codes.begin(), codes.end()).size(), 22u);
+    EXPECT_EQ(codes[20], "r0");
+    EXPECT_EQ(scenes::loadedIsland()->world.route(codes[21]), nullptr);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), "r2b"), 0);
+    for (const char* code : {"r2g", "r32k", "r31n", "r320n", "r998b"})
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), code), 1) << code;
 }
 
 }  // namespace

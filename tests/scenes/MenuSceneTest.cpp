@@ -224,7 +224,16 @@ TEST_F(MenuSceneTest, WatchStartsTheChosenTripWithTheAutopilotDriving) {
     EXPECT_TRUE(ap->driving());
     EXPECT_GT(ap->follower().progress(), 60.0f) << "and has pulled away along the route";
     EXPECT_TRUE(shown("autopilot")) << "its control is on the HUD";
+    EXPECT_EQ(text("autopilotText"), "AUTO ON");
     EXPECT_FALSE(scenes::AutopilotStart::requested) << "the next Start is the player's own drive";
+
+    // A tap on the brake pedal takes over; the AUTO control hands the bus back.
+    tap("brake");
+    EXPECT_FALSE(ap->driving());
+    engine->frame(kFrame);
+    EXPECT_EQ(text("autopilotText"), "AUTO");
+    tap("autopilot");
+    EXPECT_TRUE(ap->driving());
 }
 
 TEST_F(MenuSceneTest, BackingOutOfTheRoutePanelLeavesNoRouteChosen) {
