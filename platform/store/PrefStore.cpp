@@ -299,6 +299,10 @@ void PrefStore::backgroundLoop() {
             if (!backgroundOwnsFile_) break;
             continue;
         }
+        if (ok && !last) {
+            pauseMs = kFirstRetryMs;
+            continue;  // landed, and newer writes came meanwhile: write them at once
+        }
         if (last || (readOnlyCopy_ && loaded_)) break;
         if (!readOnlyCopy_ && std::chrono::steady_clock::now() - lastCountLog >= kStillFailingLogInterval) {
             lastCountLog = std::chrono::steady_clock::now();

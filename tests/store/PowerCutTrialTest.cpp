@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -40,8 +41,10 @@ testsupport::StoredValue valueOf(int i) {
     }
 }
 
-// One trial; returns how many acknowledged writes the disk lost after the cut.
-int lostAfterPowerCut(bd::PrefStoreOptions options, std::uint32_t seed) {
+// One trial; returns how many acknowledged writes the disk lost after the cut. With `lockMidway`
+// another program holds the file locked over a few writes, so they wait in memory and the
+// background writer lands them (and acknowledges them) later, perhaps into the cut.
+int lostAfterPowerCut(bd::PrefStoreOptions options, std::uint32_t seed, bool lockMidway = false) {
     options.vfs = TestVfs::kName;
     TestVfs& vfs = TestVfs::instance();
     vfs.reset();
@@ -55,15 +58,26 @@ int lostAfterPowerCut(bd::PrefStoreOptions options, std::uint32_t seed) {
         bd::Log log;
         log.setEcho(false);
         bd::PrefStore store(path, log, options);
+        std::unique_ptr<testsupport::FileLocker> locker;
+        // Write i is the store's write i + 1; acknowledged through savedThrough, whenever it comes.
+        auto noteAcknowledged = [&] {
+            if (!vfs.powerIsOff()) acknowledged = std::max(acknowledged, int(store.savedThrough()) - 1);
+        };
         for (int i = 0; i < kWritesPerTrial && !vfs.powerIsOff(); ++i) {
+            if (lockMidway && i == 3) locker = std::make_unique<testsupport::FileLocker>(path);
+            if (lockMidway && i == 7) locker.reset();
             // Keys are reused, so a lost write can hide behind an older value of its key.
             const std::string key = "key" + std::to_string(i % 5);
             const testsupport::StoredValue v = valueOf(i);
             if (auto* n = std::get_if<std::int32_t>(&v)) store.setInt(key, *n);
             else if (auto* d = std::get_if<double>(&v)) store.setFloat(key, float(*d));
             else store.setString(key, std::get<std::string>(v));
-            if (!vfs.powerIsOff() && store.savedThrough() >= store.writeCount()) acknowledged = i;
+            noteAcknowledged();
         }
+        // Let the background writer finish (or run into the cut).
+        for (int waited = 0; lockMidway && waited < 2000 && !vfs.powerIsOff() && !store.waitUntilSaved(10); waited += 10) {
+        }
+        noteAcknowledged();
         vfs.cutPower();  // at the latest right after the last acknowledgement
     }
 
@@ -79,12 +93,15 @@ int lostAfterPowerCut(bd::PrefStoreOptions options, std::uint32_t seed) {
     const testsupport::StoredRows rows = fs::exists(path) ? testsupport::readStoreFile(path, &readOk) : testsupport::StoredRows{};
     int lost = 0;
     for (int key = 0; key < 5; ++key) {
-        // The newest acknowledged write of each key must be what the file holds.
+        // The file holds the newest acknowledged write of each key, or a later write of it that
+        // landed before the cut without its acknowledgement being seen.
         int newest = -1;
         for (int i = key; i <= acknowledged; i += 5) newest = i;
         if (newest < 0) continue;
         auto it = rows.find("key" + std::to_string(key));
-        if (it == rows.end() || it->second != valueOf(newest)) ++lost;
+        bool kept = false;
+        for (int i = newest; it != rows.end() && i < kWritesPerTrial; i += 5) kept = kept || it->second == valueOf(i);
+        if (!kept) ++lost;
     }
     return lost;
 }
@@ -94,6 +111,17 @@ TEST(PowerCutTrialTest, NoAcknowledgedWriteIsLostAsBuilt) {
     int lost = 0, failedTrials = 0;
     for (int t = 0; t < trials; ++t) {
         int l = lostAfterPowerCut({}, 1000u + std::uint32_t(t));
+        lost += l;
+        failedTrials += l > 0;
+    }
+    EXPECT_EQ(lost, 0) << failedTrials << " of " << trials << " trials lost acknowledged writes";
+}
+
+TEST(PowerCutTrialTest, NoAcknowledgedWriteIsLostWhenALockMovesWritesToTheBackground) {
+    const int trials = builtTrialCount();
+    int lost = 0, failedTrials = 0;
+    for (int t = 0; t < trials; ++t) {
+        int l = lostAfterPowerCut({}, 3000u + std::uint32_t(t), true);
         lost += l;
         failedTrials += l > 0;
     }
