@@ -25,6 +25,7 @@
 #include "scenes/ChaseCamera.h"
 #include "scenes/DrivingHud.h"
 #include "scenes/DrivingSceneParts.h"
+#include "scenes/PropLibrary.h"
 #include "scenes/SceneList.h"
 
 namespace scenes {
@@ -100,6 +101,7 @@ void buildDrivingScene(bd::Scene& scene) {
     const Island* island = loadedIsland(&error);
     if (!island) scene.engine().log().error("driving scene: the island could not be loaded, driving on open ground: " + error);
     if (island && !island->namesError.empty()) scene.engine().log().warn("boards in English only: " + island->namesError);
+    for (const std::string& problem : PropLibrary::shared().problems()) scene.engine().log().warn(problem);
 
     parts::IslandObjects sections;
     std::vector<parts::RouteContents> routes;

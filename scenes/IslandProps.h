@@ -12,6 +12,7 @@
 #include "platform/core/Transform.h"
 #include "platform/render/Mesh.h"
 #include "scenes/IslandTerrain.h"
+#include "scenes/PropModels.h"
 #include "world/WorldData.h"
 
 namespace scenes {
@@ -48,7 +49,7 @@ std::vector<BridgeSite> crossings(const world::Road& road, const River& river);
 // from the road stand on its land, none stands in a river, and the roads cross rivers on bridges.
 std::map<std::string, RoadsideProps> buildRoadsideProps(const world::World& world, const IslandTerrain* terrain = nullptr);
 
-// Local models, +Z facing the road; origin on the ground.
+// Local models from the prop library (data/models), +Z facing the road; origin on the ground.
 // A bus-stop shelter: posts, roof, back wall and bench.
 bd::MeshPtr shelterModel();
 // A few people waiting at a stop.
@@ -61,8 +62,5 @@ bd::MeshPtr busStandModel();
 bd::MeshPtr signBoardModel();
 // A town's name board: a taller board on two posts for three lines of text.
 bd::MeshPtr townBoardModel();
-
-// Appends a box of `size` (centred) moved by `xf` and tinted `color`.
-void addBox(bd::Mesh& mesh, const glm::mat4& xf, bd::Vec3 size, bd::Vec4 color);
 
 }  // namespace scenes

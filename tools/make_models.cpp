@@ -1,0 +1,27 @@
+// make_models: writes the game's own prop models as glTF 2.0 files, one per model, into the folder
+// given (the game's is data/models): `./build/make_models data/models`. A test checks that the
+// shipped files are what this writes.
+#include <fstream>
+#include <iostream>
+
+#include "platform/render/GltfWriter.h"
+#include "scenes/PropModels.h"
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cerr << "usage: make_models FOLDER\n";
+        return 2;
+    }
+    const std::string folder = argv[1];
+    for (const bd::Model& model : scenes::makePropModels()) {
+        const std::string path = folder + "/" + model.name + ".gltf";
+        std::ofstream out(path, std::ios::binary);
+        out << bd::writeGltf(model, scenes::kPropModelGenerator);
+        if (!out) {
+            std::cerr << "make_models: cannot write " << path << "\n";
+            return 1;
+        }
+        std::cout << path << ": " << model.triangleCount() << " triangles\n";
+    }
+    return 0;
+}
