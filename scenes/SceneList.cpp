@@ -5,6 +5,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneRegistry.h"
 #include "scenes/AutopilotStart.h"
+#include "scenes/DriveTelemetry.h"
 #include "scenes/DrivingScene.h"
 #include "scenes/MenuScene.h"
 #include "scenes/SaveNotice.h"
@@ -15,12 +16,13 @@ namespace scenes {
 namespace {
 // Every scene tells the player when progress cannot be saved and asks before quitting with
 // unsaved progress; every scene can be the first of a run, so each also carries the first-start
-// graphics probe.
+// graphics probe; and each has the drive telemetry, idle unless BUSDRIVE_TELEMETRY asks for it.
 bd::SceneRegistry::Builder withSceneServices(void (*build)(bd::Scene&)) {
     return [build](bd::Scene& scene) {
         build(scene);
         addSaveNotice(scene);
         scene.createObject("qualityProbe").addComponent<QualityProbe>();
+        scene.createObject("driveTelemetry").addComponent<DriveTelemetry>();
     };
 }
 

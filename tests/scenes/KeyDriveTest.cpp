@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <deque>
+#include <fstream>
 
 #include "driving/VELK_CarController.h"
 #include "driving/steeringwhl.h"
 #include "platform/input/ControlPresser.h"
 #include "progress/ProgressKeys.h"
+#include "scenes/DriveTelemetry.h"
 #include "scenes/IslandCache.h"
 #include "tests/scenes/SceneFixture.h"
 
@@ -127,6 +130,33 @@ TEST_F(KeyDrive, KeysOnlyKeepTheBusOnTheRoadThroughEveryBendOfR2g) {
     EXPECT_GT(along[near], along.back() - 60.0f) << "reached the terminal";
     // The lane is 3.5 m wide with a 1.5 m shoulder beyond it: the bus (2.5 m wide) stays on the road.
     EXPECT_LT(worst, 3.0f);
+}
+
+// The telemetry an outside key driver reads (tools/key_drive.py): the route's lane once, then the
+// bus ten times a second with its position, heading, speed and the on-screen wheel.
+TEST_F(KeyDrive, TelemetryGivesTheLaneThenTheBus) {
+    const std::string file = dir.str() + "/telemetry.txt";
+    progress::set(engine->prefs(), progress::keys::routeName, "r2g");
+    load(scenes::kDrivingScene);
+    auto* telemetry = scene->find("driveTelemetry")->getComponent<DriveTelemetry>();
+    ASSERT_NE(telemetry, nullptr);
+    EXPECT_FALSE(telemetry->enabled) << "idle unless asked for";
+    auto& o = scene->createObject("telemetryUnderTest");
+    o.addComponent<DriveTelemetry>().path = file;
+    for (int i = 0; i < 60; ++i) engine->frame(1.0 / 60.0);
+    std::ifstream in(file);
+    std::string lane, line;
+    std::getline(in, lane);
+    EXPECT_EQ(lane.rfind("lane r2g ", 0), 0u);
+    EXPECT_EQ(std::count(lane.begin(), lane.end(), ' ') % 2, 1) << "code, then x z pairs";
+    int buses = 0;
+    while (std::getline(in, line)) {
+        EXPECT_EQ(line.rfind("bus ", 0), 0u);
+        EXPECT_EQ(std::count(line.begin(), line.end(), ' '), 7) << line;
+        ++buses;
+    }
+    EXPECT_GE(buses, 8);
+    EXPECT_LE(buses, 11);
 }
 
 }  // namespace
