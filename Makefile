@@ -27,8 +27,9 @@ test-sanitize: deps
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(SAN_BUILD) --output-on-failure -j $(JOBS)
 
+# Every benchmark pinned to two cores on llvmpipe, then SuperTuxKart's run when it is installed.
 bench: build
-	@for b in $(BUILD)/bench_*; do echo "== $$b"; $$b; done
+	@./bench/run-benchmarks.sh $(BUILD)
 
 # Installs the game (program, data folder, desktop entry, icon) under PREFIX (default /usr/local).
 PREFIX ?= /usr/local

@@ -88,6 +88,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     engine->installService(std::move(opened));
+    // Kept in the store as the player's choice, so the first-start measurement leaves it alone.
+    engine->service<bd::QualitySettings>().keepIn(progress::keys::settingsQuality.name);
     engine->service<bd::QualitySettings>().setLevel(quality);
     scenes::registerScenes(engine->scenes());
     progress::set(engine->prefs(), progress::keys::routeName, "r2g");

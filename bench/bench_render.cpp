@@ -87,6 +87,8 @@ struct Stage {
             std::exit(1);
         }
         window = &engine->installService(std::move(opened));
+        // Kept in the store as the player's choice, so the first-start measurement leaves it alone.
+        engine->service<bd::QualitySettings>().keepIn(progress::keys::settingsQuality.name);
         engine->service<bd::QualitySettings>().setLevel(quality);
         scenes::registerScenes(engine->scenes());
         using namespace progress;

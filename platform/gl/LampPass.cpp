@@ -30,7 +30,9 @@ std::vector<Vec3> reachCorners(const LampPass::Lamp& l) {
 }
 }  // namespace
 
-void LampPass::prepare(const std::vector<Lamp>& lamps, const glm::mat4& viewProj, int width, int height) {
+void LampPass::prepare(const std::vector<Lamp>& lamps, const glm::mat4& viewProj, int width, int height,
+                       bool perPixel) {
+    perPixel_ = perPixel;
     lamps_.clear();
     boxLo_.clear();
     boxHi_.clear();
@@ -75,11 +77,12 @@ bool LampPass::reaches(Vec3 lo, Vec3 hi) const {
 }
 
 Program* LampPass::programFor(const DrawEntry& e) {
-    int key = e.pattern | (e.texture ? 4 : 0) | int(lamps_.size()) << 3;
+    int key = e.pattern | (e.texture ? 4 : 0) | (perPixel_ ? 8 : 0) | int(lamps_.size()) << 4;
     auto& p = programs_[key];
     if (!p) {
         std::string defines = "#version 330 core\n#define PATTERN " + std::to_string(key & 3) + "\n#define TEXTURED " +
-                              std::to_string((key >> 2) & 1) + "\n#define LAMPS " + std::to_string(lamps_.size()) + "\n";
+                              std::to_string((key >> 2) & 1) + "\n#define PER_PIXEL " + std::to_string((key >> 3) & 1) +
+                              "\n#define LAMPS " + std::to_string(lamps_.size()) + "\n";
         std::string vs = defines + shaders::kLampVertex, fs = defines + shaders::kLampFragment;
         p = std::make_unique<Program>();
         if (!p->build(vs.c_str(), fs.c_str(), error_)) return nullptr;

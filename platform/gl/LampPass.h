@@ -37,7 +37,8 @@ public:
 
     // Takes this frame's lamps (nearest first; at most kMaxLocalLights are used) and works out the
     // world box and screen rectangle they reach, for a `width` x `height` picture.
-    void prepare(const std::vector<Lamp>& lamps, const glm::mat4& viewProj, int width, int height);
+    // `perPixel` false works the light out at the vertices instead (cheap, coarse).
+    void prepare(const std::vector<Lamp>& lamps, const glm::mat4& viewProj, int width, int height, bool perPixel = true);
     // True when some lamp reaches something on screen.
     bool active() const { return !lamps_.empty() && rectW_ > 0 && rectH_ > 0; }
     // True when a box of world space is within some lamp's reach.
@@ -54,6 +55,7 @@ private:
 
     std::vector<Lamp> lamps_;
     std::vector<Vec3> boxLo_, boxHi_;
+    bool perPixel_ = true;
     int rectX_ = 0, rectY_ = 0, rectW_ = 0, rectH_ = 0;
     std::map<int, std::unique_ptr<Program>> programs_;
     std::string error_;

@@ -227,7 +227,7 @@ void SceneRenderer::draw(Scene& scene, int width, int height) {
         lamp.coneCos = l->type == Light::Type::Spot ? std::cos(glm::radians(std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f)) : -2.0f;
         f.lamps.push_back(lamp);
     }
-    lamps_.prepare(f.lamps, f.viewProj, width, height);
+    lamps_.prepare(f.lamps, f.viewProj, width, height, quality.pixelLamps);
 
     // Renderers: static ones go to the batches, the rest draw one by one.
     std::vector<MeshRenderer*> statics;

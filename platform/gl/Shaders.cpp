@@ -145,10 +145,11 @@ void main() {
 }
 )";
 
-// The lamps' pass, built with PATTERN and TEXTURED defines like the world program: drawn over the
-// opaque world again with the depth test on equal and additive blending, inside the screen
-// rectangle the lamps reach, it adds the surface colour times the lamps' light, less the fog. The
-// vertex stage places the surface exactly as the world program does.
+// The lamps' pass, built with PATTERN, TEXTURED, LAMPS (their count) and PER_PIXEL defines: drawn
+// over the opaque world again with the depth test on equal and additive blending, inside the
+// screen rectangle the lamps reach, it adds the surface colour times the lamps' light, less the
+// fog. The vertex stage places the surface exactly as the world program does. PER_PIXEL 0 works
+// the light out at the vertices (the low quality level): a pixel then costs one multiply.
 const char* const kLampVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -158,29 +159,6 @@ uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProj;
 uniform vec4 uColor;
-invariant gl_Position;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUv;
-out vec3 vBase;
-void main() {
-    vec4 world = uModel * vec4(aPos, 1.0);
-    gl_Position = uViewProj * world;
-    vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
-    vUv = aUv;
-    vBase = (uColor * aColor).rgb;
-}
-)";
-
-const char* const kLampFragment = R"(
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUv;
-in vec3 vBase;
-out vec4 fragColor;
-uniform sampler2D uTexture;
-uniform sampler2D uNoise;
 uniform vec3 uCameraPos;
 uniform float uFogStart;
 uniform float uFogEnd;
@@ -191,11 +169,73 @@ uniform vec3 uLightColor[LAMPS];
 uniform float uLightRange[LAMPS];  // 1 / reach, metres
 uniform float uLightCos[LAMPS];    // cosine of the half cone; -2 for a point light
 uniform float uLightEdge[LAMPS];   // 1 / width of the cone's soft edge in cosine
+invariant gl_Position;
+out vec2 vUv;
+out vec3 vBase;
+#if PER_PIXEL
+out vec3 vWorld;
+out vec3 vNormal;
+#endif
+
+// The lamps' light on a surface at `world` facing along `n`, less the fog.
+vec3 lampLight(vec3 world, vec3 n) {
+    // Meshes come with either winding: light the side that faces the camera.
+    if (dot(n, uCameraPos - world) < 0.0) n = -n;
+    vec3 light = vec3(0.0);
+    for (int i = 0; i < LAMPS; ++i) {
+        vec3 d = uLightPos[i] - world;
+        float inverse = inversesqrt(max(dot(d, d), 1e-8));
+        vec3 l = d * inverse;
+        float fall = clamp(1.0 - uLightRange[i] / inverse, 0.0, 1.0);
+        // A point light's cosine limit of -2 and edge of 1 leave its cone factor at 1.
+        float cone = clamp((dot(-l, uLightDir[i]) - uLightCos[i]) * uLightEdge[i], 0.0, 1.0);
+        light += uLightColor[i] * (fall * fall * cone * (0.25 + 0.75 * max(dot(n, l), 0.0)));
+    }
+    float fog = clamp((length(world - uCameraPos) - uFogStart) / max(uFogEnd - uFogStart, 1e-3), 0.0, 1.0);
+    return light * (1.0 - fog * fog * (3.0 - 2.0 * fog));
+}
+
+void main() {
+    vec4 world = uModel * vec4(aPos, 1.0);
+    gl_Position = uViewProj * world;
+    vUv = aUv;
+    vBase = (uColor * aColor).rgb;
+#if PER_PIXEL
+    vWorld = world.xyz;
+    vNormal = uNormalMatrix * aNormal;
+#else
+    vBase *= lampLight(world.xyz, normalize(uNormalMatrix * aNormal));
+#endif
+}
+)";
+
+const char* const kLampFragment = R"(
+in vec2 vUv;
+in vec3 vBase;
+#if PER_PIXEL
+in vec3 vWorld;
+in vec3 vNormal;
+#endif
+out vec4 fragColor;
+uniform sampler2D uTexture;
+uniform sampler2D uNoise;
+uniform vec3 uCameraPos;
+uniform float uFogStart;
+uniform float uFogEnd;
+#if PER_PIXEL
+uniform vec3 uLightPos[LAMPS];
+uniform vec3 uLightDir[LAMPS];
+uniform vec3 uLightColor[LAMPS];
+uniform float uLightRange[LAMPS];
+uniform float uLightCos[LAMPS];
+uniform float uLightEdge[LAMPS];
+#endif
 void main() {
     vec3 base = vBase;
 #if TEXTURED
     base *= texture(uTexture, vUv).rgb;
 #endif
+#if PER_PIXEL
 #if PATTERN == 1
     base *= vec3(0.84 + 0.26 * texture(uNoise, vWorld.xz * (1.5 / 64.0)).r);
 #elif PATTERN == 2
@@ -213,13 +253,13 @@ void main() {
         float inverse = inversesqrt(max(dot(d, d), 1e-8));
         vec3 l = d * inverse;
         float fall = clamp(1.0 - uLightRange[i] / inverse, 0.0, 1.0);
-        // A point light's cosine limit of -2 and edge of 1 leave its cone factor at 1.
         float cone = clamp((dot(-l, uLightDir[i]) - uLightCos[i]) * uLightEdge[i], 0.0, 1.0);
         light += uLightColor[i] * (fall * fall * cone * (0.25 + 0.75 * max(dot(n, l), 0.0)));
     }
     float fog = clamp((length(vWorld - uCameraPos) - uFogStart) / max(uFogEnd - uFogStart, 1e-3), 0.0, 1.0);
-    fog = fog * fog * (3.0 - 2.0 * fog);
-    fragColor = vec4(base * light * (1.0 - fog), 1.0);
+    base *= light * (1.0 - fog * fog * (3.0 - 2.0 * fog));
+#endif
+    fragColor = vec4(base, 1.0);
 }
 )";
 

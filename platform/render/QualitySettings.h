@@ -20,6 +20,9 @@ struct QualityLevel {
     // Surfaces drawn with their patterns (grass, asphalt); off draws plain colours, the cheapest
     // shading for software renderers.
     bool patternedSurfaces = true;
+    // Lamps (head lamps, a garage's lights) worked out for every pixel they reach; off works them
+    // out at the corners of the surfaces they reach, which costs next to nothing per pixel.
+    bool pixelLamps = true;
 };
 
 class QualitySettings : public EngineService {
