@@ -160,9 +160,15 @@ bool PrefStore::holdProfileLock() {
     return false;
 }
 
-void PrefStore::mergeUnderThisRun(const PrefValues& fileValues) {
+void PrefStore::mergeFileValues(const PrefValues& fileValues) {
+    // Everything written before the file could be read was worked out from absent values (a start
+    // grant on a "new" profile, a fuel top-up of an "empty" tank), so the file's value wins for
+    // every key it holds; a key the file lacks keeps this run's value. A write still waiting for
+    // such a key carries the file's value instead, so it lands (and is acknowledged) as the file has it.
     for (const auto& [key, value] : fileValues) {
-        if (!writtenThisRun_.count(key)) values_[key] = value;
+        values_[key] = value;
+        auto p = pending_.find(key);
+        if (p != pending_.end()) p->second.value = value;
     }
 }
 
@@ -180,7 +186,7 @@ bool PrefStore::loadAndMerge(Lock& lock, int busyMs) {
     lock.lock();
 
     if (outcome == FileOutcome::Ok) {
-        mergeUnderThisRun(fileValues);
+        mergeFileValues(fileValues);
         loaded_ = true;
         if (!readOnlyCopy_ && status_.problem != SaveProblem::None && pending_.empty()) cleared();
         changed_.notify_all();
@@ -191,7 +197,7 @@ bool PrefStore::loadAndMerge(Lock& lock, int busyMs) {
         return false;
     }
     // Damaged: show what still reads at once; the new store gets it once the old file is aside.
-    mergeUnderThisRun(rescued);
+    mergeFileValues(rescued);
     if (readOnly) {
         loaded_ = true;
         log_.error("preference store " + path_ + " is damaged (" + detail + "); this read-only copy kept " +
@@ -206,7 +212,7 @@ bool PrefStore::loadAndMerge(Lock& lock, int busyMs) {
         return false;
     }
     for (const auto& [key, value] : rescued) {
-        if (!writtenThisRun_.count(key) && !pending_.count(key)) pending_[key] = Pending{value, 0};
+        if (!pending_.count(key)) pending_[key] = Pending{value, 0};
     }
     status_.movedAsidePath = aside;
     status_.recoveredValues = rescuedCount;
@@ -324,7 +330,6 @@ void PrefStore::write(std::string_view key, PrefValue value) {
     } else {
         it->second = value;
     }
-    writtenThisRun_.emplace(key);
     auto p = pending_.find(key);
     if (p == pending_.end()) {
         pending_.emplace(std::string(key), Pending{std::move(value), seq});

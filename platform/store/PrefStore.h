@@ -7,8 +7,9 @@
 // and is retried off the frame by a background writer, in order, and acknowledged when it lands;
 // no write holds up a frame for more than a few milliseconds.
 //
-// Nothing is written before the file's values were read; then the file's values are merged under
-// the keys written this run. One process writes a profile: a second copy plays from a read-only
+// Nothing is written before the file's values were read; then the file's value wins for every key
+// it holds (what was written meanwhile was worked out from absent values), and keys it lacks keep
+// this run's value. One process writes a profile: a second copy plays from a read-only
 // copy. A damaged file is moved aside and every row that still reads goes into the new store.
 #pragma once
 
@@ -17,7 +18,6 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -92,7 +92,8 @@ private:
     // Takes the profile's lock if not yet held; false (with the problem noted) when it cannot.
     bool holdProfileLock();
     void becomeReadOnlyCopy();
-    void mergeUnderThisRun(const PrefValues& fileValues);
+    // Takes in the values read from the file once it could be read: they win over this run's.
+    void mergeFileValues(const PrefValues& fileValues);
     // Records why saving fails (one log line per new problem) and its clearing.
     void noteProblem(SaveProblem problem, const std::string& detail);
     void cleared();
@@ -109,7 +110,6 @@ private:
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;
     PrefValues values_;
-    std::set<std::string, std::less<>> writtenThisRun_;
     std::map<std::string, Pending, std::less<>> pending_;
     std::uint64_t writeSeq_ = 0;
     std::uint64_t savedThrough_ = 0;

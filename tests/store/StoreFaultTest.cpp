@@ -54,9 +54,10 @@ protected:
     bd::Log log;
 };
 
-// A store that cannot be read at start writes nothing; once it reads, this run's keys go over the
-// file's values and every other key keeps the file's value.
-TEST_F(StoreFaultTest, UnreadableAtStartWritesNothingThenMergesThisRunsKeys) {
+// A store that cannot be read at start writes nothing; once it reads, the file's values win over
+// what the scenes wrote meanwhile from absent values (the start's fuel top-up of an "empty" tank),
+// and keys the file lacks keep this run's value.
+TEST_F(StoreFaultTest, UnreadableAtStartWritesNothingThenKeepsTheFilesValues) {
     struct Case {
         const char* name;
         bool walMode;
@@ -89,10 +90,11 @@ TEST_F(StoreFaultTest, UnreadableAtStartWritesNothingThenMergesThisRunsKeys) {
             EXPECT_FALSE(store.status().loaded);
             EXPECT_NE(store.status().problem, bd::SaveProblem::None);
             // What the scenes write at start while nothing was read.
+            store.setFloat("moneycoun", 27000.0f);
             store.setFloat("fuelcoun", 20.0f);
             store.setInt("exprVal", 3);
             EXPECT_EQ(store.getFloat("fuelcoun"), 20.0f);
-            EXPECT_EQ(store.unsavedCount(), 2u);
+            EXPECT_EQ(store.unsavedCount(), 3u);
             EXPECT_EQ(store.savedThrough(), 0u);
             EXPECT_EQ(c.fileWhileFaulty(), seededRows());
 
@@ -102,9 +104,10 @@ TEST_F(StoreFaultTest, UnreadableAtStartWritesNothingThenMergesThisRunsKeys) {
             EXPECT_EQ(store.status().problem, bd::SaveProblem::None);
             EXPECT_EQ(store.getFloat("moneycoun"), 987654.0f);
             EXPECT_EQ(store.getInt("whelmat"), 2);
-            EXPECT_EQ(store.getFloat("fuelcoun"), 20.0f);
+            EXPECT_EQ(store.getFloat("fuelcoun"), 80.0f);
+            EXPECT_EQ(store.getInt("exprVal"), 3);
         }
-        const StoredRows expected = {{"moneycoun", 987654.0}, {"whelmat", 2}, {"fuelcoun", 20.0},
+        const StoredRows expected = {{"moneycoun", 987654.0}, {"whelmat", 2}, {"fuelcoun", 80.0},
                                      {"nametype", std::string("Saman")}, {"exprVal", 3}};
         EXPECT_EQ(readStoreFile(file()), expected);
         EXPECT_NE(log.history().find("writable again; all values saved"), std::string::npos);
