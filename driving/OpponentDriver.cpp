@@ -15,14 +15,20 @@
 void OpponentDriver::start() {
     chosen_ = static_cast<std::size_t>(-1);
     const std::string code = progress::get(prefs(), progress::keys::routeName);
+    // The path of the stored code; for a code no route has, the path of the route the board falls
+    // back to; else the first.
+    std::size_t fallback = paths.size();
     for (std::size_t i = 0; i < paths.size(); ++i) {
         if (paths[i].waypoints.size() < 2) continue;
         if (chosen_ >= paths.size()) chosen_ = i;
+        if (paths[i].code == kFallbackCode && fallback == paths.size()) fallback = i;
         if (paths[i].code == code) {
             chosen_ = i;
+            fallback = paths.size();
             break;
         }
     }
+    if (fallback < paths.size()) chosen_ = fallback;
     follower_.setPath(path() ? path()->waypoints : std::vector<bd::Vec3>{});
     if (traffic.empty())
         for (const bd::RigidBody* b : scene().findAll<bd::RigidBody>())

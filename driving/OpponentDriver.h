@@ -19,8 +19,11 @@ class VELK_VButton;
 
 class OpponentDriver : public bd::Component {
 public:
+    // Code of the path driven when the stored route code is no route's (the route board's fallback).
+    static constexpr const char* kFallbackCode = "fallback";
+
     struct Path {
-        // The route code the path was planned for (empty: any).
+        // The route code the path was planned for (empty: any; kFallbackCode: the fallback route).
         std::string code;
         // Points on the left lane, in driving order, metres.
         std::vector<bd::Vec3> waypoints;
@@ -31,7 +34,8 @@ public:
     // The pedals this driver presses (hold buttons, not on screen).
     VELK_VButton* accelerator = nullptr;
     VELK_VButton* brake = nullptr;
-    // The candidate paths; at start the one for the stored route code is chosen, else the first.
+    // The candidate paths; at start the one for the stored route code is chosen, else the fallback
+    // route's, else the first.
     std::vector<Path> paths;
     // Speed on the open road, km/h.
     float cruiseSpeed = 55.0f;

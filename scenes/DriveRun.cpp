@@ -145,9 +145,13 @@ TripReport DriveSession::report(double wallSeconds) const {
     r.panel = s.panel;
     const Autopilot* ap = s.parts.autopilot;
     const bool inBay = ap ? ap->arrived() : s.tripComplete;
-    r.terminalReached = inBay && (s.tripComplete || !s.parts.routeObjectOpen);
+    // The trip must end at the route's own stand: a panel naming another one is a trip ended early.
+    const bool rightStand = !s.tripComplete || s.panel.find(s.terminal) != std::string::npos;
+    r.terminalReached = inBay && (s.tripComplete || !s.parts.routeObjectOpen) && rightStand;
     if (!r.terminalReached) {
-        if (s.gameOver)
+        if (!rightStand)
+            r.why = "the trip ended at another stand (" + s.panel + ")";
+        else if (s.gameOver)
             r.why = "game over - no fuel";
         else if (!s.started)
             r.why = "the driving scene did not load";
@@ -270,10 +274,10 @@ int driveAll(const DriveOptions& options, const std::string& dataDir, std::ostre
     std::vector<TripReport> reports;
     std::ostringstream quiet;
     out << std::left << std::setw(15) << "code" << std::setw(23) << "board" << std::setw(14) << "terminal"
-        << std::right << std::setw(8) << "km" << std::setw(8) << "game s" << std::setw(8) << "opp s" << std::setw(7)
+        << std::right << std::setw(8) << "km" << std::setw(8) << "game s" << std::setw(8) << "opp s" << std::setw(6) << "/opp" << std::setw(7)
         << "stops" << std::setw(8) << "fares" << std::setw(6) << "fuel+" << std::setw(6) << "hits" << std::setw(8)
         << "x real" << "  result\n";
-    double game = 0.0, wall = 0.0;
+    double game = 0.0, wall = 0.0, slowest = 0.0;
     for (const std::string& code : allDriveCodes()) {
         // A fresh profile for each route: the store of a previous run is cleared first.
         const std::filesystem::path profile = root / code;
@@ -287,18 +291,21 @@ int driveAll(const DriveOptions& options, const std::string& dataDir, std::ostre
         wall += r.wallTime;
         good += r.ok() ? 1 : 0;
         collisions += r.collisions;
+        if (r.opponentTime > 0) slowest = std::max(slowest, r.gameTime / r.opponentTime);
         std::ostringstream stops;
         stops << r.stopsServed << "/" << r.stopsPlanned;
         out << std::left << std::setw(15) << code << std::setw(23) << r.board.substr(0, 22) << std::setw(14)
             << r.terminal.substr(0, 13) << std::right << std::fixed << std::setprecision(2) << std::setw(8)
             << r.distance / 1000.0 << std::setprecision(0) << std::setw(8) << r.gameTime << std::setw(8)
-            << (r.opponentTime < 0 ? 0.0 : r.opponentTime) << std::setw(7) << stops.str() << std::setw(8) << r.fares
+            << (r.opponentTime < 0 ? 0.0 : r.opponentTime) << std::setw(6) << std::setprecision(2)
+            << (r.opponentTime > 0 ? r.gameTime / r.opponentTime : 0.0) << std::setprecision(0) << std::setw(7) << stops.str() << std::setw(8) << r.fares
             << std::setw(6) << r.fuelBought << std::setw(6) << r.collisions << std::setw(8) << r.speedRatio() << "  "
             << (r.ok() ? "ok" : "FAILED: " + (r.terminalReached ? std::string("stops missed") : r.why)) << "\n";
     }
     const std::size_t total = allDriveCodes().size();
     out << good << " / " << total << " routes reached their terminal with every stop served; " << collisions
-        << " collisions; " << std::fixed << std::setprecision(0) << game << " s of game time in " << std::setprecision(1)
+        << " collisions; at most " << std::fixed << std::setprecision(2) << slowest
+        << " times the opponent's time; " << std::fixed << std::setprecision(0) << game << " s of game time in " << std::setprecision(1)
         << wall << " s (" << std::setprecision(0) << (wall > 0 ? game / wall : 0.0) << "x real time)\n";
     return good == int(total) ? 0 : 1;
 }

@@ -11,6 +11,7 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/StaticCollider.h"
 #include "platform/physics/WheelCollider.h"
+#include "progress/ProgressKeys.h"
 #include "scenes/BusModel.h"
 #include "tests/scenes/SceneFixture.h"
 
@@ -118,6 +119,22 @@ TEST_F(Opponent, StandsBehindABusInItsLane) {
     EXPECT_GT(gap, 3.0f);
     EXPECT_LT(gap, 25.0f);
     EXPECT_LT(glm::length(body.velocity()), 0.05f) << "never pushed";
+}
+
+// The path of the stored route code; a code no route has takes the fallback route's path, as the
+// route board lays out the fallback route for it.
+TEST_F(Opponent, DrivesThePathOfTheStoredRouteOrTheFallbackRoute) {
+    const auto straight = pathOf({200}, {});
+    const auto bend = pathOf({50, 100}, {{90.0f, 40.0f}});
+    build(straight);
+    for (auto [code, wantBend] : {std::pair{"r2b", false}, std::pair{"no-such-route", true}, std::pair{"", true}}) {
+        progress::set(engine->prefs(), progress::keys::routeName, std::string(code));
+        driver->paths = {{"r2b", straight}, {OpponentDriver::kFallbackCode, bend}};
+        driver->placeAtStart = false;
+        driver->start();
+        ASSERT_NE(driver->path(), nullptr);
+        EXPECT_EQ(driver->path()->code, wantBend ? OpponentDriver::kFallbackCode : "r2b") << "stored '" << code << "'";
+    }
 }
 
 // The override steers this bus alone: the player's class-wide wheel value is ignored, and the
