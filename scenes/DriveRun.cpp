@@ -18,6 +18,7 @@
 #include "platform/render/TextMesh.h"
 #include "platform/ui/Graphic.h"
 #include "progress/ProgressKeys.h"
+#include "route/conbush.h"
 #include "route/gamecounvh.h"
 #include "scenes/IslandCache.h"
 #include "scenes/RouteAutopilot.h"
@@ -164,8 +165,9 @@ TripReport DriveSession::report(double wallSeconds) const {
     }
     r.gameTime = engine_.time().time() - s.startTime;
     r.wallTime = wallSeconds;
-    r.stopsPlanned = s.parts.stops;
-    r.stopsServed = ap ? ap->stopsServed() : 0;
+    // Served as the stops themselves count it, whoever drove.
+    r.stopsPlanned = int(s.parts.stops.size());
+    for (const conbush* stop : s.parts.stops) r.stopsServed += stop->busloadh == 1 ? 1 : 0;
     r.fares = s.fares;
     bd::PrefStore& prefs = engine_.prefs();
     r.playerCheckpoints = progress::get(prefs, keys::exprCou);

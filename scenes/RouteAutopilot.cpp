@@ -22,6 +22,7 @@
 #include "progress/ProgressKeys.h"
 #include "route/conbush.h"
 #include "route/gamecounvh.h"
+#include "scenes/BusModel.h"
 #include "scenes/DrivingHud.h"
 #include "scenes/IslandCache.h"
 #include "world/RoutePlanner.h"
@@ -35,7 +36,7 @@ class ScenePresses : public bd::Component, public AutopilotControls {
 public:
     lightcontrolh* lamps = nullptr;
     gamecounvh* fuelPanel = nullptr;
-    std::vector<conbush*> stops;
+    std::vector<const conbush*> stops;
 
     bool doorOpen() const override { return lamps && lamps->doorBus && lamps->doorBus->activeSelf(); }
     void setDoor(bool open) override {
@@ -148,7 +149,6 @@ AutopilotParts attachAutopilot(bd::Scene& scene, bool drive) {
     for (const char* road : {"roads", "groundCollider"})
         if (bd::SceneObject* o = scene.find(road)) recorder.road.push_back(o);
     parts.recorder = &recorder;
-    if (!drive) return parts;
 
     const Island* island = loadedIsland();
     if (!island) {
@@ -164,10 +164,43 @@ AutopilotParts attachAutopilot(bd::Scene& scene, bool drive) {
         scene.engine().log().error("autopilot: route '" + code + "' cannot be driven: " + plan.problem);
         return parts;
     }
+    const std::vector<bd::Vec3> path = lanePath(w, plan);
+
+    // Halts in driving order, at the distance along the path of their volume's centre.
+    PathFollower along;
+    along.setPath(path);
+    const bd::SceneObject* routeObject = scene.find("whelRod" + std::to_string(plan.object));
+    parts.routeObjectOpen = routeObject && routeObject->activeSelf() && row->whelRod.has_value();
+    std::vector<Autopilot::Halt> halts;
+    if (parts.routeObjectOpen) {
+        const auto stopObjects = childrenNamed(scene, routeObject, "stop");
+        for (std::size_t k = 0; k < plan.stops.size(); ++k) {
+            const std::size_t i = std::size_t(plan.stops[k]);
+            auto* stop = i < stopObjects.size() ? stopObjects[i]->getComponent<conbush>() : nullptr;
+            if (!stop) continue;
+            const float d = float(plan.stopDistances[k]);
+            halts.push_back({Autopilot::HaltKind::BusStop,
+                             along.distanceOf(stopObjects[i]->transform().position(), d - 60.0f, d + 60.0f),
+                             int(parts.stops.size())});
+            parts.stops.push_back(stop);
+        }
+        const auto stations = childrenNamed(scene, routeObject, "gasStation");
+        for (std::size_t k = 0; k < plan.gasStations.size(); ++k) {
+            const std::size_t i = std::size_t(plan.gasStations[k]);
+            if (i >= stations.size()) continue;
+            const float d = float(plan.gasStationDistances[k]);
+            halts.push_back({Autopilot::HaltKind::GasStation,
+                             along.distanceOf(stations[i]->transform().position(), d - 60.0f, d + 60.0f), -1});
+        }
+    }
+    halts.push_back({Autopilot::HaltKind::Terminal, along.length() - 2.0f, -1});
+    std::stable_sort(halts.begin(), halts.end(), [](const Autopilot::Halt& a, const Autopilot::Halt& b) { return a.at < b.at; });
+    if (!drive) return parts;
 
     auto& presses = bus->addComponent<ScenePresses>();
     presses.lamps = bus->getComponent<lightcontrolh>();
     presses.fuelPanel = scene.findFirstActive<gamecounvh>();
+    presses.stops = parts.stops;
     auto& ap = bus->addComponent<Autopilot>();
     ap.controller = cc;
     ap.accelerator = componentOn<VELK_VButton>(scene, "accelerator");
@@ -179,40 +212,9 @@ AutopilotParts attachAutopilot(bd::Scene& scene, bool drive) {
         if (bd::SceneObject* o = scene.find(name)) ap.playerControls.push_back(o);
     for (bd::RigidBody* b : scene.findAll<bd::RigidBody>())
         if (&b->object() != bus) ap.traffic.push_back(b);
-    ap.path = lanePath(w, plan);
-
-    // Halts in driving order, at the distance along the path of their volume's centre.
-    PathFollower along;
-    along.setPath(ap.path);
-    const bd::SceneObject* routeObject = scene.find("whelRod" + std::to_string(plan.object));
-    parts.routeObjectOpen = routeObject && routeObject->activeSelf() && row->whelRod.has_value();
-    std::vector<Autopilot::Halt> halts;
-    if (parts.routeObjectOpen) {
-        const auto stopObjects = childrenNamed(scene, routeObject, "stop");
-        for (std::size_t k = 0; k < plan.stops.size(); ++k) {
-            const std::size_t i = std::size_t(plan.stops[k]);
-            if (i >= stopObjects.size()) continue;
-            const float d = float(plan.stopDistances[k]);
-            halts.push_back({Autopilot::HaltKind::BusStop,
-                             along.distanceOf(stopObjects[i]->transform().position(), d - 60.0f, d + 60.0f),
-                             int(presses.stops.size())});
-            presses.stops.push_back(stopObjects[i]->getComponent<conbush>());
-        }
-        const auto stations = childrenNamed(scene, routeObject, "gasStation");
-        for (std::size_t k = 0; k < plan.gasStations.size(); ++k) {
-            const std::size_t i = std::size_t(plan.gasStations[k]);
-            if (i >= stations.size()) continue;
-            const float d = float(plan.gasStationDistances[k]);
-            halts.push_back({Autopilot::HaltKind::GasStation,
-                             along.distanceOf(stations[i]->transform().position(), d - 60.0f, d + 60.0f), -1});
-        }
-        parts.stops = int(presses.stops.size());
-        parts.gasStations = int(stations.size() < plan.gasStations.size() ? stations.size() : plan.gasStations.size());
-    }
-    halts.push_back({Autopilot::HaltKind::Terminal, along.length() - 2.0f, -1});
-    std::stable_sort(halts.begin(), halts.end(), [](const Autopilot::Halt& a, const Autopilot::Halt& b) { return a.at < b.at; });
+    ap.path = path;
     ap.halts = std::move(halts);
-    ap.wheelbase = 7.8f;
+    ap.wheelbase = BusModel::kWheelbase;
     parts.autopilot = &ap;
 
     // The HUD control that gives the bus back to the autopilot (or takes it), under the camera button.

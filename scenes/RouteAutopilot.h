@@ -6,27 +6,28 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace bd {
 class Scene;
 }
 class Autopilot;
 class TripRecorder;
+class conbush;
 
 namespace scenes {
 
 struct AutopilotParts {
     Autopilot* autopilot = nullptr;
     TripRecorder* recorder = nullptr;
-    // Stops, stations and the terminal the route meets, as planned.
-    int stops = 0;
-    int gasStations = 0;
+    // The bus stops the route meets, in driving order.
+    std::vector<const conbush*> stops;
     // The route's path was planned and the route object is open (false for "r0": no stops).
     bool routeObjectOpen = false;
 };
 
-// The trip recorder on the player's bus, and the autopilot too when `drive` is set (then driving;
-// otherwise it is not added). Call after the scene's start routines ran, so the route is laid out.
+// The trip recorder on the player's bus and the route's stops, and the autopilot too when `drive`
+// is set (then driving; otherwise it is not added). Call after the scene's start routines ran, so the route is laid out.
 AutopilotParts attachAutopilot(bd::Scene& scene, bool drive);
 
 }  // namespace scenes

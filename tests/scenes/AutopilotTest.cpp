@@ -12,6 +12,7 @@
 #include "platform/core/Scene.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/StaticCollider.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "progress/ProgressKeys.h"
@@ -101,6 +102,36 @@ TEST_F(AutopilotTrip, BuysFuelWhenTheTankWouldNotLast) {
     EXPECT_GT(r.fuelBought, 70.0f);
     EXPECT_EQ(r.stopsServed, r.stopsPlanned);
     EXPECT_NEAR(r.balanceAfter, r.balanceBefore + r.fares - 10.0f * r.fuelBought, 1.0f) << "Rs 10 a unit";
+}
+
+// Without the autopilot the report counts what the player did: a stop served by hand, and a drive
+// that ran out of time on the way.
+TEST_F(AutopilotTrip, TheReportCountsThePlayersOwnStops) {
+    scenes::DriveSession session(*engine, {.code = "r2g", .timeLimit = 20});
+    ASSERT_TRUE(session.start());
+    scene = &engine->scene();
+    EXPECT_EQ(scene->findFirstActive<Autopilot>(), nullptr);
+    bd::SceneObject* stop = scene->find("whelRod0")->findChild("stop");
+    const bd::Placement at = stop->findChild("transformMod")->transform().placement();
+    bd::SceneObject& bus = *scene->find("bus");
+    bus.transform().setPosition(at.position + glm::vec3(0, 0.2f, 0));
+    bus.transform().setRotation(at.rotation);
+    for (const auto& o : scene->objects())
+        if (o->name == "door" && o->activeInHierarchy()) {
+            o->getComponent<bd::Button>()->click();
+            break;
+        }
+    while (!session.finished()) {
+        engine->frame(0.1);
+        session.watch();
+    }
+    const scenes::TripReport r = session.report(1.0);
+    EXPECT_EQ(r.stopsPlanned, 5);
+    EXPECT_EQ(r.stopsServed, 1);
+    EXPECT_FLOAT_EQ(r.fares, 100.0f);
+    EXPECT_FALSE(r.terminalReached);
+    EXPECT_EQ(r.why, "time limit");
+    EXPECT_FALSE(r.ok());
 }
 
 class AutopilotOnFlatGround : public SceneTest {
