@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/CommandLine.h"
+#include "driving/BusControls.h"
 #include "platform/core/Engine.h"
 #include "platform/core/HeadlessRunner.h"
 #include "platform/gl/Window.h"
@@ -104,6 +105,7 @@ int main(int argc, char** argv) {
     wc.height = options.height;
     wc.fullscreen = options.fullscreen;
     wc.offscreen = !options.screenshot.empty();
+    wc.controls = busControls();
     auto window = bd::Window::open(engine, wc, error);
     if (!window) {
         engine.log().error("busdrive: " + error);

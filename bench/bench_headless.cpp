@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "driving/BusControls.h"
 #include "platform/core/Engine.h"
 #include "platform/input/ControlPresser.h"
 #include "progress/ProgressKeys.h"
@@ -38,7 +39,7 @@ int main() {
         double build = secondsSince(t0);
         if (round == 0) firstBuild = build;
         else laterBuild = std::min(laterBuild, build);
-        bd::ControlPresser presser;
+        bd::ControlPresser presser{busControls().bindings};
         presser.inputDown(engine.scene(), "W");
         auto t1 = Clock::now();
         for (int i = 0; i < kFrames; ++i) engine.frame(1.0 / 60.0);

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "driving/BusControls.h"
 #include "platform/app/SceneLoader.h"
 #include "platform/core/Engine.h"
 #include "platform/gl/Window.h"
@@ -80,6 +81,7 @@ struct Stage {
         engine = std::make_unique<bd::Engine>(config);
         bd::WindowConfig wc;
         wc.offscreen = true;
+        wc.controls = busControls();
         std::string error;
         auto opened = bd::Window::open(*engine, wc, error);
         if (!opened) {

@@ -5,7 +5,6 @@
 
 #include "driving/VELK_VButton.h"
 #include "driving/steeringwhl.h"
-#include "equipment/lightcontrolh.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/input/SteeringRates.h"
@@ -13,8 +12,9 @@
 #include "platform/physics/WheelCollider.h"
 #include "platform/ui/Graphic.h"
 #include "progress/ProgressKeys.h"
-#include "route/conbush.h"
-#include "route/managergol.h"
+#include "progress/conbushValues.h"
+#include "progress/lightcontrolhValues.h"
+#include "progress/managergolValues.h"
 
 namespace {
 bool isFront(VELK_CarController::WheelType t) {
@@ -44,7 +44,7 @@ void VELK_CarController::update() {
     const float speed = CurrentSpeed();
     if (speedText)
         speedText->text = std::to_string(static_cast<long long>(speed)) + (speedUnit == SpeedUnit::Imperial ? imp : met);
-    if (publishesSpeed) conbush::sped = speed;
+    if (publishesSpeed) conbushValues::sped = speed;
 }
 
 float VELK_CarController::steerShare(float speed) const {
@@ -80,9 +80,9 @@ void VELK_CarController::fixedUpdate() {
         if (handBrakeButton->value) {
             motor = 0.0f;
             handBrake = true;
-            lightcontrolh::isSlowing = 1;
+            lightcontrolhValues::isSlowing = 1;
         } else {
-            lightcontrolh::isSlowing = 0;
+            lightcontrolhValues::isSlowing = 0;
         }
     }
     Move(motor, steer, handBrake);
@@ -152,7 +152,7 @@ void VELK_CarController::VisualizeWheel(const Wheel& wheel) {
 void VELK_CarController::resetLoc() {
     if (resetPan) resetPan->setActive(false);
     changRen();
-    managergol::showClk = 1;
+    managergolValues::showClk = 1;
 }
 
 void VELK_CarController::changRen() {

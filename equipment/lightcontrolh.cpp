@@ -9,7 +9,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/render/MeshRenderer.h"
 #include "progress/ProgressKeys.h"
-#include "route/conbush.h"
+#include "progress/conbushValues.h"
 
 namespace {
 
@@ -215,7 +215,7 @@ void lightcontrolh::doorOpen() {
     setShown(doorBusOpn, false);
     setShown(doorButtonLow, false);
     setShown(doorButtonClk, true);
-    conbush::doorOpen = 1;
+    conbushValues::doorOpen = 1;
 }
 
 void lightcontrolh::doorClk() {
@@ -223,7 +223,7 @@ void lightcontrolh::doorClk() {
     setShown(doorBusOpn, true);
     setShown(doorButtonLow, true);
     setShown(doorButtonClk, false);
-    conbush::doorOpen = 0;
+    conbushValues::doorOpen = 0;
 }
 
 void lightcontrolh::carTravl() { setShown(resetPan, true); }

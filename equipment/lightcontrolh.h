@@ -9,13 +9,15 @@
 
 #include "platform/core/Component.h"
 #include "platform/render/Material.h"
+#include "progress/lightcontrolhValues.h"
 
 namespace bd {
 class MeshRenderer;
 class SceneObject;
 }  // namespace bd
 
-class lightcontrolh : public bd::Component {
+// lightcontrolh::isSlowing is the class-wide value of lightcontrolhValues.
+class lightcontrolh : public bd::Component, public lightcontrolhValues {
 public:
     // Lamp looks by entry (at least 11): 0/1 rear slow lamps unlit/lit, 2/3 front main lamp,
     // 4/5 head lamps, 6 rear combined unlit, 7 rear combined lit as slow lamps, 8 rear combined lit
@@ -104,8 +106,6 @@ public:
     bd::SceneObject* backName2 = nullptr;        // "bnm2"
     bd::SceneObject* roundInner1 = nullptr;      // "rno1"
     bd::SceneObject* roundInner2 = nullptr;      // "rino2"
-    // 1 while the hand-brake pedal is held, 0 while not; written by the bus controller.
-    static inline std::int32_t isSlowing = 0;
     // The reset panel.
     bd::SceneObject* resetPan = nullptr;
 

@@ -1,6 +1,6 @@
 // A bus stop: becomes the reset point when the player bus drives in, and pays 100 rupees into the
-// trip's earnings once the bus stands in it with the door open. Also holds the class-wide speed and
-// door values that the bus controller and the door publish for it.
+// trip's earnings once the bus stands in it with the door open. Reads the class-wide speed and
+// door values that the bus controller and the door publish for it (progress/conbushValues.h).
 #pragma once
 
 #include <cstdint>
@@ -9,19 +9,16 @@
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Transform.h"
+#include "progress/conbushValues.h"
 
 namespace bd {
 class SceneObject;
 class Text;
 }  // namespace bd
 
-class conbush : public bd::Component {
+// conbush::sped and conbush::doorOpen are the class-wide values of conbushValues.
+class conbush : public bd::Component, public conbushValues {
 public:
-    // The player bus's current speed, in the bus controller's speed unit; written every frame.
-    static inline float sped = 0.0f;
-    // 1 while the passenger door is open, 0 while it is closed.
-    static inline std::int32_t doorOpen = 0;
-
     // Hidden when the stop is served (the waiting passengers).
     bd::SceneObject* busraod = nullptr;
     // The trip's earnings, as a whole number, after the stop is served.

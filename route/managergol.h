@@ -5,12 +5,11 @@
 #include <cstdint>
 
 #include "platform/core/Component.h"
+#include "progress/managergolValues.h"
 
-class managergol : public bd::Component {
+// managergol::showClk is the class-wide flag of managergolValues.
+class managergol : public bd::Component, public managergolValues {
 public:
-    // Raised to 1 by the scene loaders and the bus reset, lowered one frame later.
-    static inline std::int32_t showClk = 0;
-
     // Lowers showClk when it is raised.
     void update() override;
 

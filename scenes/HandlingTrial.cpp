@@ -6,6 +6,7 @@
 #include <iomanip>
 #include <memory>
 
+#include "driving/BusControls.h"
 #include "driving/VELK_CarController.h"
 #include "driving/steeringwhl.h"
 #include "platform/core/Engine.h"
@@ -27,7 +28,7 @@ struct Track {
     std::unique_ptr<bd::Engine> engine;
     bd::Scene* scene = nullptr;
     VELK_CarController* bus = nullptr;
-    bd::ControlPresser keys;
+    bd::ControlPresser keys{busControls().bindings};
 
     explicit Track(const std::string& dataDir) {
         engine = std::make_unique<bd::Engine>(bd::EngineConfig{.dataDir = dataDir, .echoLog = false});

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "driving/BusControls.h"
 #include "equipment/expcolt.h"
 #include "menu/menuconl.h"
 #include "menu/sdelocath.h"
@@ -126,7 +127,7 @@ void howToPlay(bd::Scene& scene, bd::SceneObject& canvas, menuconl& m) {
     auto& keysTitle = label(scene, keys, "howtoKeysTitle", "Keyboard", {16, 8}, {300, 32}, 20.0f, true);
     keysTitle.color = color::kAccent;
     float y = 44.0f;
-    for (const bd::Binding& b : bd::defaultBindings()) {
+    for (const bd::Binding& b : busControls().bindings) {
         std::string shown;
         for (const std::string& in : b.inputs)
             if (in.rfind("pad:", 0) != 0) shown += (shown.empty() ? "" : " / ") + in;

@@ -191,7 +191,8 @@ void UiRenderer::draw(Scene& scene, int width, int height, double seconds) {
     end();
 }
 
-void UiRenderer::drawHelp(const std::vector<Binding>& bindings, int width, int height) {
+void UiRenderer::drawHelp(const std::vector<Binding>& bindings, const std::string& pointerHelp, int width,
+                          int height) {
     begin(width, height);
     float k = float(height) / 720.0f;
     screenShape({0, 0}, {float(width), float(height)}, {0, 0, 0, 0.55f}, shaders::kQuadSolid);
@@ -210,8 +211,9 @@ void UiRenderer::drawHelp(const std::vector<Binding>& bindings, int width, int h
         screenText(keys, {lo.x + 330 * k, y}, 19 * k, false, {0.72f, 0.85f, 1.0f, 1.0f});
         y -= rowH;
     }
-    screenText("Mouse or finger: drag the wheel, hold the pedals   F3 frame rate   F11 fullscreen   F12 screenshot",
-               {lo.x + 30 * k, y - rowH * 0.2f}, 17 * k, false, {0.7f, 0.75f, 0.8f, 1.0f});
+    const std::string windowKeys = "F3 frame rate   F11 fullscreen   F12 screenshot";
+    screenText(pointerHelp.empty() ? windowKeys : pointerHelp + "   " + windowKeys, {lo.x + 30 * k, y - rowH * 0.2f},
+               17 * k, false, {0.7f, 0.75f, 0.8f, 1.0f});
     end();
 }
 

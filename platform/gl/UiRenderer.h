@@ -29,8 +29,9 @@ public:
 
     // Draws the scene's canvases over the bound framebuffer; `seconds` paces the caret blink.
     void draw(Scene& scene, int width, int height, double seconds);
-    // Draws the list of key and pad bindings over everything.
-    void drawHelp(const std::vector<Binding>& bindings, int width, int height);
+    // Draws the list of key and pad bindings over everything, with `pointerHelp` (how the pointer
+    // works the controls) and the window's own keys under it.
+    void drawHelp(const std::vector<Binding>& bindings, const std::string& pointerHelp, int width, int height);
     // A small line of text at the bottom-left corner (a hint), faded by `alpha`.
     void drawHint(const std::string& text, int width, int height, float alpha);
     // The frame-rate readout: a small line at the bottom centre, below the controls.

@@ -40,6 +40,8 @@ std::unique_ptr<Window> Window::open(Engine& engine, const WindowConfig& config,
     engine.service<QualitySettings>();
     engine.service<TouchInput>();
     engine.service<FrameClock>();
+    w->presser_ = ControlPresser(config.controls.bindings);
+    w->pointerHelp_ = config.controls.pointerHelp;
     w->offscreen_ = config.offscreen || !displayReachable();
     if (w->offscreen_) {
         // No display to show on: render into an EGL surface of SDL's offscreen driver.
@@ -318,7 +320,7 @@ void Window::drawFrame(Engine& engine) {
     ui_->draw(scene, width_, height_, now);
     uiDrawCalls_ = ui_->drawCalls();
     if (help_) {
-        ui_->drawHelp(presser_.bindings(), width_, height_);
+        ui_->drawHelp(presser_.bindings(), pointerHelp_, width_, height_);
     } else if (!offscreen_ && now - startSeconds_ < kHintSeconds) {
         float alpha = float(std::min(1.0, (kHintSeconds - (now - startSeconds_)) / 2.0));
         ui_->drawHint("F1  Controls", width_, height_, alpha);

@@ -40,6 +40,8 @@ struct WindowConfig {
     // Wait for the display's refresh at the swap.
     bool vsync = true;
     std::string title = "busdrive";
+    // The game's keyboard and gamepad map, pressed by the window's presser and listed by F1.
+    ControlScheme controls;
 };
 
 class Window : public EngineService {
@@ -98,6 +100,8 @@ private:
     std::unique_ptr<gl::UiRenderer> ui_;
     std::unique_ptr<gl::ScreenshotWriter> screenshots_;
     ControlPresser presser_;
+    // Shown under the bindings in the help overlay.
+    std::string pointerHelp_;
     std::unordered_map<long long, int> fingers_;  // SDL finger id -> pointer id
     std::unordered_map<int, _SDL_GameController*> pads_;
     std::string pendingScreenshot_;

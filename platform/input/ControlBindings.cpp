@@ -1,34 +1,15 @@
-// Default key and gamepad bindings for the driving controls.
+// Helpers of the binding table: the wheel it steers, input names for the help overlay.
 #include "platform/input/ControlBindings.h"
 
 #include <cctype>
 
 namespace bd {
 
-std::vector<Binding> defaultBindings() {
-    using A = ControlAction;
-    return {
-        {"Accelerate", {"W", "Up", "pad:righttrigger"}, {{"accelerator"}}},
-        {"Brake / reverse", {"S", "Down", "pad:lefttrigger"}, {{"brake"}}},
-        {"Hand brake", {"Space", "pad:a"}, {{"handbrake"}}},
-        {"Steer left", {"A", "Left", "pad:leftx-"}, {{"steerwheel", A::SteerLeft}, {"steerLeft"}}},
-        {"Steer right", {"D", "Right", "pad:leftx+"}, {{"steerwheel", A::SteerRight}, {"steerRight"}}},
-        {"Reset bus (twice to confirm)", {"R", "pad:back"}, {{"resetConfirm"}, {"resetButton"}}},
-        {"Next camera", {"C", "pad:y"}, {{"camera0"}, {"camera1"}, {"camera2"}}},
-        {"Left indicator", {"Q", "pad:leftshoulder"}, {{"indicatorLeft"}}},
-        {"Right indicator", {"E", "pad:rightshoulder"}, {{"indicatorRight"}}},
-        {"Head lamps", {"L", "pad:dpup"}, {{"headLamps"}}},
-        {"Fog lamps", {"F", "pad:dpdown"}, {{"fogLamps"}}},
-        {"Door", {"O", "pad:x"}, {{"door"}}},
-        {"Horn", {"B", "pad:b"}, {{"horn"}}},
-        {"Pause", {"Escape", "P", "pad:start"}, {{"pause"}}},
-        {"Autopilot on / off", {"Tab"}, {{"autopilot"}}},
-        {"Minimap on / off", {"M"}, {{"mapToggle"}}},
-        {"Cockpit front view", {"1"}, {{"viewFront"}}},
-        {"Cockpit side view", {"2"}, {{"viewSide"}}},
-        {"Cockpit back view", {"3"}, {{"viewBack"}}},
-        {"Cockpit look-around off / on", {"V"}, {{"lookAround"}}},
-    };
+std::string steeringWheelControl(const std::vector<Binding>& bindings) {
+    for (const Binding& b : bindings)
+        for (const ControlTarget& t : b.targets)
+            if (t.action != ControlAction::Press) return t.control;
+    return "";
 }
 
 std::string inputDisplayName(const std::string& input) {

@@ -1,5 +1,5 @@
-// The table of keyboard and gamepad bindings: each binding names the on-screen controls it presses
-// (the first one shown wins) and the inputs that press it. Key inputs are SDL key names ("W",
+// The shape of a keyboard and gamepad binding table: each binding names the on-screen controls it
+// presses (the first one shown wins) and the inputs that press it. The game hands its table in. Key inputs are SDL key names ("W",
 // "Up", "Space"); gamepad inputs are "pad:" plus the SDL controller button or axis name
 // ("pad:a", "pad:righttrigger", "pad:leftx-" for the stick pushed left).
 #pragma once
@@ -18,7 +18,7 @@ enum class ControlAction {
 };
 
 struct ControlTarget {
-    // Name of the control object ("accelerator", "steerwheel", ...).
+    // Name of the control object the game gave it.
     std::string control;
     ControlAction action = ControlAction::Press;
 };
@@ -32,8 +32,15 @@ struct Binding {
     std::vector<ControlTarget> targets;
 };
 
-// Every driving control and the cockpit controls, on keyboard and gamepad.
-std::vector<Binding> defaultBindings();
+// A game's controls: its binding table and the line the help overlay shows under the list (how
+// the pointer works the controls).
+struct ControlScheme {
+    std::vector<Binding> bindings;
+    std::string pointerHelp;
+};
+
+// The control a SteerLeft or SteerRight target of the table turns (the wheel), or empty.
+std::string steeringWheelControl(const std::vector<Binding>& bindings);
 
 // Input name as the help overlay shows it ("pad:a" -> "Pad A", "Up" -> "Up").
 std::string inputDisplayName(const std::string& input);

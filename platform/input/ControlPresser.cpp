@@ -22,7 +22,8 @@ constexpr float kStickDigitalUp = 0.3f;
 constexpr float kMaxDragStep = 12.0f;
 }  // namespace
 
-ControlPresser::ControlPresser(std::vector<Binding> bindings) : bindings_(std::move(bindings)) {}
+ControlPresser::ControlPresser(std::vector<Binding> bindings)
+    : bindings_(std::move(bindings)), wheelControl_(steeringWheelControl(bindings_)) {}
 
 SceneObject* ControlPresser::findControl(Scene& scene, const std::string& name) {
     for (auto& o : scene.objects())
@@ -111,7 +112,7 @@ void ControlPresser::axis(Scene& scene, const std::string& input, float value) {
         return;
     }
     if (input != "pad:leftx") return;
-    if (wheel_.down || findControl(scene, "steerwheel")) {
+    if (wheel_.down || (!wheelControl_.empty() && findControl(scene, wheelControl_))) {
         wheel_.stick = value;
         update(scene, 0.0f);
         return;
@@ -136,7 +137,7 @@ void ControlPresser::update(Scene& scene, float dt) {
     EventSystem& events = scene.service<EventSystem>();
     if (!active && !wheel_.down) return;
     if (!wheel_.down) {
-        SceneObject* wheel = findControl(scene, "steerwheel");
+        SceneObject* wheel = wheelControl_.empty() ? nullptr : findControl(scene, wheelControl_);
         if (!wheel) return;
         auto c = wheel->getComponent<RectTransform>()->screenCorners();
         float side = std::min(glm::length(c[1] - c[0]), glm::length(c[3] - c[0]));

@@ -26,7 +26,8 @@ public:
     // wheel toward it, and back, at the scene's SteeringRates.
     static constexpr float kWheelFullTurn = 200.0f;
 
-    explicit ControlPresser(std::vector<Binding> bindings = defaultBindings());
+    // Presses what `bindings` name; with none, no input presses anything.
+    explicit ControlPresser(std::vector<Binding> bindings = {});
 
     const std::vector<Binding>& bindings() const { return bindings_; }
 
@@ -74,6 +75,8 @@ private:
     Vec2 wheelPoint() const;
 
     std::vector<Binding> bindings_;
+    // The control the steering targets turn; the stick drags it while it is shown.
+    std::string wheelControl_;
     std::map<std::string, Held> held_;
     Wheel wheel_;
     const Scene* scene_ = nullptr;

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "driving/BusControls.h"
 #include "driving/VELK_CarController.h"
 #include "driving/steeringwhl.h"
 #include "platform/input/ControlPresser.h"
@@ -67,7 +68,7 @@ TEST_F(HandlingTest, OnScreenWheelStaysUnderTheFingerThroughManyDrags) {
 // go, it comes back without a jump, slower over the last stretch.
 TEST_F(HandlingTest, KeysTurnTheWheelAtARateThatFallsWithSpeedAndEaseBack) {
     VELK_CarController& bus = track();
-    bd::ControlPresser keys;
+    bd::ControlPresser keys{busControls().bindings};
     auto frame = [&] {
         keys.update(*scene, 1.0f / 60.0f);
         engine->frame(1.0 / 60.0);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "driving/BusControls.h"
 #include "driving/frontcamera.h"
 #include "platform/input/ControlPresser.h"
 #include "tests/scenes/PressFixture.h"
@@ -48,7 +49,7 @@ TEST_F(CockpitViews, ViewControlsShowInTheCockpitAndTurnItsCamera) {
     EXPECT_NEAR(seatYaw(), -90.0f, 0.5f);
 
     // The same views on keys.
-    bd::ControlPresser keys;
+    bd::ControlPresser keys{busControls().bindings};
     for (const auto& [key, yaw] : {std::pair{"3", 0.0f}, std::pair{"1", -90.0f}, std::pair{"2", -180.0f}}) {
         EXPECT_TRUE(keys.inputDown(*scene, key)) << key;
         steps(1);

@@ -9,6 +9,7 @@
 #include <deque>
 #include <fstream>
 
+#include "driving/BusControls.h"
 #include "driving/VELK_CarController.h"
 #include "driving/steeringwhl.h"
 #include "platform/input/ControlPresser.h"
@@ -46,7 +47,7 @@ TEST_F(KeyDrive, KeysOnlyKeepTheBusOnTheRoadThroughEveryBendOfR2g) {
     load(scenes::kDrivingScene);
     auto* bus = scene->findFirstActive<VELK_CarController>();
     ASSERT_NE(bus, nullptr);
-    bd::ControlPresser keys;
+    bd::ControlPresser keys{busControls().bindings};
     const float frame = 1.0f / 60.0f;
 
     std::vector<float> along(path.size(), 0.0f);

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "driving/BusControls.h"
 #include "platform/input/ControlPresser.h"
 #include "route/begencarh.h"
 #include "route/conbush.h"
@@ -97,7 +98,7 @@ TEST_F(RouteMap, MinimapOpensTheRouteMapAndTheMapControlTogglesIt) {
     EXPECT_TRUE(shown("mapHint"));
     tap("mapToggle");
     EXPECT_FALSE(shown("mapHint"));
-    bd::ControlPresser keys;
+    bd::ControlPresser keys{busControls().bindings};
     keys.inputDown(*scene, "M");
     keys.inputUp(*scene, "M");
     steps(1);

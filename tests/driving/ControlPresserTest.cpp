@@ -1,6 +1,7 @@
 // Keys and pad press the same on-screen controls a finger does: the named control gets pointer
 // down and up at its centre, the first shown control of a binding wins, each input has its own
-// pointer, and steering drags round the wheel's centre clockwise for right.
+// pointer, and steering drags round the wheel's centre clockwise for right. Run with the bus's own
+// key map, the one the window hands the presser.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "driving/BusControls.h"
 #include "platform/input/ControlPresser.h"
 #include "tests/ui/UiFixture.h"
 
@@ -21,7 +23,7 @@ protected:
         presser.update(scene(), 1.0f / 60.0f);
         engine->frame(1.0 / 60.0);
     }
-    bd::ControlPresser presser;
+    bd::ControlPresser presser{busControls().bindings};
 };
 
 TEST_F(ControlPresserTest, EveryBindingNamesAConventionalControl) {
