@@ -5,7 +5,6 @@
 // player drove.
 #pragma once
 
-#include <string>
 #include <vector>
 
 namespace bd {
@@ -27,7 +26,8 @@ struct AutopilotParts {
 };
 
 // The trip recorder on the player's bus and the route's stops, and the autopilot too when `drive`
-// is set (then driving; otherwise it is not added). Call after the scene's start routines ran, so the route is laid out.
+// is set (then driving; otherwise it is not added). Call after the scene's start routines ran, so
+// the route is laid out.
 AutopilotParts attachAutopilot(bd::Scene& scene, bool drive);
 
 }  // namespace scenes
