@@ -50,7 +50,7 @@ double percentile(std::vector<double> v, double p) {
     return v[std::min(v.size() - 1, std::size_t(p * double(v.size() - 1) + 0.5))];
 }
 
-enum class Place { None, Coast, Hills, Menu };
+enum class Place { None, Coast, Hills, Menu, Start };
 
 struct Case {
     std::string name;
@@ -181,13 +181,31 @@ Row measureLoad(const Case& c, int quality) {
 }
 
 
+// From nothing to the first menu frame, as the game starts: the engine, the window and its
+// programs, the menu's build and its first frame. Run twice in a row against one fresh shader
+// cache folder: the first run is cold (every program compiled), the second warm.
+Row measureStart(const Case& c, int quality) {
+    auto t0 = Clock::now();
+    double cpu0 = cpuNow();
+    Stage s(c, quality);
+    s.engine->loadSceneNow(scenes::kMenuScene);
+    s.frame();
+    Row r;
+    r.median = msSince(t0);
+    r.cpu = cpuNow() - cpu0;
+    r.draws = s.window->lastDrawCalls();
+    r.triangles = s.window->lastTriangles();
+    return r;
+}
+
 // Prints one row, measured in this process.
 void printRow(const Case& c, int quality) {
     const char* levels[] = {"Low", "Medium", "High"};
     std::string name = c.name + " (" + levels[quality] + ")";
-    Row r = c.load ? measureLoad(c, quality) : measureScene(c, quality);
+    Row r = c.place == Place::Start ? measureStart(c, quality) : c.load ? measureLoad(c, quality) : measureScene(c, quality);
+    bool timing = c.load || c.place == Place::Start;
     std::printf("%-30s %9.1f %9.1f %8.1f %8.2f %7d %10zu %s\n", name.c_str(), r.median, r.p99,
-                c.load ? 0.0 : 1000.0 / r.median, r.cpu, r.draws, r.triangles, r.note.c_str());
+                timing ? 0.0 : 1000.0 / r.median, r.cpu, r.draws, r.triangles, r.note.c_str());
     std::fflush(stdout);
 }
 
@@ -214,7 +232,9 @@ int main(int argc, char** argv) {
                                      {"hills day", Place::Hills},
                                      {"hills night lamps", Place::Hills, true},
                                      {"menu garage", Place::Menu},
-                                     {"load menu->drive", Place::Menu, false, true}};
+                                     {"load menu->drive", Place::Menu, false, true},
+                                     {"start->menu, cold cache", Place::Start},
+                                     {"start->menu, warm cache", Place::Start}};
     if (argc == 4 && std::string(argv[1]) == "--row") {
         printRow(cases.at(std::size_t(std::atoi(argv[2]))), std::atoi(argv[3]));
         return 0;
@@ -223,12 +243,14 @@ int main(int argc, char** argv) {
                 "all threads\n",
                 kMeasuredFrames, kWarmUpFrames);
     std::printf("  (load rows: median = ms to the first driving frame, p99 = longest of the %d frames after it, "
-                "cpu = ms of processor time for the whole load)\n",
+                "cpu = ms of processor time for the whole load; start rows: median = ms from nothing to the first "
+                "menu frame, cpu = its processor time)\n",
                 kFramesAfterLoad);
     std::printf("%-30s %9s %9s %8s %8s %7s %10s\n", "scene", "median ms", "p99 ms", "fps", "cpu ms", "draws",
                 "triangles");
     std::fflush(stdout);
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const auto shaderCache = std::filesystem::temp_directory_path() / ("busdrive-bench-shaders-" + std::to_string(getpid()));
     for (int q = 0; q < 3; ++q) {
         for (std::size_t i = 0; i < cases.size(); ++i) {
             std::string name = cases[i].name + " (" + levels[q] + ")";
@@ -236,9 +258,13 @@ int main(int argc, char** argv) {
             for (int a = 1; a < argc; ++a) wanted = wanted || matches(name, argv[a]);
             if (!wanted) continue;
             std::string command = self + " --row " + std::to_string(i) + " " + std::to_string(q);
+            // Mesa keeps compiled programs in a cache folder: the start rows share a fresh one.
+            if (cases[i].place == Place::Start) command = "MESA_SHADER_CACHE_DIR=" + shaderCache.string() + " " + command;
             if (std::system(command.c_str()) != 0) std::printf("%-30s failed\n", name.c_str());
             std::fflush(stdout);
         }
+        std::error_code ignored;
+        std::filesystem::remove_all(shaderCache, ignored);
     }
     return 0;
 }

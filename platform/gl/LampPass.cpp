@@ -28,6 +28,19 @@ std::vector<Vec3> reachCorners(const LampPass::Lamp& l) {
     }
     return out;
 }
+
+// False when the box lies wholly outside one of the view's planes.
+bool boxInView(const glm::mat4& m, Vec3 lo, Vec3 hi) {
+    auto row = [&](int i) { return glm::vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
+    const glm::vec4 planes[6] = {row(3) + row(0), row(3) - row(0), row(3) + row(1),
+                                 row(3) - row(1), row(3) + row(2), row(3) - row(2)};
+    for (const glm::vec4& p : planes) {
+        Vec3 n(p);
+        Vec3 v(n.x >= 0 ? hi.x : lo.x, n.y >= 0 ? hi.y : lo.y, n.z >= 0 ? hi.z : lo.z);
+        if (glm::dot(n, v) + p.w < 0) return false;
+    }
+    return true;
+}
 }  // namespace
 
 void LampPass::prepare(const std::vector<Lamp>& lamps, const glm::mat4& viewProj, int width, int height,
@@ -42,9 +55,10 @@ void LampPass::prepare(const std::vector<Lamp>& lamps, const glm::mat4& viewProj
         Vec3 lo(1e30f), hi(-1e30f);
         float sx0 = 1e9f, sy0 = 1e9f, sx1 = -1e9f, sy1 = -1e9f;
         bool behind = false;
-        for (Vec3 c : reachCorners(l)) {
-            lo = glm::min(lo, c);
-            hi = glm::max(hi, c);
+        const std::vector<Vec3> corners = reachCorners(l);
+        for (Vec3 c : corners) lo = glm::min(lo, c), hi = glm::max(hi, c);
+        if (!boxInView(viewProj, lo, hi)) continue;  // it lights nothing the camera sees
+        for (Vec3 c : corners) {
             Vec4 p = viewProj * Vec4(c, 1.0f);
             // A corner at or behind the camera: the reach can cover any part of the screen.
             if (p.w < 0.05f) {

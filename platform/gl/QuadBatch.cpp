@@ -17,10 +17,9 @@ bool QuadBatch::init(GLuint glyphTexture, std::string& error) {
     if (!programs_[shaders::kQuadSolid].build(shaders::kQuadVertex, shaders::kQuadSolidFragment, error)) return false;
     if (!programs_[shaders::kQuadGlyph].build(shaders::kQuadVertex, shaders::kQuadGlyphFragment, error)) return false;
     if (!programs_[shaders::kQuadImage].build(shaders::kQuadVertex, shaders::kQuadImageFragment, error)) return false;
-    for (int mode = kFirstShape; mode <= kLastShape; ++mode) {
-        std::string fs = "#version 330 core\n#define MODE " + std::to_string(mode) + "\n" + shaders::kQuadFragment;
-        if (!programs_[mode].build(shaders::kQuadVertex, fs.c_str(), error)) return false;
-    }
+    // One shape program is built now to prove the shape source compiles; the others when first drawn
+    // (each costs a compile, and most screens use only one or two shapes).
+    if (!program(kFirstShape, error)) return false;
     glyphs_ = glyphTexture;
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
@@ -44,6 +43,21 @@ bool QuadBatch::init(GLuint glyphTexture, std::string& error) {
         p.set("uImage", 1);
     }
     return true;
+}
+
+Program* QuadBatch::program(int kind, std::string& error) {
+    Program& p = programs_[kind];
+    if (p.id()) return &p;
+    if (kind < kFirstShape || kind > kLastShape || failed_[kind]) return nullptr;
+    std::string fs = "#version 330 core\n#define MODE " + std::to_string(kind) + "\n" + shaders::kQuadFragment;
+    if (!p.build(shaders::kQuadVertex, fs.c_str(), error)) {
+        failed_[kind] = true;
+        return nullptr;
+    }
+    p.use();
+    p.set("uGlyphs", 0);
+    p.set("uImage", 1);
+    return &p;
 }
 
 void QuadBatch::begin(const glm::mat4& matrix) {
@@ -72,7 +86,12 @@ void QuadBatch::setImage(GLuint texture) {
 
 void QuadBatch::flush() {
     if (vertices_.empty()) return;
-    Program& program = programs_[kind_];
+    Program* built = program(kind_, error_);
+    if (!built) {
+        vertices_.clear();
+        return;
+    }
+    Program& program = *built;
     program.use();
     program.set("uMatrix", matrix_);
     glActiveTexture(GL_TEXTURE1);

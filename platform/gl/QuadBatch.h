@@ -37,6 +37,8 @@ public:
     void flush();
     // Draw calls made since the last call to this.
     int takeDrawCalls();
+    // Why a shape's program could not be built (its quads are then left out), or empty.
+    const std::string& error() const { return error_; }
 
 private:
     struct Vertex {
@@ -53,6 +55,10 @@ private:
     static constexpr int kFirstShape = shaders::kQuadRounded, kLastShape = shaders::kQuadBar;
     static constexpr int kLastKind = shaders::kQuadImage;
     Program programs_[kLastKind + 1];
+    bool failed_[kLastKind + 1] = {};
+    std::string error_;
+    // The program of a kind of quad, a shape's built on first use; null when it cannot be built.
+    Program* program(int kind, std::string& error);
     int kind_ = 0;
     GLuint vao_ = 0, vbo_ = 0, glyphs_ = 0, image_ = 0;
     std::size_t capacity_ = 0;

@@ -1,0 +1,54 @@
+// The lamps' pass limits its pixels: the screen rectangle a lamp's reach covers, no pass for a lamp
+// the camera cannot see, the whole screen when the camera stands inside a lamp's reach, and the
+// surfaces within reach.
+#include <gtest/gtest.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/gl/LampPass.h"
+
+namespace {
+
+constexpr int kWidth = 1280, kHeight = 720;
+
+// A camera at the origin looking along +Z.
+glm::mat4 viewProj() {
+    glm::mat4 view = glm::lookAtLH(glm::vec3(0, 2, 0), glm::vec3(0, 2, 10), glm::vec3(0, 1, 0));
+    return glm::perspectiveLH_NO(glm::radians(60.0f), float(kWidth) / kHeight, 0.3f, 1000.0f) * view;
+}
+
+bd::gl::LampPass::Lamp spot(bd::Vec3 at, bd::Vec3 direction, float range) {
+    bd::gl::LampPass::Lamp l;
+    l.position = at;
+    l.direction = direction;
+    l.range = range;
+    l.coneCos = std::cos(glm::radians(20.0f));
+    return l;
+}
+
+TEST(LampPass, ASpotAheadCoversOnlyItsPartOfTheScreen) {
+    bd::gl::LampPass pass;
+    pass.prepare({spot({-20, 2, 60}, {0, -0.3f, 1}, 15)}, viewProj(), kWidth, kHeight);
+    ASSERT_TRUE(pass.active());
+    glm::ivec4 r = pass.rectangle();
+    EXPECT_GT(r.z, 0);
+    EXPECT_LT(r.x + r.z, kWidth / 2) << "a lamp off to the left stays on the left half";
+    EXPECT_LT(r.z * r.w, kWidth * kHeight / 8);
+    EXPECT_TRUE(pass.reaches({-22, 0, 65}, {-18, 1, 70}));
+    EXPECT_FALSE(pass.reaches({10, 0, 65}, {12, 1, 70})) << "a box across the road is out of reach";
+}
+
+TEST(LampPass, ALampBehindTheCameraIsLeftOutAndOneAroundItTakesTheWholeScreen) {
+    bd::gl::LampPass pass;
+    pass.prepare({spot({0, 2, -40}, {0, 0, -1}, 10)}, viewProj(), kWidth, kHeight);
+    EXPECT_FALSE(pass.active()) << "it lights nothing the camera sees";
+
+    bd::gl::LampPass::Lamp bay;
+    bay.position = {0, 4, 3};
+    bay.range = 18;
+    pass.prepare({bay}, viewProj(), kWidth, kHeight);
+    ASSERT_TRUE(pass.active());
+    EXPECT_EQ(pass.rectangle(), glm::ivec4(0, 0, kWidth, kHeight));
+}
+
+}  // namespace
