@@ -3,6 +3,7 @@
 // a lamp lights only its cone, wide grounds fog by distance, static geometry stays within a few draw calls, every quality level draws, screenshots are PNGs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstdint>
@@ -12,8 +13,10 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/gl/StaticBatches.h"
 #include "platform/gl/Window.h"
 #include "platform/input/ControlPresser.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/render/RenderSettings.h"
 #include "tests/render/SmallTrack.h"
@@ -217,6 +220,32 @@ TEST_F(RenderTest, StaticGeometryIsBatchedByMaterial) {
         if (r->object().name == "road" || r->object().name == "marking" || r->object().name == "ground") r->enabled = false;
     capture();
     EXPECT_GT(distance(at(kWidth / 2, kHeight / 10), before), 0.1f);
+}
+
+TEST_F(RenderTest, HidingOneStaticObjectRebuildsOnlyItsCell) {
+    useSmallTrack(300);  // houses along 6.6 km of road: more than a dozen cells
+    std::vector<bd::MeshRenderer*> shown;
+    for (auto* r : engine->scene().findAll<bd::MeshRenderer>())
+        if (r->isStatic) shown.push_back(r);
+    bd::gl::StaticBatches batches;
+    ASSERT_TRUE(batches.update(shown));
+    const int cells = batches.lastCellsBuilt();
+    EXPECT_GT(cells, 10);
+    auto triangles = [&] {
+        std::size_t n = 0;
+        for (const auto* b : batches.batches()) n += b->triangles;
+        return n;
+    };
+    const std::size_t all = triangles();
+    EXPECT_FALSE(batches.update(shown)) << "nothing changed, nothing rebuilt";
+
+    auto house = std::find_if(shown.begin(), shown.end(), [](auto* r) { return r->object().name == "house"; });
+    ASSERT_NE(house, shown.end());
+    const std::size_t houseTriangles = (*house)->mesh->triangleCount();
+    shown.erase(house);
+    ASSERT_TRUE(batches.update(shown));
+    EXPECT_EQ(batches.lastCellsBuilt(), 1);
+    EXPECT_EQ(triangles(), all - houseTriangles);
 }
 
 TEST_F(RenderTest, StaticSurfacesThatDifferOnlyInColourShareADrawAndKeepTheirColours) {
