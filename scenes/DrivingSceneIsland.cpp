@@ -132,6 +132,12 @@ void addProps(bd::Scene& scene, bd::SceneObject& parent, const RoadsideProps& pr
     auto& o = scene.createObject("roadside", &parent);
     if (props.solid) cellRenderers(scene, o, "buildingsAndTrunks", *props.solid, mat.props, true, kRoadCell);
     if (props.foliage) cellRenderers(scene, o, "foliage", *props.foliage, mat.foliage, true, kRoadCell);
+    for (const SolidBox& wall : props.walls) {
+        auto& w = scene.createObject("parapet", &o);
+        w.transform().setPosition(wall.placement.position);
+        w.transform().setRotation(wall.placement.rotation);
+        w.addComponent<bd::StaticCollider>(bd::StaticColliderDef{.shape = bd::makeBoxShape(wall.halfExtents)});
+    }
     for (const RoadSign& s : props.signs) {
         auto& sign = scene.createObject("placeSign", &o);
         sign.transform().setPosition(s.placement.position);

@@ -233,24 +233,47 @@ std::map<std::string, RoadsideProps> buildRoadsideProps(const world::World& w, c
         if (terrain)
             for (const River& river : terrain->rivers)
                 for (const BridgeSite& b : crossings(road, river)) {
-                    const Vec3 c(road.line.pointAt(b.along));
-                    const Vec3 fwd(road.line.headingAt(b.along));
-                    const float yaw = glm::degrees(std::atan2(fwd.x, fwd.z));
-                    const float span = std::min(140.0f, river.width / std::max(0.35f, b.sine) + 14.0f);
-                    const glm::mat4 m = at(c, yaw);
+                    const float span = std::min(90.0f, river.width / std::max(0.5f, b.sine) + 14.0f);
                     const Vec4 concrete(0.74f, 0.73f, 0.69f, 1), beam(0.62f, 0.61f, 0.58f, 1);
                     const float deckHalf = float(w.profile.laneWidth + w.profile.shoulderWidth + w.profile.groundWidth);
                     const float railAt = float(w.profile.laneWidth + w.profile.shoulderWidth) + 0.3f;
-                    for (float s : {-1.0f, 1.0f}) {
-                        addBox(*props.solid, m * at({s * railAt, 0.45f, 0}), {0.35f, 1.0f, span}, concrete);
-                        addBox(*props.solid, m * at({s * deckHalf, -0.6f, 0}), {0.5f, 1.3f, span}, beam);
+                    // A side with a bus stop, terminal bay or filling station at the bridge keeps
+                    // its verge open (the bus pulls in there).
+                    bool open[2] = {false, false};
+                    for (const glm::vec3& q : keepClear) {
+                        const Vec3 c(road.line.pointAt(b.along));
+                        if (std::hypot(q.x - c.x, q.z - c.z) > span * 0.5f + 30.0f) continue;
+                        const Vec3 fwd(road.line.headingAt(b.along));
+                        const float side = (q.x - c.x) * fwd.z - (q.z - c.z) * fwd.x;  // > 0 on the right
+                        open[side > 0.0f ? 1 : 0] = true;
                     }
-                    addBox(*props.solid, m * at({0, -1.0f, 0}), {2.0f * deckHalf, 0.5f, span}, beam);
-                    const float water = b.water;
-                    const float pier = c.y - 1.2f - water + 1.5f;
-                    for (float z = -span * 0.5f + 10.0f; z <= span * 0.5f - 10.0f; z += 14.0f)
-                        for (float x : {-deckHalf * 0.6f, deckHalf * 0.6f})
-                            addBox(*props.solid, m * at({x, -1.2f - pier * 0.5f, z}), {1.2f, pier, 1.2f}, beam);
+                    // The bridge in pieces a few metres long, each laid along the road where it lies,
+                    // so the parapets follow a curve and never reach into the lanes.
+                    const float piece = 6.0f;
+                    const int pieces = std::max(1, int(std::ceil(span / piece)));
+                    for (int k = 0; k < pieces; ++k) {
+                        const double along = b.along + (double(k) + 0.5 - pieces * 0.5) * piece;
+                        if (along < 0.0 || along > road.line.length()) continue;
+                        const Vec3 c(road.line.pointAt(along));
+                        const Vec3 fwd(road.line.headingAt(along));
+                        const float yaw = glm::degrees(std::atan2(fwd.x, fwd.z));
+                        const glm::mat4 m = at(c, yaw);
+                        const glm::quat turn = glm::angleAxis(glm::radians(yaw), Vec3(0, 1, 0));
+                        for (int side = 0; side < 2; ++side) {
+                            const float x = (side == 1 ? 1.0f : -1.0f);
+                            if (!open[side]) {
+                                addBox(*props.solid, m * at({x * railAt, 0.45f, 0}), {0.35f, 1.0f, piece + 0.1f}, concrete);
+                                props.walls.push_back({{c + turn * Vec3(x * railAt, 0.45f, 0), turn}, Vec3(0.175f, 0.5f, piece * 0.5f)});
+                            }
+                            addBox(*props.solid, m * at({x * deckHalf, -0.6f, 0}), {0.5f, 1.3f, piece + 0.1f}, beam);
+                        }
+                        addBox(*props.solid, m * at({0, -1.0f, 0}), {2.0f * deckHalf, 0.5f, piece + 0.1f}, beam);
+                        if (k % 2 == 1 && k + 1 < pieces) {
+                            const float pier = c.y - 1.2f - b.water + 1.5f;
+                            for (float px : {-deckHalf * 0.6f, deckHalf * 0.6f})
+                                addBox(*props.solid, m * at({px, -1.2f - pier * 0.5f, piece * 0.5f}), {1.2f, pier, 1.2f}, beam);
+                        }
+                    }
                 }
     }
     return out;

@@ -29,11 +29,18 @@ struct RoadSign {
 inline constexpr float kTownBoardTextHeight = 3.0f;
 inline constexpr float kTownBoardLetterHeight = 0.3f;
 
+// A solid box the bus cannot drive through (a bridge's parapet), matching what is drawn there.
+struct SolidBox {
+    bd::Placement placement;
+    bd::Vec3 halfExtents{0.5f};
+};
+
 // The props of one road group (a road section, or "open" for the always-open roads).
 struct RoadsideProps {
     bd::MeshPtr solid;    // trunks, buildings, sign boards (world space)
     bd::MeshPtr foliage;  // palm fronds and leaves, drawn double-sided (world space)
     std::vector<RoadSign> signs;
+    std::vector<SolidBox> walls;  // colliders of the bridges' parapets
 };
 
 // Where a road's centre line crosses a river's course: metres along the road, the sine of the

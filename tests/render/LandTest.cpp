@@ -12,6 +12,7 @@
 #include "platform/core/HeadlessRunner.h"
 #include "platform/core/Scene.h"
 #include "platform/gl/Window.h"
+#include "platform/physics/StaticCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "progress/ProgressKeys.h"
@@ -128,6 +129,19 @@ TEST_F(LandTest, RoadsCrossRiversOnBridgesOverWater) {
         }
     EXPECT_EQ(coastBridges, 3);
     ASSERT_TRUE(kalu);
+    // The parapets are solid where they are drawn: along the verges of the bridge, off the lanes.
+    const bd::Vec3 crossing(coast.line.pointAt(kalutara.along));
+    int pieces = 0;
+    for (bd::StaticCollider* c : engine->scene().findAll<bd::StaticCollider>()) {
+        if (c->object().name != "parapet") continue;
+        const bd::Vec3 at = c->object().transform().position();
+        if (glm::distance(bd::Vec2(at.x, at.z), bd::Vec2(crossing.x, crossing.z)) > 60.0f) continue;
+        double fromCentre = 1e9;
+        for (const glm::dvec3& q : coast.line.samples()) fromCentre = std::min(fromCentre, std::hypot(q.x - at.x, q.z - at.z));
+        EXPECT_NEAR(fromCentre, 5.3, 0.3) << "on the verge, clear of the lanes";
+        ++pieces;
+    }
+    EXPECT_GE(pieces, 8) << "parapets along the Kalutara bridge";
     // Under the bridge the land lies below the river's water, and the water below the road.
     const bd::Vec3 deck(coast.line.pointAt(kalutara.along));
     const bd::Vec3 across = glm::normalize(glm::cross(bd::Vec3(coast.line.headingAt(kalutara.along)), bd::Vec3(0, 1, 0)));
