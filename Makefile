@@ -5,7 +5,7 @@ SAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: play test test-sanitize deps build bench install package clean
+.PHONY: play test test-sanitize test-tsan deps build bench install package clean
 
 deps:
 	@./scripts/install-deps
@@ -28,6 +28,16 @@ test-sanitize: deps
 	  ctest --test-dir $(SAN_BUILD) --output-on-failure -j $(JOBS)
 
 # Every benchmark pinned to two cores on llvmpipe, then SuperTuxKart's run when it is installed.
+# The threaded suites under ThreadSanitizer: scene loading (app), clip loading, streaming and the
+# mixer (audio), and the store's background writes and retries (store). Only their three test
+# programs are built. The crash trials are left out: they kill a forked writer on purpose.
+TSAN_BUILD ?= build-tsan
+test-tsan: deps
+	cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUSDRIVE_TSAN=ON -DBUSDRIVE_BENCH=OFF
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target test_app test_audio test_store
+	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+	  ctest --test-dir $(TSAN_BUILD) --output-on-failure -j $(JOBS) -L '^(app|audio|store)$$' -E '^CrashTrial'
+
 bench: build
 	@./bench/run-benchmarks.sh $(BUILD)
 
@@ -44,4 +54,4 @@ package: deps
 	cd $(PKG_BUILD) && cpack -G DEB
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) $(PKG_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(TSAN_BUILD) $(PKG_BUILD)

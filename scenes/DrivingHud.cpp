@@ -12,6 +12,7 @@
 #include "platform/ui/EventTrigger.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+#include "scenes/BusSprites.h"
 
 namespace scenes {
 
@@ -45,6 +46,7 @@ bd::Text& hudLabel(bd::Scene& scene, bd::SceneObject& parent, const std::string&
 DrivingHud buildDrivingHud(bd::Scene& scene, VELK_CarController& cc) {
     DrivingHud h;
     scene.service<bd::EventSystem>();
+    addBusSprites(scene);
     auto& hud = scene.createObject("hud");
     hud.addComponent<bd::Canvas>();
     h.canvas = &hud;

@@ -8,6 +8,7 @@
 
 #include "menu/menuconl.h"
 #include "menu/sdelocath.h"
+#include "platform/core/NumberText.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
@@ -24,6 +25,9 @@ using bd::Vec4;
 // The section area inside the shop card.
 constexpr Vec2 kSectionAt{16.0f, 112.0f};
 constexpr Vec2 kSectionSize{438.0f, 470.0f};
+
+// A price as the garage shows it ("Rs 2000"), from the price the menu charges.
+std::string rupees(float price) { return "Rs " + bd::wholeNumberText(price); }
 
 // A button with a name line and a price line, for the things sold in the garage.
 bd::Button& priced(bd::Scene& scene, bd::SceneObject& parent, const std::string& name, const std::string& what,
@@ -62,7 +66,10 @@ void wheelSection(bd::Scene& scene, bd::SceneObject& card, menuconl& menu) {
     auto& s = section(scene, card, "wheelSection");
     menu.wheelPanl = &s;
     heading(scene, s, "wheelHeading", "Wheel rims", 0);
-    hint(scene, s, "wheelHint", "Tap a rim to see it on the bus. Steel comes with the bus; the others cost Rs 1000 each.", 32);
+    hint(scene, s, "wheelHint",
+         "Tap a rim to see it on the bus. Steel comes with the bus; the others cost " + rupees(menuconl::kWheelPrice) +
+             " each.",
+         32);
     const struct {
         const char* caption;
         Vec4 swatch;
@@ -76,7 +83,7 @@ void wheelSection(bd::Scene& scene, bd::SceneObject& card, menuconl& menu) {
         paint(element(scene, b.object(), "wheelSwatch" + std::to_string(i), {14, 9}, {32, 32}), "circle", rims[i].swatch)
             .raycastTarget = false;
     }
-    auto& buy = button(scene, s, "buyWheel", "Buy these rims  -  Rs 1000", {0, 384}, {kSectionSize.x, 54}, color::kGreen,
+    auto& buy = button(scene, s, "buyWheel", "Buy these rims  -  " + rupees(menuconl::kWheelPrice), {0, 384}, {kSectionSize.x, 54}, color::kGreen,
                        [&menu] { menu.buyWhel(); }, 20.0f);
     buy.object().setActive(false);
     menu.buyChang = &buy.object();
@@ -124,7 +131,8 @@ void fittingSection(bd::Scene& scene, bd::SceneObject& card, menuconl& menu) {
     auto& s = section(scene, card, "fittingSection");
     menu.modfPanl = &s;
     heading(scene, s, "fittingHeading", "Fittings", 0);
-    hint(scene, s, "fittingHint", "Buy a fitting once for Rs 2000, then fit any of its styles free.", 30, 24);
+    hint(scene, s, "fittingHint",
+         "Buy a fitting once for " + rupees(menuconl::kAccessoryPrice) + ", then fit any of its styles free.", 30, 24);
     const Vec2 tile{140.0f, 52.0f};
     const std::vector<Category> list = categories();
     for (std::size_t i = 0; i < list.size(); ++i) {
@@ -134,7 +142,7 @@ void fittingSection(bd::Scene& scene, bd::SceneObject& card, menuconl& menu) {
         // The category's own button, under the buy button until the category is bought.
         button(scene, s, std::string("fit") + c.id, c.name, at, tile, color::kButton, [&menu, open] { open(menu); }, 16.0f);
         const int index = int(i);
-        bd::Button& buy = priced(scene, s, std::string("buy") + c.id, c.name, "Rs 2000", at, tile, color::kGreen,
+        bd::Button& buy = priced(scene, s, std::string("buy") + c.id, c.name, rupees(menuconl::kAccessoryPrice), at, tile, color::kGreen,
                                  [&menu, index] { menu.buyCoun(index); });
         menu.buyPrnh[i] = &buy.object();
 
@@ -162,7 +170,7 @@ void lampSection(bd::Scene& scene, bd::SceneObject& card, menuconl& menu) {
     auto& s = section(scene, card, "lampSection");
     menu.blubPanl = &s;
     heading(scene, s, "lampHeading", "Lamps", 0);
-    hint(scene, s, "lampHint", "Rs 1500 each. Lamps you take off go back on free.", 30, 24);
+    hint(scene, s, "lampHint", rupees(menuconl::kLampPrice) + " each. Lamps you take off go back on free.", 30, 24);
     const struct {
         const char* name;
         const char* id;
@@ -182,7 +190,7 @@ void lampSection(bd::Scene& scene, bd::SceneObject& card, menuconl& menu) {
     const Vec2 tile{214.0f, 52.0f};
     for (int i = 0; i < 10; ++i) {
         const auto buy = lamps[i].buy;
-        priced(scene, s, lamps[i].id, lamps[i].name, "Rs 1500", {float(i % 2) * (tile.x + 10.0f), 58.0f + float(i / 2) * (tile.y + 7.0f)},
+        priced(scene, s, lamps[i].id, lamps[i].name, rupees(menuconl::kLampPrice), {float(i % 2) * (tile.x + 10.0f), 58.0f + float(i / 2) * (tile.y + 7.0f)},
                tile, color::kButton, [&menu, buy] { buy(menu); });
     }
     button(scene, s, "lampsOff", "Take all lamps off", {0, 366}, {kSectionSize.x, 48}, color::kRed,
@@ -214,11 +222,11 @@ void paintSection(bd::Scene& scene, bd::SceneObject& card, menuconl& menu) {
     heading(scene, s, "paintHeading", "Paint and stickers", 0);
     hint(scene, s, "paintHint", "Step through the designs with the arrows and keep one with \"Use this one\".", 30);
     heading(scene, s, "bodyHeading", "Body stripes: red, blue, green, gold", 84);
-    picker(scene, s, "body", 120, "Choose body stripes", "All four body stripes", "Rs 2500", menu.buttonMat, menu.buyStckr,
+    picker(scene, s, "body", 120, "Choose body stripes", "All four body stripes", rupees(menuconl::kBodySetPrice), menu.buttonMat, menu.buyStckr,
            [&menu] { menu.openLevr(); }, [&menu] { menu.buyLver(); }, [&menu] { menu.leftLvr(); },
            [&menu] { menu.selectLvr(); }, [&menu] { menu.rightLvr(); });
     heading(scene, s, "windowHeading", "Windscreen sticker: seven colours", 262);
-    picker(scene, s, "window", 298, "Choose windscreen sticker", "All seven stickers", "Rs 1500", menu.buttonWnd,
+    picker(scene, s, "window", 298, "Choose windscreen sticker", "All seven stickers", rupees(menuconl::kWindowSetPrice), menu.buttonWnd,
            menu.buyCurv, [&menu] { menu.openWndw(); }, [&menu] { menu.buyGlas(); }, [&menu] { menu.leftWnd(); },
            [&menu] { menu.selectWnd(); }, [&menu] { menu.rightWnd(); });
 }
@@ -234,11 +242,12 @@ void confirmation(bd::Scene& scene, bd::SceneObject& garage, menuconl& menu) {
     auto& title = label(scene, card, "confirmTitle", "Buy this fitting?", {24, 18}, {452, 40}, 26.0f, true);
     title.alignment = bd::TextAnchor::MiddleCenter;
     auto& text = label(scene, card, "confirmText",
-                       "Rs 2000 comes off your balance. Every style of this fitting is then yours to fit for free.",
+                       rupees(menuconl::kAccessoryPrice) +
+                           " comes off your balance. Every style of this fitting is then yours to fit for free.",
                        {30, 66}, {440, 80}, 18.0f);
     text.alignment = bd::TextAnchor::MiddleCenter;
     text.color = color::kMuted;
-    button(scene, card, "confirmBuy", "Buy  Rs 2000", {30, 170}, {210, 56}, color::kGreen, [&menu] { menu.conrLoc(); }, 20.0f);
+    button(scene, card, "confirmBuy", "Buy  " + rupees(menuconl::kAccessoryPrice), {30, 170}, {210, 56}, color::kGreen, [&menu] { menu.conrLoc(); }, 20.0f);
     button(scene, card, "cancelBuy", "Cancel", {260, 170}, {210, 56}, color::kGrey, [&menu] { menu.clsoNfr(); }, 20.0f);
     dim.setActive(false);
 }

@@ -1,8 +1,7 @@
 // Prop model loading with the game's own models as the fallback.
 #include "scenes/PropLibrary.h"
 
-#include <cassert>
-
+#include "platform/core/Assert.h"
 #include "platform/render/GltfLoader.h"
 #include "scenes/PropModels.h"
 #include "world/WorldLoader.h"
@@ -36,7 +35,7 @@ std::string PropLibrary::defaultFolder() {
 
 const bd::Model& PropLibrary::model(const std::string& name) const {
     auto it = models_.find(name);
-    assert(it != models_.end() && "a prop model the game does not make");
+    BD_ASSERT(it != models_.end(), "a prop model the game does not make");
     return it->second;
 }
 

@@ -109,12 +109,6 @@ glm::vec2 planarUv(const glm::vec3& p) { return {p.x / 10.0f, p.z / 10.0f}; }
 
 }  // namespace
 
-bool MeshGroup::shownFor(const std::vector<std::string>& active) const {
-    for (const std::string& s : sections)
-        if (s.empty() || std::find(active.begin(), active.end(), s) != active.end()) return true;
-    return false;
-}
-
 std::size_t WorldGeometry::triangleCount() const {
     std::size_t n = 0;
     for (const MeshGroup& g : groups)

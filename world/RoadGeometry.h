@@ -20,8 +20,6 @@ struct MeshGroup {
     Mesh shoulders;  // shoulders, terminal bays and forecourts (paved, drivable)
     Mesh markings;   // centre and edge lines, 2 cm above the asphalt (not for collision)
     Mesh ground;     // grass verges beyond the shoulders, dropping gently outward
-    // True when the group shows for a route that activated `active`.
-    bool shownFor(const std::vector<std::string>& active) const;
 };
 
 struct WorldGeometry {

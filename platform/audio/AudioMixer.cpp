@@ -41,12 +41,6 @@ AudioMixerGroupPtr AudioMixer::addGroup(std::string groupName, const AudioMixerG
     return share(groups_.back().get());
 }
 
-AudioMixerGroupPtr AudioMixer::findGroup(const std::string& groupName) {
-    for (auto& g : groups_)
-        if (g->name() == groupName) return share(g.get());
-    return nullptr;
-}
-
 void AudioMixer::exposeVolume(std::string param, const AudioMixerGroupPtr& group) {
     if (!group) return;
     for (auto& e : exposed_)

@@ -60,8 +60,6 @@ public:
     AudioMixerGroupPtr outputGroup() { return master(); }
     // Adds a group feeding `parent` (the master group when null).
     AudioMixerGroupPtr addGroup(std::string groupName, const AudioMixerGroupPtr& parent = nullptr);
-    // The first group called `groupName`, or null.
-    AudioMixerGroupPtr findGroup(const std::string& groupName);
 
     // Exposes the volume of `group` (decibels, -80..+20) under the parameter name `param`.
     void exposeVolume(std::string param, const AudioMixerGroupPtr& group);

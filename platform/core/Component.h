@@ -55,7 +55,6 @@ public:
     // Enabled and on an object that is shown in the hierarchy.
     bool isActiveAndEnabled() const;
 
-    bool hasAwoken() const { return awoken_; }
     bool hasStarted() const { return started_; }
 
     // Whether the component's class has its own per-frame or physics-step routine; set when it is

@@ -18,12 +18,4 @@ void HeadlessRunner::runFor(double seconds, const std::function<void(int)>& befo
     run(int(std::ceil(seconds / frameSeconds_ - 1e-9)), beforeFrame);
 }
 
-bool HeadlessRunner::runUntil(const std::function<bool()>& done, int maxFrames) {
-    for (int i = 0; i < maxFrames; ++i) {
-        if (done()) return true;
-        engine_.frame(frameSeconds_);
-    }
-    return done();
-}
-
 }  // namespace bd

@@ -17,8 +17,6 @@ public:
     void run(int frames, const std::function<void(int)>& beforeFrame = {});
     // Runs frames until `seconds` of real time have been simulated.
     void runFor(double seconds, const std::function<void(int)>& beforeFrame = {});
-    // Runs frames until `done` returns true or `maxFrames` have run; true if `done` was met.
-    bool runUntil(const std::function<bool()>& done, int maxFrames);
 
     double frameSeconds() const { return frameSeconds_; }
 

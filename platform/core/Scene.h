@@ -67,8 +67,6 @@ public:
         return services_.find<S>();
     }
 
-    // True once the scene has become the engine's current scene.
-    bool isActive() const { return active_; }
 
     // Every component of kind T, shown or not, in creation order; the list is kept until a
     // component is added or removed, so per-frame callers (the renderer) do not search for it.

@@ -27,7 +27,6 @@ public:
     void setTimeScale(float scale) { timeScale_ = scale < 0.0f ? 0.0f : scale; }
     // Frames run so far.
     std::uint64_t frameCount() const { return frameCount_; }
-    bool inFixedStep() const { return inFixedStep_; }
 
     // Engine side: starts a frame of `seconds` real time; returns the scaled nanoseconds added.
     std::int64_t beginFrame(double seconds);

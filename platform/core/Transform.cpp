@@ -5,6 +5,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/core/Assert.h"
+
 namespace bd {
 
 Transform::~Transform() {
@@ -65,6 +67,8 @@ glm::mat4 Transform::localToWorld() const {
 
 void Transform::setParent(Transform* parent, bool keepWorld) {
     if (parent == parent_) return;
+    for (const Transform* up = parent; up; up = up->parent_)
+        BD_ASSERT(up != this, "an object cannot be its own parent or a child of its own children");
     Vec3 worldPos = position();
     Quat worldRot = rotation();
     if (parent_) {

@@ -1,6 +1,7 @@
 // Quad batching into a streamed vertex buffer.
 #include "platform/gl/QuadBatch.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 
@@ -60,6 +61,35 @@ Program* QuadBatch::program(int kind, std::string& error) {
     return &p;
 }
 
+int QuadBatch::shapeMode(const std::string& name, const std::string& glsl, std::string& error) {
+    for (std::size_t i = 0; i < shapes_.size(); ++i) {
+        GameShape& s = shapes_[i];
+        if (s.name != name) continue;
+        if (s.glsl != glsl) {
+            // The scene now draws this name another way: build it again.
+            s.glsl = glsl;
+            s.program.reset();
+            break;
+        }
+        return s.program ? kLastKind + 1 + int(i) : -1;
+    }
+    auto it = std::find_if(shapes_.begin(), shapes_.end(), [&](const GameShape& s) { return s.name == name; });
+    if (it == shapes_.end()) it = shapes_.insert(shapes_.end(), GameShape{name, glsl, nullptr});
+    const int mode = kLastKind + 1 + int(it - shapes_.begin());
+    const std::string fs = "#version 330 core\n#define MODE " + std::to_string(mode) + "\n#define GAME_SHAPE\n" +
+                           shaders::kQuadFragment +
+                           "\nvoid gameShape(vec2 p, vec2 h, float r, inout float d, inout float shade, inout vec4 color) {\n" +
+                           glsl + "\n}\n";
+    auto program = std::make_unique<Program>();
+    std::string compileError;
+    if (!program->build(shaders::kQuadVertex, fs.c_str(), compileError)) {
+        error = "sprite shape \"" + name + "\" does not compile: " + compileError;
+        return -1;
+    }
+    it->program = std::move(program);
+    return mode;
+}
+
 void QuadBatch::begin(const glm::mat4& matrix) {
     vertices_.clear();
     matrix_ = matrix;
@@ -67,7 +97,7 @@ void QuadBatch::begin(const glm::mat4& matrix) {
 
 void QuadBatch::quad(const std::array<glm::vec3, 4>& c, glm::vec2 h, glm::vec4 color, int mode, glm::vec4 uv) {
     if (color.a <= 0.0f) return;
-    int kind = mode >= 0 && mode <= kLastKind ? mode : 0;
+    int kind = mode >= 0 && mode <= kLastKind + int(shapes_.size()) ? mode : 0;
     if (kind != kind_) {
         flush();
         kind_ = kind;
@@ -86,7 +116,13 @@ void QuadBatch::setImage(GLuint texture) {
 
 void QuadBatch::flush() {
     if (vertices_.empty()) return;
-    Program* built = program(kind_, error_);
+    Program* built = nullptr;
+    if (kind_ > kLastKind) {
+        // A game shape; null when it was replaced by one that does not compile.
+        built = shapes_[std::size_t(kind_ - kLastKind - 1)].program.get();
+    } else {
+        built = program(kind_, error_);
+    }
     if (!built) {
         vertices_.clear();
         return;

@@ -5,6 +5,7 @@
 #include <epoxy/gl.h>
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,10 @@ public:
               glm::vec4 uvRect = glm::vec4(0, 0, 1, 1));
     // Image quads that follow draw with this texture (flushes when it changes).
     void setImage(GLuint texture);
+    // Mode of the game's sprite shape `name` drawn by the GLSL body `glsl` (see
+    // platform/ui/SpriteShapes.h), its program built on first use; -1 when the body does not
+    // compile, with `error` set the first time.
+    int shapeMode(const std::string& name, const std::string& glsl, std::string& error);
     // Draws what was collected.
     void flush();
     // Draw calls made since the last call to this.
@@ -59,6 +64,12 @@ private:
     std::string error_;
     // The program of a kind of quad, a shape's built on first use; null when it cannot be built.
     Program* program(int kind, std::string& error);
+    // The game's shapes, at modes kLastKind + 1 on; a shape whose body failed keeps a null program.
+    struct GameShape {
+        std::string name, glsl;
+        std::unique_ptr<Program> program;
+    };
+    std::vector<GameShape> shapes_;
     int kind_ = 0;
     GLuint vao_ = 0, vbo_ = 0, glyphs_ = 0, image_ = 0;
     std::size_t capacity_ = 0;

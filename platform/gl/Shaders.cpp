@@ -400,6 +400,9 @@ float edge(vec2 p, vec2 a, vec2 b) {
     return (p.x - a.x) * d.y - (p.y - a.y) * d.x;
 }
 float triangle(vec2 p, vec2 a, vec2 b, vec2 c) { return max(max(edge(p, a, b), edge(p, b, c)), edge(p, c, a)); }
+#ifdef GAME_SHAPE
+void gameShape(vec2 p, vec2 h, float r, inout float d, inout float shade, inout vec4 color);
+#endif
 
 void main() {
     vec4 color = vColor;
@@ -408,32 +411,17 @@ void main() {
     float r = min(h.x, h.y);
     float d = -1.0;
     float shade = 1.0;
-#if MODE == 2
+#if defined(GAME_SHAPE)
+    gameShape(p, h, r, d, shade, color);
+#elif MODE == 2
     d = roundBox(p, h, r * 0.35);
 #elif MODE == 3
     d = length(p) - r;
     shade = 1.0 - 0.18 * smoothstep(-r, r, -p.y);
 #elif MODE == 4
     d = abs(length(p) - r * 0.84) - r * 0.13;
-#elif MODE == 5
-    // Steering wheel: rim, hub and three spokes (left, right, down), with a top marker.
-    float rim = abs(length(p) - r * 0.83) - r * 0.13;
-    float hub = length(p) - r * 0.24;
-    float spokeH = box(p - vec2(0.0, -r * 0.05), vec2(r * 0.78, r * 0.07));
-    float spokeV = box(p - vec2(0.0, -r * 0.45), vec2(r * 0.08, r * 0.4));
-    float spokes = min(spokeH, spokeV);
-    d = min(min(rim, hub), spokes);
-    float marker = box(p - vec2(0.0, r * 0.83), vec2(r * 0.05, r * 0.13));
-    if (marker < 0.0) color.rgb = mix(color.rgb, vec3(0.95, 0.35, 0.1), 0.9);
-    else if (rim < 0.0) shade = 0.9 + 0.2 * (dot(normalize(p + 1e-4), vec2(-0.5, 0.7)));
-    else shade = 0.75;
-#elif MODE == 6
-    // Pedal: rounded plate with raised ribs.
-    d = roundBox(p, h, r * 0.3);
-    vec2 inner = h - vec2(r * 0.22);
-    if (box(p, inner) < 0.0 && fract((p.y + h.y) / (h.y * 0.2)) < 0.45) shade = 0.72;
-#elif MODE == 7 || MODE == 8
-#if MODE == 7
+#elif MODE == 5 || MODE == 6
+#if MODE == 5
     vec2 q = p;
 #else
     vec2 q = vec2(-p.x, p.y);
@@ -441,7 +429,7 @@ void main() {
     float head = triangle(q, vec2(-h.x * 0.85, 0.0), vec2(-h.x * 0.05, -h.y * 0.75), vec2(-h.x * 0.05, h.y * 0.75));
     float shaft = box(q - vec2(h.x * 0.35, 0.0), vec2(h.x * 0.45, h.y * 0.28));
     d = min(head, shaft);
-#elif MODE == 9
+#elif MODE == 7
     d = roundBox(p, h, min(h.x, h.y));
 #endif
     color.a *= clamp(0.5 - d, 0.0, 1.0);

@@ -14,7 +14,8 @@ extern const char* const kSkyFragment;
 extern const char* const kDepthVertex;
 extern const char* const kDepthFragment;
 extern const char* const kQuadVertex;
-// Built-in sprite shapes (rounded, circle, ring, wheel, pedal, arrows, bar), one mode per build.
+// Built-in sprite shapes (rounded, circle, ring, arrows, bar), one mode per build; with GAME_SHAPE
+// defined, the game's shape function (see platform/ui/SpriteShapes.h) appended after it shapes the quad.
 extern const char* const kQuadFragment;
 // Plain rectangles, glyphs and images: the cheap programs most quads use.
 extern const char* const kQuadSolidFragment;
@@ -31,12 +32,11 @@ enum QuadMode {
     kQuadRounded = 2,
     kQuadCircle = 3,
     kQuadRing = 4,
-    kQuadWheel = 5,
-    kQuadPedal = 6,
-    kQuadArrowLeft = 7,
-    kQuadArrowRight = 8,
-    kQuadBar = 9,
-    kQuadImage = 10,
+    kQuadArrowLeft = 5,
+    kQuadArrowRight = 6,
+    kQuadBar = 7,
+    kQuadImage = 8,
+    // The game's sprite shapes take the modes after the last built-in kind.
 };
 
 }  // namespace bd::gl::shaders

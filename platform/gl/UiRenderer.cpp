@@ -19,6 +19,7 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/SpriteShapes.h"
 
 namespace bd::gl {
 
@@ -41,17 +42,26 @@ glm::vec4 buttonTint(const Graphic& g) {
 UiRenderer::UiRenderer(Engine& engine, Font& font, QuadBatch& quads)
     : engine_(engine), font_(font), quads_(quads), images_(engine.paths().assetDir, engine.log()) {}
 
-int UiRenderer::spriteMode(const std::string& s) {
+int UiRenderer::builtInSpriteMode(const std::string& s) {
     using namespace shaders;
     if (s == "rounded") return kQuadRounded;
     if (s == "circle") return kQuadCircle;
     if (s == "ring") return kQuadRing;
-    if (s == "wheel") return kQuadWheel;
-    if (s == "pedal") return kQuadPedal;
     if (s == "arrow_left") return kQuadArrowLeft;
     if (s == "arrow_right") return kQuadArrowRight;
     if (s == "bar") return kQuadBar;
     return kQuadSolid;
+}
+
+int UiRenderer::spriteMode(const std::string& sprite) {
+    const int builtIn = builtInSpriteMode(sprite);
+    if (builtIn != shaders::kQuadSolid || !shapes_) return builtIn;
+    const std::string* glsl = shapes_->find(sprite);
+    if (!glsl) return shaders::kQuadSolid;
+    std::string error;
+    const int mode = quads_.shapeMode(sprite, *glsl, error);
+    if (!error.empty()) engine_.log().error("ui: " + error);
+    return mode < 0 ? shaders::kQuadSolid : mode;
 }
 
 void UiRenderer::begin(int width, int height) {
@@ -145,6 +155,7 @@ void UiRenderer::draw(Scene& scene, int width, int height, double seconds) {
     drawCalls_ = 0;
     auto* events = scene.findService<EventSystem>();
     if (!events) return;
+    shapes_ = scene.findService<SpriteShapes>();
     begin(width, height);
     for (Graphic* g : events->graphicsInDrawOrder()) {
         auto* rect = g->object().getComponent<RectTransform>();

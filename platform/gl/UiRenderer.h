@@ -14,6 +14,7 @@
 
 namespace bd {
 class Engine;
+class SpriteShapes;
 class Scene;
 class RectTransform;
 }  // namespace bd
@@ -39,10 +40,12 @@ public:
     // Draw calls of the last pass.
     int drawCalls() const { return drawCalls_; }
 
-    // Shape code of a built-in sprite name ("wheel", "pedal", ...); plain rectangle for others.
-    static int spriteMode(const std::string& sprite);
+    // Shape code of a built-in sprite name ("rounded", "circle", ...); plain rectangle for others.
+    static int builtInSpriteMode(const std::string& sprite);
 
 private:
+    // A built-in sprite's shape, else the scene's own shape of that name, else a plain rectangle.
+    int spriteMode(const std::string& sprite);
     void begin(int width, int height);
     void end();
     void drawImage(const Image& image, const RectTransform& rect, glm::vec4 color);
@@ -58,6 +61,8 @@ private:
     Font& font_;
     QuadBatch& quads_;
     TextureCache images_;
+    // The sprite shapes of the scene being drawn, if it has any.
+    const SpriteShapes* shapes_ = nullptr;
     int drawCalls_ = 0;
 };
 

@@ -487,7 +487,6 @@ void PhysicsWorld::physicsStep(double dt) {
     syncMovedBodies();
     applyWheelControls(step);
     impl_->world.stepSimulation(step, 1, step);
-    ++steps_;
     writeBackPoses();
     reportTriggers();
     reportCollisions();

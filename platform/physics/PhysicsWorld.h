@@ -36,8 +36,6 @@ public:
     Vec3 gravity() const;
     // Closest hit of static or moving colliders (never triggers) on the segment from..to.
     bool raycast(Vec3 from, Vec3 to, RaycastHit& hit) const;
-    // Physics steps taken so far.
-    std::uint64_t stepCount() const { return steps_; }
 
     // Frame step 2: one world step of `dt` seconds, then trigger reports.
     void physicsStep(double dt) override;
@@ -70,7 +68,6 @@ private:
 
     Scene& scene_;
     std::unique_ptr<Impl> impl_;
-    std::uint64_t steps_ = 0;
     bool closed_ = false;
 };
 

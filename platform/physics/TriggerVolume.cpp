@@ -25,6 +25,5 @@ bool TriggerVolume::contains(const SceneObject& other) const {
                        [&](const btCollisionObject* o) { return o->getUserPointer() == &other; });
 }
 
-std::size_t TriggerVolume::overlapCount() const { return state_->inside.size(); }
 
 }  // namespace bd

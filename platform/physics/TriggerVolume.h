@@ -29,8 +29,6 @@ public:
     void awake() override;
     // True when `other` overlapped the volume after the last step.
     bool contains(const SceneObject& other) const;
-    // Number of objects overlapping after the last step.
-    std::size_t overlapCount() const;
     const TriggerVolumeDef& definition() const { return def_; }
 
     // Physics platform side.

@@ -36,12 +36,6 @@ Placement WheelCollider::worldPose() const {
             glm::normalize(rot * angleAxis(steerAngle, kUp))};
 }
 
-void WheelCollider::getWorldPose(Vec3& position, Quat& rotation) const {
-    const Placement p = worldPose();
-    position = p.position;
-    rotation = p.rotation;
-}
-
 bool WheelCollider::isGrounded() const {
     const btWheelInfo* info = infoOf(*state_);
     return info && info->m_raycastInfo.m_isInContact;

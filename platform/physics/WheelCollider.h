@@ -45,8 +45,6 @@ public:
 
     // World pose of the wheel: its centre and its rotation (steer and spin).
     Placement worldPose() const;
-    // Same, into two values.
-    void getWorldPose(Vec3& position, Quat& rotation) const;
     // True when the wheel touched the ground in the last step.
     bool isGrounded() const;
     // Load on the wheel in the last step, newtons.

@@ -19,7 +19,7 @@ public:
 class Image : public Graphic {
 public:
     // Built-in shapes the renderer draws: "" (plain rectangle), "rounded", "circle", "ring",
-    // "wheel" (a steering wheel), "pedal", "arrow_left", "arrow_right", "bar".
+    // "arrow_left", "arrow_right", "bar", or a shape the scene added (platform/ui/SpriteShapes.h).
     std::string sprite;
     // Optional image file (PNG) under the asset folder; drawn instead of the shape.
     std::string imageFile;

@@ -50,6 +50,18 @@ TEST_F(TransformTest, ReparentKeepingWorldPose) {
     EXPECT_EQ(b.parent(), nullptr);
 }
 
+// A parent loop would make every world pose below it recurse forever: it stops the program at once,
+// in release builds too.
+TEST_F(TransformTest, AnObjectUnderItsOwnChildIsABrokenInvariant) {
+    auto& a = scene.createObject("a");
+    auto& b = scene.createObject("b", &a);
+    auto& c = scene.createObject("c", &b);
+    EXPECT_DEATH(a.setParent(&c, true), "broken invariant: an object cannot be its own parent");
+    EXPECT_DEATH(a.setParent(&a, false), "broken invariant");
+    c.setParent(&a, false);  // a sibling of b under the same root is fine
+    EXPECT_EQ(c.parent(), &a);
+}
+
 TEST_F(TransformTest, LookAtPointsForwardAtTheTarget) {
     auto& cam = scene.createObject("cam");
     cam.transform().setPosition({0, 3, -3});

@@ -12,6 +12,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+#include "scenes/BusSprites.h"
 
 namespace rendertest {
 
@@ -75,6 +76,7 @@ inline void buildSmallTrack(bd::Scene& scene, int buildings = 30) {
 
     auto& hud = scene.createObject("hud");
     hud.addComponent<Canvas>();
+    scenes::addBusSprites(scene);
     auto& wheel = uiElement(hud, "steerwheel", {0.0f, 0.0f}, {160.0f, 160.0f}, {240.0f, 240.0f});
     auto& wheelImage = wheel.addComponent<Image>();
     wheelImage.sprite = "wheel";

@@ -1,5 +1,6 @@
-// Route board: every route code lays out its board text, start, road sections and route object;
-// unknown codes (empty, cancelled, wrong case or spacing) take the fallback.
+// Route board: every route code lays out the board text, start, road sections and route object
+// world.json gives it (the one written copy of the route table beside the board's own); unknown
+// codes (empty, cancelled, wrong case or spacing) take the fallback.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include "progress/ProgressKeys.h"
 #include "route/buslabh.h"
 #include "tests/route/RouteFixture.h"
+#include "world/WorldLoader.h"
 
 namespace {
 
@@ -85,62 +87,26 @@ protected:
     }
 };
 
-struct Route {
-    const char* code;
-    const char* board;
-    int start;
-    std::set<std::string> roads;
-    std::vector<int> routeObject;  // empty: none
-};
-
 TEST_F(RouteBoard, EveryRouteCodeLaysOutItsRoute) {
-    const std::set<std::string> southCoast{"galleNonag", "nonagmWerawl"};
-    const std::set<std::string> toKatharagama{"galleNonag", "nonagmWerawl", "colomKath"};
-    const std::set<std::string> hillsFromMatara{"galleNonag",     "nonagmWerawl", "werawThanamal",
-                                                "thanamalWelawy", "wellawKubl"};
-    auto with = [](std::set<std::string> s, const char* extra) {
-        s.insert(extra);
-        return s;
-    };
-    const std::vector<Route> table{
-        {"r2b", "Colombo Ambalangoda", 0, {}, {0}},
-        {"r2g", "Colombo Galle", 0, {"galleNonag"}, {0}},
-        {"r2t", "Colombo Matara", 0, {"galleNonag"}, {1}},
-        {"r32h", "Colombo Hambanthota", 0, southCoast, {2}},
-        {"r32k", "Colombo Katharagama", 0, toKatharagama, {4}},
-        {"r122r", "Colombo Rathnapura", 0, {"coloRathn"}, {5}},
-        {"r122l", "Colombo Embilipitiya", 0, {"coloRathn", "palmUdawal", "udawlMbilip"}, {3}},
-        {"r122g", "Colombo Monaragala", 0, {"coloRathn", "palmUdawal", "udawlThanam", "thanamalWelawy", "welawMonarg"}, {9}},
-        {"r99b", "Colombo Badulla", 0, {"coloRathn", "palmaduBalng"}, {8}},
-        {"r31n", "Matara Bandarawela", 2, with(hillsFromMatara, "kubalBan"), {7}},
-        {"r35g", "Matara Monaragala", 2, {"galleNonag", "nonagmWerawl", "werawThanamal", "thanamalWelawy", "welawMonarg"}, {9}},
-        {"r11t", "Matara Embilipitiya", 2, {"galleNonag", "nonagMbilip"}, {3}},
-        {"r32g", "Katharagama Galle", 3, toKatharagama, {4}},
-        {"r31b", "Galle Badulla", 3, with(hillsFromMatara, "kubalBadu"), {8}},
-        {"r320n", "Badulla Balangoda", 5, {"palmaduBalng"}, {0}},
-        {"r998b", "Katharagama Badulla", 1, {"badulKatharg", "werawThanamal", "thanamalWelawy", "wellawKubl", "kubalBadu"}, {8}},
-        {"r230l", "Panadura Embilipitiya", 4, {"panaduRathn", "palmUdawal", "udawlMbilip"}, {3}},
-        {"r64b", "Panadura Badulla", 4, {"panaduRathn", "palmaduBalng"}, {8}},
-        {"r11l", "Galle Embilipitiya", 3, {"galleNonag", "nonagMbilip"}, {3}},
-        {"r320k", "Panadura Katharagama", 4, toKatharagama, {0}},
-        {"r320g", "Panadura Monaragala", 4, {"panaduRathn", "palmUdawal", "udawlThanam", "thanamalWelawy", "welawMonarg"}, {9}},
-        {"r0", "Colombo Galle", 0, {}, {}},
-    };
-    for (const Route& r : table) {
+    const world::World w = world::loadDefaultWorld();
+    ASSERT_EQ(w.routes.size(), 22u);
+    for (const world::RouteEntry& r : w.routes) {
         SCOPED_TRACE(r.code);
+        const std::set<std::string> roads(r.sections.begin(), r.sections.end());
+        const std::vector<int> routeObject = r.whelRod ? std::vector<int>{*r.whelRod} : std::vector<int>{};
         freshScene();  // and a fresh reset point, for every code
         startWith(r.code);
         EXPECT_EQ(board->routVal, r.code);
         EXPECT_EQ(board->rout, r.board);
         EXPECT_EQ(board->textFor->text, r.board);
         EXPECT_EQ(board->textLow->text, r.board);
-        EXPECT_EQ(openSections(), r.roads);
-        EXPECT_EQ(openRouteObjects(), r.routeObject);
+        EXPECT_EQ(openSections(), roads);
+        EXPECT_EQ(openRouteObjects(), routeObject);
         ASSERT_TRUE(board->transformCol.has_value());
-        EXPECT_TRUE(samePlacement(*board->transformCol, startPlacement(r.start)));
+        EXPECT_TRUE(samePlacement(*board->transformCol, startPlacement(r.baseRod)));
         ASSERT_TRUE(VELK_CarController::transformRod.has_value());
-        EXPECT_TRUE(samePlacement(*VELK_CarController::transformRod, startPlacement(r.start)));
-        EXPECT_TRUE(samePlacement(bus->transform().placement(), startPlacement(r.start)));
+        EXPECT_TRUE(samePlacement(*VELK_CarController::transformRod, startPlacement(r.baseRod)));
+        EXPECT_TRUE(samePlacement(bus->transform().placement(), startPlacement(r.baseRod)));
     }
 }
 

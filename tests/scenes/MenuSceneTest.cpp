@@ -128,6 +128,23 @@ TEST_F(MenuSceneTest, TypedNameIsStoredByTheSaveButtonAndComesBackInTheField) {
     EXPECT_EQ(text("driverValue"), "Kamal Perera");
 }
 
+// Every price the garage shows is the price the menu charges, so a changed price cannot leave an
+// old caption behind.
+TEST_F(MenuSceneTest, ShopPriceLinesShowThePricesCharged) {
+    const struct {
+        const char* priceText;
+        float price;
+    } cases[] = {
+        {"lampFogPrice", menuconl::kLampPrice},          {"lampSideBulbsPrice", menuconl::kLampPrice},
+        {"buyInnerHandlePrice", menuconl::kAccessoryPrice}, {"buyFrontMirrorPrice", menuconl::kAccessoryPrice},
+        {"buybodyPrice", menuconl::kBodySetPrice},       {"buywindowPrice", menuconl::kWindowSetPrice},
+    };
+    for (const auto& c : cases) EXPECT_EQ(text(c.priceText), "Rs " + std::to_string(int(c.price))) << c.priceText;
+    const std::string wheel = "Rs " + std::to_string(int(menuconl::kWheelPrice));
+    EXPECT_NE(text("wheelHint").find(wheel), std::string::npos) << text("wheelHint");
+    EXPECT_NE(text("fittingHint").find("Rs " + std::to_string(int(menuconl::kAccessoryPrice))), std::string::npos);
+}
+
 TEST_F(MenuSceneTest, GarageSellsALampThatShowsOnTheGarageBusThroughItsCameras) {
     tap("garageOpen");
     EXPECT_TRUE(shown("garagePanel"));

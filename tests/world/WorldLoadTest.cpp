@@ -1,4 +1,4 @@
-// The world file loads, every name it uses resolves, the route table is the route board's, and
+// The world file loads, every name it uses resolves, the route table holds each code once, and
 // broken files give a clear error (file, JSON path, problem) without crashing.
 #include "world/RouteTable.h"
 #include "world/WorldLoader.h"
@@ -22,42 +22,6 @@ std::string defaultText() {
 const world::World& theWorld() {
     static const world::World w = world::loadDefaultWorld();
     return w;
-}
-
-// The route board's table: code, board text, start, sections and route object.
-struct Row {
-    const char* code;
-    const char* board;
-    int baseRod;
-    std::vector<std::string> sections;
-    int whelRod;  // -1: none
-};
-const std::vector<Row>& boardTable() {
-    static const std::vector<Row> rows = {
-        {"r2b", "Colombo Ambalangoda", 0, {}, 0},
-        {"r2g", "Colombo Galle", 0, {"galleNonag"}, 0},
-        {"r2t", "Colombo Matara", 0, {"galleNonag"}, 1},
-        {"r32h", "Colombo Hambanthota", 0, {"galleNonag", "nonagmWerawl"}, 2},
-        {"r32k", "Colombo Katharagama", 0, {"galleNonag", "nonagmWerawl", "colomKath"}, 4},
-        {"r122r", "Colombo Rathnapura", 0, {"coloRathn"}, 5},
-        {"r122l", "Colombo Embilipitiya", 0, {"coloRathn", "palmUdawal", "udawlMbilip"}, 3},
-        {"r122g", "Colombo Monaragala", 0, {"coloRathn", "palmUdawal", "udawlThanam", "thanamalWelawy", "welawMonarg"}, 9},
-        {"r99b", "Colombo Badulla", 0, {"coloRathn", "palmaduBalng"}, 8},
-        {"r31n", "Matara Bandarawela", 2, {"galleNonag", "nonagmWerawl", "werawThanamal", "thanamalWelawy", "wellawKubl", "kubalBan"}, 7},
-        {"r35g", "Matara Monaragala", 2, {"galleNonag", "nonagmWerawl", "werawThanamal", "thanamalWelawy", "welawMonarg"}, 9},
-        {"r11t", "Matara Embilipitiya", 2, {"galleNonag", "nonagMbilip"}, 3},
-        {"r32g", "Katharagama Galle", 3, {"galleNonag", "nonagmWerawl", "colomKath"}, 4},
-        {"r31b", "Galle Badulla", 3, {"galleNonag", "nonagmWerawl", "werawThanamal", "thanamalWelawy", "wellawKubl", "kubalBadu"}, 8},
-        {"r320n", "Badulla Balangoda", 5, {"palmaduBalng"}, 0},
-        {"r998b", "Katharagama Badulla", 1, {"badulKatharg", "werawThanamal", "thanamalWelawy", "wellawKubl", "kubalBadu"}, 8},
-        {"r230l", "Panadura Embilipitiya", 4, {"panaduRathn", "palmUdawal", "udawlMbilip"}, 3},
-        {"r64b", "Panadura Badulla", 4, {"panaduRathn", "palmaduBalng"}, 8},
-        {"r11l", "Galle Embilipitiya", 3, {"galleNonag", "nonagMbilip"}, 3},
-        {"r320k", "Panadura Katharagama", 4, {"galleNonag", "nonagmWerawl", "colomKath"}, 0},
-        {"r320g", "Panadura Monaragala", 4, {"panaduRathn", "palmUdawal", "udawlThanam", "thanamalWelawy", "welawMonarg"}, 9},
-        {"r0", "Colombo Galle", 0, {}, -1},
-    };
-    return rows;
 }
 
 // Expects loading `j` to fail with a message naming the file, `path` and containing `problem`.
@@ -106,22 +70,17 @@ TEST(WorldLoad, PlacesKeepTheirRelativeGeography) {
     EXPECT_GT(pos("haputale").y, pos("ratnapura").y);   // hill country is higher
 }
 
-TEST(WorldLoad, RouteTableIsTheRouteBoards) {
+// The route board lays out each of these rows as world.json gives it (tests/route/RouteBoardTest.cpp
+// drives the board through all of them); here, the file holds each code once.
+TEST(WorldLoad, RouteTableHoldsTwentyTwoCodesOnceEach) {
     const world::World& w = theWorld();
-    ASSERT_EQ(w.routes.size(), boardTable().size());
-    for (std::size_t i = 0; i < boardTable().size(); ++i) {
-        const Row& row = boardTable()[i];
-        const world::RouteEntry& e = w.routes[i];
-        EXPECT_EQ(e.code, row.code);
-        EXPECT_EQ(e.board, row.board) << row.code;
-        EXPECT_EQ(e.baseRod, row.baseRod) << row.code;
-        EXPECT_EQ(e.sections, row.sections) << row.code;
-        if (row.whelRod < 0) {
-            EXPECT_FALSE(e.whelRod.has_value()) << row.code;
-        } else {
-            EXPECT_EQ(e.whelRod.value_or(-1), row.whelRod) << row.code;
-        }
+    ASSERT_EQ(w.routes.size(), 22u);
+    std::set<std::string> codes;
+    for (const world::RouteEntry& e : w.routes) {
+        EXPECT_TRUE(codes.insert(e.code).second) << e.code << " twice";
+        EXPECT_FALSE(e.board.empty()) << e.code;
     }
+    EXPECT_TRUE(codes.count("r0") && codes.count("r2b") && codes.count("r31n"));
     EXPECT_EQ(w.fallback.sections, std::vector<std::string>{"welawMonarg"});
     EXPECT_EQ(w.fallback.whelRod.value_or(-1), 0);
     EXPECT_FALSE(w.fallback.board.empty());
