@@ -99,11 +99,14 @@ TEST_F(TripScreens, CockpitViewShowsItsViewControls) {
     press("camera1");
     frames(2);
     keep("cockpit-view");
-    // The driver's seat looks out at the road and the sky, not at the inside of the body.
+    // The driver's seat looks out through the windscreen at the road and the sky, over the
+    // dashboard and the steering wheel.
     {
         const auto pixels = window->capture();
-        const std::size_t i = (std::size_t(kHeight - 1 - 620) * kWidth + 500) * 3;
+        const std::size_t i = (std::size_t(kHeight - 1 - 590) * kWidth + 500) * 3;
         EXPECT_GT(pixels[i + 2], pixels[i] + 40) << "sky blue above the road";
+        const std::size_t d = (std::size_t(kHeight - 1 - 230) * kWidth + 640) * 3;
+        EXPECT_LT(pixels[d] + pixels[d + 1] + pixels[d + 2], 3 * 90) << "the dark dashboard before the driver";
     }
     press("viewBack");
     keep("cockpit-view-back");
