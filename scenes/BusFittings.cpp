@@ -1,7 +1,10 @@
-// Accessory models: small boxes in lit or plain looks at their places on the 12 m bus body.
+// Accessory models: small boxes in lit or plain looks at their places on the 12 m bus body, the
+// strips along the sides broken for the wheel arches and the door.
 #include "scenes/BusFittings.h"
 
 #include <string>
+
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/Scene.h"
 #include "platform/render/MeshRenderer.h"
@@ -36,6 +39,22 @@ BusFittings buildBusFittings(bd::Scene& scene, bd::SceneObject& bus) {
             out.push_back(item(std::string(name) + std::to_string(i), at, size, looks[std::size_t(i) % looks.size()]));
         return out;
     };
+    // Strips low along both sides run between the wheel arches, and on the left stop short of the door.
+    auto alongSides = [&](bd::SceneObject* o, float halfWidth, float y, float height) {
+        auto mesh = std::make_shared<bd::Mesh>();
+        const struct {
+            float z0, z1;
+            bool left;
+        } runs[] = {{-5.9f, -4.31f, true}, {-2.89f, 3.49f, true}, {4.91f, 5.9f, false}};
+        for (float side : {-1.0f, 1.0f})
+            for (const auto& r : runs)
+                if (side > 0 || r.left)
+                    mesh->append(*bd::meshes::box({0.05f, height, r.z1 - r.z0}),
+                                 glm::translate(glm::mat4(1.0f), Vec3(side * halfWidth, y, 0.5f * (r.z0 + r.z1))));
+        o->transform().setLocalPosition({0, 0, 0});
+        o->getComponent<bd::MeshRenderer>()->mesh = mesh;
+        return o;
+    };
 
     BusFittings f;
     f.fogLight = item("fogLight", {0, 0.35f, 6.12f}, {1.6f, 0.1f, 0.04f}, amber);
@@ -46,8 +65,8 @@ BusFittings buildBusFittings(bd::Scene& scene, bd::SceneObject& bus) {
     f.backRedLightm02 = item("backRedLight2", {0.4f, 2.0f, -6.05f}, {0.3f, 0.1f, 0.03f}, red);
     f.backSlowLight = item("backSlowLight", {0, 0.75f, -6.06f}, {1.6f, 0.06f, 0.03f}, red);
     f.backRedBlube = item("backRedBulbs", {0, 3.0f, -6.05f}, {1.8f, 0.06f, 0.03f}, red);
-    f.sideColorLight = item("sideColorLight", {0, 0.45f, 0}, {2.55f, 0.05f, 11.0f}, blue);
-    f.sideBarLight = item("sideBarLight", {0, 3.3f, 0}, {2.52f, 0.05f, 11.5f}, amber);
+    f.sideColorLight = alongSides(item("sideColorLight", {}, {1, 1, 1}, blue), 1.275f, 0.45f, 0.05f);
+    f.sideBarLight = item("sideBarLight", {0, 3.07f, 0}, {2.52f, 0.05f, 11.5f}, amber);
     f.sideBlubeObj = item("sideBulbsLeft", {-1.27f, 1.95f, 0}, {0.03f, 0.06f, 10.0f}, white);
     f.sideBlubeObjVal = item("sideBulbsRight", {1.27f, 1.95f, 0}, {0.03f, 0.06f, 10.0f}, white);
     f.frontHeatLight1 = item("frontHeatLight1", {-0.9f, 3.45f, 5.6f}, {0.3f, 0.15f, 0.15f}, amber);
@@ -59,11 +78,13 @@ BusFittings buildBusFittings(bd::Scene& scene, bd::SceneObject& bus) {
 
     f.ladderMat = vary("ladder", 5, {0.9f, 1.9f, -6.1f}, {0.4f, 2.6f, 0.05f}, {chrome, black, amber, chrome, blue});
     f.backBuffe = vary("backBumperGuard", 1, {0, 0.6f, -6.2f}, {2.6f, 0.2f, 0.1f}, {chrome});
-    f.sideBuffe = vary("sideGuard", 3, {0, 0.7f, 0}, {2.6f, 0.12f, 9.0f}, {chrome, black, amber});
+    f.sideBuffe = vary("sideGuard", 3, {}, {1, 1, 1}, {chrome, black, amber});
+    for (bd::SceneObject* o : f.sideBuffe) alongSides(o, 1.28f, 0.7f, 0.12f);
     f.sideHandl = vary("sideHandle", 1, {-1.3f, 1.6f, 5.3f}, {0.05f, 0.9f, 0.05f}, {chrome});
     f.frontBuffe = vary("frontBumperGuard", 1, {0, 0.6f, 6.2f}, {2.6f, 0.25f, 0.1f}, {chrome});
     f.frontRod = vary("frontRod", 1, {0, 0.9f, 6.25f}, {2.2f, 0.06f, 0.06f}, {chrome});
-    f.sideRod = vary("sideRod", 1, {0, 1.0f, 0}, {2.58f, 0.05f, 10.0f}, {chrome});
+    f.sideRod = vary("sideRod", 1, {}, {1, 1, 1}, {chrome});
+    alongSides(f.sideRod.front(), 1.29f, 1.0f, 0.05f);
     f.backWings = vary("backWing", 4, {0, 3.45f, -5.6f}, {2.4f, 0.08f, 0.6f}, {black, chrome, red, black});
     f.innerHandle = vary("innerHandle", 2, {0, 2.9f, 0}, {0.05f, 0.05f, 9.0f}, {chrome, amber});
     f.innerRoun = vary("innerBall", 2, {-0.5f, 2.1f, 5.6f}, {0.15f, 0.15f, 0.15f}, {red, blue});

@@ -1,10 +1,12 @@
-// Paint designs, the thin boxes over the bus body that show them, and the wheel with its painted rim.
+// Paint designs, the bus model's livery panels that show them, and the wheel with its painted rim.
 #include "scenes/BusLooks.h"
 
 #include <algorithm>
 
 #include "platform/core/Scene.h"
 #include "platform/render/MeshRenderer.h"
+#include "scenes/BusShell.h"
+#include "scenes/BusShellModel.h"
 
 namespace scenes {
 
@@ -39,22 +41,21 @@ std::vector<bd::MaterialPtr> wheelDesigns() {
 
 std::vector<bd::MeshRenderer*> buildLiveryPanels(bd::Scene& scene, bd::SceneObject& bus, std::size_t count,
                                                  const bd::MaterialPtr& look) {
-    // Stripes along both sides, front and back, the skirts, and a band on the roof, over the cream body.
-    const struct {
-        const char* name;
-        Vec3 at, size;
-    } panels[9] = {{"liveryStripeLeft", {-1.265f, 2.05f, 0}, {0.02f, 0.18f, 11.8f}},
-                   {"liveryStripeRight", {1.265f, 2.05f, 0}, {0.02f, 0.18f, 11.8f}},
-                   {"liveryRoofLeft", {-1.265f, 3.15f, 0}, {0.02f, 0.12f, 11.8f}},
-                   {"liveryRoofRight", {1.265f, 3.15f, 0}, {0.02f, 0.12f, 11.8f}},
-                   {"liveryFront", {0, 1.75f, 6.02f}, {2.5f, 0.15f, 0.02f}},
-                   {"liveryRear", {0, 1.75f, -6.02f}, {2.5f, 0.15f, 0.02f}},
-                   {"liverySkirtLeft", {-1.265f, 0.55f, 0}, {0.02f, 0.12f, 11.8f}},
-                   {"liverySkirtRight", {1.265f, 0.55f, 0}, {0.02f, 0.12f, 11.8f}},
-                   {"liveryRoofTop", {0, 3.41f, 0}, {1.2f, 0.02f, 10.0f}}};
+    // The bus model's livery panels: the lower sides round the arches, bands over the windows,
+    // front and rear, the skirts, and a band on the roof. With fewer renderers than panels the last
+    // one carries the rest too, so the whole livery takes the design.
+    const std::size_t n = std::min<std::size_t>(std::max<std::size_t>(count, 1), kLiveryPanels.size());
     std::vector<bd::MeshRenderer*> out;
-    for (std::size_t i = 0; i < std::min<std::size_t>(count, 9); ++i)
-        out.push_back(&panel(scene, bus, panels[i].name, panels[i].at, panels[i].size, look));
+    for (std::size_t i = 0; i < n; ++i) {
+        auto& o = scene.createObject(kLiveryPanels[i], &bus);
+        bd::MeshPtr mesh = busShellPart(kLiveryPanels[i]);
+        if (i + 1 == n && n < kLiveryPanels.size()) {
+            auto merged = std::make_shared<bd::Mesh>(*mesh);
+            for (std::size_t rest = n; rest < kLiveryPanels.size(); ++rest) merged->append(*busShellPart(kLiveryPanels[rest]));
+            mesh = merged;
+        }
+        out.push_back(&o.addComponent<bd::MeshRenderer>(mesh, look));
+    }
     return out;
 }
 
@@ -72,7 +73,7 @@ bd::MeshRenderer& buildWheel(bd::Scene& scene, bd::SceneObject& bus, const std::
 }
 
 bd::MeshRenderer& buildWindowSticker(bd::Scene& scene, bd::SceneObject& bus, const bd::MaterialPtr& look) {
-    return panel(scene, bus, "windowSticker", {0, 2.85f, 6.03f}, {2.25f, 0.22f, 0.02f}, look);
+    return panel(scene, bus, "windowSticker", {0, 2.87f, 6.03f}, {2.25f, 0.06f, 0.02f}, look);
 }
 
 }  // namespace scenes

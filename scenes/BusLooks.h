@@ -24,8 +24,8 @@ std::vector<bd::MaterialPtr> windowDesigns();
 // Wheel designs 0 (the standard steel rim) to 4.
 std::vector<bd::MaterialPtr> wheelDesigns();
 
-// The livery panels that carry the body design, the first `count` of nine (the driving bus has all
-// nine; the garage's paint shop works eight), painted with `look`.
+// The livery panels that carry the body design, painted with `look`, as `count` renderers (the
+// driving bus has all nine; the garage's paint shop works eight, its last carrying the ninth too).
 std::vector<bd::MeshRenderer*> buildLiveryPanels(bd::Scene& scene, bd::SceneObject& bus, std::size_t count,
                                                  const bd::MaterialPtr& look);
 // One wheel of the bus at `at` under `bus`, named `name`: a black tyre, and a rim child (`name`

@@ -1,4 +1,4 @@
-// Building the route bus from boxes, wheels and its controller.
+// Building the route bus from its model, wheels and its controller.
 #include "scenes/BusModel.h"
 
 #include "driving/VELK_BrakeLight.h"
@@ -43,20 +43,9 @@ BusModel buildBus(bd::Scene& scene, const bd::Placement& start) {
     com.transform().setLocalPosition(comLocal);
     m.centerOfMass = &com;
 
-    auto paint = bd::makeMaterial("busPaint", {0.80f, 0.12f, 0.10f, 1});
-    auto cream = bd::makeMaterial("busCream", {0.93f, 0.90f, 0.80f, 1});
-    auto glass = bd::makeMaterial("busGlass", {0.10f, 0.14f, 0.18f, 1});
-    auto trim = bd::makeMaterial("busTrim", {0.25f, 0.25f, 0.27f, 1});
+    // The body, saloon and cockpit: the same model the garage's bus wears.
+    m.shell = buildBusShell(scene, bus);
     auto lamp = bd::makeMaterial("brakeLamp", {0.9f, 0.05f, 0.05f, 1}, {1.0f, 0.1f, 0.1f});
-    part(scene, bus, "bodyLower", {0, 1.15f, 0}, {2.5f, 1.5f, 12.0f}, paint);
-    part(scene, bus, "bodyUpper", {0, 2.6f, 0}, {2.5f, 1.4f, 12.0f}, cream);
-    part(scene, bus, "roof", {0, 3.35f, 0}, {2.4f, 0.1f, 11.8f}, cream);
-    part(scene, bus, "windowsLeft", {-1.26f, 2.55f, -0.3f}, {0.02f, 0.9f, 10.0f}, glass);
-    part(scene, bus, "windowsRight", {1.26f, 2.55f, -0.3f}, {0.02f, 0.9f, 10.0f}, glass);
-    part(scene, bus, "windscreen", {0, 2.3f, 6.01f}, {2.3f, 1.4f, 0.02f}, glass);
-    part(scene, bus, "rearWindow", {0, 2.6f, -6.01f}, {2.1f, 0.8f, 0.02f}, glass);
-    part(scene, bus, "bumperFront", {0, 0.6f, 6.05f}, {2.5f, 0.3f, 0.12f}, trim);
-    part(scene, bus, "bumperRear", {0, 0.6f, -6.05f}, {2.5f, 0.3f, 0.12f}, trim);
 
     // Wheels: the collider objects sit at the suspension tops; the shown wheels follow their poses.
     const struct {

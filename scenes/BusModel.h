@@ -1,5 +1,5 @@
 // The drivable route bus: a 12 t rigid body on four raycast wheels with a low centre of mass, its
-// body parts as coloured boxes, shown wheels, brake lamps, and the vehicle controller with bus-like
+// body from the bus model (scenes/BusShell), shown wheels, brake lamps, and the vehicle controller with bus-like
 // values (km/h, capped near 90). The scene wires the controls to the controller afterwards.
 #pragma once
 
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Transform.h"
+#include "scenes/BusShell.h"
 
 namespace bd {
 class MeshRenderer;
@@ -33,6 +34,8 @@ struct BusModel {
     // The rims of the shown wheels, which take the wheel design.
     std::array<bd::MeshRenderer*, 4> wheelRims{};
     std::vector<bd::SceneObject*> brakeLamps;
+    // The body and the cockpit's moving parts.
+    BusShell shell;
 };
 
 // Builds the bus at `start` (its origin sits at road level when resting on its wheels).

@@ -1,5 +1,5 @@
 // The player bus dressed for the island: route boards front and back, every lamp the lamp
-// component names (with its lit and unlit looks), the passenger door, garage lamp accessories and
+// component names (with its lit and unlit looks), the passenger door, the cockpit's instruments, garage lamp accessories and
 // fittings (hidden until fitted), the livery, window sticker and wheels the paint component
 // replaces, and the lamp and door controls on the HUD.
 #include <array>
@@ -18,6 +18,8 @@
 #include "scenes/FittedByKey.h"
 #include "scenes/BusLooks.h"
 #include "scenes/BusModel.h"
+#include "scenes/BusShellModel.h"
+#include "scenes/CockpitDashboard.h"
 #include "scenes/DrivingHud.h"
 #include "scenes/DrivingSceneParts.h"
 #include "scenes/IslandCache.h"
@@ -141,12 +143,13 @@ void lamps(bd::Scene& scene, bd::SceneObject& bus, lightcontrolh& lc) {
         o->setActive(false);
 }
 
-// The passenger door on the kerb (left) side at the front: closed flush, or slid back open.
+// The passenger door on the kerb (left) side, ahead of the front wheel: closed flush, or folded
+// back against the front of the doorway.
 void door(bd::Scene& scene, bd::SceneObject& bus, lightcontrolh& lc) {
     const auto panel = bd::makeMaterial("doorPanel", {0.72f, 0.10f, 0.08f, 1});
-    lc.doorBusOpn = &box(scene, bus, "doorClosed", {-1.27f, 1.55f, 4.7f}, {0.05f, 2.3f, 1.1f}, panel).object();
-    lc.doorBus = &box(scene, bus, "doorOpen", {-1.33f, 1.55f, 3.55f}, {0.05f, 2.3f, 1.1f}, panel).object();
-    auto& gap = box(scene, bus, "doorway", {-1.255f, 1.55f, 4.7f}, {0.02f, 2.3f, 1.05f},
+    lc.doorBusOpn = &box(scene, bus, "doorClosed", {-1.27f, 1.55f, 5.35f}, {0.05f, 2.3f, 0.95f}, panel).object();
+    lc.doorBus = &box(scene, bus, "doorOpen", {-1.21f, 1.55f, 5.66f}, {0.06f, 2.3f, 0.3f}, panel).object();
+    auto& gap = box(scene, bus, "doorway", {-1.255f, 1.55f, 5.35f}, {0.02f, 2.3f, 0.92f},
                     bd::makeMaterial("doorway", {0.05f, 0.05f, 0.06f, 1}));
     (void)gap;
     lc.doorBus->setActive(false);
@@ -205,6 +208,22 @@ void paint(bd::Scene& scene, const BusModel& model, changemat& cm) {
     cm.wheelRen.assign(model.wheelRims.begin(), model.wheelRims.end());
 }
 
+// The cockpit's instruments: needles, steering wheel, and the indicator arrows on the instrument
+// panel that light with the front indicator lamps.
+void dashboard(bd::Scene& scene, const BusModel& model, const lightcontrolh& lc) {
+    auto& d = model.bus->addComponent<CockpitDashboard>();
+    d.controller = model.controller;
+    d.steeringWheel = model.shell.steeringWheel;
+    d.speedNeedle = model.shell.speedNeedle;
+    d.fuelNeedle = model.shell.fuelNeedle;
+    d.arrowUnlit = bd::makeMaterial("dashArrowUnlit", {0.05f, 0.18f, 0.06f, 1});
+    d.arrowLit = lit("dashArrowLit", {0.2f, 1.0f, 0.25f, 1});
+    bd::SceneObject& parent = model.shell.shell ? *model.shell.shell : *model.bus;
+    d.arrows = {&box(scene, parent, "dashSignalLeft", kDashSignalLeft, {0.05f, 0.03f, 0.004f}, d.arrowUnlit),
+                &box(scene, parent, "dashSignalRight", kDashSignalRight, {0.05f, 0.03f, 0.004f}, d.arrowUnlit)};
+    d.signals = {lc.frontSignalLeftRenderer, lc.frontSignalRightRenderer};
+}
+
 // A pair of HUD controls sharing one control name: the lamp component shows the one for the next action.
 bd::SceneObject& control(bd::Scene& scene, bd::SceneObject& parent, const char* name, const char* caption,
                          bd::Vec2 offset, Vec4 tint, std::function<void()> press) {
@@ -247,6 +266,7 @@ BusDressing dressBus(bd::Scene& scene, const BusModel& model, const DrivingHud& 
     out.lamps = &lc;
     lamps(scene, bus, lc);
     door(scene, bus, lc);
+    dashboard(scene, model, lc);
     auto& cockpit = scene.createObject("cockpit");
     out.cockpit = &cockpit.addComponent<gamecontrolerh>();
     accessories(scene, bus, lc, *out.cockpit);

@@ -68,10 +68,10 @@ void cockpitViews(bd::Scene& scene, frontcamera& look, bd::SceneObject& seat, bd
 }
 
 void cameras(bd::Scene& scene, gamecontrolerh& gc, const BusModel& bus, bd::SceneObject& chase, bd::SceneObject& canvas) {
-    // The driver sits on the right, as in a Sri Lankan bus; the eye is just ahead of the windscreen,
-    // since the body is a solid block that would fill the view from inside.
+    // The driver sits on the right, as in a Sri Lankan bus: the eye over the driver's seat sees the
+    // road through the windscreen and the steering wheel and instruments below it.
     auto& seat = scene.createObject("cockpitCamera", bus.bus);
-    seat.transform().setLocalPosition({0.7f, 2.45f, 6.12f});
+    seat.transform().setLocalPosition({0.62f, 2.15f, 4.45f});
     seat.addComponent<bd::Camera>().farClip = 1600.0f;
     frontcamera& look = seat.addComponent<frontcamera>();
     auto& pivot = scene.createObject("orbitCamera", bus.bus);

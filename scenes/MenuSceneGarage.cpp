@@ -15,6 +15,7 @@
 #include "platform/render/TextMesh.h"
 #include "scenes/BusFittings.h"
 #include "scenes/BusLooks.h"
+#include "scenes/BusShell.h"
 #include "scenes/MenuSceneParts.h"
 
 namespace scenes::menu {
@@ -119,23 +120,11 @@ void room(bd::Scene& scene) {
     sky.ambient = {0.42f, 0.42f, 0.44f};
 }
 
-// The body, glass, bumpers, lamps that never change, the route board and the four wheels with
+// The bus model (the driving bus's own), the door and lamps that never change, the route board and the four wheels with
 // their rims (the rims take the wheel design).
 void busBody(bd::Scene& scene, bd::SceneObject& bus, menuconl& menu) {
-    const auto red = bd::makeMaterial("busPaint", {0.80f, 0.12f, 0.10f, 1});
-    const auto cream = bd::makeMaterial("busCream", {0.93f, 0.90f, 0.80f, 1});
-    const auto glass = bd::makeMaterial("busGlass", {0.10f, 0.14f, 0.18f, 1});
-    const auto trim = bd::makeMaterial("busTrim", {0.25f, 0.25f, 0.27f, 1});
-    box(scene, bus, "bodyLower", {0, 1.15f, 0}, {2.5f, 1.5f, 12.0f}, red);
-    box(scene, bus, "bodyUpper", {0, 2.6f, 0}, {2.5f, 1.4f, 12.0f}, cream);
-    box(scene, bus, "roof", {0, 3.35f, 0}, {2.4f, 0.1f, 11.8f}, cream);
-    box(scene, bus, "windowsLeft", {-1.26f, 2.55f, -0.3f}, {0.02f, 0.9f, 10.0f}, glass);
-    box(scene, bus, "windowsRight", {1.26f, 2.55f, -0.3f}, {0.02f, 0.9f, 10.0f}, glass);
-    box(scene, bus, "windscreen", {0, 2.3f, 6.01f}, {2.3f, 1.4f, 0.02f}, glass);
-    box(scene, bus, "rearWindow", {0, 2.6f, -6.01f}, {2.1f, 0.8f, 0.02f}, glass);
-    box(scene, bus, "bumperFront", {0, 0.6f, 6.05f}, {2.5f, 0.3f, 0.12f}, trim);
-    box(scene, bus, "bumperRear", {0, 0.6f, -6.05f}, {2.5f, 0.3f, 0.12f}, trim);
-    box(scene, bus, "doorClosed", {-1.27f, 1.55f, 4.7f}, {0.05f, 2.3f, 1.1f}, bd::makeMaterial("doorPanel", {0.72f, 0.10f, 0.08f, 1}));
+    buildBusShell(scene, bus);
+    box(scene, bus, "doorClosed", {-1.27f, 1.55f, 5.35f}, {0.05f, 2.3f, 0.95f}, bd::makeMaterial("doorPanel", {0.72f, 0.10f, 0.08f, 1}));
 
     const auto head = bd::makeMaterial("headUnlit", {0.70f, 0.72f, 0.75f, 1});
     const auto rear = bd::makeMaterial("rearUnlit", {0.35f, 0.06f, 0.05f, 1});

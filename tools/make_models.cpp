@@ -1,10 +1,11 @@
-// make_models: writes the game's own prop models as glTF 2.0 files, one per model, into the folder
+// make_models: writes the game's own prop models and the bus model as glTF 2.0 files, one per model, into the folder
 // given (the game's is data/models): `./build/make_models data/models`. A test checks that the
 // shipped files are what this writes.
 #include <fstream>
 #include <iostream>
 
 #include "platform/render/GltfWriter.h"
+#include "scenes/BusShellModel.h"
 #include "scenes/PropModels.h"
 
 int main(int argc, char** argv) {
@@ -13,7 +14,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string folder = argv[1];
-    for (const bd::Model& model : scenes::makePropModels()) {
+    std::vector<bd::Model> models = scenes::makePropModels();
+    models.push_back(scenes::makeBusShellModel());
+    for (const bd::Model& model : models) {
         const std::string path = folder + "/" + model.name + ".gltf";
         std::ofstream out(path, std::ios::binary);
         out << bd::writeGltf(model, scenes::kPropModelGenerator);

@@ -99,11 +99,14 @@ TEST_F(TripScreens, CockpitViewShowsItsViewControls) {
     press("camera1");
     frames(2);
     keep("cockpit-view");
-    // The driver's seat looks out at the road and the sky, not at the inside of the body.
+    // The driver's seat looks out through the windscreen at the road and the sky, over the
+    // dashboard and the steering wheel.
     {
         const auto pixels = window->capture();
-        const std::size_t i = (std::size_t(kHeight - 1 - 620) * kWidth + 500) * 3;
+        const std::size_t i = (std::size_t(kHeight - 1 - 590) * kWidth + 500) * 3;
         EXPECT_GT(pixels[i + 2], pixels[i] + 40) << "sky blue above the road";
+        const std::size_t d = (std::size_t(kHeight - 1 - 230) * kWidth + 640) * 3;
+        EXPECT_LT(pixels[d] + pixels[d + 1] + pixels[d + 2], 3 * 90) << "the dark dashboard before the driver";
     }
     press("viewBack");
     keep("cockpit-view-back");
@@ -178,6 +181,36 @@ TEST_F(TripScreens, GarageLampsAndTheSameLampsOnTheRoad) {
         keep(std::string("road-lamps-") + v.name);
     }
     EXPECT_TRUE(road.find("sideBarLight")->activeInHierarchy());
+}
+
+// The bus standing at the first stop of Colombo - Galle with its door open, seen from the kerb
+// ahead, from the road side and from behind.
+TEST_F(TripScreens, BusAtAStopFromOutside) {
+    if (!keepingShots()) GTEST_SKIP() << "screenshots for a look; set BUSDRIVE_SHOT_DIR";
+    progress::set(engine->prefs(), progress::keys::routeName, "r2g");
+    bd::Scene& road = load(scenes::kDrivingScene);
+    const world::World& w = scenes::loadedIsland()->world;
+    ASSERT_FALSE(w.whelRod[0].busStops.empty());
+    bd::SceneObject& bus = *road.find("bus");
+    const bd::Placement at = scenes::parts::toPlacement(w.whelRod[0].busStops.front().transformMod);
+    bus.transform().setPosition(at.position + glm::vec3(0, 0.2f, 0));
+    bus.transform().setRotation(at.rotation);
+    bus.getComponent<bd::RigidBody>()->setVelocity(glm::vec3(0.0f));
+    frames(40);
+    press("door");
+    frames(20);
+    road.find("hud")->setActive(false);
+    const struct {
+        const char* name;
+        bd::Vec3 from, at;
+    } views[] = {{"stop-front", {-5.5f, 2.0f, 13.0f}, {0.0f, 1.6f, 2.0f}},
+                 {"stop-side", {11.0f, 2.2f, 1.0f}, {0.0f, 1.7f, 0.5f}},
+                 {"stop-back", {3.0f, 2.6f, -14.0f}, {0.0f, 1.7f, -1.0f}}};
+    for (const auto& v : views) {
+        lookAtBus(road, bus.transform(), v.from, v.at);
+        frames(1);
+        keep(v.name);
+    }
 }
 
 // A driving scene that cannot be built: the menu stays, with the failure named over it.
