@@ -61,6 +61,8 @@ void TrafficDriver::place(int lane, float along, float speed) {
     offset_ = targetOffset_ = 0.0f;
     stuck_ = bumped_ = slowLeader_ = overtakeTime_ = busWait_ = 0.0f;
     overtaken_ = nullptr;
+    giveUp_ = false;
+    evade_ = 0.0f;
     doing_ = Doing::Driving;
     speed_ = speed;
     if (!body_) body_ = object().getComponent<bd::RigidBody>();
@@ -144,6 +146,8 @@ float TrafficDriver::trafficLimit(Ahead& leader) const {
         const float lead = glm::dot(o->velocity(), path_.headingAt(so));
         limit = std::min(limit, followingSpeed(gap, lead, kind->braking));
         if (std::abs(left) < width && gap < leader.gap) leader = {o, gap, lead};
+        // Coming the other way over the middle of the road.
+        if (lead < -1.0f && gap < 70.0f && left < offset_) leader.oncoming = true;
     }
     return limit;
 }
@@ -162,7 +166,8 @@ bool TrafficDriver::junctionBusy() const {
         const float closing = -glm::dot(v, glm::vec2(d.x, d.z)) / std::max(dist, 1.0f);
         const TrafficDriver* other = o->object().getComponent<TrafficDriver>();
         if (!other) {
-            if (closing > 2.0f) return true;  // a bus on its way in
+            // A bus near the junction and not leaving it, or on its way in fast.
+            if ((dist < lane.junctionRadius + 25.0f && closing > -0.5f) || closing > 2.0f) return true;
             continue;
         }
         if (other->lane_ == lane_ || other->rank > rank) continue;
@@ -174,8 +179,9 @@ bool TrafficDriver::junctionBusy() const {
 // The lane on the right is free of oncoming and standing vehicles over the next `distance` metres,
 // and the road there runs straight enough to see along.
 bool TrafficDriver::otherLaneClear(float distance) const {
-    if (s_ + distance > path_.end()) return false;
-    if (lane_ >= 0 && s_ + distance > laneStart_ + network->lanes[std::size_t(lane_)].length && nextLane_ < 0) return false;
+    // Never across a junction or the end of the road.
+    const TrafficLane& own = network->lanes[std::size_t(lane_)];
+    if (s_ + distance > path_.end() || s_ + distance > laneStart_ + own.length - own.junctionRadius) return false;
     for (float d = 0.0f; d < distance; d += 20.0f)
         if (path_.curvatureAt(s_ + d) > 0.004f) return false;
     const bd::Vec3 here = transform().position();
@@ -196,21 +202,48 @@ bool TrafficDriver::otherLaneClear(float distance) const {
     return true;
 }
 
+// Nothing in the vehicle's own lane beside it, nor close behind or ahead there: it may move back.
+bool TrafficDriver::ownLaneClearBeside() const {
+    const bd::Vec3 here = transform().position();
+    const float myHalfWidth = kind->width * 0.5f, myHalfLength = kind->length * 0.5f;
+    for (const bd::RigidBody* o : *others) {
+        if (!o || o == body_ || !o->object().activeInHierarchy()) continue;
+        const bd::Vec3 d = o->transform().position() - here;
+        if (d.x * d.x + d.z * d.z > 45.0f * 45.0f) continue;
+        const glm::vec2 size = halfSize(*o);
+        float left = 0.0f;
+        const float so = path_.locate(o->transform().position(), std::max(path_.begin(), s_ - 40.0f), std::min(path_.end(), s_ + 40.0f), &left);
+        if (std::abs(left) > myHalfWidth + size.x + 1.0f) continue;
+        const float lead = glm::dot(o->velocity(), path_.headingAt(so));
+        const float back = myHalfLength + size.y + 5.0f + 1.5f * std::max(0.0f, lead - speed_);
+        const float front = myHalfLength + size.y + 3.0f + 1.5f * std::max(0.0f, speed_ - lead);
+        if (so > s_ - back && so < s_ + front) return false;
+    }
+    return true;
+}
+
 void TrafficDriver::considerOvertaking(const Ahead& leader, float dt) {
     if (overtaken_) {
         overtakeTime_ += dt;
         const bool gone = !overtaken_->object().activeInHierarchy();
-        float behind = 0.0f;
+        bool passed = gone;
         if (!gone) {
             const glm::vec2 size = halfSize(*overtaken_);
             const float so = path_.locate(overtaken_->transform().position(), std::max(path_.begin(), s_ - 60.0f),
                                           std::min(path_.end(), s_ + 60.0f));
-            behind = s_ - so - size.y - kind->length * 0.5f;
+            const float lead = std::max(0.0f, glm::dot(overtaken_->velocity(), path_.headingAt(so)));
+            passed = s_ - so - size.y - kind->length * 0.5f > 6.0f + 1.5f * lead;
         }
-        // Back into the lane once well past it, or when it takes too long.
-        if (gone || behind > 8.0f || overtakeTime_ > 30.0f) {
+        // Something coming the other way, or it takes too long: back behind it instead.
+        Ahead oncoming;
+        const bool blocked = trafficLimit(oncoming) < 1.0f && oncoming.body != overtaken_;
+        const bool speedsUp = !gone && glm::dot(overtaken_->velocity(), path_.headingAt(s_)) > 0.75f * kind->topSpeed;
+        giveUp_ = giveUp_ || (!passed && (overtakeTime_ > 25.0f || blocked || speedsUp));
+        // Back into the lane only where the lane beside is free.
+        if ((passed || giveUp_) && ownLaneClearBeside()) {
             overtaken_ = nullptr;
             targetOffset_ = 0.0f;
+            giveUp_ = false;
         }
         return;
     }
@@ -219,7 +252,8 @@ void TrafficDriver::considerOvertaking(const Ahead& leader, float dt) {
         return;
     }
     const bool standing = std::abs(leader.speed) < 0.5f;
-    const bool slow = leader.speed < std::min(0.6f * kind->topSpeed, kind->topSpeed - 4.0f);
+    // A bus is passed only while it stands (it may pull away at any moment and drifts in bends).
+    const bool slow = isBus(*leader.body) ? standing : leader.speed < std::min(0.6f * kind->topSpeed, kind->topSpeed - 4.0f);
     if (!slow) {
         slowLeader_ = 0.0f;
         return;
@@ -232,7 +266,7 @@ void TrafficDriver::considerOvertaking(const Ahead& leader, float dt) {
     if (!otherLaneClear(need)) return;
     overtaken_ = leader.body;
     overtakeTime_ = 0.0f;
-    targetOffset_ = -network->laneWidth;
+    targetOffset_ = -(network->laneWidth + 0.6f);  // with room from the one it passes
     slowLeader_ = 0.0f;
 }
 
@@ -288,8 +322,6 @@ void TrafficDriver::fixedUpdate() {
     const bd::Vec3 v = body_->velocity();
     if (glm::length(bd::Vec3(v.x, 0.0f, v.z) - commanded_) > kPushed) {
         bumped_ = 2.5f;
-        overtaken_ = nullptr;
-        targetOffset_ = 0.0f;
     } else if (bumped_ > 0.0f) {
         bumped_ = std::max(0.0f, bumped_ - dt);
     }
@@ -311,7 +343,8 @@ void TrafficDriver::fixedUpdate() {
     float wanted = std::min(bendLimit(), trafficLimit(leader));
     doing_ = wanted < bendLimit() - 0.5f ? Doing::Following : Doing::Driving;
     if (lane->giveWay && nextLane_ >= 0 && !overtaken_) {
-        const float stopLine = laneStart_ + lane->length - lane->junctionRadius - 3.0f;
+        // Well back from the junction, so that a bus turning in has room to swing round.
+        const float stopLine = laneStart_ + lane->length - lane->junctionRadius - 6.0f;
         if (s_ < stopLine + 0.5f && s_ > stopLine - 60.0f && junctionBusy()) {
             wanted = std::min(wanted, std::sqrt(2.0f * kind->braking * std::max(0.0f, stopLine - s_)));
             doing_ = Doing::GivingWay;
@@ -319,9 +352,23 @@ void TrafficDriver::fixedUpdate() {
     }
     if (nextLane_ < 0) wanted = std::min(wanted, std::sqrt(2.0f * kind->braking * std::max(0.0f, path_.end() - s_ - 1.0f)));
 
+    // Something comes at it over the middle: it keeps to the verge and slows until it has passed.
+    if (leader.oncoming && !overtaken_) {
+        evade_ = 2.0f;
+        targetOffset_ = 1.3f;
+    } else if (evade_ > 0.0f) {
+        evade_ -= dt;
+        if (evade_ <= 0.0f && !overtaken_) targetOffset_ = 0.0f;
+    }
+    if (evade_ > 0.0f) wanted = std::min(wanted, 5.0f);
     considerOvertaking(leader, dt);
     if (overtaken_) {
         wanted = std::min(trafficLimit(leader), bendLimit());
+        if (giveUp_) {
+            // Falling back behind the vehicle it meant to pass.
+            const float lead = std::max(0.0f, glm::dot(overtaken_->velocity(), path_.headingAt(s_)));
+            wanted = std::min(wanted, std::max(0.0f, lead - 2.0f));
+        }
         doing_ = Doing::Overtaking;
     }
     if (bumped_ > 0.0f) doing_ = Doing::Bumped;
@@ -341,3 +388,4 @@ void TrafficDriver::fixedUpdate() {
         lane_ = -1;
     }
 }
+

@@ -72,12 +72,14 @@ private:
         const bd::RigidBody* body = nullptr;
         float gap = 1e9f;
         float speed = 0.0f;
+        bool oncoming = false;
     };
     void chooseNextLane();
     float bendLimit() const;
     float trafficLimit(Ahead& leader) const;
     bool junctionBusy() const;
     bool otherLaneClear(float distance) const;
+    bool ownLaneClearBeside() const;
     void considerOvertaking(const Ahead& leader, float dt);
     void drive(float wanted, float dt);
 
@@ -99,6 +101,8 @@ private:
     float overtakeTime_ = 0.0f;
     float busWait_ = 0.0f;
     const bd::RigidBody* overtaken_ = nullptr;
+    bool giveUp_ = false;
+    float evade_ = 0.0f;
     bd::Vec3 commanded_{0.0f};
     Doing doing_ = Doing::Driving;
 };
