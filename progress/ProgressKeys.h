@@ -67,6 +67,7 @@ inline constexpr IntKey routsml{"routsml"};
 // Settings kept between starts; absent means the default.
 inline constexpr IntKey settingsQuality{"settingsQuality"};  // graphics level: 0 Low, 1 Medium, 2 High; absent Medium
 inline constexpr FloatKey settingsVolume{"settingsVolume"};  // master volume, dB -80..+20; absent 0
+inline constexpr IntKey trafficDensity{"trafficDensity"};    // traffic: 0 off, 1 light, 2 normal, 3 heavy; absent normal
 
 // Set to 1 once the profile has received its one-time starting balance.
 inline constexpr IntKey startGrant{"startGrant"};
@@ -83,6 +84,7 @@ inline constexpr float kStartingBalance = 27000.0f;
 // Settings when the player has chosen none.
 inline constexpr float kDefaultVolumeDb = 0.0f;
 inline constexpr std::int32_t kDefaultQuality = 1;
+inline constexpr std::int32_t kDefaultTrafficDensity = 2;
 
 // Whether the body-design set (or the window-design set) is bought.
 inline bool bodySetBought(const bd::PrefStore& s) { return get(s, keys::lverBought) == 1 || get(s, keys::lver) != 0; }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "equipment/TrafficSetting.h"
 #include "equipment/expcolt.h"
 #include "equipment/musicplh.h"
 #include "equipment/sounaudio.h"
@@ -137,7 +138,7 @@ void addAudioDemo(bd::Scene& scene, bd::SceneObject& canvasObject) {
     auto& settingsObject = scene.createObject("settings");
     auto& settings = settingsObject.addComponent<expcolt>();
     settings.sound = mixer;
-    auto& settingsPanel = panel(scene, canvasObject, "settingsPanel", {0.0f, 0.0f}, {440.0f, 300.0f}, {0.5f, 0.5f},
+    auto& settingsPanel = panel(scene, canvasObject, "settingsPanel", {0.0f, 0.0f}, {440.0f, 350.0f}, {0.5f, 0.5f},
                                 {0.5f, 0.5f});
     settings.showPanel = &settingsPanel;
     label(scene, settingsPanel, "settingsTitle", "Settings", {20.0f, -10.0f}, {300.0f, 40.0f}, 26.0f);
@@ -164,7 +165,21 @@ void addAudioDemo(bd::Scene& scene, bd::SceneObject& canvasObject) {
         bar.raycastTarget = false;
         settings.qualityMarks.push_back(&mark);
     }
-    button(scene, settingsPanel, "settingsClose", "Close", {160.0f, -236.0f}, {120.0f, 44.0f},
+    label(scene, settingsPanel, "trafficCaption", "Traffic", {20.0f, -206.0f}, {120.0f, 36.0f});
+    auto& traffic = settingsObject.addComponent<TrafficSetting>();
+    const char* densities[] = {"Off", "Light", "Normal", "Heavy"};
+    for (int i = 0; i < 4; ++i) {
+        const float x = 110.0f + 78.0f * float(i);
+        button(scene, settingsPanel, std::string("traffic") + densities[i], densities[i], {x, -204.0f}, {74.0f, 40.0f},
+               [&traffic, i] { traffic.choose(i); });
+        auto& mark = element(scene, settingsPanel, std::string("trafficMark") + densities[i], {x + 7.0f, -247.0f},
+                             {60.0f, 5.0f});
+        auto& bar = mark.addComponent<bd::Image>();
+        bar.color = {0.95f, 0.75f, 0.15f, 1.0f};
+        bar.raycastTarget = false;
+        traffic.marks.push_back(&mark);
+    }
+    button(scene, settingsPanel, "settingsClose", "Close", {160.0f, -290.0f}, {120.0f, 44.0f},
            [&settings] { settings.clsPanl(); });
     settingsPanel.setActive(false);
     button(scene, strip, "settingsOpen", "Settings", {777.0f, -64.0f}, small, [&settings] { settings.showPan(); });

@@ -27,6 +27,7 @@
 #include "scenes/DrivingSceneParts.h"
 #include "scenes/PropLibrary.h"
 #include "scenes/SceneList.h"
+#include "scenes/TrafficScene.h"
 
 namespace scenes {
 
@@ -131,6 +132,7 @@ void buildDrivingScene(bd::Scene& scene) {
     VELK_CarController& cc = *bus.controller;
     cc.locatSml = {baseRod.front()};
     cc.resetRod = baseRod.front();
+    if (island) addTraffic(scene, *island, sections, *bus.bus);
 
     auto& camera = scene.createObject("chaseCamera");
     camera.transform().setPosition(start.position + start.rotation * Vec3(0, 5, -14));

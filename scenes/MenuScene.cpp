@@ -8,6 +8,7 @@
 #include <string>
 
 #include "driving/BusControls.h"
+#include "equipment/TrafficSetting.h"
 #include "equipment/expcolt.h"
 #include "menu/menuconl.h"
 #include "menu/sdelocath.h"
@@ -149,7 +150,7 @@ void settingsPanel(bd::Scene& scene, bd::SceneObject& canvas, expcolt& settings)
     auto& dim = filling(scene, canvas, "settingsPanel");
     paint(dim, "", {0, 0, 0, 0.55f});
     settings.showPanel = &dim;
-    auto& card = panel(scene, dim, "settingsCard", {390, 170}, {500, 380}, {0.07f, 0.09f, 0.13f, 0.97f});
+    auto& card = panel(scene, dim, "settingsCard", {390, 140}, {500, 430}, {0.07f, 0.09f, 0.13f, 0.97f});
     auto& title = label(scene, card, "settingsTitle", "Settings", {30, 16}, {300, 44}, 30.0f, true);
     title.color = color::kAccent;
     label(scene, card, "expCaption", "Experience", {30, 80}, {200, 40}, 20.0f);
@@ -174,7 +175,18 @@ void settingsPanel(bd::Scene& scene, bd::SceneObject& canvas, expcolt& settings)
         paint(mark, "", color::kAccent).raycastTarget = false;
         settings.qualityMarks.push_back(&mark);
     }
-    button(scene, card, "settingsClose", "Close", {150, 296}, {200, 54}, color::kGreen, [&settings] { settings.clsPanl(); },
+    label(scene, card, "trafficCaption", "Traffic", {30, 262}, {200, 40}, 20.0f);
+    auto& traffic = card.addComponent<TrafficSetting>();
+    const char* densities[] = {"Off", "Light", "Normal", "Heavy"};
+    for (int i = 0; i < 4; ++i) {
+        const float x = 130.0f + 88.0f * float(i);
+        button(scene, card, std::string("traffic") + densities[i], densities[i], {x, 260}, {82, 44}, color::kButton,
+               [&traffic, i] { traffic.choose(i); }, 17.0f);
+        auto& mark = element(scene, card, std::string("trafficMark") + densities[i], {x + 11.0f, 309}, {60, 5});
+        paint(mark, "", color::kAccent).raycastTarget = false;
+        traffic.marks.push_back(&mark);
+    }
+    button(scene, card, "settingsClose", "Close", {150, 350}, {200, 54}, color::kGreen, [&settings] { settings.clsPanl(); },
            20.0f);
     dim.setActive(false);
 }

@@ -1,0 +1,391 @@
+// Traffic driver: lane keeping, the speed plan, following, giving way, overtaking, pushes, stuck.
+#include "driving/TrafficDriver.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "driving/TrafficNetwork.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/RigidBody.h"
+
+namespace {
+
+constexpr float kLookAround = 90.0f;      // metres: bodies further away are not looked at
+constexpr float kSideMargin = 0.5f;       // metres kept between vehicles passing side by side
+constexpr float kLaneChangeRate = 1.3f;   // metres per second across the road
+constexpr float kPushed = 2.0f;           // m/s off the commanded velocity: the body was pushed
+constexpr float kHardBraking = 8.0f;      // m/s², when something appears close ahead
+
+// Half width and half length of a body's boxes, metres.
+glm::vec2 halfSize(const bd::RigidBody& b) {
+    glm::vec2 h(0.5f);
+    for (const bd::BoxPart& box : b.definition().boxes) {
+        h.x = std::max(h.x, std::abs(box.center.x) + box.halfExtents.x);
+        h.y = std::max(h.y, std::abs(box.center.z) + box.halfExtents.z);
+    }
+    return h;
+}
+
+bool isBus(const bd::RigidBody& b) { return b.object().tag == "busrodh" || b.object().tag == "cardetl"; }
+
+}  // namespace
+
+bool TrafficDriver::seenFrom(const bd::Transform* viewer, bd::Vec3 point, float cosine) {
+    if (!viewer) return false;
+    const bd::Vec3 d = point - viewer->position();
+    const float dist = glm::length(d);
+    if (dist > 1500.0f) return false;  // beyond the fog
+    if (dist < 25.0f) return true;     // close enough to be noticed either way
+    return glm::dot(d / dist, viewer->forward()) > cosine;
+}
+
+float TrafficDriver::followingSpeed(float gap, float leadSpeed, float braking) {
+    // Stand 4 m behind a stopped vehicle; on the move keep about one and a half seconds.
+    const float lead = std::max(0.0f, leadSpeed);
+    const float room = gap - 4.0f;
+    if (room <= 0.0f) return 0.0f;
+    const float stopIn = std::sqrt(2.0f * braking * room + lead * lead);
+    const float timeGap = lead + (room - 1.5f * lead) * 0.4f;
+    return std::max(0.0f, std::min(stopIn, std::max(timeGap, 0.0f) + 0.5f));
+}
+
+void TrafficDriver::awake() { body_ = object().getComponent<bd::RigidBody>(); }
+
+void TrafficDriver::place(int lane, float along, float speed) {
+    lane_ = lane;
+    nextLane_ = -1;
+    nextChosen_ = false;
+    laneStart_ = 0.0f;
+    offset_ = targetOffset_ = 0.0f;
+    stuck_ = bumped_ = slowLeader_ = overtakeTime_ = busWait_ = 0.0f;
+    overtaken_ = nullptr;
+    giveUp_ = false;
+    evade_ = 0.0f;
+    doing_ = Doing::Driving;
+    speed_ = speed;
+    if (!body_) body_ = object().getComponent<bd::RigidBody>();
+    if (network && lane >= 0 && std::size_t(lane) < network->lanes.size())
+        path_.reset(network->lanes[std::size_t(lane)].points);
+    s_ = along;
+    left_ = 0.0f;
+    const bd::Vec3 at = path_.pointAt(s_);
+    const bd::Vec3 h = path_.headingAt(s_);
+    const bd::Placement p{at, glm::angleAxis(std::atan2(h.x, h.z), bd::Vec3(0, 1, 0))};
+    object().setActive(true);
+    commanded_ = h * speed;
+    if (body_) {
+        body_->setPlacement(p);
+        body_->setVelocity(commanded_);
+        body_->setAngularVelocity(bd::Vec3(0.0f));
+    } else {
+        transform().setPosition(p.position);
+        transform().setRotation(p.rotation);
+    }
+}
+
+void TrafficDriver::chooseNextLane() {
+    nextChosen_ = true;
+    std::vector<int> next = network->openNext(lane_);
+    if (next.empty()) return;  // a road end: the lane runs into the exit there
+    // Nobody turns back sharply while another way is open.
+    const TrafficLane& from = network->lanes[std::size_t(lane_)];
+    const auto direction = [](const std::vector<bd::Vec3>& p, std::size_t a, std::size_t b) {
+        const bd::Vec3 d = p[std::min(b, p.size() - 1)] - p[std::min(a, p.size() - 1)];
+        return glm::length(glm::vec2(d.x, d.z)) > 1e-3f ? glm::normalize(glm::vec2(d.x, d.z)) : glm::vec2(0, 1);
+    };
+    const glm::vec2 in = direction(from.points, from.points.size() - 5, from.points.size() - 1);
+    std::vector<int> gentle;
+    for (int n : next) {
+        const auto& p = network->lanes[std::size_t(n)].points;
+        if (glm::dot(in, direction(p, 0, 4)) > -0.5f) gentle.push_back(n);
+    }
+    if (!gentle.empty()) next.swap(gentle);
+    seed = seed * 1103515245u + 12345u;
+    nextLane_ = next[(seed >> 16) % next.size()];
+    nextStart_ = path_.end();
+    path_.append(network->lanes[std::size_t(nextLane_)].points);
+}
+
+// The speed from which every bend within braking distance can still be taken at the kind's grip.
+float TrafficDriver::bendLimit() const {
+    float limit = kind->topSpeed;
+    for (float d : {0.0f, 10.0f, 20.0f, 35.0f, 55.0f, 80.0f}) {
+        const float k = std::max(path_.curvatureAt(s_ + d), 1e-4f);
+        const float v = std::sqrt(kind->curveGrip / k);
+        limit = std::min(limit, std::sqrt(v * v + 2.0f * kind->braking * d));
+    }
+    return limit;
+}
+
+// The speed that keeps a safe distance to everything ahead in the part of the road the vehicle
+// drives on now (and the part it moves to, while changing lanes); `leader` gets the nearest one
+// in its own lane.
+float TrafficDriver::trafficLimit(Ahead& leader) const {
+    float limit = kind->topSpeed;
+    if (!others || !body_) return limit;
+    const bd::Vec3 here = transform().position();
+    const bd::Vec3 heading = path_.headingAt(s_);
+    const float myHalfWidth = kind->width * 0.5f, myHalfLength = kind->length * 0.5f;
+    const float reach = std::min(s_ + kLookAround, path_.end());
+    for (const bd::RigidBody* o : *others) {
+        if (!o || o == body_ || !o->object().activeInHierarchy()) continue;
+        const bd::Vec3 p = o->transform().position();
+        const bd::Vec3 d = p - here;
+        if (d.x * d.x + d.z * d.z > kLookAround * kLookAround) continue;
+        const glm::vec2 size = halfSize(*o);
+        if (glm::dot(d, heading) < -size.y) continue;  // behind
+        float left = 0.0f;
+        const float so = path_.locate(p, s_, reach, &left);
+        const float width = myHalfWidth + size.x + kSideMargin;
+        const bool inPath = std::abs(left - offset_) < width || std::abs(left - targetOffset_) < width;
+        if (!inPath) continue;
+        const float gap = so - s_ - myHalfLength - size.y;
+        if (so <= s_ + 0.1f && gap < -myHalfLength) continue;
+        const float lead = glm::dot(o->velocity(), path_.headingAt(so));
+        limit = std::min(limit, followingSpeed(gap, lead, kind->braking));
+        if (std::abs(left) < width && gap < leader.gap) leader = {o, gap, lead};
+        // Coming the other way over the middle of the road.
+        if (lead < -1.0f && gap < 70.0f && left < offset_) leader.oncoming = true;
+    }
+    return limit;
+}
+
+// The junction at the lane's end is taken: something is in it, a bus is coming into it, or a
+// vehicle that goes first (the lower rank) waits at or drives up to it from another road.
+bool TrafficDriver::junctionBusy() const {
+    const TrafficLane& lane = network->lanes[std::size_t(lane_)];
+    for (const bd::RigidBody* o : *others) {
+        if (!o || o == body_ || !o->object().activeInHierarchy()) continue;
+        const bd::Vec3 d = o->transform().position() - lane.endPlace;
+        const float dist = glm::length(glm::vec2(d.x, d.z));
+        if (dist > lane.junctionRadius + 45.0f) continue;
+        if (dist < lane.junctionRadius + 1.0f) return true;
+        const glm::vec2 v(o->velocity().x, o->velocity().z);
+        const float closing = -glm::dot(v, glm::vec2(d.x, d.z)) / std::max(dist, 1.0f);
+        const TrafficDriver* other = o->object().getComponent<TrafficDriver>();
+        if (!other) {
+            // A bus near the junction and not leaving it, or on its way in fast.
+            if ((dist < lane.junctionRadius + 25.0f && closing > -0.5f) || closing > 2.0f) return true;
+            continue;
+        }
+        if (other->lane_ == lane_ || other->rank > rank) continue;
+        if (dist < lane.junctionRadius + 10.0f && (closing > 0.5f || glm::length(v) < 0.5f)) return true;
+    }
+    return false;
+}
+
+// The lane on the right is free of oncoming and standing vehicles over the next `distance` metres,
+// and the road there runs straight enough to see along.
+bool TrafficDriver::otherLaneClear(float distance) const {
+    // Never across a junction or the end of the road.
+    const TrafficLane& own = network->lanes[std::size_t(lane_)];
+    if (s_ + distance > path_.end() || s_ + distance > laneStart_ + own.length - own.junctionRadius) return false;
+    for (float d = 0.0f; d < distance; d += 20.0f)
+        if (path_.curvatureAt(s_ + d) > 0.004f) return false;
+    const bd::Vec3 here = transform().position();
+    const float lane = network->laneWidth;
+    for (const bd::RigidBody* o : *others) {
+        if (!o || o == body_ || !o->object().activeInHierarchy()) continue;
+        const bd::Vec3 p = o->transform().position();
+        const bd::Vec3 d = p - here;
+        if (d.x * d.x + d.z * d.z > (distance + 40.0f) * (distance + 40.0f)) continue;
+        float left = 0.0f;
+        const float so = path_.locate(p, std::max(path_.begin(), s_ - 20.0f), s_ + distance, &left);
+        if (so < s_ - 19.0f || so > s_ + distance - 1.0f) continue;
+        if (left > -lane * 0.5f || left < -lane * 1.8f) continue;
+        const float along = glm::dot(o->velocity(), path_.headingAt(so));
+        // Only something going our way faster than we would may stay there.
+        if (along < kind->topSpeed) return false;
+    }
+    return true;
+}
+
+// Nothing in the vehicle's own lane beside it, nor close behind or ahead there: it may move back.
+bool TrafficDriver::ownLaneClearBeside() const {
+    const bd::Vec3 here = transform().position();
+    const float myHalfWidth = kind->width * 0.5f, myHalfLength = kind->length * 0.5f;
+    for (const bd::RigidBody* o : *others) {
+        if (!o || o == body_ || !o->object().activeInHierarchy()) continue;
+        const bd::Vec3 d = o->transform().position() - here;
+        if (d.x * d.x + d.z * d.z > 45.0f * 45.0f) continue;
+        const glm::vec2 size = halfSize(*o);
+        float left = 0.0f;
+        const float so = path_.locate(o->transform().position(), std::max(path_.begin(), s_ - 40.0f), std::min(path_.end(), s_ + 40.0f), &left);
+        if (std::abs(left) > myHalfWidth + size.x + 1.0f) continue;
+        const float lead = glm::dot(o->velocity(), path_.headingAt(so));
+        const float back = myHalfLength + size.y + 5.0f + 1.5f * std::max(0.0f, lead - speed_);
+        const float front = myHalfLength + size.y + 3.0f + 1.5f * std::max(0.0f, speed_ - lead);
+        if (so > s_ - back && so < s_ + front) return false;
+    }
+    return true;
+}
+
+void TrafficDriver::considerOvertaking(const Ahead& leader, float dt) {
+    if (overtaken_) {
+        overtakeTime_ += dt;
+        const bool gone = !overtaken_->object().activeInHierarchy();
+        bool passed = gone;
+        if (!gone) {
+            const glm::vec2 size = halfSize(*overtaken_);
+            const float so = path_.locate(overtaken_->transform().position(), std::max(path_.begin(), s_ - 60.0f),
+                                          std::min(path_.end(), s_ + 60.0f));
+            const float lead = std::max(0.0f, glm::dot(overtaken_->velocity(), path_.headingAt(so)));
+            passed = s_ - so - size.y - kind->length * 0.5f > 6.0f + 1.5f * lead;
+        }
+        // Something coming the other way, or it takes too long: back behind it instead.
+        Ahead oncoming;
+        const bool blocked = trafficLimit(oncoming) < 1.0f && oncoming.body != overtaken_;
+        const bool speedsUp = !gone && glm::dot(overtaken_->velocity(), path_.headingAt(s_)) > 0.75f * kind->topSpeed;
+        giveUp_ = giveUp_ || (!passed && (overtakeTime_ > 25.0f || blocked || speedsUp));
+        // Back into the lane only where the lane beside is free.
+        if ((passed || giveUp_) && ownLaneClearBeside()) {
+            overtaken_ = nullptr;
+            targetOffset_ = 0.0f;
+            giveUp_ = false;
+        }
+        return;
+    }
+    if (offset_ != 0.0f || !leader.body || leader.gap > 25.0f) {
+        slowLeader_ = 0.0f;
+        return;
+    }
+    const bool standing = std::abs(leader.speed) < 0.5f;
+    // A bus is passed only while it stands (it may pull away at any moment and drifts in bends).
+    const bool slow = isBus(*leader.body) ? standing : leader.speed < std::min(0.6f * kind->topSpeed, kind->topSpeed - 4.0f);
+    if (!slow) {
+        slowLeader_ = 0.0f;
+        return;
+    }
+    slowLeader_ += dt;
+    // A bus at a stop is given time to load; anything else standing or crawling is passed sooner.
+    const float patience = isBus(*leader.body) && standing ? 6.0f : standing ? 3.0f : 1.5f;
+    if (slowLeader_ < patience) return;
+    const float need = 120.0f + 6.0f * kind->length + 4.0f * halfSize(*leader.body).y;
+    if (!otherLaneClear(need)) return;
+    overtaken_ = leader.body;
+    overtakeTime_ = 0.0f;
+    targetOffset_ = -(network->laneWidth + 0.6f);  // with room from the one it passes
+    slowLeader_ = 0.0f;
+}
+
+void TrafficDriver::drive(float wanted, float dt) {
+    if (wanted > speed_)
+        speed_ = std::min(wanted, speed_ + kind->acceleration * dt);
+    else
+        speed_ = std::max(wanted, speed_ - (speed_ - wanted > 2.0f ? kHardBraking : kind->braking) * dt);
+    const float step = kLaneChangeRate * dt;
+    offset_ += std::clamp(targetOffset_ - offset_, -step, step);
+
+    const bd::Vec3 here = transform().position();
+    // Along the lane where the vehicle is, turned toward the line it keeps to: on a bend it follows
+    // the lane itself rather than cutting across to a point ahead.
+    // The lane's direction is taken over a short chord centred on the vehicle, so a sharp corner
+    // where two lanes join is rounded off.
+    const float half = std::max(2.5f, 1.5f + 0.25f * speed_);
+    const bd::Vec3 chord = path_.pointAt(s_ + half) - path_.pointAt(s_ - half);
+    glm::vec2 h(chord.x, chord.z);
+    h = glm::length(h) > 1e-3f ? glm::normalize(h) : glm::vec2(path_.headingAt(s_).x, path_.headingAt(s_).z);
+    const glm::vec2 l(-h.y, h.x);
+    const float toLine = std::clamp((offset_ - left_) / std::max(4.0f, 0.8f * speed_), -0.6f, 0.6f);
+    const glm::vec2 dir = glm::normalize(h + l * toLine);
+    const float roadY = path_.pointAt(s_).y;
+    // Height held on the lane (the step's gravity made good in advance), velocity along the road.
+    const float rise = std::clamp((roadY - here.y) * 6.0f, -4.0f, 4.0f) + 9.81f * dt;
+    bd::Vec3 v = body_->velocity();
+    if (bumped_ > 0.0f) {
+        // Pushed: the push carries the vehicle and fades; the driver waits.
+        const float fade = std::max(0.0f, 1.0f - 1.5f * dt);
+        v = {v.x * fade, rise, v.z * fade};
+        speed_ = 0.0f;
+    } else {
+        v = {dir.x * speed_, rise, dir.y * speed_};
+    }
+    body_->setVelocity(v);
+    commanded_ = {v.x, 0.0f, v.z};
+
+    // Turn to face where it goes; stay upright.
+    const bd::Vec3 f = transform().forward();
+    const glm::vec2 face = bumped_ > 0.0f ? glm::vec2(f.x, f.z) : dir;
+    const float turn = std::atan2(f.z * face.x - f.x * face.y, f.x * face.x + f.z * face.y);
+    const bd::Vec3 upright = glm::cross(transform().up(), bd::Vec3(0, 1, 0)) * 5.0f;
+    body_->setAngularVelocity({upright.x, std::clamp(turn * 6.0f, -2.5f, 2.5f), upright.z});
+}
+
+void TrafficDriver::fixedUpdate() {
+    if (!body_ || !network || lane_ < 0 || path_.empty()) return;
+    const float dt = time().fixedDeltaTime();
+    const bd::Vec3 here = transform().position();
+
+    // A push: the body moves other than it was told.
+    const bd::Vec3 v = body_->velocity();
+    if (glm::length(bd::Vec3(v.x, 0.0f, v.z) - commanded_) > kPushed) {
+        bumped_ = 2.5f;
+    } else if (bumped_ > 0.0f) {
+        bumped_ = std::max(0.0f, bumped_ - dt);
+    }
+
+    s_ = path_.locate(here, std::max(path_.begin(), s_ - 5.0f), std::min(path_.end(), s_ + 25.0f), &left_);
+    const TrafficLane* lane = &network->lanes[std::size_t(lane_)];
+    if (!nextChosen_ && s_ > laneStart_ + lane->length - 90.0f) chooseNextLane();
+    if (nextLane_ >= 0 && s_ > nextStart_) {
+        lane_ = nextLane_;
+        laneStart_ = nextStart_;
+        nextLane_ = -1;
+        nextChosen_ = false;
+        lane = &network->lanes[std::size_t(lane_)];
+    }
+    if (s_ - path_.begin() > 400.0f) path_.dropBehind(s_, 60.0f);
+
+    // The speed plan: bends, what is ahead, the junction, the end of the road.
+    Ahead leader;
+    float wanted = std::min(bendLimit(), trafficLimit(leader));
+    doing_ = wanted < bendLimit() - 0.5f ? Doing::Following : Doing::Driving;
+    if (lane->giveWay && nextLane_ >= 0 && !overtaken_) {
+        // Well back from the junction, so that a bus turning in has room to swing round.
+        const float stopLine = laneStart_ + lane->length - lane->junctionRadius - 6.0f;
+        if (s_ < stopLine + 0.5f && s_ > stopLine - 60.0f && junctionBusy()) {
+            wanted = std::min(wanted, std::sqrt(2.0f * kind->braking * std::max(0.0f, stopLine - s_)));
+            doing_ = Doing::GivingWay;
+        }
+    }
+    if (nextLane_ < 0) wanted = std::min(wanted, std::sqrt(2.0f * kind->braking * std::max(0.0f, path_.end() - s_ - 1.0f)));
+
+    // Something comes at it over the middle: it keeps to the verge and slows until it has passed.
+    if (leader.oncoming && !overtaken_) {
+        evade_ = 2.0f;
+        targetOffset_ = 1.3f;
+    } else if (evade_ > 0.0f) {
+        evade_ -= dt;
+        if (evade_ <= 0.0f && !overtaken_) targetOffset_ = 0.0f;
+    }
+    if (evade_ > 0.0f) wanted = std::min(wanted, 5.0f);
+    considerOvertaking(leader, dt);
+    if (overtaken_) {
+        wanted = std::min(trafficLimit(leader), bendLimit());
+        if (giveUp_) {
+            // Falling back behind the vehicle it meant to pass.
+            const float lead = std::max(0.0f, glm::dot(overtaken_->velocity(), path_.headingAt(s_)));
+            wanted = std::min(wanted, std::max(0.0f, lead - 2.0f));
+        }
+        doing_ = Doing::Overtaking;
+    }
+    if (bumped_ > 0.0f) doing_ = Doing::Bumped;
+
+    // Waiting behind the player's bus (for the horn).
+    const bool behindBus = leader.body && leader.body->object().tag == "busrodh" && leader.gap < 20.0f;
+    busWait_ = behindBus && speed_ < 0.5f ? busWait_ + dt : 0.0f;
+
+    drive(wanted, dt);
+
+    // Standing unable to move (or pushed off the road): taken away once out of sight.
+    const float moved = glm::length(glm::vec2(v.x, v.z));
+    const bool offRoad = std::abs(left_ - offset_) > 7.0f || here.y < path_.pointAt(s_).y - 4.0f;
+    stuck_ = moved < 0.3f || offRoad ? stuck_ + dt : 0.0f;
+    if (stuck_ >= stuckLimit && !seenFrom(viewer, here)) {
+        object().setActive(false);
+        lane_ = -1;
+    }
+}
+

@@ -1,0 +1,42 @@
+// The stretch of lane a traffic vehicle drives on: points in driving order with their distance
+// along, lanes appended at the far end as the vehicle picks its way on and dropped behind it, and
+// the nearest point of the path to any position looked up in a window around a distance.
+#pragma once
+
+#include <vector>
+
+#include "platform/core/Math.h"
+
+class TrafficPath {
+public:
+    // Starts the path afresh with `points` (at least two).
+    void reset(const std::vector<bd::Vec3>& points);
+    // Appends `points` at the far end (the first one may repeat the end).
+    void append(const std::vector<bd::Vec3>& points);
+    // Drops the points more than `keep` metres behind `s` (distances stay as they were).
+    void dropBehind(float s, float keep);
+    bool empty() const { return points_.size() < 2; }
+    // Distance of the first and last point, metres.
+    float begin() const { return along_.empty() ? 0.0f : along_.front(); }
+    float end() const { return along_.empty() ? 0.0f : along_.back(); }
+
+    // The point `s` metres along (clamped to the ends).
+    bd::Vec3 pointAt(float s) const;
+    // Unit level direction of travel at `s`.
+    bd::Vec3 headingAt(float s) const;
+    // Unit level direction to the left of travel at `s`.
+    bd::Vec3 leftAt(float s) const {
+        const bd::Vec3 h = headingAt(s);
+        return {-h.z, 0.0f, h.x};
+    }
+    // Turn over the 20 m after `s`, radians per metre.
+    float curvatureAt(float s) const;
+    // Distance along of the nearest point to `p` between `from` and `to`; `left` (optional) gets
+    // how far `p` lies to the left of the path there (negative: right), metres.
+    float locate(bd::Vec3 p, float from, float to, float* left = nullptr) const;
+
+private:
+    std::size_t segmentAt(float s) const;
+    std::vector<bd::Vec3> points_;
+    std::vector<float> along_;
+};

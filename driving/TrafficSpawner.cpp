@@ -1,0 +1,177 @@
+// Traffic spawner: density, entering out of sight, leaving far behind, exits at the road ends.
+#include "driving/TrafficSpawner.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "driving/TrafficDriver.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/render/Camera.h"
+#include "progress/ProgressKeys.h"
+
+namespace {
+// Seconds between looks at the traffic round the player.
+constexpr float kTick = 0.25f;
+// Beyond this distance from the player a vehicle out of sight goes back to the pool, metres.
+constexpr float kLeaveBeyond = 1250.0f;
+// Metres from the player kept free when the road is filled at the start.
+constexpr float kStartClear = 60.0f;
+// Speed a vehicle enters at, as a share of its top speed.
+constexpr float kEnterSpeed = 0.6f;
+}  // namespace
+
+int TrafficSpawner::vehiclesFor(int density) {
+    static constexpr int kVehicles[4] = {0, 12, 30, 50};
+    return kVehicles[std::clamp(density, 0, 3)];
+}
+
+unsigned TrafficSpawner::next() {
+    seed_ = seed_ * 1103515245u + 12345u;
+    return seed_ >> 8;
+}
+
+void TrafficSpawner::start() {
+    followStore_ = density < 0;
+    if (followStore_) density = progress::getOr(prefs(), progress::keys::trafficDensity, progress::kDefaultTrafficDensity);
+    density = std::clamp(density, 0, 3);
+    network.measure();
+    for (const Exit& e : exits)
+        if (e.volume) e.volume->setActive(false);
+    // The pool woke with the scene (so the bodies joined the world); it waits hidden.
+    for (TrafficDriver* v : vehicles)
+        if (v) v->object().setActive(false);
+}
+
+const bd::Transform* TrafficSpawner::camera() const {
+    if (viewer) return viewer;
+    const bd::Camera* c = bd::activeCamera(scene());
+    return c ? &c->transform() : nullptr;
+}
+
+// Out of sight with room to spare (75° off the view's middle), so that a vehicle that enters does
+// not drive into view at once.
+bool TrafficSpawner::hidden(bd::Vec3 p) const { return !TrafficDriver::seenFrom(camera(), p, 0.26f); }
+
+bool TrafficSpawner::clearAt(bd::Vec3 p, float radius) const {
+    for (const bd::RigidBody* b : bodies) {
+        if (!b || !b->object().activeInHierarchy()) continue;
+        const bd::Vec3 d = b->transform().position() - p;
+        if (d.x * d.x + d.z * d.z < radius * radius) return false;
+    }
+    return true;
+}
+
+// An exit is open where one of its lanes is open and no open road carries on from it.
+void TrafficSpawner::openExits() {
+    for (const Exit& e : exits) {
+        bool open = false;
+        for (int lane : e.lanes) open = open || (network.open(lane) && network.openNext(lane).empty());
+        if (e.volume && e.volume->activeSelf() != open) e.volume->setActive(open);
+    }
+}
+
+int TrafficSpawner::activeCount() const {
+    int n = 0;
+    for (const TrafficDriver* v : vehicles) n += v && v->object().activeSelf();
+    return n;
+}
+
+int TrafficSpawner::nearCount() const {
+    if (!player) return activeCount();
+    int n = 0;
+    for (const TrafficDriver* v : vehicles) {
+        if (!v || !v->object().activeSelf()) continue;
+        const bd::Vec3 d = v->transform().position() - player->position();
+        n += d.x * d.x + d.z * d.z <= nearRadius * nearRadius;
+    }
+    return n;
+}
+
+// Lane points every 10 m between `nearest` metres and `nearRadius` from the player, where a
+// vehicle may enter; every lane's start at a road end is among them when in reach.
+void TrafficSpawner::findPlaces(float nearest) {
+    places_.clear();
+    const bd::Vec3 centre = player ? player->position() : bd::Vec3(0.0f);
+    auto inReach = [&](bd::Vec3 p) {
+        const bd::Vec3 d = p - centre;
+        const float dist2 = d.x * d.x + d.z * d.z;
+        return !player || (dist2 <= nearRadius * nearRadius && dist2 >= nearest * nearest);
+    };
+    for (std::size_t i = 0; i < network.lanes.size(); ++i) {
+        if (!network.open(int(i))) continue;
+        const TrafficLane& l = network.lanes[i];
+        float run = 0.0f;
+        for (std::size_t k = 1; k < l.points.size(); k += 2) {
+            const bd::Vec3 d = l.points[k] - l.points[k - 1];
+            run += glm::length(glm::vec2(d.x, d.z));
+            if (k + 1 < l.points.size()) {
+                const bd::Vec3 e = l.points[k + 1] - l.points[k];
+                run += glm::length(glm::vec2(e.x, e.z));
+            }
+            if (run < 20.0f || run > l.length - l.junctionRadius - 30.0f) continue;
+            const bd::Vec3 at = l.points[std::min(k + 1, l.points.size() - 1)];
+            if (inReach(at)) places_.push_back({int(i), run, at});
+        }
+    }
+}
+
+bool TrafficSpawner::spawnOne(bool anywhere) {
+    std::vector<TrafficDriver*> free;
+    for (TrafficDriver* v : vehicles)
+        if (v && !v->object().activeSelf()) free.push_back(v);
+    if (free.empty() || places_.empty()) return false;
+    TrafficDriver* v = free[next() % free.size()];
+    for (int attempt = 0; attempt < 12; ++attempt) {
+        const Place& p = places_[next() % places_.size()];
+        if ((!anywhere && !hidden(p.at)) || !clearAt(p.at, v->kind->length + 14.0f)) continue;
+        v->viewer = camera();
+        v->place(p.lane, p.along, v->kind->topSpeed * kEnterSpeed);
+        return true;
+    }
+    return false;
+}
+
+void TrafficSpawner::fixedUpdate() {
+    const float dt = time().fixedDeltaTime();
+    clock_ += dt;
+    if (clock_ - exitsCheckedAt_ >= 5.0f) {
+        openExits();
+        exitsCheckedAt_ = clock_;
+    }
+    const int target = vehiclesFor(density);
+    if (!started_) {
+        // The first step, before the player has seen the road: it is busy already, in view too.
+        started_ = true;
+        findPlaces(kStartClear);
+        for (int tries = 0; tries < target * 4 && nearCount() < target; ++tries) spawnOne(true);
+    }
+    if (nearCount() < target / 2) {
+        // At the start (once the route has opened its roads) or after a jump of the bus (a reset):
+        // the stretch is filled at once, out of sight as always.
+        findPlaces(enterBeyond);
+        for (int tries = 0; tries < target * 4 && nearCount() < target; ++tries) spawnOne();
+    }
+    tick_ += dt;
+    if (tick_ < kTick) return;
+    tick_ = 0.0f;
+    // The settings panel may change the density on the road.
+    if (followStore_)
+        density = std::clamp(progress::getOr(prefs(), progress::keys::trafficDensity, progress::kDefaultTrafficDensity), 0, 3);
+    const bd::Transform* view = camera();
+    for (TrafficDriver* v : vehicles) {
+        if (!v || !v->object().activeSelf()) continue;
+        v->viewer = view;
+        const bd::Vec3 p = v->transform().position();
+        const bd::Vec3 d = player ? p - player->position() : bd::Vec3(0.0f);
+        const bool far = d.x * d.x + d.z * d.z > kLeaveBeyond * kLeaveBeyond;
+        // Far behind, or one too many after the density was lowered: gone where nobody sees it.
+        if ((far || nearCount() > target) && hidden(p)) v->object().setActive(false);
+    }
+    if (nearCount() < target) {
+        findPlaces(enterBeyond);
+        for (int i = 0; i < 2 && nearCount() < target; ++i) spawnOne();
+    }
+}

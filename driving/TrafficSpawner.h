@@ -1,0 +1,78 @@
+// Keeps the roads round the player filled with traffic to the chosen density: vehicles from a
+// pool enter on the open lanes near the player (from 20 m after a road's end on), never in the
+// player's view and never inside another body, and those left far behind out of sight go back to
+// the pool. The exits at the road ends ("busstonh" volumes) are shown where an open lane ends with
+// no open road to carry on; the `cartravh` on each vehicle takes it out there.
+#pragma once
+
+#include <vector>
+
+#include "driving/TrafficNetwork.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+namespace bd {
+class RigidBody;
+class SceneObject;
+class Transform;
+}  // namespace bd
+class TrafficDriver;
+
+class TrafficSpawner : public bd::Component {
+public:
+    // A "busstonh" volume at a road end and the lanes that run into it.
+    struct Exit {
+        bd::SceneObject* volume = nullptr;
+        std::vector<int> lanes;
+    };
+
+    TrafficNetwork network;
+    // The pool of vehicles, hidden until placed.
+    std::vector<TrafficDriver*> vehicles;
+    // Every body on the road traffic keeps clear of: the pool's and the buses'.
+    std::vector<const bd::RigidBody*> bodies;
+    std::vector<Exit> exits;
+    // The player's bus; the camera is the scene's active one unless `viewer` is set.
+    const bd::Transform* player = nullptr;
+    const bd::Transform* viewer = nullptr;
+    // 0 off, 1 light, 2 normal, 3 heavy; below 0 the stored setting is read at start.
+    int density = -1;
+    // Metres round the player that are kept filled, and the least distance to enter at.
+    float nearRadius = 1000.0f;
+    float enterBeyond = 220.0f;
+
+    // Vehicles kept within `nearRadius` of the player at each density.
+    static int vehiclesFor(int density);
+
+    void start() override;
+    // Physics step: every quarter second, vehicles out and in.
+    void fixedUpdate() override;
+
+    // Vehicles on the road, and of them within `nearRadius` of the player.
+    int activeCount() const;
+    int nearCount() const;
+    // Tries to put one vehicle on the road near the player (or at a road end) out of the camera's
+    // sight, or `anywhere` (as the scene starts); true when one went.
+    bool spawnOne(bool anywhere = false);
+
+private:
+    struct Place {
+        int lane = -1;
+        float along = 0.0f;
+        bd::Vec3 at{0.0f};
+    };
+    void findPlaces(float nearest);
+    bool clearAt(bd::Vec3 p, float radius) const;
+    bool hidden(bd::Vec3 p) const;
+    const bd::Transform* camera() const;
+    void openExits();
+    unsigned next();
+
+    std::vector<Place> places_;
+    float clock_ = 0.0f;
+    float tick_ = 0.0f;
+    float exitsCheckedAt_ = -1e9f;
+    unsigned seed_ = 12345u;
+    bool followStore_ = false;
+    bool started_ = false;
+};

@@ -1,0 +1,201 @@
+// Traffic vehicles on plain bodies, driven by their own driver on a lane over flat ground: they
+// keep their lane and their distance on a curve, overtake a standing three-wheeler only where the
+// other lane is clear, leave through a "busstonh" exit by their `cartravh`, and a stuck one is
+// taken away only once the camera looks elsewhere.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "driving/TrafficDriver.h"
+#include "driving/TrafficNetwork.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/physics/StaticCollider.h"
+#include "platform/physics/TriggerVolume.h"
+#include "route/cartravh.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using Id = TrafficKind::Id;
+
+class TrafficTest : public ::testing::Test {
+protected:
+    testsupport::TempDir dir;
+    bd::Engine engine{bd::EngineConfig{.dataDir = dir.str(), .echoLog = false}};
+    bd::Scene* scene = nullptr;
+    TrafficNetwork network;
+    std::vector<const bd::RigidBody*> bodies;
+
+    void SetUp() override {
+        auto s = engine.makeScene("traffic");
+        scene = s.get();
+        engine.setScene(std::move(s));
+        auto& g = scene->createObject("ground");
+        g.transform().setPosition({0, -0.5f, 0});
+        g.addComponent<bd::StaticCollider>(bd::StaticColliderDef{.shape = bd::makeBoxShape({1500, 0.5f, 1500})});
+    }
+
+    // A lane of `points`; the other direction is not driven in these tests.
+    int addLane(std::vector<bd::Vec3> points) {
+        TrafficLane lane;
+        lane.points = std::move(points);
+        lane.endPlace = lane.points.back();
+        network.lanes.push_back(std::move(lane));
+        network.measure();
+        return int(network.lanes.size()) - 1;
+    }
+    // A straight lane north along x = 0, `length` metres.
+    int straightLane(float length) {
+        std::vector<bd::Vec3> p;
+        for (float z = 0.0f; z <= length; z += 5.0f) p.push_back({0.0f, 0.0f, z});
+        return addLane(p);
+    }
+
+    // A vehicle of `kind` with its driver and a `cartravh`, on `lane` at `along` metres.
+    TrafficDriver& addVehicle(Id id, int lane, float along, float speed) {
+        const TrafficKind& kind = TrafficKind::of(id);
+        auto& o = scene->createObject(std::string(kind.name));
+        const float h = kind.height - 0.3f;
+        auto& body = o.addComponent<bd::RigidBody>(bd::RigidBodyDef{
+            .mass = kind.mass, .boxes = {{{0, 0.3f + h * 0.5f, 0}, {kind.width * 0.5f, h * 0.5f, kind.length * 0.5f}}},
+            .centerOfMass = {0, 0.3f + h * 0.4f, 0}, .friction = 0.3f, .angularDamping = 0.6f});
+        auto& d = o.addComponent<TrafficDriver>();
+        d.kind = &kind;
+        d.network = &network;
+        d.others = &bodies;
+        o.addComponent<cartravh>();
+        bodies.push_back(&body);
+        d.place(lane, along, speed);
+        return d;
+    }
+    // A body standing on the road that drives nowhere, `left` metres left of x = 0 at `z`.
+    bd::RigidBody& addStanding(float z, float left, const char* tag = "") {
+        auto& o = scene->createObject("standing");
+        o.tag = tag;
+        o.transform().setPosition({-left, 0.0f, z});
+        auto& b = o.addComponent<bd::RigidBody>(
+            bd::RigidBodyDef{.mass = 3000, .boxes = {{{0, 1.0f, 0}, {1.0f, 0.8f, 2.5f}}}, .centerOfMass = {0, 0.5f, 0}, .friction = 0.9f});
+        bodies.push_back(&b);
+        return b;
+    }
+
+    void steps(int n) {
+        for (int i = 0; i < n; ++i) engine.frame(0.02);
+    }
+};
+
+// A lorry ahead on a bend of 120 m radius and a faster car behind it: both stay on their lane's
+// middle, the car closes up and then keeps at least a safe gap, and nothing touches.
+TEST_F(TrafficTest, KeepsItsLaneAndItsDistanceOnACurve) {
+    std::vector<bd::Vec3> arc;
+    for (float a = 0.0f; a <= 5.6f; a += 0.02f) arc.push_back({120.0f - 120.0f * std::cos(a), 0.0f, 120.0f * std::sin(a)});
+    const int lane = addLane(arc);
+    TrafficDriver& lorry = addVehicle(Id::Lorry, lane, 60.0f, 10.0f);
+    TrafficDriver& car = addVehicle(Id::Car, lane, 20.0f, 15.0f);
+    float minGap = 1e9f, worstSideways = 0.0f;
+    for (int i = 0; i < 1250; ++i) {  // 25 s
+        steps(1);
+        if (i < 50) continue;  // settling onto the lane
+        const float gap = lorry.along() - car.along() - (lorry.kind->length + car.kind->length) * 0.5f;
+        minGap = std::min(minGap, gap);
+        worstSideways = std::max({worstSideways, std::abs(lorry.sideways()), std::abs(car.sideways())});
+        ASSERT_NE(car.doing(), TrafficDriver::Doing::Bumped) << "at step " << i;
+        ASSERT_NE(lorry.doing(), TrafficDriver::Doing::Bumped) << "at step " << i;
+    }
+    EXPECT_LT(worstSideways, 0.6f);
+    EXPECT_GT(minGap, 8.0f);
+    // It caught up and follows: closer than where it started, at the lorry's pace.
+    EXPECT_LT(lorry.along() - car.along(), 40.0f - 0.5f);
+    EXPECT_NEAR(car.speed(), lorry.speed(), 1.5f);
+    EXPECT_GT(lorry.along(), 200.0f);
+}
+
+// A three-wheeler stands in the lane. With the other lane clear the car goes round it on the right
+// and comes back into its lane ahead of it; with a van standing in the other lane it waits behind.
+TEST_F(TrafficTest, OvertakesAStandingVehicleOnlyWhereTheOtherLaneIsClear) {
+    for (bool blocked : {false, true}) {
+        SCOPED_TRACE(blocked ? "other lane blocked" : "other lane clear");
+        SetUp();
+        bodies.clear();
+        network = {};
+        const int lane = straightLane(600.0f);
+        TrafficDriver& threeWheeler = addVehicle(Id::ThreeWheeler, lane, 100.0f, 0.0f);
+        threeWheeler.stuckLimit = 1e9f;
+        threeWheeler.kind = &TrafficKind::of(Id::ThreeWheeler);
+        if (blocked) addStanding(180.0f, -3.5f);
+        TrafficDriver& car = addVehicle(Id::Car, lane, 40.0f, 12.0f);
+        bool wentRound = false;
+        float closest = 1e9f;
+        for (int i = 0; i < 1500; ++i) {  // 30 s; the three-wheeler's driver is held at a standstill
+            if (i == 1) threeWheeler.object().getComponent<TrafficDriver>()->enabled = false;
+            steps(1);
+            wentRound = wentRound || car.overtaking() != nullptr;
+            const float gap = std::abs(threeWheeler.transform().position().z - car.transform().position().z);
+            if (std::abs(car.transform().position().x - threeWheeler.transform().position().x) < 1.6f)
+                closest = std::min(closest, gap);
+            ASSERT_NE(car.doing(), TrafficDriver::Doing::Bumped) << "at step " << i;
+        }
+        if (blocked) {
+            EXPECT_FALSE(wentRound);
+            EXPECT_LT(car.transform().position().z, threeWheeler.transform().position().z);
+            EXPECT_LT(car.speed(), 0.3f);
+        } else {
+            EXPECT_TRUE(wentRound);
+            EXPECT_GT(car.transform().position().z, threeWheeler.transform().position().z + 50.0f);
+            EXPECT_LT(std::abs(car.sideways()), 0.4f);  // back in its lane
+        }
+        EXPECT_GT(closest, 3.5f);  // never nose to tail in the same lane
+    }
+}
+
+// A vehicle driving into a volume tagged "busstonh" is taken off the road by its `cartravh`; a
+// volume with another tag lets it through.
+TEST_F(TrafficTest, LeavesTheRoadThroughABusstonhVolume) {
+    const int lane = straightLane(400.0f);
+    for (const char* tag : {"busstonh", "stop"}) {
+        auto& exit = scene->createObject("exit");
+        exit.tag = tag;
+        exit.transform().setPosition({0, 1.5f, tag[0] == 'b' ? 150.0f : 90.0f});
+        exit.addComponent<bd::TriggerVolume>(bd::TriggerVolumeDef{.halfExtents = {4.0f, 3.0f, 4.0f}});
+    }
+    TrafficDriver& car = addVehicle(Id::Car, lane, 20.0f, 15.0f);
+    for (int i = 0; i < 600 && car.transform().position().z < 100.0f; ++i) steps(1);
+    EXPECT_TRUE(car.object().activeSelf()) << "through the \"stop\" volume at 90 m";
+    steps(300);
+    EXPECT_FALSE(car.object().activeSelf());
+    EXPECT_LT(car.transform().position().z, 160.0f);
+    // Hidden, its body is parked where it vanished.
+    const bd::Vec3 gone = car.transform().position();
+    steps(50);
+    EXPECT_EQ(car.transform().position(), gone);
+}
+
+// A van that cannot move (boxed in behind a standing lorry with the other lane blocked) stays
+// while the camera looks at it and is taken away once it looks elsewhere, after 20 s of game time.
+TEST_F(TrafficTest, AStuckVehicleIsTakenAwayOutOfSight) {
+    const int lane = straightLane(400.0f);
+    addStanding(80.0f, 0.0f);
+    addStanding(80.0f, -3.5f);
+    auto& cameraObject = scene->createObject("camera");
+    cameraObject.transform().setPosition({20.0f, 5.0f, 40.0f});
+    cameraObject.transform().lookAt({0.0f, 0.0f, 60.0f});
+    TrafficDriver& van = addVehicle(Id::Van, lane, 40.0f, 5.0f);
+    van.viewer = &cameraObject.transform();
+    steps(50 * 30);  // 30 s, seen all the while
+    EXPECT_TRUE(van.object().activeSelf());
+    EXPECT_GT(van.stuckSeconds(), 20.0f);
+    cameraObject.transform().lookAt({200.0f, 0.0f, -200.0f});
+    steps(1);
+    EXPECT_FALSE(van.object().activeSelf());
+
+    // Stuck for less than the limit, it stays even unseen.
+    van.place(lane, 40.0f, 5.0f);
+    steps(50 * 15);
+    EXPECT_TRUE(van.object().activeSelf());
+}
+
+}  // namespace
