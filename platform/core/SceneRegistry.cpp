@@ -18,6 +18,7 @@ bool SceneRegistry::build(int index, Scene& scene) const {
     auto it = scenes_.find(index);
     if (it == scenes_.end() || !it->second.build) return false;
     it->second.build(scene);
+    if (afterBuild_) afterBuild_(scene);
     return true;
 }
 

@@ -25,6 +25,10 @@ public:
     bool build(int index, Scene& scene) const;
     // Every registered index, ascending.
     std::vector<int> indices() const;
+    // Called at the end of every build, on the thread that built the scene, before the scene is
+    // active: the window uses it to render the glyphs of the scene's texts ahead of its first frame.
+    // May block (a loader's thread waits there rather than the frame). Empty clears it.
+    void setAfterBuild(Builder afterBuild) { afterBuild_ = std::move(afterBuild); }
 
 private:
     struct Entry {
@@ -32,6 +36,7 @@ private:
         Builder build;
     };
     std::map<int, Entry> scenes_;
+    Builder afterBuild_;
 };
 
 }  // namespace bd

@@ -34,30 +34,75 @@ bool Font::load(const FontFaces::Files& files, std::string& error, std::vector<s
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     atlas_.takeDirtyRows();
+    baker_ = std::make_unique<GlyphBaker>(files);
     return true;
 }
 
-const Font::Glyph* Font::glyph(int face, std::uint32_t index) {
-    const std::uint64_t key = (std::uint64_t(std::uint32_t(face)) << 32) | index;
-    if (auto it = glyphs_.find(key); it != glyphs_.end()) return &it->second;
-    Glyph g;
-    const FontFaces::Bitmap b = faces_.render(face, index);
-    if (b.width > 0 && b.height > 0) {
-        if (auto r = atlas_.add(b.width, b.height, b.pixels.data())) {
-            const float w = float(atlas_.width()), h = float(atlas_.height());
-            g.x0 = float(b.left);
-            g.x1 = float(b.left + b.width);
-            g.y1 = float(b.top);
-            g.y0 = float(b.top - b.height);
-            g.u0 = float(r->x) / w;
-            g.u1 = float(r->x + r->width) / w;
-            g.v0 = float(r->y + r->height) / h;
-            g.v1 = float(r->y) / h;
+void Font::prepare(const std::vector<std::pair<std::string, bool>>& texts, bool wait) {
+    if (!baker_) return;
+    for (const auto& [text, bold] : texts) baker_->prepareText(text, bold);
+    if (wait) baker_->waitIdle();
+}
+
+void Font::beginFrame(bool complete) {
+    budgeted_ = !complete;
+    renderedThisFrame_ = {};
+    std::size_t kept = 0;
+    for (std::uint64_t key : waiting_) {
+        Glyph& g = glyphs_[key];
+        if (auto b = baker_->take(key)) {
+            place(g, *b);
+        } else if (complete) {
+            baker_->claim(key);
+            place(g, faces_.render(int(key >> 32), std::uint32_t(key)));
         } else {
-            atlasFull_ = true;  // drawn as nothing, and not tried again
+            waiting_[kept++] = key;
         }
     }
-    return &glyphs_.emplace(key, g).first->second;
+    waiting_.resize(kept);
+    upload();
+}
+
+bool Font::renderAllowed() const { return !budgeted_ || !baker_ || renderedThisFrame_ < kFrameRenderBudget; }
+
+void Font::place(Glyph& g, const FontFaces::Bitmap& b) {
+    if (b.width <= 0 || b.height <= 0) return;
+    if (auto r = atlas_.add(b.width, b.height, b.pixels.data())) {
+        const float w = float(atlas_.width()), h = float(atlas_.height());
+        g.x0 = float(b.left);
+        g.x1 = float(b.left + b.width);
+        g.y1 = float(b.top);
+        g.y0 = float(b.top - b.height);
+        g.u0 = float(r->x) / w;
+        g.u1 = float(r->x + r->width) / w;
+        g.v0 = float(r->y + r->height) / h;
+        g.v1 = float(r->y) / h;
+    } else {
+        atlasFull_ = true;  // drawn as nothing, and not tried again
+    }
+}
+
+const Font::Glyph* Font::glyph(int face, std::uint32_t index) {
+    const std::uint64_t key = GlyphBaker::key(face, index);
+    if (auto it = glyphs_.find(key); it != glyphs_.end()) return &it->second;
+    Glyph& g = glyphs_[key];
+    if (baker_) {
+        if (auto b = baker_->take(key)) {
+            place(g, *b);
+            return &g;
+        }
+    }
+    if (renderAllowed()) {
+        const auto t0 = std::chrono::steady_clock::now();
+        if (baker_) baker_->claim(key);
+        place(g, faces_.render(face, index));
+        renderedThisFrame_ += std::chrono::steady_clock::now() - t0;
+    } else {
+        // Over this frame's share: empty until the baker has it (beginFrame fills it in place).
+        baker_->prepareGlyph(face, index);
+        waiting_.push_back(key);
+    }
+    return &g;
 }
 
 const std::vector<Font::ShapedItem>& Font::shaped(std::string_view paragraph, bool bold) {

@@ -7,6 +7,7 @@
 #include <epoxy/gl.h>
 
 #include <cstdint>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@
 
 #include "platform/gl/FontFaces.h"
 #include "platform/gl/GlyphAtlas.h"
+#include "platform/gl/GlyphBaker.h"
 
 namespace bd::gl {
 
@@ -45,8 +47,9 @@ public:
     Font& operator=(const Font&) = delete;
     ~Font();
 
-    // Opens the faces and makes the atlas texture (needs a current GL context). False with
-    // `error` set when the Latin face is missing; `warnings` lists faces that are missing.
+    // Opens the faces, makes the atlas texture (needs a current GL context) and starts the glyph
+    // baker. False with `error` set when the Latin face is
+    // missing; `warnings` lists faces that are missing.
     bool load(const FontFaces::Files& files, std::string& error, std::vector<std::string>& warnings);
     // Opens the faces only: layout works, nothing is uploaded (for use without GL).
     bool loadFaces(const FontFaces::Files& files, std::string& error, std::vector<std::string>& warnings);
@@ -69,6 +72,19 @@ public:
 
     const FontFaces& faces() const { return faces_; }
 
+    // Texts about to be shown (a scene's boards and labels): their glyphs are rendered on the
+    // baker's thread. With `wait`, returns once they are all rendered (for a scene loader's thread).
+    // Safe from any thread; nothing happens without a baker.
+    void prepare(const std::vector<std::pair<std::string, bool>>& texts, bool wait);
+
+    // Starts a frame's glyph work. Glyphs the baker has finished go into the atlas; glyphs still
+    // missing are rendered here for at most `kFrameRenderBudget` of the frame, and any beyond that
+    // are left to the baker and drawn a frame or two later. `complete` (a scene's first frame, a
+    // screenshot) lifts the limit and fills in every glyph still waiting, the baker still rendering
+    // alongside. Before the first call there is no limit.
+    void beginFrame(bool complete);
+    static constexpr std::chrono::microseconds kFrameRenderBudget{4000};
+
 private:
     // A shaped paragraph: glyphs with their atlas entries, pen advances and spaces marked.
     struct ShapedItem {
@@ -79,12 +95,18 @@ private:
     const std::vector<ShapedItem>& shaped(std::string_view paragraph, bool bold);
     const Glyph* glyph(int face, std::uint32_t index);
     void upload();
+    void place(Glyph& g, const FontFaces::Bitmap& b);
+    bool renderAllowed() const;
 
     FontFaces faces_;
     GlyphAtlas atlas_;
     GLuint texture_ = 0;
     bool atlasFull_ = false;
-    std::unordered_map<std::uint64_t, Glyph> glyphs_;
+    std::unordered_map<std::uint64_t, Glyph> glyphs_;  // node-based: shaped items keep pointers into it
+    std::unique_ptr<GlyphBaker> baker_;
+    std::vector<std::uint64_t> waiting_;  // glyphs shown empty until the baker has them
+    bool budgeted_ = false;
+    std::chrono::steady_clock::duration renderedThisFrame_{};
     std::unordered_map<std::string, std::vector<ShapedItem>> shapedCache_[2];
 };
 

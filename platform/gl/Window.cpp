@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <thread>
 
 #include "platform/core/Engine.h"
 #include "platform/core/FrameClock.h"
@@ -16,6 +17,8 @@
 #include "platform/gl/UiRenderer.h"
 #include "platform/input/TouchInput.h"
 #include "platform/render/QualitySettings.h"
+#include "platform/render/TextMesh.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/InputField.h"
 
@@ -86,6 +89,19 @@ std::unique_ptr<Window> Window::open(Engine& engine, const WindowConfig& config,
     std::vector<std::string> fontWarnings;
     if (!w->font_->load(gl::FontFaces::systemFiles(), error, fontWarnings)) return nullptr;
     for (const std::string& line : fontWarnings) engine.log().warn(line);
+    // A new scene's boards and labels: their glyphs are rendered on the font's own thread. A
+    // loader's thread waits for them, so the scene's first frame finds them done; a scene built
+    // on this thread goes on at once (its first frame takes what is ready and renders a share).
+    gl::Font* font = w->font_.get();
+    const std::thread::id mainThread = std::this_thread::get_id();
+    engine.scenes().setAfterBuild([font, mainThread](Scene& scene) {
+        std::vector<std::pair<std::string, bool>> texts;
+        for (const TextMesh* t : scene.allOf<TextMesh>())
+            if (!t->text.empty()) texts.emplace_back(t->text, true);
+        for (const Text* t : scene.allOf<Text>())
+            if (!t->text.empty()) texts.emplace_back(t->text, t->bold);
+        font->prepare(texts, std::this_thread::get_id() != mainThread);
+    });
     w->quads_ = std::make_unique<gl::QuadBatch>();
     if (!w->quads_->init(w->font_->texture(), error)) return nullptr;
     w->scene_ = std::make_unique<gl::SceneRenderer>(engine, *w->font_, *w->quads_);
@@ -101,6 +117,7 @@ std::unique_ptr<Window> Window::open(Engine& engine, const WindowConfig& config,
 }
 
 Window::~Window() {
+    if (font_) engine_.scenes().setAfterBuild(nullptr);
     if (screenshots_) screenshots_->wait();
     if (context_) {
         SDL_GL_MakeCurrent(window_, context_);
@@ -333,6 +350,11 @@ void Window::render(Engine& engine) {
     // At most one frame in flight: without a display to pace the swap, the driver would otherwise
     // queue frame after frame (and their memory) as fast as the game can send them.
     waitForPreviousFrame();
+    // A scene's first frame and a screenshot show every glyph; other frames render glyphs met for
+    // the first time for a bounded share of the frame.
+    const bool newScene = &engine.scene() != lastScene_;
+    lastScene_ = &engine.scene();
+    font_->beginFrame(newScene || !pendingScreenshot_.empty());
     drawFrame(engine);
     if (!pendingScreenshot_.empty()) {
         // Read before the swap: afterwards the back buffer's contents are undefined.

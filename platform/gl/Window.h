@@ -20,6 +20,7 @@ struct _SDL_GameController;
 namespace bd {
 
 class Engine;
+class Scene;
 
 namespace gl {
 class Font;
@@ -95,6 +96,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     std::unique_ptr<gl::Font> font_;
+    const Scene* lastScene_ = nullptr;  // the scene drawn last, to know a scene's first frame
     std::unique_ptr<gl::QuadBatch> quads_;
     std::unique_ptr<gl::SceneRenderer> scene_;
     std::unique_ptr<gl::UiRenderer> ui_;

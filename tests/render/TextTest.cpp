@@ -14,6 +14,7 @@
 #include "platform/gl/Font.h"
 #include "platform/gl/FontFaces.h"
 #include "platform/gl/GlyphAtlas.h"
+#include "platform/gl/GlyphBaker.h"
 #include "platform/gl/Window.h"
 #include "platform/render/Camera.h"
 #include "platform/render/TextMesh.h"
@@ -142,6 +143,37 @@ TEST(GlyphAtlas, PacksWithoutOverlapUntilFullAndReportsWrittenRows) {
     EXPECT_EQ(rows.end, placed[3].y + 10);
     EXPECT_TRUE(atlas.takeDirtyRows().empty());
     EXPECT_FALSE(atlas.add(100, 4, image.data())) << "wider than the atlas";
+}
+
+TEST_F(Shaping, BakerRendersEachGlyphOfATextOnceAndAsTheFacesDo) {
+    using bd::gl::GlyphBaker;
+    GlyphBaker baker(FontFaces::systemFiles());
+    const std::string board = "\u0D9C\u0DCF\u0DBD\u0DCA\u0DBD\n\u0B95\u0BBE\u0BB2\u0BBF\nGalle";
+    // Claimed glyphs are rendered elsewhere and left alone.
+    const auto galle = faces->shape("Galle", true);
+    baker.claim(GlyphBaker::key(galle[0].face, galle[0].index));
+    baker.prepareText(board, true);
+    baker.prepareText(board, true);  // asked twice, rendered once
+    baker.waitIdle();
+    std::size_t inked = 0;
+    for (const char* line : {"\u0D9C\u0DCF\u0DBD\u0DCA\u0DBD", "\u0B95\u0BBE\u0BB2\u0BBF", "alle"})
+        for (const auto& g : faces->shape(line, true)) {
+            const auto key = GlyphBaker::key(g.face, g.index);
+            const FontFaces::Bitmap expected = faces->render(g.face, g.index);
+            auto got = baker.take(key);
+            if (!got) {
+                // Taken already: the same glyph came earlier in the board.
+                continue;
+            }
+            EXPECT_EQ(got->width, expected.width);
+            EXPECT_EQ(got->left, expected.left);
+            EXPECT_EQ(got->top, expected.top);
+            EXPECT_EQ(got->pixels, expected.pixels) << "glyph " << g.index << " of face " << g.face;
+            inked += expected.pixels.empty() ? 0 : 1;
+            EXPECT_FALSE(baker.take(key)) << "handed over once";
+        }
+    EXPECT_GE(inked, 8u);
+    EXPECT_FALSE(baker.take(GlyphBaker::key(galle[0].face, galle[0].index))) << "the claimed G is not rendered";
 }
 
 // The driving scene with its boards, drawn offscreen.
