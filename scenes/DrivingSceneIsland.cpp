@@ -11,6 +11,7 @@
 #include "scenes/IslandSea.h"
 #include "scenes/DrivingSceneParts.h"
 #include "scenes/IslandJunction.h"
+#include "scenes/MeshCells.h"
 
 namespace scenes::parts {
 
@@ -28,38 +29,6 @@ bd::MeshPtr toMesh(const world::Mesh& m, const std::string& name, const std::vec
 bd::Placement toPlacement(const world::Placement& p) { return {p.position, p.rotation}; }
 
 namespace {
-
-// Render meshes cut into square cells of `cell` metres (each triangle goes to the cell of its
-// centre), so the renderer can leave the cells out of view undrawn. Colliders keep whole meshes.
-std::vector<bd::MeshPtr> chunks(const bd::Mesh& m, float cell) {
-    std::map<std::pair<int, int>, std::pair<bd::MeshPtr, std::vector<std::uint32_t>>> byCell;
-    for (std::size_t t = 0; t + 2 < m.indices.size(); t += 3) {
-        const glm::vec3 c = (m.positions[m.indices[t]] + m.positions[m.indices[t + 1]] + m.positions[m.indices[t + 2]]) / 3.0f;
-        auto& [mesh, remap] = byCell[{int(std::floor(c.x / cell)), int(std::floor(c.z / cell))}];
-        if (!mesh) {
-            mesh = std::make_shared<bd::Mesh>();
-            mesh->name = m.name;
-            remap.assign(m.positions.size(), UINT32_MAX);
-        }
-        for (int k = 0; k < 3; ++k) {
-            const std::uint32_t i = m.indices[t + std::size_t(k)];
-            if (remap[i] == UINT32_MAX) {
-                remap[i] = std::uint32_t(mesh->positions.size());
-                mesh->positions.push_back(m.positions[i]);
-                mesh->normals.push_back(i < m.normals.size() ? m.normals[i] : bd::kUp);
-                if (!m.uvs.empty()) mesh->uvs.push_back(m.uvs[i]);
-                if (!m.colors.empty()) mesh->colors.push_back(m.colors[i]);
-            }
-            mesh->indices.push_back(remap[i]);
-        }
-    }
-    std::vector<bd::MeshPtr> out;
-    for (auto& [key, entry] : byCell) out.push_back(std::move(entry.first));
-    return out;
-}
-
-constexpr float kRoadCell = 400.0f;
-constexpr float kLandCell = 500.0f;
 
 struct Materials {
     bd::MaterialPtr asphalt, shoulder, marking, grass, land, sea, props, foliage, signs;
@@ -98,7 +67,7 @@ bd::MeshRenderer& staticRenderer(bd::SceneObject& o, bd::MeshPtr mesh, bd::Mater
 // One static renderer per cell of `mesh`, on children of `parent` named `name`.
 void cellRenderers(bd::Scene& scene, bd::SceneObject& parent, const std::string& name, const bd::Mesh& mesh,
                    const bd::MaterialPtr& material, bool shadows, float cell) {
-    for (bd::MeshPtr piece : chunks(mesh, cell)) {
+    for (bd::MeshPtr piece : meshCells(mesh, cell)) {
         auto& o = scene.createObject(name, &parent);
         staticRenderer(o, std::move(piece), material, shadows);
     }
@@ -130,8 +99,11 @@ void addRoadGroup(bd::Scene& scene, bd::SceneObject& parent, const world::MeshGr
 void addProps(bd::Scene& scene, bd::SceneObject& parent, const RoadsideProps& props, const Materials& mat,
               const bd::MeshPtr& signBoard) {
     auto& o = scene.createObject("roadside", &parent);
-    if (props.solid) cellRenderers(scene, o, "buildingsAndTrunks", *props.solid, mat.props, true, kRoadCell);
-    if (props.foliage) cellRenderers(scene, o, "foliage", *props.foliage, mat.foliage, true, kRoadCell);
+    // The props' cells are cut once with the island and shared by every load of the scene.
+    for (const bd::MeshPtr& piece : props.solidCells)
+        staticRenderer(scene.createObject("buildingsAndTrunks", &o), piece, mat.props, true);
+    for (const bd::MeshPtr& piece : props.foliageCells)
+        staticRenderer(scene.createObject("foliage", &o), piece, mat.foliage, true);
     for (const SolidBox& wall : props.walls) {
         auto& w = scene.createObject("parapet", &o);
         w.transform().setPosition(wall.placement.position);

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "scenes/MeshCells.h"
 #include "world/WorldLoader.h"
 
 namespace scenes {
@@ -22,6 +23,14 @@ Loaded load() {
         island->geometry = world::buildWorldGeometry(island->world);
         island->terrain = buildIslandTerrain(island->world);
         island->props = buildRoadsideProps(island->world, &island->terrain);
+        // The props are only ever drawn by cell: the cells are kept, the whole meshes let go, so
+        // the run holds that geometry once rather than once here and again in every scene.
+        for (auto& [group, props] : island->props) {
+            if (props.solid) props.solidCells = meshCells(*props.solid, kRoadCell);
+            if (props.foliage) props.foliageCells = meshCells(*props.foliage, kRoadCell);
+            props.solid.reset();
+            props.foliage.reset();
+        }
         try {
             island->names = world::PlaceNames::fromFile(world::PlaceNames::defaultPath(), island->world);
         } catch (const world::LoadError& e) {

@@ -39,6 +39,9 @@ struct SolidBox {
 struct RoadsideProps {
     bd::MeshPtr solid;    // trunks, buildings, sign boards (world space)
     bd::MeshPtr foliage;  // palm fronds and leaves, drawn double-sided (world space)
+    // The island cache's form of the two: cut into map cells (MeshCells), the whole meshes let go.
+    // Never changed once made, so every load of the driving scene draws these same pieces.
+    std::vector<bd::MeshPtr> solidCells, foliageCells;
     std::vector<RoadSign> signs;
     std::vector<SolidBox> walls;  // colliders of the bridges' parapets
 };
