@@ -5,13 +5,16 @@
 #include <string>
 
 #include "driving/TrafficDriver.h"
+#include "driving/TrafficSound.h"
 #include "driving/TrafficSpawner.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/TriggerVolume.h"
 #include "route/cartravh.h"
 #include "scenes/DrivingSceneParts.h"
 #include "scenes/IslandCache.h"
+#include "scenes/SoundLibrary.h"
 #include "scenes/TrafficModels.h"
 
 namespace scenes {
@@ -74,9 +77,16 @@ TrafficNetwork buildLanes(const world::World& w, const parts::IslandObjects& sec
     return net;
 }
 
+// The horns traffic sounds: the air horn for lorries and buses, a small beep for the rest.
+bd::AudioClipPtr carHornFor(bool big) {
+    static const bd::AudioClipPtr air = makeAirHorn(), beep = makeCarHorn();
+    return big ? air : beep;
+}
+
 }  // namespace
 
-TrafficSpawner& addTraffic(bd::Scene& scene, const Island& island, const parts::IslandObjects& sections, bd::SceneObject& bus) {
+TrafficSpawner& addTraffic(bd::Scene& scene, const Island& island, const parts::IslandObjects& sections, bd::SceneObject& bus,
+                           const bd::AudioMixerGroupPtr& sounds) {
     const world::World& w = island.world;
     auto& root = scene.createObject("traffic");
     auto& spawner = root.addComponent<TrafficSpawner>();
@@ -126,6 +136,19 @@ TrafficSpawner& addTraffic(bd::Scene& scene, const Island& island, const parts::
             driver.seed = 7919u * unsigned(made + 1);
             driver.rank = made;
             v.addComponent<cartravh>();
+            auto& engine = v.addComponent<bd::AudioSource>();
+            engine.clip = trafficEngine(kind.id);
+            engine.outputAudioMixerGroup = sounds;
+            auto& horn = v.addComponent<bd::AudioSource>();
+            horn.clip = kind.id == TrafficKind::Id::Lorry || kind.id == TrafficKind::Id::PrivateBus ? carHornFor(true) : carHornFor(false);
+            horn.outputAudioMixerGroup = sounds;
+            auto& sound = v.addComponent<TrafficSound>();
+            sound.driver = &driver;
+            sound.engine = &engine;
+            sound.horn = &horn;
+            // The big diesels are heard furthest, the motorcycle least.
+            const bool big = kind.id == TrafficKind::Id::Lorry || kind.id == TrafficKind::Id::PrivateBus;
+            sound.loudness = big ? 0.8f : kind.id == TrafficKind::Id::Motorcycle ? 0.45f : 0.6f;
             spawner.vehicles.push_back(&driver);
             spawner.bodies.push_back(&body);
         }
