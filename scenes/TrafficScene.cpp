@@ -118,7 +118,8 @@ TrafficSpawner& addTraffic(bd::Scene& scene, const Island& island, const parts::
     for (const TrafficKind& kind : TrafficKind::all()) {
         const int count = kind.id == TrafficKind::Id::PrivateBus ? kTrafficPool - made : kTrafficPool * kind.share / 100;
         for (int k = 0; k < count; ++k, ++made) {
-            auto& v = scene.createObject(std::string("traffic_") + std::string(kind.name), &root);
+            // On its own, not under the traffic object: its pose is read often and costs nothing then.
+            auto& v = scene.createObject(std::string("traffic_") + std::string(kind.name));
             v.tag = "traffic";
             v.transform().setPosition({float(made) * 30.0f, -400.0f, 0.0f});
             const float h = kind.height - kClearance;
@@ -127,7 +128,9 @@ TrafficSpawner& addTraffic(bd::Scene& scene, const Island& island, const parts::
                 .boxes = {{{0.0f, kClearance + h * 0.5f, 0.0f}, {kind.width * 0.5f, h * 0.5f, kind.length * 0.5f}}},
                 .centerOfMass = {0.0f, kClearance + h * 0.4f, 0.0f},
                 .friction = 0.3f,
-                .angularDamping = 0.6f});
+                .angularDamping = 0.6f,
+                // The driver holds it over the lane: it meets the other vehicles, not the road.
+                .meetsStatic = false});
             buildTrafficLooks(scene, v, kind, k);
             auto& driver = v.addComponent<TrafficDriver>();
             driver.kind = &kind;

@@ -64,7 +64,8 @@ protected:
         const float h = kind.height - 0.3f;
         auto& body = o.addComponent<bd::RigidBody>(bd::RigidBodyDef{
             .mass = kind.mass, .boxes = {{{0, 0.3f + h * 0.5f, 0}, {kind.width * 0.5f, h * 0.5f, kind.length * 0.5f}}},
-            .centerOfMass = {0, 0.3f + h * 0.4f, 0}, .friction = 0.3f, .angularDamping = 0.6f});
+            .centerOfMass = {0, 0.3f + h * 0.4f, 0}, .friction = 0.3f, .angularDamping = 0.6f,
+            .meetsStatic = false});
         auto& d = o.addComponent<TrafficDriver>();
         d.kind = &kind;
         d.network = &network;
