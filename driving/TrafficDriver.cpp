@@ -63,6 +63,7 @@ void TrafficDriver::place(int lane, float along, float speed) {
     overtaken_ = nullptr;
     giveUp_ = false;
     evade_ = 0.0f;
+    bendAge_ = 1.0f;
     doing_ = Doing::Driving;
     speed_ = speed;
     if (!body_) body_ = object().getComponent<bd::RigidBody>();
@@ -339,9 +340,15 @@ void TrafficDriver::fixedUpdate() {
     if (s_ - path_.begin() > 400.0f) path_.dropBehind(s_, 60.0f);
 
     // The speed plan: bends, what is ahead, the junction, the end of the road.
+    // The bends change slowly along the road: looked at again every tenth of a second.
+    bendAge_ += dt;
+    if (bendAge_ >= 0.1f) {
+        bend_ = bendLimit();
+        bendAge_ = 0.0f;
+    }
     Ahead leader;
-    float wanted = std::min(bendLimit(), trafficLimit(leader));
-    doing_ = wanted < bendLimit() - 0.5f ? Doing::Following : Doing::Driving;
+    float wanted = std::min(bend_, trafficLimit(leader));
+    doing_ = wanted < bend_ - 0.5f ? Doing::Following : Doing::Driving;
     if (lane->giveWay && nextLane_ >= 0 && !overtaken_) {
         // Well back from the junction, so that a bus turning in has room to swing round.
         const float stopLine = laneStart_ + lane->length - lane->junctionRadius - 6.0f;
@@ -363,7 +370,7 @@ void TrafficDriver::fixedUpdate() {
     if (evade_ > 0.0f) wanted = std::min(wanted, 5.0f);
     considerOvertaking(leader, dt);
     if (overtaken_) {
-        wanted = std::min(trafficLimit(leader), bendLimit());
+        wanted = std::min(trafficLimit(leader), bend_);
         if (giveUp_) {
             // Falling back behind the vehicle it meant to pass.
             const float lead = std::max(0.0f, glm::dot(overtaken_->velocity(), path_.headingAt(s_)));

@@ -103,6 +103,8 @@ private:
     const bd::RigidBody* overtaken_ = nullptr;
     bool giveUp_ = false;
     float evade_ = 0.0f;
+    float bend_ = 0.0f;     // speed the bends ahead allow, m/s
+    float bendAge_ = 1.0f;  // seconds since it was worked out
     bd::Vec3 commanded_{0.0f};
     Doing doing_ = Doing::Driving;
 };

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "driving/TrafficDriver.h"
+#include "driving/TrafficSound.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
@@ -162,7 +163,12 @@ void TrafficSpawner::fixedUpdate() {
         density = std::clamp(progress::getOr(prefs(), progress::keys::trafficDensity, progress::kDefaultTrafficDensity), 0, 3);
     const bd::Transform* view = camera();
     for (TrafficDriver* v : vehicles) {
-        if (!v || !v->object().activeSelf()) continue;
+        if (!v) continue;
+        if (!v->object().activeSelf()) {
+            // Gone from the road (an exit, stuck, far behind): its engine stops with it.
+            if (auto* sound = v->object().getComponent<TrafficSound>()) sound->silence();
+            continue;
+        }
         v->viewer = view;
         const bd::Vec3 p = v->transform().position();
         const bd::Vec3 d = player ? p - player->position() : bd::Vec3(0.0f);

@@ -9,6 +9,7 @@
 #include "driving/VELK_VButton.h"
 #include "driving/VELK_Follow.h"
 #include "equipment/changemat.h"
+#include "equipment/expcolt.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/StaticCollider.h"
@@ -132,7 +133,6 @@ void buildDrivingScene(bd::Scene& scene) {
     VELK_CarController& cc = *bus.controller;
     cc.locatSml = {baseRod.front()};
     cc.resetRod = baseRod.front();
-    if (island) addTraffic(scene, *island, sections, *bus.bus);
 
     auto& camera = scene.createObject("chaseCamera");
     camera.transform().setPosition(start.position + start.rotation * Vec3(0, 5, -14));
@@ -142,6 +142,10 @@ void buildDrivingScene(bd::Scene& scene) {
 
     DrivingHud hud = buildDrivingHud(scene, cc);
     addAudioDemo(scene, *hud.canvas);
+    if (island) {
+        const expcolt* settings = scene.findFirstActive<expcolt>();
+        addTraffic(scene, *island, sections, *bus.bus, settings && settings->sound ? settings->sound->outputGroup() : nullptr);
+    }
     // The demo's loader and loading bar serve the pause menu, the game-over panel and the bus stands.
     bd::SceneObject* loaderObject = scene.find("loader");
     loadlev* loader = loaderObject ? loaderObject->getComponent<loadlev>() : nullptr;

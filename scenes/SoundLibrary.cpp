@@ -3,6 +3,8 @@
 // bite; the hiss is shaped noise; the engine is an impulse train of firings exciting resonators.
 #include "scenes/SoundLibrary.h"
 
+#include <array>
+
 #include <algorithm>
 #include <cmath>
 #include <random>
@@ -228,6 +230,101 @@ const std::vector<BankSound>& busSounds() {
         };
     }();
     return sounds;
+}
+
+namespace {
+
+// A two-pole resonator: rings at `hz`, its ringing dying away in `decaySeconds`.
+struct Ring {
+    double a1, a2, y1 = 0, y2 = 0;
+    Ring(double hz, double decaySeconds) {
+        const double r = std::exp(-1.0 / (decaySeconds * kRate));
+        a1 = 2.0 * r * std::cos(kTwoPi * hz / kRate);
+        a2 = -r * r;
+    }
+    double step(double x) {
+        const double y = x + a1 * y1 + a2 * y2;
+        y2 = y1;
+        y1 = y;
+        return y;
+    }
+};
+
+// Joins the end of `s` (the last `fade` samples past one second) over its start, so it loops.
+void closeLoop(std::vector<float>& s, std::size_t fade) {
+    const std::size_t n = s.size() - fade;
+    for (std::size_t k = 0; k < fade; ++k) {
+        const float w = float(k) / float(fade);
+        s[k] = s[k] * w + s[n + k] * (1.0f - w);
+    }
+    s.resize(n);
+}
+
+}  // namespace
+
+bd::AudioClipPtr makeTrafficEngine(TrafficKind::Id kind) {
+    using Id = TrafficKind::Id;
+    const std::size_t fade = samplesFor(0.02);
+    std::vector<float> s(samplesFor(1.0) + fade);
+    std::minstd_rand noise(4242u + unsigned(kind));
+    std::uniform_real_distribution<float> white(-1.0f, 1.0f);
+    const bool twoStroke = kind == Id::ThreeWheeler || kind == Id::Motorcycle;
+    const bool diesel = kind == Id::Lorry || kind == Id::PrivateBus;
+    // Firing rate in whole hertz, so the pulses run evenly round the loop.
+    const double rate = kind == Id::ThreeWheeler ? 92.0 : kind == Id::Motorcycle ? 118.0 : kind == Id::Car ? 62.0
+                        : kind == Id::Van ? 52.0 : kind == Id::Lorry ? 27.0 : 31.0;
+    // Two-stroke: every firing rings the expansion chamber, and the exhaust rasps high.
+    // Diesel: each firing knocks the block and booms in the exhaust. Petrol: a soft, even hum.
+    Ring low(twoStroke ? 320.0 : diesel ? 105.0 : 140.0, twoStroke ? 0.004 : diesel ? 0.02 : 0.01);
+    Ring mid(twoStroke ? 1400.0 : diesel ? 420.0 : 600.0, twoStroke ? 0.003 : 0.006);
+    Ring high(twoStroke ? 3200.0 : diesel ? 1900.0 : 2400.0, 0.0015);
+    double phase = 0.0, hum = 0.0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        phase += rate / kRate;
+        double impulse = 0.0;
+        if (phase >= 1.0) {
+            phase -= 1.0;
+            impulse = 1.0;
+        }
+        hum += kTwoPi * rate / kRate;
+        double v = 0.0;
+        if (twoStroke) {
+            // A square-ish buzz and a crackle of noise right after each firing: the "ring-ding".
+            const double crackle = phase < 0.35 ? white(noise) * (1.0 - phase / 0.35) : 0.1 * white(noise);
+            v = 0.5 * (std::sin(hum) > 0.0 ? 1.0 : -1.0) * 0.35 + 0.8 * low.step(impulse) + 0.5 * mid.step(crackle) +
+                0.25 * high.step(crackle);
+        } else if (diesel) {
+            const double knock = phase < 0.12 ? white(noise) * (1.0 - phase / 0.12) : 0.0;
+            v = 1.0 * low.step(impulse) + 0.5 * mid.step(impulse) + 0.12 * high.step(knock) + 0.35 * std::sin(hum) +
+                0.15 * white(noise) * 0.3;
+        } else {
+            v = 0.6 * std::sin(hum) + 0.25 * std::sin(2.0 * hum) + 0.3 * low.step(impulse * 0.5) +
+                0.05 * mid.step(white(noise));
+        }
+        s[i] = float(v);
+    }
+    closeLoop(s, fade);
+    normalize(s, 0.6f);
+    return bd::AudioClip::fromSamples(std::string("engine_") + std::string(TrafficKind::of(kind).name), std::move(s), 1,
+                                      kSoundRate);
+}
+
+bd::AudioClipPtr trafficEngine(TrafficKind::Id kind) {
+    static const std::array<bd::AudioClipPtr, 6> clips = [] {
+        std::array<bd::AudioClipPtr, 6> out;
+        for (const TrafficKind& k : TrafficKind::all()) out[std::size_t(k.id)] = makeTrafficEngine(k.id);
+        return out;
+    }();
+    return clips[std::size_t(kind)];
+}
+
+bd::AudioClipPtr makeCarHorn() {
+    const double length = 0.45;
+    std::vector<float> s;
+    addHornVoice(s, 0, 440.0, length, 0.6f, 1.4, 0.0);
+    addHornVoice(s, 0, 554.0, length, 0.5f, 1.4, 0.0);
+    normalize(s, 0.7f);
+    return bd::AudioClip::fromSamples("carHorn", std::move(s), 1, kSoundRate);
 }
 
 }  // namespace scenes

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "driving/TrafficKind.h"
 #include "platform/audio/AudioClip.h"
 
 namespace scenes {
@@ -34,5 +35,13 @@ bd::AudioClipPtr makeMusicalHorn(int tune);
 bd::AudioClipPtr makeAirBrakeHiss();
 // A diesel engine revving up from idle: firing pulses through body resonances, 3 s.
 bd::AudioClipPtr makeEngineRev();
+// The engine of a traffic vehicle of `kind` at cruising revs, a one-second loop: the buzzing rasp of
+// a two-stroke (three-wheeler, motorcycle), the smooth hum of a petrol four (car, van) or the slow
+// knock of a big diesel (lorry, private bus).
+bd::AudioClipPtr makeTrafficEngine(TrafficKind::Id kind);
+// The engine loop of each kind, made once per run and shared. Safe from a scene builder's thread.
+bd::AudioClipPtr trafficEngine(TrafficKind::Id kind);
+// A small car horn: one bright double-reed beep, 0.45 s.
+bd::AudioClipPtr makeCarHorn();
 
 }  // namespace scenes

@@ -5,13 +5,16 @@
 #include <string>
 
 #include "driving/TrafficDriver.h"
+#include "driving/TrafficSound.h"
 #include "driving/TrafficSpawner.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/TriggerVolume.h"
 #include "route/cartravh.h"
 #include "scenes/DrivingSceneParts.h"
 #include "scenes/IslandCache.h"
+#include "scenes/SoundLibrary.h"
 #include "scenes/TrafficModels.h"
 
 namespace scenes {
@@ -74,9 +77,16 @@ TrafficNetwork buildLanes(const world::World& w, const parts::IslandObjects& sec
     return net;
 }
 
+// The horns traffic sounds: the air horn for lorries and buses, a small beep for the rest.
+bd::AudioClipPtr carHornFor(bool big) {
+    static const bd::AudioClipPtr air = makeAirHorn(), beep = makeCarHorn();
+    return big ? air : beep;
+}
+
 }  // namespace
 
-TrafficSpawner& addTraffic(bd::Scene& scene, const Island& island, const parts::IslandObjects& sections, bd::SceneObject& bus) {
+TrafficSpawner& addTraffic(bd::Scene& scene, const Island& island, const parts::IslandObjects& sections, bd::SceneObject& bus,
+                           const bd::AudioMixerGroupPtr& sounds) {
     const world::World& w = island.world;
     auto& root = scene.createObject("traffic");
     auto& spawner = root.addComponent<TrafficSpawner>();
@@ -108,7 +118,8 @@ TrafficSpawner& addTraffic(bd::Scene& scene, const Island& island, const parts::
     for (const TrafficKind& kind : TrafficKind::all()) {
         const int count = kind.id == TrafficKind::Id::PrivateBus ? kTrafficPool - made : kTrafficPool * kind.share / 100;
         for (int k = 0; k < count; ++k, ++made) {
-            auto& v = scene.createObject(std::string("traffic_") + std::string(kind.name), &root);
+            // On its own, not under the traffic object: its pose is read often and costs nothing then.
+            auto& v = scene.createObject(std::string("traffic_") + std::string(kind.name));
             v.tag = "traffic";
             v.transform().setPosition({float(made) * 30.0f, -400.0f, 0.0f});
             const float h = kind.height - kClearance;
@@ -117,7 +128,9 @@ TrafficSpawner& addTraffic(bd::Scene& scene, const Island& island, const parts::
                 .boxes = {{{0.0f, kClearance + h * 0.5f, 0.0f}, {kind.width * 0.5f, h * 0.5f, kind.length * 0.5f}}},
                 .centerOfMass = {0.0f, kClearance + h * 0.4f, 0.0f},
                 .friction = 0.3f,
-                .angularDamping = 0.6f});
+                .angularDamping = 0.6f,
+                // The driver holds it over the lane: it meets the other vehicles, not the road.
+                .meetsStatic = false});
             buildTrafficLooks(scene, v, kind, k);
             auto& driver = v.addComponent<TrafficDriver>();
             driver.kind = &kind;
@@ -126,6 +139,19 @@ TrafficSpawner& addTraffic(bd::Scene& scene, const Island& island, const parts::
             driver.seed = 7919u * unsigned(made + 1);
             driver.rank = made;
             v.addComponent<cartravh>();
+            auto& engine = v.addComponent<bd::AudioSource>();
+            engine.clip = trafficEngine(kind.id);
+            engine.outputAudioMixerGroup = sounds;
+            auto& horn = v.addComponent<bd::AudioSource>();
+            horn.clip = kind.id == TrafficKind::Id::Lorry || kind.id == TrafficKind::Id::PrivateBus ? carHornFor(true) : carHornFor(false);
+            horn.outputAudioMixerGroup = sounds;
+            auto& sound = v.addComponent<TrafficSound>();
+            sound.driver = &driver;
+            sound.engine = &engine;
+            sound.horn = &horn;
+            // The big diesels are heard furthest, the motorcycle least.
+            const bool big = kind.id == TrafficKind::Id::Lorry || kind.id == TrafficKind::Id::PrivateBus;
+            sound.loudness = big ? 0.8f : kind.id == TrafficKind::Id::Motorcycle ? 0.45f : 0.6f;
             spawner.vehicles.push_back(&driver);
             spawner.bodies.push_back(&body);
         }

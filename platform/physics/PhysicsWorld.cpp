@@ -45,6 +45,9 @@ btTransform centreOfMassPose(const Placement& p, Vec3 centerOfMass) {
     return btTransform(toBt(p.rotation), toBt(p.position + p.rotation * centerOfMass));
 }
 
+// What a body's collider meets.
+int maskOf(const RigidBodyDef& d) { return d.meetsStatic ? groups::kDynamicMask : groups::kDynamicMask & ~groups::kStatic; }
+
 SceneObject* objectOf(const btCollisionObject* o) { return static_cast<SceneObject*>(o->getUserPointer()); }
 
 // Real penetration between two collision objects, not just touching bounding boxes.
@@ -133,7 +136,7 @@ void PhysicsWorld::add(RigidBody& rb) {
     if (d.neverSleep) s.body->setActivationState(DISABLE_DEACTIVATION);
     s.body->setLinearVelocity(toBt(rb.velocity()));
     s.body->setAngularVelocity(toBt(rb.angularVelocity()));
-    impl_->world.addRigidBody(s.body.get(), groups::kDynamic, groups::kDynamicMask);
+    impl_->world.addRigidBody(s.body.get(), groups::kDynamic, maskOf(d));
     s.written = p;
     s.inWorld = true;
     impl_->bodies.push_back(&rb);
@@ -330,7 +333,7 @@ void PhysicsWorld::parkHiddenBodies() {
             impl_->world.getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(proxy, &impl_->dispatcher);
         } else {
             proxy->m_collisionFilterGroup = groups::kDynamic;
-            proxy->m_collisionFilterMask = groups::kDynamicMask;
+            proxy->m_collisionFilterMask = maskOf(rb->definition());
             s.body->forceActivationState(rb->definition().neverSleep ? DISABLE_DEACTIVATION : ACTIVE_TAG);
         }
     }

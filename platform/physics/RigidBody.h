@@ -32,6 +32,8 @@ struct RigidBodyDef {
     float airDragArea = 0.0f;                  // drag coefficient times frontal area, m²
     float airDensity = 1.225f;                 // kg/m³
     bool neverSleep = true;                    // keep simulating while at rest
+    bool meetsStatic = true;                   // false: meets moving bodies and triggers only (a body
+                                               // that holds its own height over the ground)
 };
 
 class RigidBody : public Component {

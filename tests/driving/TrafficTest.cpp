@@ -10,6 +10,8 @@
 
 #include "driving/TrafficDriver.h"
 #include "driving/TrafficNetwork.h"
+#include "driving/TrafficSound.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/RigidBody.h"
@@ -62,7 +64,8 @@ protected:
         const float h = kind.height - 0.3f;
         auto& body = o.addComponent<bd::RigidBody>(bd::RigidBodyDef{
             .mass = kind.mass, .boxes = {{{0, 0.3f + h * 0.5f, 0}, {kind.width * 0.5f, h * 0.5f, kind.length * 0.5f}}},
-            .centerOfMass = {0, 0.3f + h * 0.4f, 0}, .friction = 0.3f, .angularDamping = 0.6f});
+            .centerOfMass = {0, 0.3f + h * 0.4f, 0}, .friction = 0.3f, .angularDamping = 0.6f,
+            .meetsStatic = false});
         auto& d = o.addComponent<TrafficDriver>();
         d.kind = &kind;
         d.network = &network;
@@ -196,6 +199,33 @@ TEST_F(TrafficTest, AStuckVehicleIsTakenAwayOutOfSight) {
     van.place(lane, 40.0f, 5.0f);
     steps(50 * 15);
     EXPECT_TRUE(van.object().activeSelf());
+}
+
+// Kept waiting behind the player's bus with no way round it, a car counts the wait its horn goes
+// by (ten seconds before the first); behind anything else the wait does not count.
+TEST_F(TrafficTest, CountsTheWaitBehindABusThatBlocksTheRoad) {
+    const int lane = straightLane(400.0f);
+    for (const char* tag : {"busrodh", ""}) {
+        SCOPED_TRACE(tag);
+        auto& blocker = addStanding(80.0f + (tag[0] ? 0.0f : 200.0f), 0.0f, tag);
+        auto& oncoming = addStanding(80.0f + (tag[0] ? 0.0f : 200.0f), -3.5f);
+        TrafficDriver& car = addVehicle(Id::Car, lane, tag[0] ? 40.0f : 240.0f, 5.0f);
+        car.stuckLimit = 1e9f;
+        auto& horn = car.object().addComponent<bd::AudioSource>();
+        auto& sound = car.object().addComponent<TrafficSound>();
+        sound.driver = &car;
+        sound.horn = &horn;
+        steps(50 * 8);
+        EXPECT_LT(car.waitedBehindBus(), sound.hornAfter);
+        steps(50 * 12);
+        if (tag[0])
+            EXPECT_GT(car.waitedBehindBus(), sound.hornAfter);
+        else
+            EXPECT_EQ(car.waitedBehindBus(), 0.0f);
+        blocker.object().setActive(false);
+        oncoming.object().setActive(false);
+        car.object().setActive(false);
+    }
 }
 
 }  // namespace
