@@ -238,6 +238,21 @@ TEST_F(TripScreens, BodyDesignPaintsTheSidesOfTheBus) {
     }
 }
 
+// Every fitting in its first variant and every garage lamp on the garage's bus, from the front,
+// the back and the engine side.
+TEST_F(TripScreens, GarageFittingsOnTheBus) {
+    if (!keepingShots()) GTEST_SKIP() << "screenshots for a look; set BUSDRIVE_SHOT_DIR";
+    for (const auto& a : progress::kAccessories) progress::set(engine->prefs(), a.key, 1);
+    for (const auto& key : progress::kGarageLampKeys) progress::set(engine->prefs(), key, progress::kLampFitted);
+    load(scenes::kMenuScene);
+    press("garageOpen");
+    for (const char* view : {"camFront", "camBack", "camEngine"}) {
+        press(view);
+        frames(2);
+        keep(std::string("garage-fittings-") + view);
+    }
+}
+
 // A driving scene that cannot be built: the menu stays, with the failure named over it.
 TEST_F(TripScreens, LoadFailureNoticeOverTheMenu) {
     engine->scenes().add(scenes::kDrivingScene, "driving", [](bd::Scene&) { throw std::runtime_error("island data is missing"); });
