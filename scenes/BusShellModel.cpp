@@ -236,6 +236,11 @@ void trim(bd::Mesh& t) {
     }
 }
 
+// The engine's grille low in the middle of the rear: dark slats.
+void rearGrille(bd::Mesh& t) {
+    for (int i = 0; i < 4; ++i) addBox(t, at({0, 1.28f + 0.08f * float(i), kRear - 0.012f}), {0.9f, 0.045f, 0.025f}, kArchLiner);
+}
+
 // A flat disc facing -Z (towards the driver) at `c`.
 void dial(bd::Mesh& m, Vec3 c, float radius, Vec4 face, Vec4 tick) {
     const int segments = 16;
@@ -332,6 +337,7 @@ void livery(bd::Model& model) {
     }
     endRect(*model.part("liveryFront").mesh, kFront + kProud, -kHalfWidth, kHalfWidth, 0.78f, 1.16f, kWhite);
     endRect(*model.part("liveryRear").mesh, kRear - kProud, -kHalfWidth, kHalfWidth, 1.82f, 2.1f, kWhite);
+    endRect(*model.part("liveryRear").mesh, kRear - kProud, -kHalfWidth, kHalfWidth, 0.78f, 1.16f, kWhite);
     quad(*model.part("liveryRoofTop").mesh, {-0.6f, kRoofTop + kProud, -5.0f}, {0.6f, kRoofTop + kProud, -5.0f},
          {0.6f, kRoofTop + kProud, 5.0f}, {-0.6f, kRoofTop + kProud, 5.0f}, {0, 1, 0}, kWhite);
 }
@@ -351,6 +357,7 @@ bd::Model makeBusShellModel() {
     front(body, glass);
     rear(body, glass);
     trim(*model.part(kBusTrimPart).mesh);
+    rearGrille(*model.part(kBusTrimPart).mesh);
     livery(model);
     interior(*model.part(kBusInteriorPart).mesh);
     steeringWheel(*model.part(kSteeringWheelPart).mesh);

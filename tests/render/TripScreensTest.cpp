@@ -16,6 +16,7 @@
 #include "platform/app/SceneLoader.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
+#include "platform/render/Camera.h"
 #include "platform/gl/Window.h"
 #include "platform/input/ControlPresser.h"
 #include "platform/physics/RigidBody.h"
@@ -210,6 +211,45 @@ TEST_F(TripScreens, BusAtAStopFromOutside) {
         lookAtBus(road, bus.transform(), v.from, v.at);
         frames(1);
         keep(v.name);
+    }
+}
+
+// The body design bought in the garage paints the bus's sides on the road: its lower side panel
+// seen from the road side is red in the first design and blue in the second.
+TEST_F(TripScreens, BodyDesignPaintsTheSidesOfTheBus) {
+    for (const auto& [design, name] : {std::pair{0, "red"}, std::pair{1, "blue"}}) {
+        SCOPED_TRACE(name);
+        progress::set(engine->prefs(), progress::keys::routeName, "r2g");
+        progress::set(engine->prefs(), progress::keys::lver, design);
+        bd::Scene& road = load(scenes::kDrivingScene);
+        frames(3);
+        road.find("hud")->setActive(false);
+        const bd::Transform& bus = road.find("bus")->transform();
+        lookAtBus(road, bus, {11.0f, 2.2f, 1.0f}, {0.0f, 1.7f, 0.5f});
+        frames(1);
+        keep(std::string("body-design-") + name);
+        const auto* camera = road.find("chaseCamera")->getComponent<bd::Camera>();
+        const bd::Vec3 p = camera->worldToScreenPoint(bus.transformPoint({1.26f, 1.3f, -1.0f}), kWidth, kHeight);
+        const auto pixels = window->capture();
+        const std::size_t i = (std::size_t(kHeight - 1 - int(p.y)) * kWidth + std::size_t(p.x)) * 3;
+        const int r = pixels[i], b = pixels[i + 2];
+        if (design == 0) EXPECT_GT(r, b + 60);
+        else EXPECT_GT(b, r + 60);
+    }
+}
+
+// Every fitting in its first variant and every garage lamp on the garage's bus, from the front,
+// the back and the engine side.
+TEST_F(TripScreens, GarageFittingsOnTheBus) {
+    if (!keepingShots()) GTEST_SKIP() << "screenshots for a look; set BUSDRIVE_SHOT_DIR";
+    for (const auto& a : progress::kAccessories) progress::set(engine->prefs(), a.key, 1);
+    for (const auto& key : progress::kGarageLampKeys) progress::set(engine->prefs(), key, progress::kLampFitted);
+    load(scenes::kMenuScene);
+    press("garageOpen");
+    for (const char* view : {"camFront", "camBack", "camEngine"}) {
+        press(view);
+        frames(2);
+        keep(std::string("garage-fittings-") + view);
     }
 }
 
