@@ -65,11 +65,26 @@ bool TrafficSpawner::clearAt(bd::Vec3 p, float radius) const {
     return true;
 }
 
-// An exit is open where one of its lanes is open and no open road carries on from it.
+// A rival bus standing in an exit's area (waiting at its start stand) would be taken off the road
+// by it: the rival carries a remover of its own for its bay at the end of the route.
+bool TrafficSpawner::busInside(const Exit& e) const {
+    if (!e.volume) return false;
+    const bd::Vec3 c = e.volume->transform().position();
+    for (const bd::RigidBody* b : bodies) {
+        if (!b || b->object().tag != kRivalTag || !b->object().activeInHierarchy()) continue;
+        const bd::Vec3 d = b->transform().position() - c;
+        if (std::abs(d.x) < kExitBusReach && std::abs(d.z) < kExitBusReach) return true;
+    }
+    return false;
+}
+
+// An exit is open where one of its lanes is open and no open road carries on from it, once no rival
+// bus stands in it.
 void TrafficSpawner::openExits() {
     for (const Exit& e : exits) {
         bool open = false;
         for (int lane : e.lanes) open = open || (network.open(lane) && network.openNext(lane).empty());
+        open = open && !busInside(e);
         if (e.volume && e.volume->activeSelf() != open) e.volume->setActive(open);
     }
 }

@@ -66,12 +66,17 @@ private:
     bool hidden(bd::Vec3 p) const;
     const bd::Transform* camera() const;
     void openExits();
+    bool busInside(const Exit& e) const;
     unsigned next();
 
     std::vector<Place> places_;
     float clock_ = 0.0f;
     float tick_ = 0.0f;
     float exitsCheckedAt_ = -1e9f;
+    // Half the side of the square round an exit in which a rival bus keeps it shut, metres (the
+    // exit's own half side and half a bus), and the rival's collider tag.
+    static constexpr float kExitBusReach = 16.0f;
+    static constexpr const char* kRivalTag = "cardetl";
     unsigned seed_ = 12345u;
     bool followStore_ = false;
     bool started_ = false;

@@ -1,7 +1,7 @@
 // Traffic in the driving scene: the density chosen on the settings panel's traffic row (in the
 // menu and on the road) is kept and fills the player's stretch of road; vehicles enter out of the
 // camera's sight and clear of every other body, and the road-end exits open only where a lane
-// can go no further on the route.
+// can go no further on the route, and a rival at its start stand keeps the exit there shut.
 #include <algorithm>
 
 #include "driving/TrafficDriver.h"
@@ -96,6 +96,19 @@ TEST_F(TrafficScene, VehiclesEnterOutOfSightAndClearOfOtherBodies) {
         open += deadEnd;
     }
     EXPECT_GE(open, 2);
+}
+
+// Panadura's stand is a road end with a traffic exit; the rival waiting there at the start keeps it
+// shut until it has driven off, so the exit does not take it off the road (its remover is meant for
+// its bay at the far end).
+TEST_F(TrafficScene, ARivalAtItsStartStandIsNotTakenOffByTheRoadEndExit) {
+    drive("r64b");
+    bd::SceneObject* rival = nullptr;
+    for (const auto& o : scene->objects())
+        if (o->tag == "cardetl" && o->activeInHierarchy()) rival = o.get();
+    ASSERT_TRUE(rival);
+    steps(600);  // 12 s: two checks of the exits
+    EXPECT_TRUE(rival->activeInHierarchy());
 }
 
 }  // namespace
