@@ -273,7 +273,6 @@ void interior(bd::Mesh& m) {
     auto bench = [&](float x, float z, float width) {
         addBox(m, at({x, floorY + 0.45f, z}), {width, 0.12f, 0.45f}, seat);
         addBox(m, at({x, floorY + 0.78f, z - 0.24f}), {width, 0.6f, 0.08f}, seatBack);
-        addBox(m, at({x, floorY + 0.2f, z}), {0.08f, 0.4f, 0.08f}, dash);
     };
     for (int row = 0; row < 11; ++row) {
         const float z = 3.7f - 0.85f * float(row);
@@ -292,8 +291,8 @@ void interior(bd::Mesh& m) {
     // The dashboard across the front under the windscreen, its top just below the glass, and the
     // instrument panel before the driver with the speedometer and the fuel gauge.
     addBox(m, at({0, 1.29f, 5.78f}), {2.46f, 0.68f, 0.4f}, dash);
-    addBox(m, at({0.64f, 1.95f, 5.63f}), {0.66f, 0.42f, 0.14f}, panel);
-    addBox(m, at({0.62f, 1.72f, 5.42f}), {0.08f, 0.08f, 0.5f}, panel);  // steering column
+    addBox(m, at({0.64f, 1.97f, 5.63f}), {0.66f, 0.42f, 0.14f}, panel);
+    addBox(m, at({0.62f, 1.66f, 5.42f}), {0.08f, 0.08f, 0.5f}, panel);  // steering column
     dial(m, kSpeedDial, 0.1f, dialFace, tick);
     dial(m, kFuelDial, 0.07f, dialFace, tick);
     // The fuel gauge's red end.

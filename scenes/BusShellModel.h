@@ -34,12 +34,12 @@ inline constexpr std::array<const char*, 9> kLiveryPanels = {
 // ahead by kSteeringTilt degrees, the wheel lying back as a bus's does), and the speedometer's and fuel gauge's needle pivots on the
 // dashboard's dials, which face the driver.
 inline constexpr float kSteeringTilt = 50.0f;
-inline const bd::Vec3 kSteeringHub{0.62f, 1.92f, 5.2f};
-inline const bd::Vec3 kSpeedDial{0.44f, 1.97f, 5.555f};
-inline const bd::Vec3 kFuelDial{0.84f, 1.97f, 5.555f};
+inline const bd::Vec3 kSteeringHub{0.62f, 1.84f, 5.2f};
+inline const bd::Vec3 kSpeedDial{0.44f, 2.0f, 5.555f};
+inline const bd::Vec3 kFuelDial{0.84f, 2.0f, 5.555f};
 // The two dashboard indicator arrows, left and right.
-inline const bd::Vec3 kDashSignalLeft{0.59f, 2.1f, 5.555f};
-inline const bd::Vec3 kDashSignalRight{0.69f, 2.1f, 5.555f};
+inline const bd::Vec3 kDashSignalLeft{0.59f, 2.13f, 5.555f};
+inline const bd::Vec3 kDashSignalRight{0.69f, 2.13f, 5.555f};
 
 // The bus model as the game makes it.
 bd::Model makeBusShellModel();

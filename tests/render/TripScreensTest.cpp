@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "driving/VELK_CarController.h"
 #include "driving/VELK_Follow.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/app/SceneLoader.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
@@ -21,6 +23,7 @@
 #include "platform/input/ControlPresser.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "progress/ProgressKeys.h"
 #include "scenes/DrivingSceneParts.h"
@@ -188,7 +191,9 @@ TEST_F(TripScreens, GarageLampsAndTheSameLampsOnTheRoad) {
 // ahead, from the road side and from behind.
 TEST_F(TripScreens, BusAtAStopFromOutside) {
     if (!keepingShots()) GTEST_SKIP() << "screenshots for a look; set BUSDRIVE_SHOT_DIR";
+    for (const bool night : {false, true}) {
     progress::set(engine->prefs(), progress::keys::routeName, "r2g");
+    progress::set(engine->prefs(), progress::keys::daytext, night ? 2 : 1);
     bd::Scene& road = load(scenes::kDrivingScene);
     const world::World& w = scenes::loadedIsland()->world;
     ASSERT_FALSE(w.whelRod[0].busStops.empty());
@@ -199,6 +204,7 @@ TEST_F(TripScreens, BusAtAStopFromOutside) {
     bus.getComponent<bd::RigidBody>()->setVelocity(glm::vec3(0.0f));
     frames(40);
     press("door");
+    if (night) press("headLamps");
     frames(20);
     road.find("hud")->setActive(false);
     const struct {
@@ -210,8 +216,29 @@ TEST_F(TripScreens, BusAtAStopFromOutside) {
     for (const auto& v : views) {
         lookAtBus(road, bus.transform(), v.from, v.at);
         frames(1);
-        keep(v.name);
+        keep(std::string(v.name) + (night ? "-night" : ""));
     }
+    }
+}
+
+// The driver's seat on the move: the speedometer up, the wheel turned, the left arrow blinking.
+TEST_F(TripScreens, CockpitWhileDriving) {
+    if (!keepingShots()) GTEST_SKIP() << "screenshots for a look; set BUSDRIVE_SHOT_DIR";
+    progress::set(engine->prefs(), progress::keys::routeName, "r2g");
+    bd::Scene& road = load(scenes::kDrivingScene);
+    frames(20);
+    press("camera1");
+    road.find("bus")->getComponent<VELK_CarController>()->steerOverride = -0.3f;
+    const bd::Vec2 pedal = bd::ControlPresser::controlCentre(*bd::ControlPresser::findControl(road, "accelerator"));
+    road.service<bd::EventSystem>().pointerDown(5, pedal);
+    frames(300);
+    road.service<bd::EventSystem>().pointerUp(5, pedal);
+    press("indicatorLeft");
+    for (int i = 0; i < 40; ++i) {
+        frames(1);
+        if (glm::length(road.find("dashSignalLeft")->getComponent<bd::MeshRenderer>()->sharedMaterial->emission) > 0.0f) break;
+    }
+    keep("cockpit-driving");
 }
 
 // The body design bought in the garage paints the bus's sides on the road: its lower side panel
