@@ -18,8 +18,18 @@ bool SceneRegistry::build(int index, Scene& scene) const {
     auto it = scenes_.find(index);
     if (it == scenes_.end() || !it->second.build) return false;
     it->second.build(scene);
-    if (afterBuild_) afterBuild_(scene);
+    Builder after;
+    {
+        std::lock_guard lock(afterBuildMutex_);
+        after = afterBuild_;  // a copy: what it holds stays alive while it runs
+    }
+    if (after) after(scene);
     return true;
+}
+
+void SceneRegistry::setAfterBuild(Builder afterBuild) {
+    std::lock_guard lock(afterBuildMutex_);
+    afterBuild_ = std::move(afterBuild);
 }
 
 std::vector<int> SceneRegistry::indices() const {

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <map>
+#include <mutex>
 #include <string>
 
 namespace bd {
@@ -28,7 +29,7 @@ public:
     // Called at the end of every build, on the thread that built the scene, before the scene is
     // active: the window uses it to render the glyphs of the scene's texts ahead of its first frame.
     // May block (a loader's thread waits there rather than the frame). Empty clears it.
-    void setAfterBuild(Builder afterBuild) { afterBuild_ = std::move(afterBuild); }
+    void setAfterBuild(Builder afterBuild);
 
 private:
     struct Entry {
@@ -36,6 +37,7 @@ private:
         Builder build;
     };
     std::map<int, Entry> scenes_;
+    mutable std::mutex afterBuildMutex_;  // a loader's thread reads it while the window may clear it
     Builder afterBuild_;
 };
 

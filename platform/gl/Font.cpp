@@ -34,14 +34,8 @@ bool Font::load(const FontFaces::Files& files, std::string& error, std::vector<s
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     atlas_.takeDirtyRows();
-    baker_ = std::make_unique<GlyphBaker>(files);
+    baker_ = std::make_shared<GlyphBaker>(files);
     return true;
-}
-
-void Font::prepare(const std::vector<std::pair<std::string, bool>>& texts, bool wait) {
-    if (!baker_) return;
-    for (const auto& [text, bold] : texts) baker_->prepareText(text, bold);
-    if (wait) baker_->waitIdle();
 }
 
 void Font::beginFrame(bool complete) {

@@ -72,10 +72,9 @@ public:
 
     const FontFaces& faces() const { return faces_; }
 
-    // Texts about to be shown (a scene's boards and labels): their glyphs are rendered on the
-    // baker's thread. With `wait`, returns once they are all rendered (for a scene loader's thread).
-    // Safe from any thread; nothing happens without a baker.
-    void prepare(const std::vector<std::pair<std::string, bool>>& texts, bool wait);
+    // The thread rendering glyphs ahead of need (null without a texture). Shared, so a scene loader's
+    // thread that asked it for a scene's texts can finish waiting even as the window closes.
+    const std::shared_ptr<GlyphBaker>& baker() const { return baker_; }
 
     // Starts a frame's glyph work. Glyphs the baker has finished go into the atlas; glyphs still
     // missing are rendered here for at most `kFrameRenderBudget` of the frame, and any beyond that
@@ -103,7 +102,7 @@ private:
     GLuint texture_ = 0;
     bool atlasFull_ = false;
     std::unordered_map<std::uint64_t, Glyph> glyphs_;  // node-based: shaped items keep pointers into it
-    std::unique_ptr<GlyphBaker> baker_;
+    std::shared_ptr<GlyphBaker> baker_;
     std::vector<std::uint64_t> waiting_;  // glyphs shown empty until the baker has them
     bool budgeted_ = false;
     std::chrono::steady_clock::duration renderedThisFrame_{};

@@ -92,15 +92,12 @@ std::unique_ptr<Window> Window::open(Engine& engine, const WindowConfig& config,
     // A new scene's boards and labels: their glyphs are rendered on the font's own thread. A
     // loader's thread waits for them, so the scene's first frame finds them done; a scene built
     // on this thread goes on at once (its first frame takes what is ready and renders a share).
-    gl::Font* font = w->font_.get();
+    std::shared_ptr<gl::GlyphBaker> baker = w->font_->baker();
     const std::thread::id mainThread = std::this_thread::get_id();
-    engine.scenes().setAfterBuild([font, mainThread](Scene& scene) {
-        std::vector<std::pair<std::string, bool>> texts;
-        for (const TextMesh* t : scene.allOf<TextMesh>())
-            if (!t->text.empty()) texts.emplace_back(t->text, true);
-        for (const Text* t : scene.allOf<Text>())
-            if (!t->text.empty()) texts.emplace_back(t->text, t->bold);
-        font->prepare(texts, std::this_thread::get_id() != mainThread);
+    engine.scenes().setAfterBuild([baker, mainThread](Scene& scene) {
+        for (const TextMesh* t : scene.allOf<TextMesh>()) baker->prepareText(t->text, true);
+        for (const Text* t : scene.allOf<Text>()) baker->prepareText(t->text, t->bold);
+        if (std::this_thread::get_id() != mainThread) baker->waitIdle();
     });
     w->quads_ = std::make_unique<gl::QuadBatch>();
     if (!w->quads_->init(w->font_->texture(), error)) return nullptr;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/app/SceneLoader.h"
 #include "platform/core/Engine.h"
 #include "platform/core/HeadlessRunner.h"
 #include "platform/core/Scene.h"
@@ -245,6 +246,15 @@ TEST_F(BoardTest, TownBoardsReadSinhalaTamilAndEnglish) {
     lookAt(*board, facing, 3.5f, 0.3f);
     bd::HeadlessRunner(*engine).run(2);
     keep("town-board");
+}
+
+// The loader's thread waits for the glyphs of the scene it built; the window (and its font) may
+// go first when the game quits during a load, and that wait must still end cleanly.
+TEST_F(BoardTest, QuittingWhileADriveLoadsLetsTheLoaderFinish) {
+    ASSERT_TRUE(engine->loadSceneNow(scenes::kMenuScene));
+    ASSERT_TRUE(engine->service<bd::SceneLoader>().loadAsync(scenes::kDrivingScene));
+    engine.reset();
+    SUCCEED();
 }
 
 }  // namespace
