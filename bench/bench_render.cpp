@@ -1,6 +1,7 @@
 // What the player sees, timed at 1280x720 on the offscreen driver for each quality level: the island
 // driving scene on the coast (Colombo) and in the hills (Badulla), by day and by night with the head
-// lamps on, the menu with its garage backdrop, and a load from the menu to the drive (time to the
+// lamps on (all with normal traffic; the coast by day also with none and heavy), the menu with its
+// garage backdrop, and a load from the menu to the drive (time to the
 // first driving frame, the longest menu frame while the drive builds, the longest frame after it).
 // Each row prints the frame time median and 99th percentile, the processor time of all the
 // process's threads per frame (the renderer's threads included; it stays put when other work shares
@@ -57,6 +58,8 @@ struct Case {
     Place place;
     bool night = false;
     bool load = false;
+    // Traffic density (0 off .. 3 heavy); the driving rows run with the game's normal traffic.
+    int traffic = 2;
 };
 
 // One engine with an offscreen window at `quality`, the profile set for `c`.
@@ -96,6 +99,7 @@ struct Stage {
         using namespace progress;
         set(engine->prefs(), keys::routeName, c.place == Place::Hills ? "r320n" : "r2g");
         set(engine->prefs(), keys::daytext, c.night ? 2 : 1);
+        set(engine->prefs(), keys::trafficDensity, c.traffic);
     }
     // One frame, waited for until the driver has finished it; milliseconds.
     double frame() {
@@ -234,7 +238,9 @@ int main(int argc, char** argv) {
                                      {"menu garage", Place::Menu},
                                      {"load menu->drive", Place::Menu, false, true},
                                      {"start->menu, cold cache", Place::Start},
-                                     {"start->menu, warm cache", Place::Start}};
+                                     {"start->menu, warm cache", Place::Start},
+                                     {"coast day traffic off", Place::Coast, false, false, 0},
+                                     {"coast day traffic heavy", Place::Coast, false, false, 3}};
     if (argc == 4 && std::string(argv[1]) == "--row") {
         printRow(cases.at(std::size_t(std::atoi(argv[2]))), std::atoi(argv[3]));
         return 0;

@@ -6,6 +6,8 @@
 #include <mutex>
 #include <string>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "platform/core/Scene.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -17,26 +19,22 @@ namespace {
 
 using bd::Vec3;
 
-// Materials and meshes shared by every vehicle of the run's scene (made on first use).
+// A vehicle's look as three meshes, each drawn at once: the painted body with its glass, trim and
+// tyres in vertex colours, the head lamps and the tail lamps (which glow).
+struct Look {
+    bd::MeshPtr body = std::make_shared<bd::Mesh>();
+    bd::MeshPtr headLamps = std::make_shared<bd::Mesh>();
+    bd::MeshPtr tailLamps = std::make_shared<bd::Mesh>();
+};
+
+// Looks and materials shared by every vehicle of a kind and paint (made on first use).
 struct Parts {
-    std::map<std::string, bd::MaterialPtr> materials;
-    std::map<std::string, bd::MeshPtr> meshes;
-    bd::MaterialPtr material(const std::string& name, bd::Vec4 color, Vec3 emission = Vec3(0.0f)) {
-        auto& m = materials[name];
-        if (!m) m = bd::makeMaterial("traffic_" + name, color, emission);
-        return m;
-    }
-    bd::MeshPtr box(Vec3 size) {
-        const std::string key = std::to_string(size.x) + "x" + std::to_string(size.y) + "x" + std::to_string(size.z);
-        auto& m = meshes[key];
-        if (!m) m = bd::meshes::box(size);
-        return m;
-    }
-    bd::MeshPtr wheel(float radius, float width) {
-        const std::string key = "wheel" + std::to_string(radius) + "x" + std::to_string(width);
-        auto& m = meshes[key];
-        if (!m) m = bd::meshes::cylinderX(radius, width, 12);
-        return m;
+    std::map<std::string, Look> looks;
+    bd::MaterialPtr body, head, tail;
+    Parts() {
+        body = bd::makeMaterial("traffic_body", {1, 1, 1, 1});
+        head = bd::makeMaterial("traffic_headLamp", {1.0f, 0.97f, 0.85f, 1}, {0.6f, 0.58f, 0.5f});
+        tail = bd::makeMaterial("traffic_tailLamp", {0.8f, 0.05f, 0.05f, 1}, {0.5f, 0.02f, 0.02f});
     }
 };
 
@@ -45,46 +43,41 @@ Parts& parts() {
     return p;
 }
 
+using Color = bd::Vec4;
+
+void add(bd::Mesh& into, const bd::MeshPtr& part, Vec3 at, Color color) {
+    const std::size_t first = into.positions.size();
+    into.append(*part, glm::translate(glm::mat4(1.0f), at));
+    into.colors.resize(into.positions.size(), Color(1.0f));
+    for (std::size_t i = first; i < into.colors.size(); ++i) into.colors[i] = color;
+}
+
 struct Builder {
-    bd::Scene& scene;
-    bd::SceneObject& vehicle;
-    void box(Vec3 at, Vec3 size, const bd::MaterialPtr& material) {
-        auto& o = scene.createObject("part", &vehicle);
-        o.transform().setLocalPosition(at);
-        o.addComponent<bd::MeshRenderer>(parts().box(size), material);
-    }
+    Look& look;
+    void box(Vec3 at, Vec3 size, Color color) { add(*look.body, bd::meshes::box(size), at, color); }
     void wheels(float radius, float width, float track, std::initializer_list<float> axles) {
-        const bd::MaterialPtr tyre = parts().material("tyre", {0.06f, 0.06f, 0.06f, 1});
         for (float z : axles)
-            for (float side : {-1.0f, 1.0f}) {
-                auto& o = scene.createObject("wheel", &vehicle);
-                o.transform().setLocalPosition({side * track * 0.5f, radius, z});
-                o.addComponent<bd::MeshRenderer>(parts().wheel(radius, width), tyre);
-            }
+            for (float side : {-1.0f, 1.0f}) singleWheelAt(radius, width, {side * track * 0.5f, radius, z});
     }
-    void singleWheel(float radius, float width, float z) {
-        auto& o = scene.createObject("wheel", &vehicle);
-        o.transform().setLocalPosition({0.0f, radius, z});
-        o.addComponent<bd::MeshRenderer>(parts().wheel(radius, width), parts().material("tyre", {0.06f, 0.06f, 0.06f, 1}));
+    void singleWheel(float radius, float width, float z) { singleWheelAt(radius, width, {0.0f, radius, z}); }
+    void singleWheelAt(float radius, float width, Vec3 at) {
+        add(*look.body, bd::meshes::cylinderX(radius, width, 12), at, {0.06f, 0.06f, 0.06f, 1});
     }
     void lamps(float halfWidth, float y, float front, float rear) {
-        const bd::MaterialPtr head = parts().material("headLamp", {1.0f, 0.97f, 0.85f, 1}, {0.6f, 0.58f, 0.5f});
-        const bd::MaterialPtr tail = parts().material("tailLamp", {0.8f, 0.05f, 0.05f, 1}, {0.5f, 0.02f, 0.02f});
         for (float side : {-1.0f, 1.0f}) {
-            box({side * halfWidth, y, front}, {0.25f, 0.15f, 0.04f}, head);
-            box({side * halfWidth, y, rear}, {0.22f, 0.12f, 0.04f}, tail);
+            add(*look.headLamps, bd::meshes::box({0.25f, 0.15f, 0.04f}), {side * halfWidth, y, front}, Color(1.0f));
+            add(*look.tailLamps, bd::meshes::box({0.22f, 0.12f, 0.04f}), {side * halfWidth, y, rear}, Color(1.0f));
         }
     }
 };
 
 template <std::size_t N>
-bd::MaterialPtr paint(const std::string& kind, int variant, const std::array<bd::Vec4, N>& colors) {
-    const std::size_t i = std::size_t(variant) % N;
-    return parts().material(kind + std::to_string(i), colors[i]);
+Color paint(const std::string&, int variant, const std::array<bd::Vec4, N>& colors) {
+    return colors[std::size_t(variant) % N];
 }
 
-bd::MaterialPtr glass() { return parts().material("glass", {0.10f, 0.13f, 0.17f, 1}); }
-bd::MaterialPtr dark() { return parts().material("trim", {0.12f, 0.12f, 0.13f, 1}); }
+Color glass() { return {0.10f, 0.13f, 0.17f, 1}; }
+Color dark() { return {0.12f, 0.12f, 0.13f, 1}; }
 
 // A three-wheeler: a narrow tub with a black canvas canopy, one wheel in front, two behind.
 void threeWheeler(Builder& b, int variant) {
@@ -126,7 +119,7 @@ void van(Builder& b, int variant) {
 // A lorry: a cab in front and a tarpaulin-covered load bed behind.
 void lorry(Builder& b, int variant) {
     const auto cab = paint<3>("lorryCab", variant, {{{0.15f, 0.35f, 0.65f, 1}, {0.80f, 0.15f, 0.10f, 1}, {0.90f, 0.75f, 0.15f, 1}}});
-    const auto load = parts().material("tarpaulin", {0.30f, 0.36f, 0.22f, 1});
+    const Color load{0.30f, 0.36f, 0.22f, 1};
     b.box({0, 1.65f, 3.0f}, {2.35f, 2.2f, 1.9f}, cab);
     b.box({0, 2.1f, 3.96f}, {2.1f, 0.9f, 0.04f}, glass());
     b.box({0, 0.85f, -1.0f}, {2.4f, 0.4f, 5.9f}, dark());
@@ -150,7 +143,7 @@ void motorcycle(Builder& b, int variant) {
 // A private bus: the long, brightly painted kind that races the route buses.
 void privateBus(Builder& b, int variant) {
     const auto body = paint<3>("privateBus", variant, {{{0.15f, 0.30f, 0.75f, 1}, {0.90f, 0.55f, 0.10f, 1}, {0.55f, 0.10f, 0.45f, 1}}});
-    const auto white = parts().material("busWhite", {0.93f, 0.93f, 0.90f, 1});
+    const Color white{0.93f, 0.93f, 0.90f, 1};
     b.box({0, 1.15f, 0}, {2.5f, 1.4f, 11.0f}, body);
     b.box({0, 2.45f, 0}, {2.5f, 1.2f, 11.0f}, white);
     b.box({-1.26f, 2.4f, -0.2f}, {0.02f, 0.8f, 9.6f}, glass());
@@ -163,18 +156,32 @@ void privateBus(Builder& b, int variant) {
 }  // namespace
 
 void buildTrafficLooks(bd::Scene& scene, bd::SceneObject& vehicle, const TrafficKind& kind, int variant) {
-    // Scenes are built on a loading thread; the shared parts are made under a lock.
+    // Scenes are built on a loading thread; the shared looks are made under a lock.
     static std::mutex lock;
     const std::lock_guard<std::mutex> held(lock);
-    Builder b{scene, vehicle};
-    switch (kind.id) {
-    case TrafficKind::Id::ThreeWheeler: threeWheeler(b, variant); break;
-    case TrafficKind::Id::Car: car(b, variant); break;
-    case TrafficKind::Id::Van: van(b, variant); break;
-    case TrafficKind::Id::Lorry: lorry(b, variant); break;
-    case TrafficKind::Id::Motorcycle: motorcycle(b, variant); break;
-    case TrafficKind::Id::PrivateBus: privateBus(b, variant); break;
+    Parts& p = parts();
+    const std::string key = std::string(kind.name) + std::to_string(variant % 12);
+    auto found = p.looks.find(key);
+    if (found == p.looks.end()) {
+        found = p.looks.emplace(key, Look{}).first;
+        Builder b{found->second};
+        switch (kind.id) {
+        case TrafficKind::Id::ThreeWheeler: threeWheeler(b, variant); break;
+        case TrafficKind::Id::Car: car(b, variant); break;
+        case TrafficKind::Id::Van: van(b, variant); break;
+        case TrafficKind::Id::Lorry: lorry(b, variant); break;
+        case TrafficKind::Id::Motorcycle: motorcycle(b, variant); break;
+        case TrafficKind::Id::PrivateBus: privateBus(b, variant); break;
+        }
     }
+    const Look& look = found->second;
+    auto part = [&](const char* name, const bd::MeshPtr& mesh, const bd::MaterialPtr& material) {
+        auto& o = scene.createObject(name, &vehicle);
+        o.addComponent<bd::MeshRenderer>(mesh, material);
+    };
+    part("vehicleBody", look.body, p.body);
+    part("vehicleHeadLamps", look.headLamps, p.head);
+    part("vehicleTailLamps", look.tailLamps, p.tail);
 }
 
 }  // namespace scenes
