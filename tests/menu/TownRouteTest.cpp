@@ -14,6 +14,7 @@
 #include "platform/ui/Graphic.h"
 #include "progress/ProgressKeys.h"
 #include "tests/support/TempDir.h"
+#include "world/WorldLoader.h"
 
 namespace {
 
@@ -59,60 +60,16 @@ protected:
     bd::Engine engine{bd::EngineConfig{.dataDir = dir.str(), .echoLog = false}};
 };
 
-struct Row {
-    int from;
-    int to;
-    const char* code;
-    const char* text;
-};
-
-// The route table as the game's design lays it out, one row per route button.
-const Row kRows[] = {
-    {1, 3, "r122r", "Your route Colombo Rathnapura 122"},
-    {1, 4, "r2g", "Your route Colombo Galle 2"},
-    {1, 5, "r2t", "Your route Colombo Mathara 2"},
-    {1, 7, "r32k", "Your route Colombo Katharagama 32"},
-    {1, 9, "r99b", "Your route Colombo Badulla 99"},
-    {1, 10, "r32h", "Your route Colombo Hambanthota 32"},
-    {1, 11, "r122l", "Your route Colombo Embilipitiya 122"},
-    {1, 12, "r122g", "Your route Colombo Monaragala 122"},
-    {2, 7, "r320k", "Your route Katharagama Panadura"},
-    {2, 9, "r64b", "Your route Panadura Badulla 64"},
-    {2, 12, "r320g", "Your route Panadura Monaragala"},
-    {3, 1, "r122r", "Your route Colombo Rathnapura 122"},
-    {4, 1, "r2g", "Your route Colombo Galle 2"},
-    {4, 7, "r32g", "Your route Katharagama Galle 32"},
-    {4, 9, "r31b", "Your route Galle Badulla 31"},
-    {4, 11, "r11l", "Your route Embilipitiya Galle 11"},
-    {5, 1, "r2t", "Your route Colombo Mathara 2"},
-    {5, 8, "r31n", "Your route Mathara Bandarawela 31"},
-    {5, 11, "r11t", "Your route Embilipitiya Mathara 11"},
-    {5, 12, "r35g", "Your route Mathara Monaragala 35"},
-    {6, 9, "r320n", "Your route Balangoda Badulla"},
-    {7, 1, "r32k", "Your route Colombo Katharagama 32"},
-    {7, 2, "r320k", "Your route Panadura Katharagama"},
-    {7, 4, "r32g", "Your route Galle Katharagama 32"},
-    {7, 9, "r998b", "Your route Katharagama Badulla 998"},
-    {8, 5, "r31n", "Your route Mathara Bandarawela 31"},
-    {9, 1, "r99b", "Your route Colombo Badulla 99"},
-    {9, 2, "r64b", "Your route Panadura Badulla 64"},
-    {9, 4, "r31b", "Your route Galle Badulla 31"},
-    {9, 6, "r320n", "Your route Badulla Balangoda"},
-    {9, 7, "r998b", "Your route Katharagama Badulla 998"},
-    {10, 1, "r32h", "Your route Colombo Hambanthota 32"},
-    {11, 1, "r122l", "Your route Colombo Embilipitiya 122"},
-    {11, 2, "r230l", "Your route Embilipitiya Panadura"},
-    {11, 4, "r11l", "Your route Embilipitiya Galle 11"},
-    {11, 5, "r11t", "Your route Embilipitiya Mathara 11"},
-    {12, 1, "r122g", "Your route Colombo Monaragala 122"},
-    {12, 2, "r320g", "Your route Panadura Monaragala"},
-    {12, 5, "r35g", "Your route Monaragala Mathara 35"},
-};
-
 TEST_F(TownRouteTest, EveryRouteRowStoresItsCodeAndShowsItsText) {
+    // The screen's own table is the one written copy of its rows; each code it stores must be a
+    // route world.json knows, or the drive would fall back to the default route.
+    const world::World w = world::loadDefaultWorld();
+    std::set<std::string> worldCodes;
+    for (const world::RouteEntry& e : w.routes) worldCodes.insert(e.code);
+
     twnmenuh& s = startScene();
     std::set<std::string> codes;
-    for (const Row& r : kRows) {
+    for (const twnmenuh::Route& r : twnmenuh::routes()) {
         SCOPED_TRACE(std::to_string(r.from) + " -> " + std::to_string(r.to));
         s.takeBtn(r.from);
         EXPECT_FALSE(s.dowPanel->activeSelf());
@@ -121,11 +78,13 @@ TEST_F(TownRouteTest, EveryRouteRowStoresItsCodeAndShowsItsText) {
         EXPECT_TRUE(s.dowPanel->activeSelf());
         EXPECT_EQ(route(), r.code);
         EXPECT_EQ(s.dowText->text, r.text);
-        codes.insert(r.code);
+        EXPECT_EQ(s.dowText->text.rfind("Your route ", 0), 0u);
+        EXPECT_EQ(worldCodes.count(route()), 1u) << route() << " is not in world.json";
+        codes.insert(std::string(r.code));
         s.canselBtn();
     }
     EXPECT_EQ(codes.size(), 20u);
-    EXPECT_EQ(twnmenuh::routes().size(), std::size(kRows));
+    EXPECT_EQ(twnmenuh::routes().size(), 39u);
 }
 
 TEST_F(TownRouteTest, EachTownShowsItsOwnRouteButtonsAndOtherPairsDoNothing) {

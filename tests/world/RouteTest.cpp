@@ -1,4 +1,4 @@
-// Every route of the menu (and "r2b", "r0" and the fallback) can be driven: it reaches a terminal of
+// Every route of world.json's table (the menu's, "r2b", "r0" and the fallback) can be driven: it reaches a terminal of
 // its route object over its open roads, with stops, checkpoints and a gas station on the way, and
 // does not run through another terminal first.
 #include "world/RoutePlanner.h"
@@ -22,21 +22,17 @@ const std::vector<world::RoutePlan>& plans() {
     return p;
 }
 
-// The twenty codes the town and route selection screen writes.
-const char* const kMenuCodes[] = {"r2g",   "r2t",   "r11l",  "r11t",  "r31b",  "r31n",  "r32g",
-                                  "r32h",  "r32k",  "r35g",  "r64b",  "r99b",  "r122g", "r122l",
-                                  "r122r", "r230l", "r320g", "r320k", "r320n", "r998b"};
-
 const world::RoutePlan& planFor(const std::string& code) {
     for (const world::RoutePlan& p : plans())
         if (p.route.code == code) return p;
     throw std::runtime_error("no plan for " + code);
 }
 
+// Every code of world.json's route table (the menu's twenty, "r2b" and "r0"; tests/menu holds the
+// menu's codes against this table) and the fallback.
 std::vector<std::string> allCodes() {
-    std::vector<std::string> v(std::begin(kMenuCodes), std::end(kMenuCodes));
-    v.push_back("r2b");
-    v.push_back("r0");
+    std::vector<std::string> v;
+    for (const world::RouteEntry& e : theWorld().routes) v.push_back(e.code);
     v.push_back("fallback");
     return v;
 }
