@@ -277,7 +277,7 @@ int driveAll(const DriveOptions& options, const std::string& dataDir, std::ostre
     std::ostringstream quiet;
     out << std::left << std::setw(15) << "code" << std::setw(23) << "board" << std::setw(14) << "terminal"
         << std::right << std::setw(8) << "km" << std::setw(8) << "game s" << std::setw(8) << "opp s" << std::setw(6) << "/opp" << std::setw(7)
-        << "stops" << std::setw(8) << "fares" << std::setw(6) << "fuel+" << std::setw(6) << "hits" << std::setw(8)
+        << "stops" << std::setw(8) << "cp p/o" << std::setw(8) << "fares" << std::setw(6) << "fuel+" << std::setw(6) << "hits" << std::setw(8)
         << "x real" << "  result\n";
     double game = 0.0, wall = 0.0, slowest = 0.0;
     for (const std::string& code : allDriveCodes()) {
@@ -296,11 +296,14 @@ int driveAll(const DriveOptions& options, const std::string& dataDir, std::ostre
         if (r.opponentTime > 0) slowest = std::max(slowest, r.gameTime / r.opponentTime);
         std::ostringstream stops;
         stops << r.stopsServed << "/" << r.stopsPlanned;
+        std::ostringstream checkpoints;  // taken by the player / by the opponent
+        checkpoints << r.playerCheckpoints << "/" << r.opponentCheckpoints;
         out << std::left << std::setw(15) << code << std::setw(23) << r.board.substr(0, 22) << std::setw(14)
             << r.terminal.substr(0, 13) << std::right << std::fixed << std::setprecision(2) << std::setw(8)
             << r.distance / 1000.0 << std::setprecision(0) << std::setw(8) << r.gameTime << std::setw(8)
             << (r.opponentTime < 0 ? 0.0 : r.opponentTime) << std::setw(6) << std::setprecision(2)
-            << (r.opponentTime > 0 ? r.gameTime / r.opponentTime : 0.0) << std::setprecision(0) << std::setw(7) << stops.str() << std::setw(8) << r.fares
+            << (r.opponentTime > 0 ? r.gameTime / r.opponentTime : 0.0) << std::setprecision(0) << std::setw(7) << stops.str()
+            << std::setw(8) << checkpoints.str() << std::setw(8) << r.fares
             << std::setw(6) << r.fuelBought << std::setw(6) << r.collisions << std::setw(8) << r.speedRatio() << "  "
             << (r.ok() ? "ok" : "FAILED: " + (r.terminalReached ? std::string("stops missed") : r.why)) << "\n";
     }

@@ -45,7 +45,9 @@ TEST_F(KeyDrive, KeysOnlyKeepTheBusOnTheRoadThroughEveryBendOfR2g) {
     ASSERT_GT(path.size(), 10u);
     progress::set(engine->prefs(), progress::keys::routeName, "r2g");
     load(scenes::kDrivingScene);
-    auto* bus = scene->findFirstActive<VELK_CarController>();
+    bd::SceneObject* player = scene->find("bus");  // the player's bus, not the opponent's
+    ASSERT_NE(player, nullptr);
+    auto* bus = player->getComponent<VELK_CarController>();
     ASSERT_NE(bus, nullptr);
     bd::ControlPresser keys{busControls().bindings};
     const float frame = 1.0f / 60.0f;

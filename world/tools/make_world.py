@@ -530,6 +530,8 @@ def where_json(rid, s, dirn):
 
 
 route_rows = {r[0]: r for r in ROUTES}
+# metres from a route's start within which no checkpoint lies
+FIRST_STRETCH = 350.0
 objects = []
 for obj in range(10):
     served = [r for r in ROUTES if (r[4] if r[4] is not None else R0_PLAN_OBJECT) == obj]
@@ -548,9 +550,16 @@ for obj in range(10):
 
     checkpoints, gas, stops, maps = [], [], [], []
     cp_places = set()
+
+    def in_first_stretch(rid, s):
+        # the rival and the player leave the stand together: no checkpoint is won on the way out
+        return any((lambda pd: pd is not None and pd < FIRST_STRETCH)(path_dist(l, rid, s)) for _, l, _, _ in plans)
+
     for code, legs, start, dest in plans:
         for p, d, rid, s in places_passed(legs):
             if p in (start["town"], dest) or p in cp_places or place_info[p]["kind"] == "bus stand":
+                continue
+            if in_first_stretch(rid, s):
                 continue
             cp_places.add(p)
             checkpoints.append({"locatBus": place_info[p]["name"], "road": rid, "at": r1(s)})
