@@ -1,6 +1,8 @@
 // The test track's physics through the engine (components, controller, pedals, triggers, pose
 // write-back) against bare Bullet stepping the same bodies with the same inputs, in one run.
-// Prints steps per second for each and the ratio (goal: the engine costs at most 1.15x).
+// Prints steps per second for each and the ratio (goal: the engine costs at most 1.15x). Then the
+// island's physics step in the driving scene on r2g, with its road, land, prop and edge colliders,
+// while the bus rolls out of Colombo past the shops.
 #include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
@@ -14,6 +16,10 @@
 
 #include "driving/VELK_CarController.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/StaticCollider.h"
+#include "progress/ProgressKeys.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/render/MeshRenderer.h"
@@ -189,6 +195,26 @@ double bareRun(const bd::Mesh& roadMesh, btVector3& finalPos) {
     return s;
 }
 
+// ---- the island -----------------------------------------------------------------------------
+
+// Seconds for kSteps physics steps of the driving scene, the bus set rolling at 15 m/s down the road.
+double islandRun(const std::string& dir, int& statics) {
+    bd::Engine engine(bd::EngineConfig{.dataDir = dir, .echoLog = false});
+    scenes::registerScenes(engine.scenes());
+    progress::set(engine.prefs(), progress::keys::routeName, "r2g");
+    engine.loadSceneNow(scenes::kDrivingScene);
+    bd::Scene& scene = engine.scene();
+    engine.frame(0.0);
+    bd::SceneObject* bus = scene.find("bus");
+    bus->getComponent<bd::RigidBody>()->setVelocity(bus->transform().forward() * 15.0f);
+    statics = 0;
+    for (const bd::StaticCollider* c : scene.findAll<bd::StaticCollider>()) statics += c->isActiveAndEnabled() ? 1 : 0;
+    bd::PhysicsWorld& physics = scene.service<bd::PhysicsWorld>();
+    const auto t0 = Clock::now();
+    for (int i = 0; i < kSteps; ++i) physics.physicsStep(kDt);
+    return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
 }  // namespace
 
 int main() {
@@ -213,6 +239,11 @@ int main() {
     std::printf("  bare Bullet:        %10.0f steps/s  (%.1f us/step), bus ends at z = %.1f m\n", bareRate,
                 1e6 / bareRate, double(bareEnd.z()));
     std::printf("  engine / bare cost ratio: %.3fx (goal <= 1.15x)\n", bareRate / engineRate);
+    double bestIsland = 1e9;
+    int statics = 0;
+    for (int round = 0; round < 3; ++round) bestIsland = std::min(bestIsland, islandRun(dir.string(), statics));
+    std::printf("island (r2g), %d physics steps, best of 3: %.1f us/step, %d static colliders active\n", kSteps,
+                1e6 * bestIsland / kSteps, statics);
     std::filesystem::remove_all(dir);
     return 0;
 }

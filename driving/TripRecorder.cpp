@@ -1,6 +1,7 @@
 // Trip recorder: distance, pose hash and collisions of the player's bus.
 #include "driving/TripRecorder.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/core/Log.h"
@@ -27,10 +28,12 @@ void TripRecorder::fixedUpdate() {
 }
 
 void TripRecorder::onCollisionEnter(bd::SceneObject& other) {
-    for (const bd::SceneObject* o = &other; o; o = o->parent())
+    const bool solid = std::find(solids.begin(), solids.end(), other.name) != solids.end();
+    for (const bd::SceneObject* o = &other; o && !solid; o = o->parent())
         for (const bd::SceneObject* r : road)
             if (o == r) return;
     ++collisions_;
     if (firstHit_.empty()) firstHit_ = other.name;
-    log().line("trip: the bus hit " + other.name);
+    const bd::Vec3 p = transform().position();
+    log().line("trip: the bus hit " + other.name + " at (" + std::to_string(int(p.x)) + ", " + std::to_string(int(p.z)) + ")");
 }

@@ -18,6 +18,9 @@ class TripRecorder : public bd::Component {
 public:
     // Objects whose colliders (and their children's) are the road: touching them is no collision.
     std::vector<const bd::SceneObject*> road;
+    // Names of objects that are solids even where they stand under the road (the colliders of a
+    // road group's roadside props): touching them is a collision.
+    std::vector<std::string> solids;
 
     // Physics step: distance and hash.
     void fixedUpdate() override;

@@ -1,5 +1,7 @@
 // Chase camera: at every physics step moves behind (or in front of) its target and turns toward it,
 // or toward a point a little ahead of it so that the road the target is heading for stays in view.
+// A ball cast from above the target to the camera pulls the camera in front of any static solid
+// (a building, a trunk, the hillside) that stands between them.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -27,6 +29,10 @@ public:
     // Look at the point this far ahead of the target along its forward axis, metres (0 looks at
     // the target itself). On a bend it pulls the view toward the road the target is turning onto.
     float lookAhead = 0.0f;
+    // The cast starts this high above the target, metres (inside the bus, above the wheels).
+    float pivotHeight = 2.2f;
+    // The camera keeps this far from solids, metres (so its near plane never cuts into a wall).
+    float clearance = 0.4f;
 
     // Physics step: follow, then turn.
     void fixedUpdate() override;

@@ -1,5 +1,6 @@
-// The island's static world: land and sea, every road group as renderers per material with one
-// mesh collider, grouped under its road-section object, junction pads, and roadside props.
+// The island's static world: land and sea with the edges the bus cannot leave, every road group as
+// renderers per material with one mesh collider, grouped under its road-section object, junction
+// pads, and roadside props with their colliders.
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -10,8 +11,10 @@
 #include "platform/render/TextMesh.h"
 #include "scenes/IslandSea.h"
 #include "scenes/DrivingSceneParts.h"
+#include "scenes/IslandEdges.h"
 #include "scenes/IslandJunction.h"
 #include "scenes/MeshCells.h"
+#include "scenes/PropColliders.h"
 
 namespace scenes::parts {
 
@@ -110,6 +113,7 @@ void addProps(bd::Scene& scene, bd::SceneObject& parent, const RoadsideProps& pr
         w.transform().setRotation(wall.placement.rotation);
         w.addComponent<bd::StaticCollider>(bd::StaticColliderDef{.shape = bd::makeBoxShape(wall.halfExtents)});
     }
+    addCellColliders(scene, o, propSolids(props), kRoadCell);
     for (const RoadSign& s : props.signs) {
         auto& sign = scene.createObject("placeSign", &o);
         sign.transform().setPosition(s.placement.position);
@@ -136,6 +140,8 @@ IslandObjects buildIsland(bd::Scene& scene, const Island& island) {
                   false, kLandCell);
     land.addComponent<bd::StaticCollider>(
         bd::StaticColliderDef{.shape = bd::makeMeshShape(*toMesh(island.terrain.land, "landSurface")), .friction = 0.8f});
+    auto& edges = scene.createObject("islandEdges");
+    addCellColliders(scene, edges, islandEdges(island.world, island.terrain), kLandCell * 4.0f);
     auto& sea = scene.createObject("sea");
     // The sea moves with its swell, so it is drawn as it stands rather than batched.
     staticRenderer(sea, toMesh(island.terrain.sea, "sea", &island.terrain.seaColors), mat.sea, false).isStatic = false;

@@ -21,9 +21,11 @@ namespace {
 
 glm::mat4 at(Vec3 p, float yawDegrees = 0.0f) { return propAt(p, yawDegrees); }
 
-// Appends a library model moved by `xf`: single-sided parts to `solid`, double-sided ones (leaves)
-// to `foliage`, colours scaled by `tint`.
-void place(RoadsideProps& props, const bd::Model& model, const glm::mat4& xf, float tint = 1.0f) {
+// Appends the library model `name` moved by `xf`: single-sided parts to `solid`, double-sided ones
+// (leaves) to `foliage`, colours scaled by `tint`; the placement is kept for the colliders.
+void place(RoadsideProps& props, const PropLibrary& lib, const std::string& name, const glm::mat4& xf, float tint = 1.0f) {
+    props.placed.push_back({name, xf});
+    const bd::Model& model = lib.model(name);
     for (const bd::ModelPart& part : model.parts) {
         if (!part.mesh) continue;
         bd::Mesh& into = part.doubleSided ? *props.foliage : *props.solid;
@@ -40,7 +42,7 @@ void tree(RoadsideProps& props, const PropLibrary& lib, const char* kind, int va
     std::uniform_real_distribution<float> u(0.0f, 1.0f);
     const int k = int(u(rng) * float(variants)) % variants;
     const float size = 0.85f + 0.3f * u(rng);
-    place(props, lib.model(std::string(kind) + "_" + std::to_string(k)),
+    place(props, lib, std::string(kind) + "_" + std::to_string(k),
           glm::scale(at(p, 360.0f * u(rng)), Vec3(size)), 0.85f + 0.3f * u(rng));
 }
 
@@ -176,7 +178,7 @@ std::map<std::string, RoadsideProps> buildRoadsideProps(const world::World& w, c
                 const float yaw = glm::degrees(std::atan2(-right.x * float(side), -right.z * float(side)));
                 const glm::mat4 m = at(p, yaw);
                 if (town) {
-                    place(props, lib.model("shop_" + std::to_string(int(u(rng) * kShopVariants) % kShopVariants)), m);
+                    place(props, lib, "shop_" + std::to_string(int(u(rng) * kShopVariants) % kShopVariants), m);
                 } else if (coconut ? r < 0.85f : r < 0.15f && !tea) {
                     tree(props, lib, "coconut_palm", kPalmVariants, p, rng);
                 } else if (rubber && r < 0.7f) {
@@ -198,7 +200,7 @@ std::map<std::string, RoadsideProps> buildRoadsideProps(const world::World& w, c
                         const glm::mat4 along = glm::translate(glm::mat4(1.0f), (a + b) * 0.5f - Vec3(0, 0.05f, 0)) *
                                               glm::mat4_cast(glm::rotation(Vec3(1, 0, 0), (b - a) / length)) *
                                               glm::scale(glm::mat4(1.0f), Vec3(length, 1.0f, 1.0f));
-                        place(props, lib.model("tea_row"), along, 0.85f + 0.3f * u(rng));
+                        place(props, lib, "tea_row", along, 0.85f + 0.3f * u(rng));
                     }
                     continue;
                 }

@@ -35,6 +35,12 @@ struct SolidBox {
     bd::Vec3 halfExtents{0.5f};
 };
 
+// A library model set down on the island: its name and where (model to world).
+struct PlacedModel {
+    std::string model;
+    glm::mat4 transform{1.0f};
+};
+
 // The props of one road group (a road section, or "open" for the always-open roads).
 struct RoadsideProps {
     bd::MeshPtr solid;    // trunks, buildings, sign boards (world space)
@@ -44,6 +50,8 @@ struct RoadsideProps {
     std::vector<bd::MeshPtr> solidCells, foliageCells;
     std::vector<RoadSign> signs;
     std::vector<SolidBox> walls;  // colliders of the bridges' parapets
+    // Every library model placed, for the props' colliders (scenes/PropColliders).
+    std::vector<PlacedModel> placed;
 };
 
 // Where a road's centre line crosses a river's course: metres along the road, the sine of the

@@ -6,6 +6,7 @@
 #include "driving/Autopilot.h"
 #include "driving/AutopilotControls.h"
 #include "driving/TripRecorder.h"
+#include "scenes/PropColliders.h"
 #include "driving/VELK_CarController.h"
 #include "driving/VELK_VButton.h"
 #include "driving/steeringwhl.h"
@@ -148,6 +149,7 @@ AutopilotParts attachAutopilot(bd::Scene& scene, bool drive) {
     auto& recorder = bus->addComponent<TripRecorder>();
     for (const char* road : {"roads", "groundCollider"})
         if (bd::SceneObject* o = scene.find(road)) recorder.road.push_back(o);
+    recorder.solids = {kPropCollidersName};
     parts.recorder = &recorder;
 
     const Island* island = loadedIsland();

@@ -42,6 +42,8 @@ struct CollisionShape::Impl {
     std::vector<btScalar> vertices;
     std::vector<int> indices;
     std::unique_ptr<btTriangleIndexVertexArray> meshData;
+    // A compound's boxes and cylinders, which it points to.
+    std::vector<std::unique_ptr<btCollisionShape>> children;
     std::unique_ptr<btCollisionShape> shape;
     std::size_t triangles = 0;
 };

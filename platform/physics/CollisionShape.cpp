@@ -1,4 +1,4 @@
-// Building static collision shapes from meshes and boxes.
+// Building static collision shapes from meshes, boxes and compounds of boxes and cylinders.
 #include "platform/physics/CollisionShape.h"
 
 #include "platform/physics/BulletParts.h"
@@ -10,6 +10,7 @@ CollisionShape::CollisionShape(std::unique_ptr<Impl> impl) : impl_(std::move(imp
 CollisionShape::~CollisionShape() = default;
 
 std::size_t CollisionShape::triangleCount() const { return impl_->triangles; }
+std::size_t CollisionShape::partCount() const { return impl_->children.size(); }
 
 CollisionShapePtr makeMeshShape(const Mesh& mesh) {
     const std::size_t triangles = mesh.indices.size() / 3;
@@ -35,6 +36,22 @@ CollisionShapePtr makeMeshShape(const Mesh& mesh) {
 CollisionShapePtr makeBoxShape(Vec3 halfExtents) {
     auto impl = std::make_unique<CollisionShape::Impl>();
     impl->shape = std::make_unique<btBoxShape>(toBt(halfExtents));
+    return std::make_shared<CollisionShape>(std::move(impl));
+}
+
+CollisionShapePtr makeCompoundShape(const std::vector<ShapePart>& parts) {
+    if (parts.empty()) return nullptr;
+    auto impl = std::make_unique<CollisionShape::Impl>();
+    auto compound = std::make_unique<btCompoundShape>(true, int(parts.size()));
+    impl->children.reserve(parts.size());
+    for (const ShapePart& p : parts) {
+        if (p.kind == ShapePart::Kind::Cylinder)
+            impl->children.push_back(std::make_unique<btCylinderShape>(btVector3(p.halfExtents.x, p.halfExtents.y, p.halfExtents.x)));
+        else
+            impl->children.push_back(std::make_unique<btBoxShape>(toBt(p.halfExtents)));
+        compound->addChildShape(btTransform(toBt(p.rotation), toBt(p.center)), impl->children.back().get());
+    }
+    impl->shape = std::move(compound);
     return std::make_shared<CollisionShape>(std::move(impl));
 }
 

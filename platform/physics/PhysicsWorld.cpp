@@ -104,6 +104,22 @@ bool PhysicsWorld::raycast(Vec3 from, Vec3 to, RaycastHit& hit) const {
     return true;
 }
 
+bool PhysicsWorld::sphereCast(Vec3 from, Vec3 to, float radius, RaycastHit& hit) const {
+    if (closed_ || glm::length(to - from) < 1e-4f) return false;
+    btSphereShape ball(radius);
+    btCollisionWorld::ClosestConvexResultCallback sweep(toBt(from), toBt(to));
+    sweep.m_collisionFilterGroup = groups::kWheelRay;
+    sweep.m_collisionFilterMask = groups::kStatic;
+    const btTransform start(btQuaternion::getIdentity(), toBt(from)), end(btQuaternion::getIdentity(), toBt(to));
+    impl_->world.convexSweepTest(&ball, start, end, sweep);
+    if (!sweep.hasHit()) return false;
+    hit.point = toVec(sweep.m_hitPointWorld);
+    hit.normal = glm::normalize(toVec(sweep.m_hitNormalWorld));
+    hit.distance = glm::length(to - from) * float(sweep.m_closestHitFraction);
+    hit.object = objectOf(sweep.m_hitCollisionObject);
+    return true;
+}
+
 // ---- joining and leaving --------------------------------------------------
 
 void PhysicsWorld::add(RigidBody& rb) {

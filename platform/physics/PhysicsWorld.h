@@ -36,6 +36,9 @@ public:
     Vec3 gravity() const;
     // Closest hit of static or moving colliders (never triggers) on the segment from..to.
     bool raycast(Vec3 from, Vec3 to, RaycastHit& hit) const;
+    // First static collider a ball of `radius` metres meets moving from..to (moving bodies and
+    // triggers are passed through); `hit.distance` is how far the ball's centre got.
+    bool sphereCast(Vec3 from, Vec3 to, float radius, RaycastHit& hit) const;
 
     // Frame step 2: one world step of `dt` seconds, then trigger reports.
     void physicsStep(double dt) override;
