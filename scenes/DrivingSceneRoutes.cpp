@@ -7,6 +7,7 @@
 #include "platform/render/TextMesh.h"
 #include "scenes/DrivingSceneParts.h"
 #include "scenes/IslandProps.h"
+#include "scenes/PropColliders.h"
 
 namespace scenes::parts {
 
@@ -44,6 +45,7 @@ void model(bd::SceneObject& o, const Models& m, const bd::MeshPtr& mesh, bool is
 void board(bd::Scene& scene, bd::SceneObject& parent, const Models& m, const world::Placement& at, const std::string& text) {
     auto& sign = placed(scene, parent, "placeSign", at);
     model(sign, m, m.sign);
+    addModelCollider(sign, "sign_board");
     auto& label = scene.createObject("placeName", &sign);
     label.transform().setLocalPosition({0, 2.6f, -0.12f});
     auto& t = label.addComponent<bd::TextMesh>();
@@ -69,6 +71,7 @@ std::vector<RouteContents> buildRouteObjects(bd::Scene& scene, const Island& isl
             stop.volume = &volume(scene, root, "stop", s.volume, "busStop");
             auto& shelter = placed(scene, root, "shelter", s.shelter);
             model(shelter, m, m.shelter);
+            addModelCollider(shelter, "shelter");
             // The people waiting are not batched: they leave when the stop is served.
             stop.passengers = &placed(scene, *stop.volume, "busraod", s.shelter);
             model(*stop.passengers, m, m.passengers, false);

@@ -106,4 +106,10 @@ void addCellColliders(bd::Scene& scene, bd::SceneObject& parent, const std::vect
     }
 }
 
+void addModelCollider(bd::SceneObject& object, const std::string& model) {
+    const std::vector<bd::ShapePart>& parts = modelSolids(model);
+    if (parts.empty()) return;
+    object.addComponent<bd::StaticCollider>(bd::StaticColliderDef{.shape = bd::makeCompoundShape(parts), .friction = 0.6f});
+}
+
 }  // namespace scenes

@@ -32,4 +32,8 @@ std::vector<bd::ShapePart> propSolids(const RoadsideProps& props);
 // cell's pieces (props, or the island's edges) (placed at the cell's centre, so the pieces keep small coordinates).
 void addCellColliders(bd::Scene& scene, bd::SceneObject& parent, const std::vector<bd::ShapePart>& solids, float cell);
 
+// A static collider of the library model's solid pieces on `object`, at the object's pose (a
+// stop's shelter, a checkpoint's board).
+void addModelCollider(bd::SceneObject& object, const std::string& model);
+
 }  // namespace scenes

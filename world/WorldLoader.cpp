@@ -499,9 +499,11 @@ private:
                 if (cp.locatBus.empty()) r_.fail(r_.field(c, "locatBus"), "empty place name");
                 cp.where = readRoadPoint(c, false);
                 cp.volume = volumeAt(cp.where, 0.0, w_.volumes.checkpoint);
+                // The board stands 40 m before the checkpoint, clear of the verge, and out of the
+                // junction at the road's start, where buses turning in would cut across it.
                 RoadPoint before = cp.where;
-                before.at = std::max(0.0, cp.where.at - 40.0);
-                cp.sign = w_.roadPlacement(before, rp.shoulderOuter() + 1.5);
+                before.at = std::max(std::min(cp.where.at, 25.0), cp.where.at - 40.0);
+                cp.sign = w_.roadPlacement(before, rp.shoulderOuter() + 2.5);
                 cp.sign.rotation = cp.sign.rotation * glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0));
                 o.checkpoints.push_back(cp);
             }
