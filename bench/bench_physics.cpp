@@ -2,7 +2,8 @@
 // write-back) against bare Bullet stepping the same bodies with the same inputs, in one run.
 // Prints steps per second for each and the ratio (goal: the engine costs at most 1.15x). Then the
 // island's physics step in the driving scene on r2g, with its road, land, prop and edge colliders,
-// while the bus rolls out of Colombo past the shops.
+// while the bus, set rolling straight out of Colombo, runs on unsteered (it leaves the road at the
+// first bend and may end against a prop: the row prints its final speed so that shows).
 #include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
@@ -198,7 +199,7 @@ double bareRun(const bd::Mesh& roadMesh, btVector3& finalPos) {
 // ---- the island -----------------------------------------------------------------------------
 
 // Seconds for kSteps physics steps of the driving scene, the bus set rolling at 15 m/s down the road.
-double islandRun(const std::string& dir, int& statics) {
+double islandRun(const std::string& dir, int& statics, float& speed) {
     bd::Engine engine(bd::EngineConfig{.dataDir = dir, .echoLog = false});
     scenes::registerScenes(engine.scenes());
     progress::set(engine.prefs(), progress::keys::routeName, "r2g");
@@ -212,7 +213,9 @@ double islandRun(const std::string& dir, int& statics) {
     bd::PhysicsWorld& physics = scene.service<bd::PhysicsWorld>();
     const auto t0 = Clock::now();
     for (int i = 0; i < kSteps; ++i) physics.physicsStep(kDt);
-    return std::chrono::duration<double>(Clock::now() - t0).count();
+    const double s = std::chrono::duration<double>(Clock::now() - t0).count();
+    speed = glm::length(bus->getComponent<bd::RigidBody>()->velocity());
+    return s;
 }
 
 }  // namespace
@@ -241,9 +244,10 @@ int main() {
     std::printf("  engine / bare cost ratio: %.3fx (goal <= 1.15x)\n", bareRate / engineRate);
     double bestIsland = 1e9;
     int statics = 0;
-    for (int round = 0; round < 3; ++round) bestIsland = std::min(bestIsland, islandRun(dir.string(), statics));
-    std::printf("island (r2g), %d physics steps, best of 3: %.1f us/step, %d static colliders active\n", kSteps,
-                1e6 * bestIsland / kSteps, statics);
+    float speed = 0.0f;
+    for (int round = 0; round < 3; ++round) bestIsland = std::min(bestIsland, islandRun(dir.string(), statics, speed));
+    std::printf("island (r2g), %d physics steps, best of 3: %.1f us/step, %d static colliders active, bus ends at %.1f m/s\n",
+                kSteps, 1e6 * bestIsland / kSteps, statics, double(speed));
     std::filesystem::remove_all(dir);
     return 0;
 }
