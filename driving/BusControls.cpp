@@ -18,7 +18,8 @@ bd::ControlScheme busControls() {
         {"Fog lamps", {"F", "pad:dpdown"}, {{"fogLamps"}}},
         {"Door", {"O", "pad:x"}, {{"door"}}},
         {"Horn", {"B", "pad:b"}, {{"horn"}}},
-        {"Pause", {"Escape", "P", "pad:start"}, {{"pause"}}},
+        // The same key closes the pause menu (its Resume) as opened it.
+        {"Pause / resume", {"Escape", "P", "pad:start"}, {{"pauseResume"}, {"pause"}}},
         {"Autopilot on / off", {"Tab"}, {{"autopilot"}}},
         {"Minimap on / off", {"M"}, {{"mapToggle"}}},
         {"Cockpit front view", {"1"}, {{"viewFront"}}},

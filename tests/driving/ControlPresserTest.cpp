@@ -30,7 +30,7 @@ TEST_F(ControlPresserTest, EveryBindingNamesAConventionalControl) {
     const std::vector<std::string> names = {"accelerator", "brake", "handbrake", "steerwheel", "steerLeft",
                                             "steerRight", "resetButton", "resetConfirm", "camera0", "camera1",
                                             "camera2", "indicatorLeft", "indicatorRight", "headLamps",
-                                            "fogLamps", "door", "horn", "pause", "viewFront",
+                                            "fogLamps", "door", "horn", "pause", "pauseResume", "viewFront",
                                             "viewSide", "viewBack", "lookAround", "autopilot",
                                             "mapToggle"};
     std::vector<std::string> used;

@@ -5,7 +5,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "driving/BusControls.h"
 #include "platform/app/SceneLoader.h"
+#include "platform/input/ControlPresser.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneRegistry.h"
 #include "platform/core/Time.h"
@@ -96,6 +98,27 @@ TEST_F(TripPanels, GameOverMenuGoesToTheMenu) {
     tap("gameOverMenu");
     finishLoad();
     EXPECT_EQ(engine->currentSceneIndex(), scenes::kMenuScene);
+}
+
+// P and Esc open the pause menu and the same key closes it again (through its Resume).
+TEST_F(TripPanels, ThePauseKeyOpensAndClosesThePauseMenu) {
+    drive("r2g");
+    bd::ControlPresser keys{busControls().bindings};
+    auto press = [&](const char* key) {
+        keys.inputDown(*scene, key);
+        keys.inputUp(*scene, key);
+        keys.update(*scene, 0.02f);
+        engine->frame(0.02);
+    };
+    for (const char* key : {"P", "Escape"}) {
+        SCOPED_TRACE(key);
+        press(key);
+        ASSERT_TRUE(shown("pauseMenu"));
+        EXPECT_EQ(engine->time().timeScale(), 0.0f);
+        press(key);
+        EXPECT_FALSE(shown("pauseMenu"));
+        EXPECT_EQ(engine->time().timeScale(), 1.0f);
+    }
 }
 
 TEST_F(TripPanels, PauseOpensOnItsFirstPageAndItsMainMenuLeaves) {
