@@ -156,6 +156,7 @@ void buildDrivingScene(bd::Scene& scene) {
     bd::SceneObject* loadingBar = scene.find("loadingBar");
 
     parts::BusDressing dressing = parts::dressBus(scene, bus, hud, sun);
+    parts::addNightLights(scene, *bus.bus, sun);
     parts::addCockpit(scene, *dressing.cockpit, bus, hud, camera, [loadScene] { loadScene(kMenuScene); });
     if (bd::SceneObject* day = scene.find("dayNightValue")) dressing.paint->textLab = day->getComponent<bd::Text>();
     parts::addRoutePlay(scene, island, routes, sections, baseRod, bus, dressing, hud, loadingPanel,

@@ -9,6 +9,7 @@
 #include "platform/physics/StaticCollider.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/TextMesh.h"
+#include "scenes/NightGlow.h"
 #include "scenes/IslandSea.h"
 #include "scenes/DrivingSceneParts.h"
 #include "scenes/IslandEdges.h"
@@ -34,7 +35,7 @@ bd::Placement toPlacement(const world::Placement& p) { return {p.position, p.rot
 namespace {
 
 struct Materials {
-    bd::MaterialPtr asphalt, shoulder, marking, grass, land, sea, props, foliage, signs;
+    bd::MaterialPtr asphalt, shoulder, marking, grass, land, sea, props, foliage, signs, nightGlow;
 };
 
 Materials makeMaterials() {
@@ -57,6 +58,9 @@ Materials makeMaterials() {
     m.foliage = bd::makeMaterial("foliage", {1, 1, 1, 1});
     m.foliage->doubleSided = true;
     m.signs = bd::makeMaterial("placeSign", {1, 1, 1, 1});
+    // Lit shop fronts and lamp lenses: their own colour, whatever the light.
+    m.nightGlow = bd::makeMaterial("nightGlow", {1, 1, 1, 1});
+    m.nightGlow->unlit = true;
     return m;
 }
 
@@ -107,6 +111,15 @@ void addProps(bd::Scene& scene, bd::SceneObject& parent, const RoadsideProps& pr
         staticRenderer(scene.createObject("buildingsAndTrunks", &o), piece, mat.props, true);
     for (const bd::MeshPtr& piece : props.foliageCells)
         staticRenderer(scene.createObject("foliage", &o), piece, mat.foliage, true);
+    if (props.nightGlow && !props.nightGlow->positions.empty()) {
+        // Hidden until NightLights finds it is night.
+        auto& glow = scene.createObject("nightGlow", &o);
+        cellRenderers(scene, glow, "nightGlowCell", *props.nightGlow, mat.nightGlow, false, kRoadCell);
+        glow.setActive(false);
+        auto& marker = o.addComponent<NightGlow>();
+        marker.glow = &glow;
+        marker.streetLamps = props.streetLamps;
+    }
     for (const SolidBox& wall : props.walls) {
         auto& w = scene.createObject("parapet", &o);
         w.transform().setPosition(wall.placement.position);

@@ -82,6 +82,10 @@ std::vector<RouteContents> buildRouteObjects(bd::Scene& scene, const Island& isl
 
 // Route boards, lamps, door, accessories and paint on the player bus, with the lamp and door controls.
 BusDressing dressBus(bd::Scene& scene, const BusModel& bus, const DrivingHud& hud, bd::Light* sun);
+
+// The night's lights (town lights, saloon lights, fog lamp light), shown when `sun` is dim.
+// After dressBus (the fog lamps' lenses carry their lights).
+void addNightLights(bd::Scene& scene, bd::SceneObject& bus, bd::Light* sun);
 // The three cameras and the cockpit's controls: camera buttons, steering panels, gears, pause menu.
 // `toMenu` leaves for the menu scene (from the pause menu).
 void addCockpit(bd::Scene& scene, gamecontrolerh& cockpit, const BusModel& bus, const DrivingHud& hud,

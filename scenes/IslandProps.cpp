@@ -9,6 +9,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
+#include "scenes/NightDressing.h"
 #include "scenes/PropLibrary.h"
 #include "world/RoadGeometry.h"
 
@@ -136,6 +137,8 @@ std::map<std::string, RoadsideProps> buildRoadsideProps(const world::World& w, c
             props.solid->name = "roadsideSolid";
             props.foliage = std::make_shared<bd::Mesh>();
             props.foliage->name = "roadsideFoliage";
+            props.nightGlow = std::make_shared<bd::Mesh>();
+            props.nightGlow->name = "roadsideNightGlow";
         }
         // Town stretches: within 110 m of a town or small town along this road.
         auto townNear = [&](double s) {
@@ -179,6 +182,11 @@ std::map<std::string, RoadsideProps> buildRoadsideProps(const world::World& w, c
                 const glm::mat4 m = at(p, yaw);
                 if (town) {
                     place(props, lib, "shop_" + std::to_string(int(u(rng) * kShopVariants) % kShopVariants), m);
+                    addShopGlow(*props.nightGlow, m);
+                    // A street lamp on the road edge in front of every other shop, its arm over the road.
+                    const Vec3 foot = p - right * (float(side) * (extra + 1.2f));
+                    if (r < 0.5f && roads.distance(foot.x, foot.z) > 8.5)
+                        props.streetLamps.push_back(addStreetLamp(*props.solid, *props.nightGlow, at(foot, yaw)));
                 } else if (coconut ? r < 0.85f : r < 0.15f && !tea) {
                     tree(props, lib, "coconut_palm", kPalmVariants, p, rng);
                 } else if (rubber && r < 0.7f) {

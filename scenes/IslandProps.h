@@ -52,6 +52,8 @@ struct RoadsideProps {
     std::vector<SolidBox> walls;  // colliders of the bridges' parapets
     // Every library model placed, for the props' colliders (scenes/PropColliders).
     std::vector<PlacedModel> placed;
+    bd::MeshPtr nightGlow;                // shop fronts and street lamp lenses, shown by night (world space)
+    std::vector<bd::Vec3> streetLamps;    // the street lamps' lenses (world space)
 };
 
 // Where a road's centre line crosses a river's course: metres along the road, the sine of the

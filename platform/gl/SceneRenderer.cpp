@@ -98,6 +98,7 @@ bool SceneRenderer::init(std::string& error) {
     }
     if (!sky_.build(shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
     if (!depth_.build(shaders::kDepthVertex, shaders::kDepthFragment, error)) return false;
+    if (!stars_.init(error)) return false;
     glGenVertexArrays(1, &skyVao_);
     makeNoiseTexture();
     return true;
@@ -252,6 +253,7 @@ void SceneRenderer::draw(Scene& scene, int width, int height) {
     drawOpaque(f, false);
     // The sky after the opaque world, at the far plane: only the pixels it shows are shaded.
     drawSky(f);
+    stats_.drawCalls += stars_.draw(f.viewProj, f.cameraPos, f.daylight);
     drawOpaque(f, true);
     drawTexts(f);
 }

@@ -14,6 +14,7 @@
 #include "platform/gl/DrawList.h"
 #include "platform/gl/GlProgram.h"
 #include "platform/gl/LampPass.h"
+#include "platform/gl/StarField.h"
 #include "platform/gl/MeshCache.h"
 #include "platform/gl/StaticBatches.h"
 #include "platform/gl/TextureCache.h"
@@ -80,6 +81,7 @@ private:
     StaticBatches statics_;
     TextureCache textures_;
     LampPass lamps_;
+    StarField stars_;
     std::string lampError_;
     FrameStats stats_;
     unsigned frameCounter_ = 0;
