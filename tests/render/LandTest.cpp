@@ -19,6 +19,7 @@
 #include "scenes/IslandCache.h"
 #include "scenes/IslandProps.h"
 #include "scenes/SceneList.h"
+#include "tests/render/OffscreenWindow.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -32,14 +33,9 @@ protected:
         config.headless = false;
         config.echoLog = false;
         engine = std::make_unique<bd::Engine>(config);
-        bd::WindowConfig wc;
-        wc.width = kWidth;
-        wc.height = kHeight;
-        wc.offscreen = true;
         std::string error;
-        auto w = bd::Window::open(*engine, wc, error);
-        ASSERT_TRUE(w) << error;
-        window = &engine->installService(std::move(w));
+        window = rendertest::openOffscreenWindow(*engine, kWidth, kHeight, error);
+        ASSERT_TRUE(window) << error;
         scenes::registerScenes(engine->scenes());
         // Panadura to Badulla: the coast road is always open, this route opens the climb to Haputale.
         progress::set(engine->prefs(), progress::keys::routeName, "r64b");

@@ -20,6 +20,7 @@
 #include "platform/render/QualitySettings.h"
 #include "platform/render/RenderSettings.h"
 #include "tests/render/SmallTrack.h"
+#include "tests/render/OffscreenWindow.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -40,14 +41,9 @@ protected:
         config.headless = false;
         config.echoLog = false;
         engine = std::make_unique<bd::Engine>(config);
-        bd::WindowConfig wc;
-        wc.width = kWidth;
-        wc.height = kHeight;
-        wc.offscreen = true;
         std::string error;
-        auto w = bd::Window::open(*engine, wc, error);
-        ASSERT_TRUE(w) << error;
-        window = &engine->installService(std::move(w));
+        window = rendertest::openOffscreenWindow(*engine, kWidth, kHeight, error);
+        ASSERT_TRUE(window) << error;
     }
 
     void useSmallTrack(int buildings = 30) {

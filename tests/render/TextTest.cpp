@@ -22,6 +22,7 @@
 #include "progress/ProgressKeys.h"
 #include "scenes/IslandCache.h"
 #include "scenes/SceneList.h"
+#include "tests/render/OffscreenWindow.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -187,14 +188,9 @@ protected:
         config.headless = false;
         config.echoLog = false;
         engine = std::make_unique<bd::Engine>(config);
-        bd::WindowConfig wc;
-        wc.width = kWidth;
-        wc.height = kHeight;
-        wc.offscreen = true;
         std::string error;
-        auto w = bd::Window::open(*engine, wc, error);
-        ASSERT_TRUE(w) << error;
-        window = &engine->installService(std::move(w));
+        window = rendertest::openOffscreenWindow(*engine, kWidth, kHeight, error);
+        ASSERT_TRUE(window) << error;
         scenes::registerScenes(engine->scenes());
     }
     // A camera of its own, `back` metres in front of `object` and `down` below it, looking at it.

@@ -17,6 +17,7 @@
 #include "progress/ProgressKeys.h"
 #include "scenes/SceneList.h"
 #include "tests/support/ClassWideValues.h"
+#include "tests/render/OffscreenWindow.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -28,14 +29,9 @@ protected:
         if (!out) GTEST_SKIP() << "BUSDRIVE_SHOT_DIR not set";
         testsupport::resetClassWideValues();
         engine = std::make_unique<bd::Engine>(bd::EngineConfig{.dataDir = dir.str(), .headless = false, .echoLog = false});
-        bd::WindowConfig wc;
-        wc.width = 1280;
-        wc.height = 720;
-        wc.offscreen = true;
         std::string error;
-        auto w = bd::Window::open(*engine, wc, error);
-        ASSERT_TRUE(w) << error;
-        window = &engine->installService(std::move(w));
+        window = rendertest::openOffscreenWindow(*engine, 1280, 720, error);
+        ASSERT_TRUE(window) << error;
         scenes::registerScenes(engine->scenes());
     }
     void TearDown() override {

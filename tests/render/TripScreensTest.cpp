@@ -30,6 +30,7 @@
 #include "scenes/IslandCache.h"
 #include "scenes/SceneList.h"
 #include "tests/support/ClassWideValues.h"
+#include "tests/render/OffscreenWindow.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -42,14 +43,9 @@ protected:
     void SetUp() override {
         testsupport::resetClassWideValues();
         engine = std::make_unique<bd::Engine>(bd::EngineConfig{.dataDir = dir.str(), .headless = false, .echoLog = false});
-        bd::WindowConfig wc;
-        wc.width = kWidth;
-        wc.height = kHeight;
-        wc.offscreen = true;
         std::string error;
-        auto w = bd::Window::open(*engine, wc, error);
-        ASSERT_TRUE(w) << error;
-        window = &engine->installService(std::move(w));
+        window = rendertest::openOffscreenWindow(*engine, kWidth, kHeight, error);
+        ASSERT_TRUE(window) << error;
         scenes::registerScenes(engine->scenes());
     }
     void TearDown() override {
