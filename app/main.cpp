@@ -15,9 +15,9 @@
 #include "platform/gl/Window.h"
 #include "platform/render/QualitySettings.h"
 #include "progress/ProgressKeys.h"
-#include "scenes/DriveRun.h"
+#include "scenes/driving/DriveRun.h"
 #include "scenes/SceneList.h"
-#include "scenes/TestTrackLap.h"
+#include "scenes/testtrack/TestTrackLap.h"
 #include "world/RouteTable.h"
 #include "world/WorldLoader.h"
 

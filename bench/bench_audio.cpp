@@ -14,7 +14,7 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
-#include "scenes/SoundLibrary.h"
+#include "scenes/driving/SoundLibrary.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "scenes/DriveRun.h"
+#include "scenes/driving/DriveRun.h"
 
 namespace {
 constexpr int kRounds = 3;

@@ -8,8 +8,8 @@
 #include <string>
 #include <unistd.h>
 
-#include "scenes/HandlingTrial.h"
-#include "scenes/TestTrackLap.h"
+#include "scenes/testtrack/HandlingTrial.h"
+#include "scenes/testtrack/TestTrackLap.h"
 
 namespace {
 

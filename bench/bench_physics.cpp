@@ -24,10 +24,10 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/render/MeshRenderer.h"
-#include "scenes/BusModel.h"
+#include "scenes/bus/BusModel.h"
 #include "scenes/SceneList.h"
-#include "scenes/TestTrackLap.h"
-#include "scenes/TestTrackPath.h"
+#include "scenes/testtrack/TestTrackLap.h"
+#include "scenes/testtrack/TestTrackPath.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "progress/ProgressKeys.h"
-#include "scenes/RouteMapView.h"
+#include "scenes/driving/RouteMapView.h"
 #include "scenes/SceneList.h"
 
 namespace {

@@ -4,12 +4,12 @@
 #include "equipment/QualityProbe.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneRegistry.h"
-#include "scenes/AutopilotStart.h"
-#include "scenes/DriveTelemetry.h"
-#include "scenes/DrivingScene.h"
-#include "scenes/MenuScene.h"
-#include "scenes/SaveNotice.h"
-#include "scenes/TestTrackScene.h"
+#include "scenes/driving/AutopilotStart.h"
+#include "scenes/driving/DriveTelemetry.h"
+#include "scenes/driving/DrivingScene.h"
+#include "scenes/menu/MenuScene.h"
+#include "scenes/ui/SaveNotice.h"
+#include "scenes/testtrack/TestTrackScene.h"
 
 namespace scenes {
 

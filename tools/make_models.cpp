@@ -5,8 +5,8 @@
 #include <iostream>
 
 #include "platform/render/GltfWriter.h"
-#include "scenes/BusShellModel.h"
-#include "scenes/PropModels.h"
+#include "scenes/bus/BusShellModel.h"
+#include "scenes/island/PropModels.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

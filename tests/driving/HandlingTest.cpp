@@ -15,8 +15,8 @@
 #include "platform/physics/WheelCollider.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
-#include "scenes/HandlingTrial.h"
-#include "scenes/TestTrackLap.h"
+#include "scenes/testtrack/HandlingTrial.h"
+#include "scenes/testtrack/TestTrackLap.h"
 #include "tests/driving/DrivingFixture.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/render/Camera.h"
-#include "scenes/ChaseCamera.h"
-#include "scenes/TestTrackLap.h"
+#include "scenes/driving/ChaseCamera.h"
+#include "scenes/testtrack/TestTrackLap.h"
 #include "tests/driving/DrivingFixture.h"
 
 namespace {

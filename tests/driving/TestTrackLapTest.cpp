@@ -3,7 +3,7 @@
 
 #include <sstream>
 
-#include "scenes/TestTrackLap.h"
+#include "scenes/testtrack/TestTrackLap.h"
 #include "tests/support/TempDir.h"
 
 namespace {

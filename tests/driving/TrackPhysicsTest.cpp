@@ -7,8 +7,8 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
-#include "scenes/LapGate.h"
-#include "scenes/TestTrackLap.h"
+#include "scenes/testtrack/LapGate.h"
+#include "scenes/testtrack/TestTrackLap.h"
 #include "tests/driving/DrivingFixture.h"
 
 namespace {

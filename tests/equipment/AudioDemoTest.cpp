@@ -14,8 +14,8 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Slider.h"
 #include "route/managergol.h"
-#include "scenes/AudioDemo.h"
-#include "scenes/SoundLibrary.h"
+#include "scenes/driving/AudioDemo.h"
+#include "scenes/driving/SoundLibrary.h"
 #include "tests/support/TempDir.h"
 
 namespace {

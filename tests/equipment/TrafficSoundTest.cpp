@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "driving/TrafficSound.h"
-#include "scenes/SoundLibrary.h"
+#include "scenes/driving/SoundLibrary.h"
 
 namespace {
 

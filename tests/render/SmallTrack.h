@@ -12,7 +12,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
-#include "scenes/BusSprites.h"
+#include "scenes/bus/BusSprites.h"
 
 namespace rendertest {
 

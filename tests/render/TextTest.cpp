@@ -20,7 +20,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/TextMesh.h"
 #include "progress/ProgressKeys.h"
-#include "scenes/IslandCache.h"
+#include "scenes/island/IslandCache.h"
 #include "scenes/SceneList.h"
 #include "tests/render/OffscreenWindow.h"
 #include "tests/support/TempDir.h"

@@ -16,10 +16,10 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "progress/ProgressKeys.h"
-#include "scenes/BusModel.h"
-#include "scenes/DriveRun.h"
-#include "scenes/DrivingHud.h"
-#include "scenes/IslandCache.h"
+#include "scenes/bus/BusModel.h"
+#include "scenes/driving/DriveRun.h"
+#include "scenes/driving/DrivingHud.h"
+#include "scenes/island/IslandCache.h"
 #include "tests/scenes/SceneFixture.h"
 
 namespace {

@@ -13,11 +13,11 @@
 #include "platform/render/GltfWriter.h"
 #include "platform/render/MeshRenderer.h"
 #include "route/gamecounvh.h"
-#include "scenes/BusShell.h"
-#include "scenes/BusShellModel.h"
-#include "scenes/CockpitDashboard.h"
-#include "scenes/PropLibrary.h"
-#include "scenes/PropModels.h"
+#include "scenes/bus/BusShell.h"
+#include "scenes/bus/BusShellModel.h"
+#include "scenes/driving/CockpitDashboard.h"
+#include "scenes/island/PropLibrary.h"
+#include "scenes/island/PropModels.h"
 #include "tests/scenes/PressFixture.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/RectTransform.h"
 #include "progress/ProgressKeys.h"
-#include "scenes/DrivingScene.h"
-#include "scenes/IslandCache.h"
+#include "scenes/driving/DrivingScene.h"
+#include "scenes/island/IslandCache.h"
 #include "tests/scenes/SceneFixture.h"
 
 namespace {

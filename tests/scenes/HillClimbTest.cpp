@@ -10,7 +10,7 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/ui/EventSystem.h"
 #include "progress/ProgressKeys.h"
-#include "scenes/IslandCache.h"
+#include "scenes/island/IslandCache.h"
 #include "tests/scenes/SceneFixture.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "platform/core/Scene.h"
 #include "platform/render/MeshRenderer.h"
-#include "scenes/IslandCache.h"
+#include "scenes/island/IslandCache.h"
 #include "tests/scenes/SceneFixture.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include "driving/steeringwhl.h"
 #include "platform/input/ControlPresser.h"
 #include "progress/ProgressKeys.h"
-#include "scenes/DriveTelemetry.h"
-#include "scenes/IslandCache.h"
+#include "scenes/driving/DriveTelemetry.h"
+#include "scenes/island/IslandCache.h"
 #include "tests/scenes/SceneFixture.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "tests/scenes/SceneFixture.h"
 
 #include "driving/Autopilot.h"
-#include "scenes/AutopilotStart.h"
+#include "scenes/driving/AutopilotStart.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "platform/core/Scene.h"
 #include "platform/render/Light.h"
-#include "scenes/NightGlow.h"
-#include "scenes/NightLights.h"
+#include "scenes/island/NightGlow.h"
+#include "scenes/island/NightLights.h"
 #include "tests/scenes/SceneFixture.h"
 
 namespace {

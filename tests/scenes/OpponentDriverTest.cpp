@@ -12,7 +12,7 @@
 #include "platform/physics/StaticCollider.h"
 #include "platform/physics/WheelCollider.h"
 #include "progress/ProgressKeys.h"
-#include "scenes/BusModel.h"
+#include "scenes/bus/BusModel.h"
 #include "tests/scenes/SceneFixture.h"
 
 namespace {

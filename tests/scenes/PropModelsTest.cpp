@@ -10,9 +10,9 @@
 
 #include "platform/render/GltfLoader.h"
 #include "platform/render/GltfWriter.h"
-#include "scenes/IslandProps.h"
-#include "scenes/PropLibrary.h"
-#include "scenes/PropModels.h"
+#include "scenes/island/IslandProps.h"
+#include "scenes/island/PropLibrary.h"
+#include "scenes/island/PropModels.h"
 #include "tests/support/TempDir.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "route/begencarh.h"
 #include "route/conbush.h"
 #include "route/mapcontroh.h"
-#include "scenes/RouteMapView.h"
+#include "scenes/driving/RouteMapView.h"
 #include "tests/scenes/PressFixture.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "platform/ui/Button.h"
 #include "progress/ProgressKeys.h"
 #include "route/conbush.h"
-#include "scenes/IslandCache.h"
+#include "scenes/island/IslandCache.h"
 #include "tests/scenes/SceneFixture.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
-#include "scenes/SaveNotice.h"
+#include "scenes/ui/SaveNotice.h"
 #include "tests/scenes/SceneFixture.h"
 
 namespace {

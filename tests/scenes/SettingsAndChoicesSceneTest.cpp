@@ -19,7 +19,7 @@
 #include "platform/ui/Slider.h"
 #include "progress/ProgressKeys.h"
 #include "route/conbush.h"
-#include "scenes/TestTrackLap.h"
+#include "scenes/testtrack/TestTrackLap.h"
 #include "tests/scenes/SceneFixture.h"
 
 namespace {

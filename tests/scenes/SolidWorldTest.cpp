@@ -16,9 +16,9 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/ui/EventSystem.h"
 #include "progress/ProgressKeys.h"
-#include "scenes/IslandCache.h"
-#include "scenes/IslandEdges.h"
-#include "scenes/PropColliders.h"
+#include "scenes/island/IslandCache.h"
+#include "scenes/island/IslandEdges.h"
+#include "scenes/island/PropColliders.h"
 #include "tests/scenes/SceneFixture.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include "platform/core/Time.h"
 #include "route/busstoph.h"
 #include "route/gamecounvh.h"
-#include "scenes/DrivingSceneParts.h"
-#include "scenes/IslandCache.h"
+#include "scenes/driving/DrivingSceneParts.h"
+#include "scenes/island/IslandCache.h"
 #include "tests/scenes/PressFixture.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "route/conbush.h"
 #include "route/gamecounvh.h"
 #include "route/managergol.h"
-#include "scenes/AutopilotStart.h"
+#include "scenes/driving/AutopilotStart.h"
 
 namespace testsupport {
 

@@ -1,0 +1,168 @@
+// Driving scene assembly: the island and its route objects, the start placements, the player bus
+// with its HUD, chase camera, sun, sky and fog, and the horn and settings strip.
+#include "scenes/driving/DrivingScene.h"
+
+#include <functional>
+
+#include "driving/OpponentDriver.h"
+#include "driving/VELK_CarController.h"
+#include "driving/VELK_VButton.h"
+#include "driving/VELK_Follow.h"
+#include "equipment/changemat.h"
+#include "equipment/expcolt.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/StaticCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Slider.h"
+#include "route/loadlev.h"
+#include "scenes/driving/AudioDemo.h"
+#include "scenes/bus/BusModel.h"
+#include "scenes/driving/ChaseCameraStart.h"
+#include "scenes/driving/ChaseCamera.h"
+#include "scenes/driving/DrivingHud.h"
+#include "scenes/driving/DrivingSceneParts.h"
+#include "scenes/island/PropLibrary.h"
+#include "scenes/SceneList.h"
+#include "scenes/driving/TrafficScene.h"
+
+namespace scenes {
+
+namespace {
+
+using bd::Vec3;
+
+bd::Light* skyAndSun(bd::Scene& scene) {
+    auto& sun = scene.createObject("sun");
+    sun.transform().setRotation(bd::euler(48.0f, 35.0f, 0.0f));
+    auto& light = sun.addComponent<bd::Light>();
+    light.type = bd::Light::Type::Directional;
+    light.intensity = 1.7f;
+    light.color = {1.0f, 0.97f, 0.90f};
+    light.castShadows = true;
+
+    // A warm, hazy tropical day: deep blue overhead, pale at the horizon, fog that hides the far
+    // end of the island.
+    auto& sky = scene.service<bd::RenderSettings>();
+    sky.skyTop = {0.22f, 0.47f, 0.85f};
+    sky.skyHorizon = {0.75f, 0.84f, 0.92f};
+    sky.fogColor = {0.75f, 0.84f, 0.92f};
+    sky.fogStart = 250.0f;
+    sky.fogEnd = 1400.0f;
+    sky.ambient = {0.38f, 0.40f, 0.42f};
+    return &light;
+}
+
+// The opponent bus of one route object: a second bus on the same physics, its own pedals pressed
+// by its driver, starting a little ahead of the player on the route's path once the object opens.
+void addOpponent(bd::Scene& scene, bd::SceneObject& routeObject, const world::RouteObject& data) {
+    if (data.opponentPaths.empty()) return;
+    BusModel bus = buildBus(scene, {data.opponentPaths.front().waypoints.front(), {1, 0, 0, 0}});
+    bus.bus->name = "opponentBus";
+    bus.bus->tag = "cardetl";
+    bus.bus->setParent(&routeObject, true);
+    VELK_CarController& cc = *bus.controller;
+    cc.publishesSpeed = false;
+    auto pedal = [&](const char* name) {
+        auto& b = scene.createObject(name, bus.bus).addComponent<VELK_VButton>();
+        b.buttonType = VELK_VButton::ButtonType::HoldButton;
+        return &b;
+    };
+    cc.accelerateButton = pedal("opponentAccelerator");
+    cc.brakeButton = pedal("opponentBrake");
+    auto& driver = bus.bus->addComponent<OpponentDriver>();
+    driver.controller = &cc;
+    driver.accelerator = cc.accelerateButton;
+    driver.brake = cc.brakeButton;
+    for (const world::OpponentPath& p : data.opponentPaths) driver.paths.push_back({p.code, p.waypoints});
+    driver.startAhead = 30.0f;
+    driver.startDelay = 2.0f;
+    driver.wheelbase = BusModel::kWheelbase;
+}
+
+// When the island cannot be loaded: a plain ground to stand the bus on, so the scene still runs.
+void fallbackGround(bd::Scene& scene) {
+    auto& ground = scene.createObject("ground");
+    auto grass = bd::makeMaterial("grass", {0.36f, 0.58f, 0.25f, 1});
+    grass->pattern = "grass";
+    auto& r = ground.addComponent<bd::MeshRenderer>(bd::meshes::plane({2000, 2000}, 4.0f), grass);
+    r.isStatic = true;
+    auto& box = scene.createObject("groundCollider");
+    box.transform().setPosition({0, -0.5f, 0});
+    box.addComponent<bd::StaticCollider>(bd::StaticColliderDef{.shape = bd::makeBoxShape({1000, 0.5f, 1000})});
+}
+
+}  // namespace
+
+void buildDrivingScene(bd::Scene& scene) {
+    std::string error;
+    const Island* island = loadedIsland(&error);
+    if (!island) scene.engine().log().error("driving scene: the island could not be loaded, driving on open ground: " + error);
+    if (island && !island->namesError.empty()) scene.engine().log().warn("boards in English only: " + island->namesError);
+    for (const std::string& problem : PropLibrary::shared().problems()) scene.engine().log().warn(problem);
+
+    parts::IslandObjects sections;
+    std::vector<parts::RouteContents> routes;
+    std::vector<bd::SceneObject*> baseRod;
+    bd::Placement start{{0, 0, 0}, {1, 0, 0, 0}};
+    if (island) {
+        sections = parts::buildIsland(scene, *island);
+        routes = parts::buildRouteObjects(scene, *island);
+        for (std::size_t i = 0; i < routes.size(); ++i) addOpponent(scene, *routes[i].object, island->world.whelRod[i]);
+        for (const world::StartPlacement& s : island->world.baseRod) {
+            auto& o = scene.createObject("baseRod" + std::to_string(s.index));
+            o.transform().setPosition(s.placement.position);
+            o.transform().setRotation(s.placement.rotation);
+            baseRod.push_back(&o);
+        }
+        if (!baseRod.empty()) start = baseRod.front()->transform().placement();
+    } else {
+        fallbackGround(scene);
+        for (int i = 0; i < world::kStartPlacementCount; ++i) baseRod.push_back(&scene.createObject("baseRod" + std::to_string(i)));
+    }
+    bd::Light* sun = skyAndSun(scene);
+
+    // The player bus, a hand's breadth above the road so it settles onto its wheels.
+    bd::Placement busStart = start;
+    busStart.position.y += 0.2f;
+    BusModel bus = buildBus(scene, busStart);
+    VELK_CarController& cc = *bus.controller;
+    cc.locatSml = {baseRod.front()};
+    cc.resetRod = baseRod.front();
+
+    auto& camera = scene.createObject("chaseCamera");
+    camera.transform().setPosition(start.position + start.rotation * Vec3(0, 5, -14));
+    camera.transform().lookAt(start.position);
+    camera.addComponent<bd::Camera>().farClip = 1600.0f;
+    chaseBus(camera.addComponent<VELK_Follow>(), bus.bus->transform());
+
+    DrivingHud hud = buildDrivingHud(scene, cc);
+    addAudioDemo(scene, *hud.canvas);
+    if (island) {
+        const expcolt* settings = scene.findFirstActive<expcolt>();
+        addTraffic(scene, *island, sections, *bus.bus, settings && settings->sound ? settings->sound->outputGroup() : nullptr);
+    }
+    // The demo's loader and loading bar serve the pause menu, the game-over panel and the bus stands.
+    bd::SceneObject* loaderObject = scene.find("loader");
+    loadlev* loader = loaderObject ? loaderObject->getComponent<loadlev>() : nullptr;
+    const std::function<void(int)> loadScene = [loader](int index) {
+        if (loader) loader->loadlevel(index);
+    };
+    bd::SceneObject* loadingPanel = scene.find("loadingPanel");
+    bd::SceneObject* loadingBar = scene.find("loadingBar");
+
+    parts::BusDressing dressing = parts::dressBus(scene, bus, hud, sun);
+    parts::addNightLights(scene, *bus.bus, sun);
+    parts::addCockpit(scene, *dressing.cockpit, bus, hud, camera, [loadScene] { loadScene(kMenuScene); });
+    if (bd::SceneObject* day = scene.find("dayNightValue")) dressing.paint->textLab = day->getComponent<bd::Text>();
+    parts::addRoutePlay(scene, island, routes, sections, baseRod, bus, dressing, hud, loadingPanel,
+                        loadingBar ? loadingBar->getComponent<bd::Slider>() : nullptr, loadScene);
+    // Last, after the route board has put the bus at the route's start.
+    camera.addComponent<ChaseCameraStart>();
+}
+
+}  // namespace scenes

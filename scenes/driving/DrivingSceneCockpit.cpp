@@ -1,0 +1,205 @@
+// The cockpit of the driving scene: chase, driver's-seat and orbit cameras with their buttons and
+// the driver's-seat view controls, the two steering panels and the control that swaps them, the gear
+// controls, the pause menu with its three pages, and the route-number plates and driver's nameplate
+// on the bus; every control bound to one operation of the cockpit or camera component.
+#include "driving/camerarounh.h"
+#include "driving/frontcamera.h"
+#include "driving/gamecontrolerh.h"
+#include "platform/core/Scene.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/TextMesh.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "scenes/bus/BusModel.h"
+#include "scenes/driving/DrivingHud.h"
+#include "scenes/driving/DrivingSceneParts.h"
+#include "scenes/ui/ShownWith.h"
+#include "scenes/bus/WorldTextFrom.h"
+
+namespace scenes::parts {
+
+namespace {
+
+using bd::Vec2;
+using bd::Vec4;
+
+const Vec4 kButton{0.2f, 0.22f, 0.28f, 0.9f};
+const Vec4 kPanel{0.08f, 0.1f, 0.14f, 0.92f};
+
+bd::SceneObject& button(bd::Scene& scene, bd::SceneObject& parent, const std::string& name, const std::string& caption,
+                        Vec2 anchor, Vec2 offset, Vec2 size, std::function<void()> press, Vec4 tint = kButton) {
+    auto& o = hudElement(scene, parent, name, anchor, offset, size);
+    hudImage(o, "rounded", tint);
+    o.addComponent<bd::Button>().onClick.push_back(std::move(press));
+    hudLabel(scene, o, name + "Text", caption, 20);
+    return o;
+}
+
+// The driver's-seat views: side, back and front, and the look-around drag switched off and on.
+// They show only while the driver's-seat camera is in use, in a row under the camera button.
+void cockpitViews(bd::Scene& scene, frontcamera& look, bd::SceneObject& seat, bd::SceneObject& canvas) {
+    auto& row = scene.createObject("cockpitViews", &canvas);
+    row.addComponent<bd::RectTransform>().stretch();
+    frontcamera* f = &look;
+    button(scene, row, "viewFront", "FRONT", {1, 1}, {-60, -310}, {96, 48}, [f] { f->frontSpac(); });
+    button(scene, row, "viewSide", "SIDE", {1, 1}, {-164, -310}, {96, 48}, [f] { f->sideSpac(); });
+    button(scene, row, "viewBack", "BACK", {1, 1}, {-268, -310}, {96, 48}, [f] { f->backSpac(); });
+    // One control name, two faces: the one shown offers the change.
+    bd::SceneObject* lock = &button(scene, row, "lookAround", "LOOK OFF", {1, 1}, {-386, -310}, {120, 48}, [] {});
+    bd::SceneObject* free =
+        &button(scene, row, "lookAround", "LOOK ON", {1, 1}, {-386, -310}, {120, 48}, [] {}, {0.6f, 0.25f, 0.2f, 0.95f});
+    lock->getComponent<bd::Button>()->onClick = {[f, lock, free] {
+        f->steering();
+        lock->setActive(false);
+        free->setActive(true);
+    }};
+    free->getComponent<bd::Button>()->onClick = {[f, lock, free] {
+        f->steeringClk();
+        free->setActive(false);
+        lock->setActive(true);
+    }};
+    free->setActive(false);
+    auto& follow = scene.createObject("cockpitViewsShown").addComponent<ShownWith>();
+    follow.source = &seat;
+    follow.target = &row;
+    row.setActive(false);
+}
+
+void cameras(bd::Scene& scene, gamecontrolerh& gc, const BusModel& bus, bd::SceneObject& chase, bd::SceneObject& canvas) {
+    // The driver sits on the right, as in a Sri Lankan bus: the eye over the driver's seat sees the
+    // road through the windscreen and the steering wheel and instruments below it.
+    auto& seat = scene.createObject("cockpitCamera", bus.bus);
+    seat.transform().setLocalPosition({0.62f, 2.15f, 4.45f});
+    seat.addComponent<bd::Camera>().farClip = 1600.0f;
+    frontcamera& look = seat.addComponent<frontcamera>();
+    auto& pivot = scene.createObject("orbitCamera", bus.bus);
+    pivot.transform().setLocalPosition({0, 2.0f, 0});
+    pivot.addComponent<camerarounh>();
+    auto& orbit = scene.createObject("orbitCameraLens", &pivot);
+    orbit.transform().setLocalPosition({0, 5.0f, -20.0f});
+    orbit.transform().setLocalRotation(bd::euler(12.0f, 0, 0));
+    orbit.addComponent<bd::Camera>().farClip = 1600.0f;
+    gc.camera = {&chase, &seat, &pivot};
+
+    // One camera button shows at a time: the one for the camera after the current one.
+    gamecontrolerh* g = &gc;
+    for (int i = 0; i < 3; ++i) {
+        const std::string name = "camera" + std::to_string(i);
+        gc.cameraButton.push_back(&button(scene, canvas, name, "CAM", {1, 1}, {-60, -250}, {96, 56}, [g, i] { g->cam(i); }));
+    }
+    cockpitViews(scene, look, seat, canvas);
+}
+
+void steeringPanels(bd::Scene& scene, gamecontrolerh& gc, const DrivingHud& hud) {
+    gc.steerPanelRoun = hud.wheelPanel;
+    gc.steerPanelComn = hud.sidePanel;
+    gamecontrolerh* g = &gc;
+    // The swap control rides on each panel, at the same place on screen above the wheel.
+    button(scene, *hud.wheelPanel, "steerMode", "BUTTONS", {0.5f, 1.0f}, {0, 30}, {130, 44}, [g] { g->showComnSteer(); });
+    button(scene, *hud.sidePanel, "steerMode", "WHEEL", {0.0f, 0.0f}, {190, 360}, {130, 44}, [g] { g->showRounSteer(); });
+}
+
+void gears(bd::Scene& scene, gamecontrolerh& gc, bd::SceneObject& canvas) {
+    gamecontrolerh* g = &gc;
+    gc.pressFast = &button(scene, canvas, "gear", "TO R", {1, 1}, {-164, -250}, {96, 56}, [g] { g->moveReverse(); });
+    gc.pressReverse = &button(scene, canvas, "gear", "TO D", {1, 1}, {-164, -250}, {96, 56}, [g] { g->moveFast(); },
+                              {0.6f, 0.25f, 0.2f, 0.95f});
+    auto indicator = [&](const char* name, const char* text, Vec4 tint) {
+        auto& o = hudElement(scene, canvas, name, {1, 1}, {-250, -250}, {56, 56});
+        hudImage(o, "rounded", tint).raycastTarget = false;
+        hudLabel(scene, o, std::string(name) + "Text", text, 28);
+        return &o;
+    };
+    gc.gearFast = indicator("gearForward", "D", {0.15f, 0.5f, 0.2f, 0.95f});
+    gc.gearReverse = indicator("gearReverse", "R", {0.7f, 0.2f, 0.15f, 0.95f});
+}
+
+void pauseMenu(bd::Scene& scene, gamecontrolerh& gc, bd::SceneObject& canvas, const std::function<void()>& toMenu) {
+    gamecontrolerh* g = &gc;
+    button(scene, canvas, "pause", "II", {1, 1}, {-336, -250}, {70, 56}, [g] { g->pressStop(); });
+    auto& menu = hudElement(scene, canvas, "pauseMenu", {0.5f, 0.5f}, {0, 0}, {640, 420});
+    hudImage(menu, "rounded", kPanel);
+    auto& title = hudElement(scene, menu, "pauseTitle", {0.5f, 1.0f}, {0, -36}, {600, 50});
+    hudLabel(scene, title, "pauseTitleText", "Paused", 34);
+    button(scene, menu, "pauseControls", "Controls", {0.5f, 1.0f}, {-200, -96}, {180, 48}, [g] { g->pressControlMenu(); });
+    button(scene, menu, "pauseHowto", "How to play", {0.5f, 1.0f}, {0, -96}, {180, 48}, [g] { g->pressHowtoMenu(); });
+    button(scene, menu, "pauseOther", "Other", {0.5f, 1.0f}, {200, -96}, {180, 48}, [g] { g->pressOtherMenu(); });
+    auto page = [&](const char* name, const char* text) {
+        auto& o = hudElement(scene, menu, name, {0.5f, 0.5f}, {0, -20}, {600, 150});
+        hudLabel(scene, o, std::string(name) + "Text", text, 20).bold = false;
+        o.setActive(false);
+        return &o;
+    };
+    gc.pauseControlMenu = page("pauseControlPage",
+                               "Accelerator and brake on the right; the brake pedal reverses once stopped.\n"
+                               "Steer with the wheel, or swap to the arrow buttons. Hand brake stops hard.");
+    gc.pauseHowtoMenu = page("pauseHowtoPage",
+                             "Stop in each bus stop with the door open to take passengers (Rs 100).\n"
+                             "Beat the opponent bus to the checkpoints, refuel at filling stations,\n"
+                             "and drive into the bus stand at the end of the route.");
+    gc.pauseOtherMenu = page("pauseOtherPage", "Sri Lanka bus driving. Keep left, mind the fuel gauge.");
+    // The menu opens on its first page; afterwards it keeps the page last chosen.
+    gc.pauseControlMenu->setActive(true);
+    // The time of day the route was chosen for, as stored (1 day, 2 night, 0 never chosen).
+    auto& day = hudElement(scene, menu, "dayNightCaption", {0.5f, 0.0f}, {-60, 96}, {300, 30});
+    hudLabel(scene, day, "dayNightCaptionText", "Time of day (1 day, 2 night):", 18).bold = false;
+    auto& dayValue = hudElement(scene, menu, "dayNight", {0.5f, 0.0f}, {120, 96}, {60, 30});
+    hudLabel(scene, dayValue, "dayNightValue", "", 18);
+    button(scene, menu, "pauseResume", "Resume", {0.5f, 0.0f}, {-110, 50}, {180, 56}, [g] { g->pressClsStop(); },
+           {0.2f, 0.55f, 0.25f, 1});
+    button(scene, menu, "pauseExit", "Main menu", {0.5f, 0.0f}, {110, 50}, {180, 56}, [g, toMenu] {
+        g->pressClsStop();
+        if (toMenu) toMenu();
+    });
+    menu.setActive(false);
+    gc.pauseMenu = &menu;
+}
+
+// A plate on the bus at `at`, turned by `yaw`, with world text that follows `source`.
+void plate(bd::Scene& scene, bd::SceneObject& bus, const std::string& name, bd::Vec3 at, float yaw, bd::Vec3 size,
+           const bd::Text& source, float characterSize) {
+    auto& backing = scene.createObject(name, &bus);
+    backing.transform().setLocalPosition(at);
+    backing.transform().setLocalRotation(bd::euler(0, yaw, 0));
+    backing.addComponent<bd::MeshRenderer>(bd::meshes::box(size), bd::makeMaterial("plate", {0.95f, 0.95f, 0.9f, 1}));
+    auto& text = scene.createObject(name + "Text", &backing);
+    // A world text faces along its object's -Z; the plate's outer face is its +Z.
+    text.transform().setLocalPosition({0, 0, size.z * 0.5f + 0.01f});
+    text.transform().setLocalRotation(bd::euler(0, 180, 0));
+    auto& t = text.addComponent<bd::TextMesh>();
+    t.characterSize = characterSize;
+    t.color = {0.05f, 0.05f, 0.08f, 1};
+    t.emissive = false;
+    t.maxWidth = size.x - 0.06f;  // a long name is drawn smaller, on the plate
+    auto& follow = text.addComponent<WorldTextFrom>();
+    follow.source = &source;
+    follow.target = &t;
+}
+
+void busPlates(bd::Scene& scene, bd::SceneObject& bus, const bd::Text& routeCode, const bd::Text& driverName) {
+    plate(scene, bus, "routePlateFront", {-0.75f, 1.9f, 6.03f}, 0, {0.5f, 0.22f, 0.02f}, routeCode, 0.12f);
+    plate(scene, bus, "routePlateRear", {0.75f, 2.35f, -6.03f}, 180, {0.5f, 0.22f, 0.02f}, routeCode, 0.12f);
+    plate(scene, bus, "driverPlate", {1.27f, 1.45f, 4.6f}, 90, {1.0f, 0.18f, 0.02f}, driverName, 0.1f);
+}
+
+}  // namespace
+
+void addCockpit(bd::Scene& scene, gamecontrolerh& gc, const BusModel& bus, const DrivingHud& hud,
+                bd::SceneObject& chaseCamera, const std::function<void()>& toMenu) {
+    cameras(scene, gc, bus, chaseCamera, *hud.canvas);
+    steeringPanels(scene, gc, hud);
+    gears(scene, gc, *hud.canvas);
+    pauseMenu(scene, gc, *hud.canvas, toMenu);
+    // The route code and the driver's name are written into labels that stay off the screen; the
+    // bus shows them, the code on number plates behind the windscreen and the rear window, the name
+    // on a plate under the driver's window.
+    auto& labels = hudElement(scene, *hud.canvas, "cockpitLabels", {0.5f, 0.5f}, {0, 0}, {10, 10});
+    gc.Routext = &hudLabel(scene, labels, "routeCodeText", "", 18);
+    gc.nameRou = &hudLabel(scene, labels, "driverNameText", "", 18);
+    labels.setActive(false);
+    busPlates(scene, *bus.bus, *gc.Routext, *gc.nameRou);
+}
+
+}  // namespace scenes::parts

@@ -1,0 +1,219 @@
+// The island's static world: land and sea with the edges the bus cannot leave, every road group as
+// renderers per material with one mesh collider, grouped under its road-section object, junction
+// pads, and roadside props with their colliders.
+#include <cmath>
+#include <cstdint>
+#include <map>
+
+#include "platform/core/Scene.h"
+#include "platform/physics/StaticCollider.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/TextMesh.h"
+#include "scenes/island/NightGlow.h"
+#include "scenes/island/IslandSea.h"
+#include "scenes/driving/DrivingSceneParts.h"
+#include "scenes/island/IslandEdges.h"
+#include "scenes/island/IslandJunction.h"
+#include "scenes/island/MeshCells.h"
+#include "scenes/island/PropColliders.h"
+
+namespace scenes::parts {
+
+bd::MeshPtr toMesh(const world::Mesh& m, const std::string& name, const std::vector<glm::vec4>* colors) {
+    auto out = std::make_shared<bd::Mesh>();
+    out->name = name;
+    out->positions = m.positions;
+    out->normals = m.normals;
+    out->uvs = m.uvs;
+    out->indices = m.indices;
+    if (colors && colors->size() == m.positions.size()) out->colors = *colors;
+    return out;
+}
+
+bd::Placement toPlacement(const world::Placement& p) { return {p.position, p.rotation}; }
+
+namespace {
+
+struct Materials {
+    bd::MaterialPtr asphalt, shoulder, marking, grass, land, sea, props, foliage, signs, nightGlow;
+};
+
+Materials makeMaterials() {
+    Materials m;
+    m.asphalt = bd::makeMaterial("asphalt", {0.25f, 0.25f, 0.27f, 1});
+    m.asphalt->pattern = "asphalt";
+    m.shoulder = bd::makeMaterial("shoulder", {0.52f, 0.47f, 0.40f, 1});
+    m.shoulder->pattern = "shoulder";
+    m.marking = bd::makeMaterial("marking", {0.95f, 0.95f, 0.90f, 1});
+    m.marking->pattern = "marking";
+    m.grass = bd::makeMaterial("grass", {0.36f, 0.58f, 0.25f, 1});
+    m.grass->pattern = "grass";
+    // The land's colour is per vertex (grass, darker in the hills, sand at the shore).
+    m.land = bd::makeMaterial("land", {1, 1, 1, 1});
+    m.land->pattern = "grass";
+    // The sea's colour is per vertex too (turquoise over the shallows, deep blue beyond).
+    m.sea = bd::makeMaterial("sea", {1, 1, 1, 1});
+    m.sea->pattern = "water";
+    m.props = bd::makeMaterial("roadside", {1, 1, 1, 1});
+    m.foliage = bd::makeMaterial("foliage", {1, 1, 1, 1});
+    m.foliage->doubleSided = true;
+    m.signs = bd::makeMaterial("placeSign", {1, 1, 1, 1});
+    // Lit shop fronts and lamp lenses: their own colour, whatever the light.
+    m.nightGlow = bd::makeMaterial("nightGlow", {1, 1, 1, 1});
+    m.nightGlow->unlit = true;
+    return m;
+}
+
+bd::MeshRenderer& staticRenderer(bd::SceneObject& o, bd::MeshPtr mesh, bd::MaterialPtr material, bool shadows) {
+    auto& r = o.addComponent<bd::MeshRenderer>(std::move(mesh), std::move(material));
+    r.isStatic = true;
+    r.castShadows = shadows;
+    return r;
+}
+
+// One static renderer per cell of `mesh`, on children of `parent` named `name`.
+void cellRenderers(bd::Scene& scene, bd::SceneObject& parent, const std::string& name, const bd::Mesh& mesh,
+                   const bd::MaterialPtr& material, bool shadows, float cell) {
+    for (bd::MeshPtr piece : meshCells(mesh, cell)) {
+        auto& o = scene.createObject(name, &parent);
+        staticRenderer(o, std::move(piece), material, shadows);
+    }
+}
+
+// A group's four meshes as child renderers and its drivable surface as the group's collider.
+void addRoadGroup(bd::Scene& scene, bd::SceneObject& parent, const world::MeshGroup& g, const Materials& mat) {
+    auto& o = scene.createObject(g.name, &parent);
+    const struct {
+        const char* name;
+        const world::Mesh* mesh;
+        const bd::MaterialPtr* material;
+    } parts[] = {{"asphalt", &g.asphalt, &mat.asphalt},
+                 {"shoulders", &g.shoulders, &mat.shoulder},
+                 {"markings", &g.markings, &mat.marking},
+                 {"ground", &g.ground, &mat.grass}};
+    for (const auto& p : parts) {
+        if (p.mesh->positions.empty()) continue;
+        cellRenderers(scene, o, p.name, *toMesh(*p.mesh, g.name + ":" + p.name), *p.material, false, kRoadCell);
+    }
+    world::Mesh surface = g.asphalt;
+    surface.append(g.shoulders);
+    surface.append(g.ground);
+    if (!surface.positions.empty())
+        o.addComponent<bd::StaticCollider>(
+            bd::StaticColliderDef{.shape = bd::makeMeshShape(*toMesh(surface, g.name + ":surface")), .friction = 0.9f});
+}
+
+void addProps(bd::Scene& scene, bd::SceneObject& parent, const RoadsideProps& props, const Materials& mat,
+              const bd::MeshPtr& signBoard) {
+    auto& o = scene.createObject("roadside", &parent);
+    // The props' cells are cut once with the island and shared by every load of the scene.
+    for (const bd::MeshPtr& piece : props.solidCells)
+        staticRenderer(scene.createObject("buildingsAndTrunks", &o), piece, mat.props, true);
+    for (const bd::MeshPtr& piece : props.foliageCells)
+        staticRenderer(scene.createObject("foliage", &o), piece, mat.foliage, true);
+    if (props.nightGlow && !props.nightGlow->positions.empty()) {
+        // Hidden until NightLights finds it is night.
+        auto& glow = scene.createObject("nightGlow", &o);
+        cellRenderers(scene, glow, "nightGlowCell", *props.nightGlow, mat.nightGlow, false, kRoadCell);
+        glow.setActive(false);
+        auto& marker = o.addComponent<NightGlow>();
+        marker.glow = &glow;
+        marker.streetLamps = props.streetLamps;
+    }
+    for (const SolidBox& wall : props.walls) {
+        auto& w = scene.createObject("parapet", &o);
+        w.transform().setPosition(wall.placement.position);
+        w.transform().setRotation(wall.placement.rotation);
+        w.addComponent<bd::StaticCollider>(bd::StaticColliderDef{.shape = bd::makeBoxShape(wall.halfExtents)});
+    }
+    addCellColliders(scene, o, propSolids(props), kRoadCell);
+    for (const RoadSign& s : props.signs) {
+        auto& sign = scene.createObject("placeSign", &o);
+        sign.transform().setPosition(s.placement.position);
+        sign.transform().setRotation(s.placement.rotation);
+        staticRenderer(sign, signBoard, mat.signs, true);
+        auto& text = scene.createObject("placeName", &sign);
+        text.transform().setLocalPosition({0, kTownBoardTextHeight, -0.12f});
+        auto& t = text.addComponent<bd::TextMesh>();
+        t.text = s.text;
+        t.characterSize = kTownBoardLetterHeight;
+        t.color = {1, 1, 1, 1};
+        t.emissive = false;
+    }
+}
+
+}  // namespace
+
+IslandObjects buildIsland(bd::Scene& scene, const Island& island) {
+    const Materials mat = makeMaterials();
+    IslandObjects out;
+
+    auto& land = scene.createObject("land");
+    cellRenderers(scene, land, "landCell", *toMesh(island.terrain.land, "land", &island.terrain.landColors), mat.land,
+                  false, kLandCell);
+    land.addComponent<bd::StaticCollider>(
+        bd::StaticColliderDef{.shape = bd::makeMeshShape(*toMesh(island.terrain.land, "landSurface")), .friction = 0.8f});
+    auto& edges = scene.createObject("islandEdges");
+    addCellColliders(scene, edges, islandEdges(island.world, island.terrain), kLandCell * 4.0f);
+    auto& sea = scene.createObject("sea");
+    // The sea moves with its swell, so it is drawn as it stands rather than batched.
+    staticRenderer(sea, toMesh(island.terrain.sea, "sea", &island.terrain.seaColors), mat.sea, false).isStatic = false;
+    sea.addComponent<IslandSea>();
+    if (!island.terrain.riverWater.positions.empty()) {
+        auto& rivers = scene.createObject("rivers");
+        staticRenderer(rivers, toMesh(island.terrain.riverWater, "rivers", &island.terrain.riverColors), mat.sea, false);
+    }
+
+    auto& roads = scene.createObject("roads");
+    auto& open = scene.createObject("openRoads", &roads);
+    out.openRoads = &open;
+    std::map<std::string, bd::SceneObject*> bySection;
+    for (std::size_t i = 0; i < world::kRoadSections.size(); ++i) {
+        auto& s = scene.createObject(world::kRoadSections[i], &roads);
+        out.sections[i] = &s;
+        bySection[world::kRoadSections[i]] = &s;
+    }
+    auto& junctions = scene.createObject("junctions", &roads);
+    for (const world::MeshGroup& g : island.geometry.groups) {
+        if (g.name == "open") {
+            addRoadGroup(scene, open, g, mat);
+            continue;
+        }
+        if (auto it = bySection.find(g.name); it != bySection.end()) {
+            addRoadGroup(scene, *it->second, g, mat);
+            continue;
+        }
+        // A junction: with an always-open road it always shows; inside one section it goes with
+        // it; between sections it shows once any of them opens.
+        bool alwaysOpen = false;
+        std::vector<bd::SceneObject*> meeting;
+        for (const std::string& s : g.sections) {
+            if (s.empty()) alwaysOpen = true;
+            if (auto it = bySection.find(s); it != bySection.end()) meeting.push_back(it->second);
+        }
+        if (alwaysOpen || meeting.empty()) {
+            addRoadGroup(scene, open, g, mat);
+        } else if (meeting.size() == 1) {
+            addRoadGroup(scene, *meeting.front(), g, mat);
+        } else {
+            auto& j = scene.createObject(g.name, &junctions);
+            auto& pads = scene.createObject("pads", &j);
+            addRoadGroup(scene, pads, g, mat);
+            pads.setActive(false);
+            auto& gate = j.addComponent<IslandJunction>();
+            gate.sections = meeting;
+            gate.pads = &pads;
+        }
+    }
+
+    const bd::MeshPtr signBoard = townBoardModel();
+    for (const auto& [group, props] : island.props) {
+        bd::SceneObject* parent = group == "open" ? &open : nullptr;
+        if (auto it = bySection.find(group); it != bySection.end()) parent = it->second;
+        if (parent) addProps(scene, *parent, props, mat, signBoard);
+    }
+    for (bd::SceneObject* s : out.sections) s->setActive(false);
+    return out;
+}
+
+}  // namespace scenes::parts

@@ -1,0 +1,33 @@
+// The island loaded once per run: the world data, its road geometry, terrain and roadside props, kept for later loads of the
+// driving scene so a reload only rebuilds scene objects.
+#pragma once
+
+#include <string>
+
+#include <map>
+
+#include "scenes/island/IslandProps.h"
+#include "scenes/island/IslandTerrain.h"
+#include "world/PlaceNames.h"
+#include "world/RoadGeometry.h"
+#include "world/WorldData.h"
+
+namespace scenes {
+
+struct Island {
+    world::World world;
+    world::WorldGeometry geometry;
+    IslandTerrain terrain;
+    // Roadside props by road group name ("open" or a section field name).
+    std::map<std::string, RoadsideProps> props;
+    // Place names in Sinhala and Tamil; empty (with `namesError` saying why) when their file is
+    // missing or broken, and then boards show English only.
+    world::PlaceNames names;
+    std::string namesError;
+};
+
+// The loaded island, or null when the world file could not be used (then `error` holds why).
+// Safe to call from several threads; the first call loads, later calls return the same island.
+const Island* loadedIsland(std::string* error = nullptr);
+
+}  // namespace scenes

@@ -1,0 +1,310 @@
+// The garage screen: the shop card with its four sections (wheels, fittings, lamps, paint), the
+// camera buttons, the message line and the purchase confirmation. Every button calls one
+// operation of the menu component or of the garage cameras.
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "menu/menuconl.h"
+#include "menu/sdelocath.h"
+#include "platform/core/NumberText.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "scenes/menu/MenuSceneParts.h"
+
+namespace scenes::menu {
+
+namespace {
+
+using bd::Vec2;
+using bd::Vec4;
+
+// The section area inside the shop card.
+constexpr Vec2 kSectionAt{16.0f, 112.0f};
+constexpr Vec2 kSectionSize{438.0f, 470.0f};
+
+// A price as the garage shows it ("Rs 2000"), from the price the menu charges.
+std::string rupees(float price) { return "Rs " + bd::wholeNumberText(price); }
+
+// A button with a name line and a price line, for the things sold in the garage.
+bd::Button& priced(bd::Scene& scene, bd::SceneObject& parent, const std::string& name, const std::string& what,
+                   const std::string& price, Vec2 topLeft, Vec2 size, Vec4 tint, std::function<void()> onClick) {
+    bd::Button& b = button(scene, parent, name, "", topLeft, size, tint, std::move(onClick), 15.0f);
+    bd::SceneObject& o = b.object();
+    auto& whatText = label(scene, o, name + "What", what, {8, 3}, {size.x - 16, size.y * 0.5f}, 15.0f, true);
+    whatText.alignment = bd::TextAnchor::MiddleCenter;
+    auto& priceText = label(scene, o, name + "Price", price, {8, size.y * 0.5f - 2}, {size.x - 16, size.y * 0.5f}, 15.0f, true);
+    priceText.alignment = bd::TextAnchor::MiddleCenter;
+    priceText.color = color::kAccent;
+    return b;
+}
+
+bd::Text& heading(bd::Scene& scene, bd::SceneObject& parent, const std::string& name, const std::string& text, float y) {
+    auto& t = label(scene, parent, name, text, {4, y}, {kSectionSize.x - 8, 30}, 20.0f, true);
+    t.color = color::kAccent;
+    return t;
+}
+
+bd::Text& hint(bd::Scene& scene, bd::SceneObject& parent, const std::string& name, const std::string& text, float y,
+               float height = 44.0f) {
+    auto& t = label(scene, parent, name, text, {4, y}, {kSectionSize.x - 8, height}, 15.0f);
+    t.color = color::kMuted;
+    t.alignment = bd::TextAnchor::UpperLeft;
+    return t;
+}
+
+bd::SceneObject& section(bd::Scene& scene, bd::SceneObject& card, const std::string& name) {
+    auto& o = element(scene, card, name, kSectionAt, kSectionSize);
+    o.setActive(false);
+    return o;
+}
+
+void wheelSection(bd::Scene& scene, bd::SceneObject& card, menuconl& menu) {
+    auto& s = section(scene, card, "wheelSection");
+    menu.wheelPanl = &s;
+    heading(scene, s, "wheelHeading", "Wheel rims", 0);
+    hint(scene, s, "wheelHint",
+         "Tap a rim to see it on the bus. Steel comes with the bus; the others cost " + rupees(menuconl::kWheelPrice) +
+             " each.",
+         32);
+    const struct {
+        const char* caption;
+        Vec4 swatch;
+    } rims[5] = {{"Standard steel", {0.35f, 0.35f, 0.38f, 1}}, {"Chrome", {0.75f, 0.77f, 0.8f, 1}},
+                 {"Gold", {0.85f, 0.63f, 0.18f, 1}},           {"Red", {0.75f, 0.12f, 0.1f, 1}},
+                 {"Blue", {0.15f, 0.3f, 0.8f, 1}}};
+    for (int i = 0; i < 5; ++i) {
+        const float y = 84.0f + 58.0f * float(i);
+        auto& b = button(scene, s, "wheel" + std::to_string(i), rims[i].caption, {0, y}, {kSectionSize.x, 50}, color::kCard,
+                         [&menu, i] { menu.changeWheel(i); });
+        paint(element(scene, b.object(), "wheelSwatch" + std::to_string(i), {14, 9}, {32, 32}), "circle", rims[i].swatch)
+            .raycastTarget = false;
+    }
+    auto& buy = button(scene, s, "buyWheel", "Buy these rims  -  " + rupees(menuconl::kWheelPrice), {0, 384}, {kSectionSize.x, 54}, color::kGreen,
+                       [&menu] { menu.buyWhel(); }, 20.0f);
+    buy.object().setActive(false);
+    menu.buyChang = &buy.object();
+}
+
+// One accessory category: its name, panel field, opener, item values with their captions, and the
+// item selector.
+struct Category {
+    const char* name;
+    const char* id;
+    bd::SceneObject* menuconl::*panel;
+    void (*open)(menuconl&);
+    std::vector<std::pair<int, const char*>> items;
+    void (*pick)(menuconl&, int);
+};
+
+std::vector<Category> categories() {
+    return {
+        {"Ladder", "Ladder", &menuconl::ladderPanl, [](menuconl& m) { m.openLadr(); },
+         {{1, "Chrome"}, {2, "Black"}, {3, "Amber"}, {4, "Blue"}}, [](menuconl& m, int v) { m.activeLadder(v); }},
+        {"Back buffer", "BackBuffer", &menuconl::backGurdPanl, [](menuconl& m) { m.openBackGurd(); }, {{1, "Chrome"}},
+         [](menuconl& m, int) { m.activeBackgurd(); }},
+        {"Side buffer", "SideBuffer", &menuconl::sideGurdPanl, [](menuconl& m) { m.openSideGurd(); },
+         {{1, "Chrome"}, {2, "Black"}, {3, "Amber"}}, [](menuconl& m, int v) { m.activeSidegurd(v); }},
+        {"Side handle", "SideHandle", &menuconl::sideBarPanel, [](menuconl& m) { m.openSideBar(); }, {{1, "Chrome"}},
+         [](menuconl& m, int) { m.activeSidehanlde(); }},
+        {"Front buffer", "FrontBuffer", &menuconl::frontGurd, [](menuconl& m) { m.openFrontGurd(); }, {{1, "Chrome"}},
+         [](menuconl& m, int) { m.activeFrontgurd(); }},
+        {"Front rod", "FrontRod", &menuconl::frontRodPanel, [](menuconl& m) { m.openFrontRod(); }, {{1, "Chrome"}},
+         [](menuconl& m, int) { m.activeFrontrod(); }},
+        {"Side rod", "SideRod", &menuconl::sideRodPanel, [](menuconl& m) { m.openSideRod(); }, {{1, "Chrome"}},
+         [](menuconl& m, int) { m.activeSiderod(); }},
+        {"Back wings", "BackWings", &menuconl::wingPanel, [](menuconl& m) { m.openWingh(); },
+         {{1, "Black"}, {2, "Chrome"}, {3, "Red"}}, [](menuconl& m, int v) { m.activeWings(v); }},
+        {"Inner handle", "InnerHandle", &menuconl::fancePanel, [](menuconl& m) { m.openFanc(); },
+         {{1, "Chrome"}, {2, "Amber"}}, [](menuconl& m, int v) { m.activeHandle(v); }},
+        {"Inner ball", "InnerBall", &menuconl::ballPanel, [](menuconl& m) { m.openBalh(); }, {{1, "Red"}, {2, "Blue"}},
+         [](menuconl& m, int v) { m.activeBall(v); }},
+        {"Front mirror", "FrontMirror", &menuconl::mirrorPanel, [](menuconl& m) { m.openMrroh(); }, {{1, "Black"}},
+         [](menuconl& m, int) { m.activeFrontmirror(); }},
+    };
+}
+
+void fittingSection(bd::Scene& scene, bd::SceneObject& card, menuconl& menu) {
+    auto& s = section(scene, card, "fittingSection");
+    menu.modfPanl = &s;
+    heading(scene, s, "fittingHeading", "Fittings", 0);
+    hint(scene, s, "fittingHint",
+         "Buy a fitting once for " + rupees(menuconl::kAccessoryPrice) + ", then fit any of its styles free.", 30, 24);
+    const Vec2 tile{140.0f, 52.0f};
+    const std::vector<Category> list = categories();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const Category& c = list[i];
+        const Vec2 at{float(i % 3) * (tile.x + 9.0f), 58.0f + float(i / 3) * (tile.y + 7.0f)};
+        const auto open = c.open;
+        // The category's own button, under the buy button until the category is bought.
+        button(scene, s, std::string("fit") + c.id, c.name, at, tile, color::kButton, [&menu, open] { open(menu); }, 16.0f);
+        const int index = int(i);
+        bd::Button& buy = priced(scene, s, std::string("buy") + c.id, c.name, rupees(menuconl::kAccessoryPrice), at, tile, color::kGreen,
+                                 [&menu, index] { menu.buyCoun(index); });
+        menu.buyPrnh[i] = &buy.object();
+
+        // Its panel with the item buttons, below the tiles.
+        auto& p = element(scene, s, std::string("panel") + c.id, {0, 300}, {kSectionSize.x, 100});
+        paint(p, "rounded", color::kCard);
+        p.setActive(false);
+        menu.*(c.panel) = &p;
+        auto& title = label(scene, p, std::string("panel") + c.id + "Title", std::string(c.name) + ": pick a style", {12, 6},
+                            {kSectionSize.x - 24, 28}, 17.0f, true);
+        title.color = color::kAccent;
+        const auto pick = c.pick;
+        for (std::size_t k = 0; k < c.items.size(); ++k) {
+            const int value = c.items[k].first;
+            button(scene, p, std::string("item") + c.id + std::to_string(value), c.items[k].second,
+                   {12.0f + float(k) * 104.0f, 42}, {96, 44}, color::kButton, [&menu, pick, value] { pick(menu, value); },
+                   16.0f);
+        }
+    }
+    button(scene, s, "removeFittings", "Take all off", {2.0f * (tile.x + 9.0f), 58.0f + 3.0f * (tile.y + 7.0f)}, tile,
+           color::kRed, [&menu] { menu.removePanl(); }, 16.0f);
+}
+
+void lampSection(bd::Scene& scene, bd::SceneObject& card, menuconl& menu) {
+    auto& s = section(scene, card, "lampSection");
+    menu.blubPanl = &s;
+    heading(scene, s, "lampHeading", "Lamps", 0);
+    hint(scene, s, "lampHint", rupees(menuconl::kLampPrice) + " each. Lamps you take off go back on free.", 30, 24);
+    const struct {
+        const char* name;
+        const char* id;
+        void (*buy)(menuconl&);
+    } lamps[10] = {
+        {"Fog lamp", "lampFog", [](menuconl& m) { m.fogLightActive(); }},
+        {"Front slow lamp", "lampFrontSlow", [](menuconl& m) { m.frontSlowLightActive(); }},
+        {"Front read lamp", "lampFrontRead", [](menuconl& m) { m.frontReadLightActive(); }},
+        {"Back red lamp 1", "lampBackRed1", [](menuconl& m) { m.backRedLightm01Active(); }},
+        {"Back red lamp 2", "lampBackRed2", [](menuconl& m) { m.backRedLightm02Active(); }},
+        {"Back slow lamp", "lampBackSlow", [](menuconl& m) { m.backSlowLightActive(); }},
+        {"Back red bulbs", "lampBackBulbs", [](menuconl& m) { m.backRedBlubeActive(); }},
+        {"Side colour lamp", "lampSideColour", [](menuconl& m) { m.sideColorLightActive(); }},
+        {"Side bar lamp", "lampSideBar", [](menuconl& m) { m.sideBarLightActive(); }},
+        {"Side bulbs", "lampSideBulbs", [](menuconl& m) { m.sideBlubeObjActive(); }},
+    };
+    const Vec2 tile{214.0f, 52.0f};
+    for (int i = 0; i < 10; ++i) {
+        const auto buy = lamps[i].buy;
+        priced(scene, s, lamps[i].id, lamps[i].name, rupees(menuconl::kLampPrice), {float(i % 2) * (tile.x + 10.0f), 58.0f + float(i / 2) * (tile.y + 7.0f)},
+               tile, color::kButton, [&menu, buy] { buy(menu); });
+    }
+    button(scene, s, "lampsOff", "Take all lamps off", {0, 366}, {kSectionSize.x, 48}, color::kRed,
+           [&menu] { menu.removeBlubeActive(); }, 18.0f);
+}
+
+// One design picker: buy button over the picker's opener, then step down, use, step up.
+void picker(bd::Scene& scene, bd::SceneObject& s, const std::string& id, float y, const std::string& opener,
+            const std::string& buyWhat, const std::string& price, std::array<bd::SceneObject*, 4>& controls,
+            bd::SceneObject*& buyButton, std::function<void()> open, std::function<void()> buy,
+            std::function<void()> left, std::function<void()> select, std::function<void()> right) {
+    controls[0] = &button(scene, s, id + "Designs", opener, {0, y}, {kSectionSize.x, 52}, color::kButton, std::move(open), 18.0f)
+                       .object();
+    buyButton = &priced(scene, s, "buy" + id, buyWhat, price, {0, y}, {kSectionSize.x, 52}, color::kGreen, std::move(buy))
+                     .object();
+    controls[2] = &button(scene, s, id + "Left", "<", {0, y + 60}, {80, 48}, color::kCard, std::move(left), 26.0f).object();
+    controls[1] = &button(scene, s, id + "Select", "Use this one", {92, y + 60}, {kSectionSize.x - 184, 48}, color::kAccent,
+                          std::move(select), 18.0f)
+                       .object();
+    controls[3] = &button(scene, s, id + "Right", ">", {kSectionSize.x - 80, y + 60}, {80, 48}, color::kCard, std::move(right),
+                          26.0f)
+                       .object();
+    for (int i = 1; i < 4; ++i) controls[std::size_t(i)]->setActive(false);
+}
+
+void paintSection(bd::Scene& scene, bd::SceneObject& card, menuconl& menu) {
+    auto& s = section(scene, card, "paintSection");
+    menu.lvrPanl = &s;
+    heading(scene, s, "paintHeading", "Paint and stickers", 0);
+    hint(scene, s, "paintHint", "Step through the designs with the arrows and keep one with \"Use this one\".", 30);
+    heading(scene, s, "bodyHeading", "Body stripes: red, blue, green, gold", 84);
+    picker(scene, s, "body", 120, "Choose body stripes", "All four body stripes", rupees(menuconl::kBodySetPrice), menu.buttonMat, menu.buyStckr,
+           [&menu] { menu.openLevr(); }, [&menu] { menu.buyLver(); }, [&menu] { menu.leftLvr(); },
+           [&menu] { menu.selectLvr(); }, [&menu] { menu.rightLvr(); });
+    heading(scene, s, "windowHeading", "Windscreen sticker: seven colours", 262);
+    picker(scene, s, "window", 298, "Choose windscreen sticker", "All seven stickers", rupees(menuconl::kWindowSetPrice), menu.buttonWnd,
+           menu.buyCurv, [&menu] { menu.openWndw(); }, [&menu] { menu.buyGlas(); }, [&menu] { menu.leftWnd(); },
+           [&menu] { menu.selectWnd(); }, [&menu] { menu.rightWnd(); });
+}
+
+void confirmation(bd::Scene& scene, bd::SceneObject& garage, menuconl& menu) {
+    // A dim layer over the whole screen, so only its two buttons can be pressed.
+    auto& dim = filling(scene, garage, "confirmPanel");
+    paint(dim, "", {0, 0, 0, 0.55f});
+    menu.confrPnl = &dim;
+    auto& card = element(scene, dim, "confirmCard", {390, 230}, {500, 250});
+    card.getComponent<bd::RectTransform>()->place({0.5f, 0.5f}, {0, 0}, {500, 250});
+    paint(card, "rounded", color::kCard);
+    auto& title = label(scene, card, "confirmTitle", "Buy this fitting?", {24, 18}, {452, 40}, 26.0f, true);
+    title.alignment = bd::TextAnchor::MiddleCenter;
+    auto& text = label(scene, card, "confirmText",
+                       rupees(menuconl::kAccessoryPrice) +
+                           " comes off your balance. Every style of this fitting is then yours to fit for free.",
+                       {30, 66}, {440, 80}, 18.0f);
+    text.alignment = bd::TextAnchor::MiddleCenter;
+    text.color = color::kMuted;
+    button(scene, card, "confirmBuy", "Buy  " + rupees(menuconl::kAccessoryPrice), {30, 170}, {210, 56}, color::kGreen, [&menu] { menu.conrLoc(); }, 20.0f);
+    button(scene, card, "cancelBuy", "Cancel", {260, 170}, {210, 56}, color::kGrey, [&menu] { menu.clsoNfr(); }, 20.0f);
+    dim.setActive(false);
+}
+
+}  // namespace
+
+void buildGarageScreen(bd::Scene& scene, bd::SceneObject& canvas, menuconl& menu, sdelocath& cameras) {
+    auto& garage = filling(scene, canvas, "garagePanel");
+    menu.garagePanel = &garage;
+
+    auto& card = panel(scene, garage, "shopCard", {20, 84}, {470, 600});
+    auto& title = label(scene, card, "garageTitle", "GARAGE", {18, 10}, {300, 44}, 30.0f, true);
+    title.color = color::kAccent;
+    const struct {
+        const char* name;
+        const char* caption;
+        void (*open)(menuconl&);
+    } tabs[4] = {{"tabWheels", "Wheels", [](menuconl& m) { m.openWheel(); }},
+                 {"tabFittings", "Fittings", [](menuconl& m) { m.openModf(); }},
+                 {"tabLamps", "Lamps", [](menuconl& m) { m.openBlub(); }},
+                 {"tabPaint", "Paint", [](menuconl& m) { m.openLvr(); }}};
+    for (int i = 0; i < 4; ++i) {
+        const auto open = tabs[i].open;
+        button(scene, card, tabs[i].name, tabs[i].caption, {16.0f + 112.0f * float(i), 58}, {104, 44}, color::kButton,
+               [&menu, open] { open(menu); }, 18.0f);
+    }
+    wheelSection(scene, card, menu);
+    fittingSection(scene, card, menu);
+    lampSection(scene, card, menu);
+    paintSection(scene, card, menu);
+    menu.wheelPanl->setActive(true);
+
+    // The message line over the camera buttons, where purchases report.
+    auto& message = label(scene, garage, "garageMessage", "", {510, 574}, {750, 40}, 22.0f, true);
+    message.alignment = bd::TextAnchor::MiddleCenter;
+    message.color = color::kAccent;
+    menu.detlText = &message;
+
+    auto& views = panel(scene, garage, "cameraBar", {640, 620}, {620, 64});
+    const struct {
+        const char* name;
+        const char* caption;
+        void (*show)(sdelocath&);
+    } cams[4] = {{"camFront", "Front", [](sdelocath& c) { c.vewFron(); }},
+                 {"camBack", "Back", [](sdelocath& c) { c.vewBack(); }},
+                 {"camEngine", "Engine side", [](sdelocath& c) { c.vewEngm(); }},
+                 {"camTurn", "Turntable", [](sdelocath& c) { c.vewRote(); }}};
+    for (int i = 0; i < 4; ++i) {
+        const auto show = cams[i].show;
+        button(scene, views, cams[i].name, cams[i].caption, {10.0f + 152.0f * float(i), 8}, {144, 48}, color::kCard,
+               [&cameras, show] { show(cameras); }, 18.0f);
+    }
+    button(scene, garage, "garageClose", "Back to menu", {1080, 90}, {180, 52}, color::kRed, [&menu] { menu.garagePanelCl(); },
+           19.0f);
+
+    confirmation(scene, garage, menu);
+    garage.setActive(false);
+}
+
+}  // namespace scenes::menu

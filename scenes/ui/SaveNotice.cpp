@@ -1,0 +1,175 @@
+// The save notice and the quit question.
+#include "scenes/ui/SaveNotice.h"
+
+#include <filesystem>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/store/PrefStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+
+namespace {
+
+const char* reasonOf(bd::SaveProblem problem) {
+    switch (problem) {
+        case bd::SaveProblem::Locked: return "the save file is locked by another program";
+        case bd::SaveProblem::ReadOnly: return "the data folder is read-only";
+        case bd::SaveProblem::DiskFull: return "the disk is full";
+        case bd::SaveProblem::CannotOpen: return "the save file cannot be opened";
+        case bd::SaveProblem::DiskError: return "the disk reports an error";
+        case bd::SaveProblem::ProfileInUse: return "another copy of the game is using this profile";
+        case bd::SaveProblem::None: break;
+    }
+    return "";
+}
+
+std::string changes(std::size_t n) { return std::to_string(n) + (n == 1 ? " change" : " changes"); }
+
+}  // namespace
+
+SaveNotice::~SaveNotice() { engine().clearQuitGuard(this); }
+
+void SaveNotice::awake() {
+    engine().setQuitGuard(this, [this] { return holdQuit(); });
+}
+
+std::string SaveNotice::problemText(const bd::SaveStatus& s) {
+    if (s.problem == bd::SaveProblem::None) return {};
+    if (s.problem == bd::SaveProblem::ProfileInUse)
+        return "This profile is open in another copy of the game: progress made here is not saved.";
+    if (!s.loaded)
+        return std::string("Your saved progress cannot be read yet: ") + reasonOf(s.problem) +
+               ". Nothing is saved until it can be read; the game keeps trying.";
+    return std::string("Progress cannot be saved: ") + reasonOf(s.problem) + ". The game keeps trying (" +
+           changes(s.unsaved) + " waiting).";
+}
+
+std::string SaveNotice::recoveryText(const bd::SaveStatus& s) {
+    if (s.movedAsidePath.empty()) return {};
+    return "Your save file was damaged. " + std::to_string(s.recoveredValues) +
+           " saved values were recovered; the damaged file was kept as " +
+           std::filesystem::path(s.movedAsidePath).filename().string() + ".";
+}
+
+std::string SaveNotice::questionTextFor(const bd::SaveStatus& s) {
+    std::string why = s.problem == bd::SaveProblem::None ? "they are still being written" : reasonOf(s.problem);
+    return changes(s.unsaved) + " to your progress " + (s.unsaved == 1 ? "is" : "are") + " not saved (" + why +
+           "). Quitting now loses " + (s.unsaved == 1 ? "it." : "them.");
+}
+
+bool SaveNotice::holdQuit() {
+    if (engine().headless() && !askWhenHeadless) return false;
+    const bd::SaveStatus s = prefs().status();
+    if (s.unsaved == 0) return false;
+    if (questionText) questionText->text = questionTextFor(s);
+    if (question) question->setActive(true);
+    return true;
+}
+
+void SaveNotice::keepPlaying() {
+    if (question) question->setActive(false);
+}
+
+void SaveNotice::quitAnyway() {
+    if (question) question->setActive(false);
+    engine().quitNow();
+}
+
+void SaveNotice::dismiss() { recoveryShownSeconds = kRecoverySeconds; }
+
+void SaveNotice::update() {
+    const bd::SaveStatus s = prefs().status();
+    const float dt = time().unscaledDeltaTime();
+    problemSeconds_ = s.problem == bd::SaveProblem::None ? 0.0f : problemSeconds_ + dt;
+    std::string text;
+    bool dismissable = false;
+    if (s.problem == bd::SaveProblem::ProfileInUse || problemSeconds_ >= kProblemDelaySeconds) {
+        text = problemText(s);
+    } else if (!s.movedAsidePath.empty() && recoveryShownSeconds < kRecoverySeconds) {
+        text = recoveryText(s);
+        recoveryShownSeconds += dt;
+        dismissable = true;
+    }
+    if (bannerText) bannerText->text = text;
+    // Only the recovery notice takes a tap; a lasting problem never keeps a press from a control.
+    if (bannerImage) bannerImage->raycastTarget = dismissable;
+    if (banner && banner->activeSelf() == text.empty()) banner->setActive(!text.empty());
+
+    if (question && question->activeSelf()) {
+        // Everything landed while the player was reading: nothing is lost by quitting.
+        if (s.unsaved == 0) {
+            quitAnyway();
+        } else if (questionText) {
+            questionText->text = questionTextFor(s);
+        }
+    }
+}
+
+namespace {
+
+bd::SceneObject& box(bd::Scene& scene, bd::SceneObject& parent, const std::string& name, bd::Vec2 anchor,
+                     bd::Vec2 offset, bd::Vec2 size, bd::Vec2 pivot = bd::Vec2(0.5f)) {
+    auto& o = scene.createObject(name, &parent);
+    o.addComponent<bd::RectTransform>().place(anchor, offset, size, pivot);
+    return o;
+}
+
+bd::Text& text(bd::Scene& scene, bd::SceneObject& parent, const std::string& name, float size, bool bold) {
+    auto& o = scene.createObject(name, &parent);
+    o.addComponent<bd::RectTransform>().stretch(10.0f);
+    auto& t = o.addComponent<bd::Text>();
+    t.fontSize = size;
+    t.bold = bold;
+    t.color = bd::Vec4(1.0f);
+    return t;
+}
+
+bd::Button& button(bd::Scene& scene, bd::SceneObject& parent, const std::string& name, const std::string& caption,
+                   bd::Vec2 offset, bd::Vec4 tint) {
+    auto& o = box(scene, parent, name, {0.5f, 0.0f}, offset, {230.0f, 56.0f}, {0.5f, 0.0f});
+    auto& image = o.addComponent<bd::Image>();
+    image.sprite = "rounded";
+    image.color = tint;
+    text(scene, o, name + "Caption", 22.0f, true).text = caption;
+    return o.addComponent<bd::Button>();
+}
+
+}  // namespace
+
+void addSaveNotice(bd::Scene& scene) {
+    auto& canvas = scene.createObject("saveNoticeCanvas");
+    canvas.addComponent<bd::Canvas>().sortingOrder = 50;
+    auto& notice = canvas.addComponent<SaveNotice>();
+
+    // The banner: high in the middle, under the top row of controls.
+    auto& banner = box(scene, canvas, "saveNotice", {0.5f, 1.0f}, {0.0f, -78.0f}, {900.0f, 52.0f}, {0.5f, 1.0f});
+    auto& bannerImage = banner.addComponent<bd::Image>();
+    bannerImage.sprite = "rounded";
+    bannerImage.color = bd::Vec4(0.62f, 0.12f, 0.10f, 0.92f);
+    banner.addComponent<bd::Button>().onClick.push_back([&notice] { notice.dismiss(); });
+    notice.banner = &banner;
+    notice.bannerImage = &bannerImage;
+    notice.bannerText = &text(scene, banner, "saveNoticeText", 18.0f, false);
+    banner.setActive(false);
+
+    // The question before quitting: a shade over everything, so no control behind it is pressed.
+    auto& question = scene.createObject("quitQuestion", &canvas);
+    question.addComponent<bd::RectTransform>().stretch();
+    question.addComponent<bd::Image>().color = bd::Vec4(0.0f, 0.0f, 0.0f, 0.6f);
+    auto& card = box(scene, question, "quitQuestionCard", {0.5f, 0.5f}, {0.0f, 0.0f}, {640.0f, 280.0f});
+    card.addComponent<bd::Image>().color = bd::Vec4(0.13f, 0.15f, 0.19f, 0.98f);
+    auto& title = box(scene, card, "quitQuestionTitle", {0.5f, 1.0f}, {0.0f, -14.0f}, {600.0f, 50.0f}, {0.5f, 1.0f});
+    text(scene, title, "quitQuestionTitleText", 28.0f, true).text = "Quit without saving?";
+    auto& body = box(scene, card, "quitQuestionBody", {0.5f, 1.0f}, {0.0f, -66.0f}, {600.0f, 110.0f}, {0.5f, 1.0f});
+    notice.questionText = &text(scene, body, "quitQuestionText", 20.0f, false);
+    button(scene, card, "quitCancel", "Keep playing", {-130.0f, 22.0f}, bd::Vec4(0.20f, 0.45f, 0.25f, 1.0f))
+        .onClick.push_back([&notice] { notice.keepPlaying(); });
+    button(scene, card, "quitConfirm", "Quit anyway", {130.0f, 22.0f}, bd::Vec4(0.62f, 0.12f, 0.10f, 1.0f))
+        .onClick.push_back([&notice] { notice.quitAnyway(); });
+    notice.question = &question;
+    question.setActive(false);
+}
