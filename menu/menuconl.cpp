@@ -62,11 +62,19 @@ void menuconl::garagePanelOpen() {
     setShown(howtoPanel, false);
 }
 
-void menuconl::garagePanelCl() { setShown(garagePanel, false); }
+// Leaving the garage puts back on its bus what the player owns and has fitted: a design only
+// looked at is not kept on the bus shown behind the menu.
+void menuconl::garagePanelCl() {
+    setShown(garagePanel, false);
+    putBackWheel();
+    putBackDesigns();
+}
 
 void menuconl::howtOpen() {
     setShown(howtoPanel, true);
     setShown(garagePanel, false);
+    putBackWheel();
+    putBackDesigns();
 }
 
 void menuconl::clAllPanel() {
@@ -96,10 +104,18 @@ void menuconl::openLvr() {
     setShown(lvrPanl, true);
 }
 
-void menuconl::clWheel() { setShown(wheelPanl, false); }
+// Closing a section puts back what a look at its designs changed on the garage bus. Accessories and
+// lamps are stored as they are picked, so their sections leave nothing to put back.
+void menuconl::clWheel() {
+    setShown(wheelPanl, false);
+    putBackWheel();
+}
 void menuconl::clModfpanl() { setShown(modfPanl, false); }
 void menuconl::clBlubPanel() { setShown(blubPanl, false); }
-void menuconl::clLvrPanel() { setShown(lvrPanl, false); }
+void menuconl::clLvrPanel() {
+    setShown(lvrPanl, false);
+    putBackDesigns();
+}
 
 bd::Routine menuconl::clsLoct() {
     co_await bd::waitSeconds(kMessageSeconds);

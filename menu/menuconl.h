@@ -145,9 +145,9 @@ public:
     void setMoney();
     // Opens the garage and closes the how-to panel.
     void garagePanelOpen();
-    // Closes the garage.
+    // Closes the garage; its bus wears again the wheel and designs that are stored.
     void garagePanelCl();
-    // Opens the how-to panel and closes the garage.
+    // Opens the how-to panel and closes the garage (as garagePanelCl does).
     void howtOpen();
     // Closes the four garage sections.
     void clAllPanel();
@@ -156,7 +156,9 @@ public:
     void openModf();
     void openBlub();
     void openLvr();
-    // Closes one garage section.
+    // Closes one garage section. Closing the wheel section puts the stored wheel design back on
+    // view; closing the design section puts the stored body and window designs back and closes
+    // their pickers.
     void clWheel();
     void clModfpanl();
     void clBlubPanel();
@@ -301,4 +303,10 @@ private:
     void showWindowStep(std::int32_t value);
     // Window design `design` on the window renderer, when the scene has it.
     void putWindow(std::int32_t design);
+    // Wheel design `design` on the four wheel renderers, when the scene has it.
+    void showWheel(std::int32_t design);
+    // The stored wheel design back on view (the standard one when the stored value is none).
+    void putBackWheel();
+    // The stored body and window designs back on view, the pickers closed.
+    void putBackDesigns();
 };

@@ -42,8 +42,7 @@ void menuconl::changeWheel(std::int32_t mat) {
         log().warn("menuconl: changeWheel has no wheel design " + std::to_string(mat));
         return;
     }
-    if (const bd::MaterialPtr* m = design(wheelMate, mat, log(), "wheelMate"))
-        for (bd::MeshRenderer* r : {wheelRou1, wheelRou2, wheelRou3, wheelRou4}) setMaterial(r, *m);
+    showWheel(mat);
     matlVal = mat;
     if (mat == 0) {
         // The standard design is always owned: nothing to buy.
@@ -54,6 +53,28 @@ void menuconl::changeWheel(std::int32_t mat) {
         progress::set(prefs(), progress::keys::whelmat, mat);
     } else {
         setShown(buyChang, true);
+    }
+}
+
+void menuconl::showWheel(std::int32_t d) {
+    if (const bd::MaterialPtr* m = design(wheelMate, d, log(), "wheelMate"))
+        for (bd::MeshRenderer* r : {wheelRou1, wheelRou2, wheelRou3, wheelRou4}) setMaterial(r, *m);
+}
+
+void menuconl::putBackWheel() {
+    // What the driving bus wears: the stored design, or the standard one when the stored value
+    // names none. Nothing is written.
+    const std::int32_t stored = progress::get(prefs(), progress::keys::whelmat);
+    matlVal = stored > 0 && stored < kWheelDesigns ? stored : 0;
+    showWheel(matlVal);
+    setShown(buyChang, matlVal != 0 && progress::getWheelBought(prefs(), matlVal) != 1);
+}
+
+void menuconl::putBackDesigns() {
+    activeLver();
+    for (std::size_t i = 1; i < 4; ++i) {
+        setShown(buttonMat[i], false);
+        setShown(buttonWnd[i], false);
     }
 }
 

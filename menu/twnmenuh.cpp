@@ -65,6 +65,13 @@ void setText(bd::Text* label, std::string_view text) {
 
 std::span<const twnmenuh::Route> twnmenuh::routes() { return kRoutes; }
 
+std::string_view twnmenuh::townName(std::int32_t town) {
+    static constexpr std::string_view kNames[] = {"Colombo", "Panadura",    "Rathnapura",  "Galle",
+                                                  "Mathara", "Balangoda",   "Katharagama", "Bandarawela",
+                                                  "Badulla", "Hambanthota", "Embilipitiya", "Monaragala"};
+    return town >= 1 && town <= 12 ? kNames[town - 1] : std::string_view{};
+}
+
 namespace {
 constexpr std::int32_t kNight = 2;
 }  // namespace
@@ -80,8 +87,25 @@ void twnmenuh::start() {
     if (experience >= kExperienceToUnlock) return;
     for (std::size_t i = 0; i < kGatedTowns && i < locatCou.size(); ++i)
         if (locatCou[i]) locatCou[i]->interactable = false;
-    setShown(townPal, true);
+    // A driver back from the road knows the lock: no welcome again, only the tap on a locked town.
+    if (!progress::hasDriven(prefs())) setShown(townPal, true);
     setText(expvTxt, std::to_string(experience));
+}
+
+void twnmenuh::tapLockedTown(std::int32_t coun) {
+    const std::int32_t experience = progress::get(prefs(), progress::keys::exprVal);
+    if (experience >= kExperienceToUnlock) return;  // the lock holds for this visit; nothing to explain
+    const std::string_view name = townName(coun);
+    std::string text = (name.empty() ? std::string("This town") : std::string(name)) + " opens at " +
+                       std::to_string(kExperienceToUnlock) + " experience points; you have " +
+                       std::to_string(experience) + ". Beat the rival bus to checkpoints to earn more.";
+    setText(lockText, text);
+    startRoutine(clearLockText(++lockMessages_));
+}
+
+bd::Routine twnmenuh::clearLockText(int written) {
+    co_await bd::waitSeconds(kLockMessageSeconds);
+    if (written == lockMessages_) setText(lockText, "");
 }
 
 void twnmenuh::clsPanl() { setShown(townPal, false); }

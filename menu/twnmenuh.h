@@ -33,6 +33,10 @@ public:
     };
     // Every route the screen offers, by starting town (both directions of a route have a row).
     static std::span<const Route> routes();
+    // The name of town number `town` (1 to 12), or "" for any other number.
+    static std::string_view townName(std::int32_t town);
+    // Seconds the locked-town message stays.
+    static constexpr double kLockMessageSeconds = 4.0;
 
     // The town panel.
     bd::SceneObject* towPanel = nullptr;
@@ -56,10 +60,15 @@ public:
     bd::SceneObject* townPal = nullptr;
     // The player's experience on the notice.
     bd::Text* expvTxt = nullptr;
+    // Where a tap on a locked town says what opens it.
+    bd::Text* lockText = nullptr;
 
     // Scene start: the day label from the store, and the gated towns locked while the player has
-    // less than 40 experience.
+    // less than 40 experience. The welcome notice shows only to a profile that has never driven.
     void start() override;
+    // A tap on the locked button of town `coun`: says how much experience opens it and how much
+    // the player has, for a few seconds.
+    void tapLockedTown(std::int32_t coun);
 
     // Closes the experience notice.
     void clsPanl();
@@ -79,4 +88,8 @@ public:
 private:
     // Shows in dayText the time of day stored under "daytext".
     void showDay();
+    // Empties lockText after its few seconds, unless a later tap wrote it again.
+    bd::Routine clearLockText(int written);
+    // Counts the lock messages written, so only the newest one's routine clears the line.
+    int lockMessages_ = 0;
 };

@@ -90,6 +90,11 @@ inline constexpr std::int32_t kDefaultTrafficDensity = 2;
 inline bool bodySetBought(const bd::PrefStore& s) { return get(s, keys::lverBought) == 1 || get(s, keys::lver) != 0; }
 inline bool windowSetBought(const bd::PrefStore& s) { return get(s, keys::wndwBought) == 1 || get(s, keys::wndw) != 0; }
 
+// Whether the profile has ever started a drive. The fuel panel writes the tank at every driving
+// scene's start (a new profile's empty tank is always topped up), so a store that holds a fuel
+// level has driven; experience is only earned on the road.
+inline bool hasDriven(const bd::PrefStore& s) { return s.contains(keys::fuelcoun.name) || get(s, keys::exprVal) > 0; }
+
 // "whelmat1" to "whelmat4": 1 once wheel design n (1 to 4) is bought. Formed by appending the
 // design number in decimal to "whelmat".
 inline std::string wheelBoughtKeyName(int design) { return std::string(keys::whelmat.name) + std::to_string(design); }

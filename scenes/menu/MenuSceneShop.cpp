@@ -1,18 +1,23 @@
 // The garage screen: the shop card with its four sections (wheels, fittings, lamps, paint), the
 // camera buttons, the message line and the purchase confirmation. Every button calls one
-// operation of the menu component or of the garage cameras.
+// operation of the menu component or of the garage cameras; the garage marks keep each thing's
+// price line saying "Owned" or "Fitted" once it is the player's, and paint the open tab, the rim
+// on view and the fitted styles as chosen.
 #include <array>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "menu/GarageOffer.h"
 #include "menu/menuconl.h"
 #include "menu/sdelocath.h"
-#include "platform/core/NumberText.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Transform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+#include "progress/ProgressKeys.h"
+#include "scenes/menu/GarageMarks.h"
 #include "scenes/menu/MenuSceneParts.h"
 
 namespace scenes::menu {
@@ -26,10 +31,10 @@ using bd::Vec4;
 constexpr Vec2 kSectionAt{16.0f, 112.0f};
 constexpr Vec2 kSectionSize{438.0f, 470.0f};
 
-// A price as the garage shows it ("Rs 2000"), from the price the menu charges.
-std::string rupees(float price) { return "Rs " + bd::wholeNumberText(price); }
+using garage::rupees;
 
-// A button with a name line and a price line, for the things sold in the garage.
+// A button with a name line and a price line (its label is `name` + "Price"), for the things sold in
+// the garage.
 bd::Button& priced(bd::Scene& scene, bd::SceneObject& parent, const std::string& name, const std::string& what,
                    const std::string& price, Vec2 topLeft, Vec2 size, Vec4 tint, std::function<void()> onClick) {
     bd::Button& b = button(scene, parent, name, "", topLeft, size, tint, std::move(onClick), 15.0f);
@@ -62,7 +67,16 @@ bd::SceneObject& section(bd::Scene& scene, bd::SceneObject& card, const std::str
     return o;
 }
 
-void wheelSection(bd::Scene& scene, bd::SceneObject& card, menuconl& menu) {
+// The price line of `button` (made by priced), following `make`.
+void follow(GarageMarks& marks, bd::Button& button, std::function<std::string()> make) {
+    bd::SceneObject& o = button.object();
+    bd::SceneObject* line = nullptr;
+    for (bd::Transform* c : o.transform().children())
+        if (c->object().name == o.name + "Price") line = &c->object();
+    if (line) marks.captions.push_back({line->getComponent<bd::Text>(), std::move(make)});
+}
+
+void wheelSection(bd::Scene& scene, bd::SceneObject& card, menuconl& menu, GarageMarks& marks) {
     auto& s = section(scene, card, "wheelSection");
     menu.wheelPanl = &s;
     heading(scene, s, "wheelHeading", "Wheel rims", 0);
@@ -82,6 +96,14 @@ void wheelSection(bd::Scene& scene, bd::SceneObject& card, menuconl& menu) {
                          [&menu, i] { menu.changeWheel(i); });
         paint(element(scene, b.object(), "wheelSwatch" + std::to_string(i), {14, 9}, {32, 32}), "circle", rims[i].swatch)
             .raycastTarget = false;
+        // Right of the caption: the price, or "Owned" / "Fitted" once the rims are the player's.
+        auto& offer = label(scene, b.object(), "wheel" + std::to_string(i) + "Offer", "", {kSectionSize.x - 130, 0},
+                            {116, 50}, 16.0f, true);
+        offer.alignment = bd::TextAnchor::MiddleRight;
+        offer.color = color::kAccent;
+        marks.captions.push_back(
+            {&offer, [&menu, i] { return garage::offerCaption(garage::wheelOffer(menu.prefs(), i), menuconl::kWheelPrice); }});
+        marks.addChoice(b.object(), [&menu, i] { return menu.matlVal == i; });
     }
     auto& buy = button(scene, s, "buyWheel", "Buy these rims  -  " + rupees(menuconl::kWheelPrice), {0, 384}, {kSectionSize.x, 54}, color::kGreen,
                        [&menu] { menu.buyWhel(); }, 20.0f);
@@ -127,7 +149,7 @@ std::vector<Category> categories() {
     };
 }
 
-void fittingSection(bd::Scene& scene, bd::SceneObject& card, menuconl& menu) {
+void fittingSection(bd::Scene& scene, bd::SceneObject& card, menuconl& menu, GarageMarks& marks) {
     auto& s = section(scene, card, "fittingSection");
     menu.modfPanl = &s;
     heading(scene, s, "fittingHeading", "Fittings", 0);
@@ -139,9 +161,13 @@ void fittingSection(bd::Scene& scene, bd::SceneObject& card, menuconl& menu) {
         const Category& c = list[i];
         const Vec2 at{float(i % 3) * (tile.x + 9.0f), 58.0f + float(i / 3) * (tile.y + 7.0f)};
         const auto open = c.open;
-        // The category's own button, under the buy button until the category is bought.
-        button(scene, s, std::string("fit") + c.id, c.name, at, tile, color::kButton, [&menu, open] { open(menu); }, 16.0f);
         const int index = int(i);
+        // The category's own button, under the buy button until the category is bought.
+        bd::Button& own = priced(scene, s, std::string("fit") + c.id, c.name, "", at, tile, color::kButton,
+                                 [&menu, open] { open(menu); });
+        follow(marks, own, [&menu, index] {
+            return garage::offerCaption(garage::accessoryOffer(menu.prefs(), index), menuconl::kAccessoryPrice);
+        });
         bd::Button& buy = priced(scene, s, std::string("buy") + c.id, c.name, rupees(menuconl::kAccessoryPrice), at, tile, color::kGreen,
                                  [&menu, index] { menu.buyCoun(index); });
         menu.buyPrnh[i] = &buy.object();
@@ -151,22 +177,25 @@ void fittingSection(bd::Scene& scene, bd::SceneObject& card, menuconl& menu) {
         paint(p, "rounded", color::kCard);
         p.setActive(false);
         menu.*(c.panel) = &p;
+        marks.addChoice(own.object(), [&p] { return p.activeSelf(); });
         auto& title = label(scene, p, std::string("panel") + c.id + "Title", std::string(c.name) + ": pick a style", {12, 6},
                             {kSectionSize.x - 24, 28}, 17.0f, true);
         title.color = color::kAccent;
         const auto pick = c.pick;
         for (std::size_t k = 0; k < c.items.size(); ++k) {
             const int value = c.items[k].first;
-            button(scene, p, std::string("item") + c.id + std::to_string(value), c.items[k].second,
-                   {12.0f + float(k) * 104.0f, 42}, {96, 44}, color::kButton, [&menu, pick, value] { pick(menu, value); },
-                   16.0f);
+            bd::Button& item = button(scene, p, std::string("item") + c.id + std::to_string(value), c.items[k].second,
+                                      {12.0f + float(k) * 104.0f, 42}, {96, 44}, color::kButton,
+                                      [&menu, pick, value] { pick(menu, value); }, 16.0f);
+            const progress::IntKey key = progress::kAccessories[i].key;
+            marks.addChoice(item.object(), [&menu, key, value] { return progress::get(menu.prefs(), key) == value; });
         }
     }
     button(scene, s, "removeFittings", "Take all off", {2.0f * (tile.x + 9.0f), 58.0f + 3.0f * (tile.y + 7.0f)}, tile,
            color::kRed, [&menu] { menu.removePanl(); }, 16.0f);
 }
 
-void lampSection(bd::Scene& scene, bd::SceneObject& card, menuconl& menu) {
+void lampSection(bd::Scene& scene, bd::SceneObject& card, menuconl& menu, GarageMarks& marks) {
     auto& s = section(scene, card, "lampSection");
     menu.blubPanl = &s;
     heading(scene, s, "lampHeading", "Lamps", 0);
@@ -190,45 +219,71 @@ void lampSection(bd::Scene& scene, bd::SceneObject& card, menuconl& menu) {
     const Vec2 tile{214.0f, 52.0f};
     for (int i = 0; i < 10; ++i) {
         const auto buy = lamps[i].buy;
-        priced(scene, s, lamps[i].id, lamps[i].name, rupees(menuconl::kLampPrice), {float(i % 2) * (tile.x + 10.0f), 58.0f + float(i / 2) * (tile.y + 7.0f)},
-               tile, color::kButton, [&menu, buy] { buy(menu); });
+        bd::Button& b = priced(scene, s, lamps[i].id, lamps[i].name, rupees(menuconl::kLampPrice),
+                               {float(i % 2) * (tile.x + 10.0f), 58.0f + float(i / 2) * (tile.y + 7.0f)}, tile,
+                               color::kButton, [&menu, buy] { buy(menu); });
+        const std::size_t lamp = std::size_t(i);
+        follow(marks, b, [&menu, lamp] { return garage::offerCaption(garage::lampOffer(menu.prefs(), lamp), menuconl::kLampPrice); });
+        marks.addChoice(b.object(), [&menu, lamp] { return garage::lampOffer(menu.prefs(), lamp) == GarageOffer::Fitted; });
     }
     button(scene, s, "lampsOff", "Take all lamps off", {0, 366}, {kSectionSize.x, 48}, color::kRed,
            [&menu] { menu.removeBlubeActive(); }, 18.0f);
 }
 
-// One design picker: buy button over the picker's opener, then step down, use, step up.
-void picker(bd::Scene& scene, bd::SceneObject& s, const std::string& id, float y, const std::string& opener,
-            const std::string& buyWhat, const std::string& price, std::array<bd::SceneObject*, 4>& controls,
-            bd::SceneObject*& buyButton, std::function<void()> open, std::function<void()> buy,
-            std::function<void()> left, std::function<void()> select, std::function<void()> right) {
-    controls[0] = &button(scene, s, id + "Designs", opener, {0, y}, {kSectionSize.x, 52}, color::kButton, std::move(open), 18.0f)
+// One design set's picker: what it is called, where it sits, the controls and buy button it fills
+// in on the menu, the operations its buttons call, and whether the design on view is the one fitted.
+struct Picker {
+    std::string id;
+    float y;
+    std::string opener;
+    std::string buyWhat;
+    float price;
+    std::array<bd::SceneObject*, 4>* controls;
+    bd::SceneObject** buyButton;
+    std::function<void()> open, buy, left, select, right;
+    std::function<bool()> onViewIsFitted;
+};
+
+// Buy button over the picker's opener (which says "Owned" once the set is bought), then step
+// down, use, step up. The use button says "Fitted" while the design on view is the one fitted.
+void picker(bd::Scene& scene, bd::SceneObject& s, GarageMarks& marks, Picker p) {
+    std::array<bd::SceneObject*, 4>& controls = *p.controls;
+    controls[0] = &priced(scene, s, p.id + "Designs", p.opener, "Owned", {0, p.y}, {kSectionSize.x, 52}, color::kButton,
+                          std::move(p.open))
                        .object();
-    buyButton = &priced(scene, s, "buy" + id, buyWhat, price, {0, y}, {kSectionSize.x, 52}, color::kGreen, std::move(buy))
-                     .object();
-    controls[2] = &button(scene, s, id + "Left", "<", {0, y + 60}, {80, 48}, color::kCard, std::move(left), 26.0f).object();
-    controls[1] = &button(scene, s, id + "Select", "Use this one", {92, y + 60}, {kSectionSize.x - 184, 48}, color::kAccent,
-                          std::move(select), 18.0f)
-                       .object();
-    controls[3] = &button(scene, s, id + "Right", ">", {kSectionSize.x - 80, y + 60}, {80, 48}, color::kCard, std::move(right),
-                          26.0f)
+    *p.buyButton = &priced(scene, s, "buy" + p.id, p.buyWhat, rupees(p.price), {0, p.y}, {kSectionSize.x, 52},
+                           color::kGreen, std::move(p.buy))
+                        .object();
+    controls[2] = &button(scene, s, p.id + "Left", "<", {0, p.y + 60}, {80, 48}, color::kCard, std::move(p.left), 26.0f).object();
+    bd::Button& use = button(scene, s, p.id + "Select", "Use this one", {92, p.y + 60}, {kSectionSize.x - 184, 48},
+                             color::kAccent, std::move(p.select), 18.0f);
+    controls[1] = &use.object();
+    controls[3] = &button(scene, s, p.id + "Right", ">", {kSectionSize.x - 80, p.y + 60}, {80, 48}, color::kCard,
+                          std::move(p.right), 26.0f)
                        .object();
     for (int i = 1; i < 4; ++i) controls[std::size_t(i)]->setActive(false);
+    if (auto* caption = use.object().transform().children().front()->object().getComponent<bd::Text>())
+        marks.captions.push_back({caption, [fitted = std::move(p.onViewIsFitted)] { return fitted() ? "Fitted" : "Use this one"; }});
 }
 
-void paintSection(bd::Scene& scene, bd::SceneObject& card, menuconl& menu) {
+void paintSection(bd::Scene& scene, bd::SceneObject& card, menuconl& menu, GarageMarks& marks) {
+    using namespace progress;
     auto& s = section(scene, card, "paintSection");
     menu.lvrPanl = &s;
     heading(scene, s, "paintHeading", "Paint and stickers", 0);
     hint(scene, s, "paintHint", "Step through the designs with the arrows and keep one with \"Use this one\".", 30);
     heading(scene, s, "bodyHeading", "Body stripes: red, blue, green, gold", 84);
-    picker(scene, s, "body", 120, "Choose body stripes", "All four body stripes", rupees(menuconl::kBodySetPrice), menu.buttonMat, menu.buyStckr,
-           [&menu] { menu.openLevr(); }, [&menu] { menu.buyLver(); }, [&menu] { menu.leftLvr(); },
-           [&menu] { menu.selectLvr(); }, [&menu] { menu.rightLvr(); });
+    picker(scene, s, marks,
+           {"body", 120, "Choose body stripes", "All four body stripes", menuconl::kBodySetPrice, &menu.buttonMat,
+            &menu.buyStckr, [&menu] { menu.openLevr(); }, [&menu] { menu.buyLver(); }, [&menu] { menu.leftLvr(); },
+            [&menu] { menu.selectLvr(); }, [&menu] { menu.rightLvr(); },
+            [&menu] { return bodySetBought(menu.prefs()) && get(menu.prefs(), keys::lver) == menu.countLvr; }});
     heading(scene, s, "windowHeading", "Windscreen sticker: seven colours", 262);
-    picker(scene, s, "window", 298, "Choose windscreen sticker", "All seven stickers", rupees(menuconl::kWindowSetPrice), menu.buttonWnd,
-           menu.buyCurv, [&menu] { menu.openWndw(); }, [&menu] { menu.buyGlas(); }, [&menu] { menu.leftWnd(); },
-           [&menu] { menu.selectWnd(); }, [&menu] { menu.rightWnd(); });
+    picker(scene, s, marks,
+           {"window", 298, "Choose windscreen sticker", "All seven stickers", menuconl::kWindowSetPrice, &menu.buttonWnd,
+            &menu.buyCurv, [&menu] { menu.openWndw(); }, [&menu] { menu.buyGlas(); }, [&menu] { menu.leftWnd(); },
+            [&menu] { menu.selectWnd(); }, [&menu] { menu.rightWnd(); },
+            [&menu] { return windowSetBought(menu.prefs()) && get(menu.prefs(), keys::wndw) == menu.countWnd; }});
 }
 
 void confirmation(bd::Scene& scene, bd::SceneObject& garage, menuconl& menu) {
@@ -257,6 +312,8 @@ void confirmation(bd::Scene& scene, bd::SceneObject& garage, menuconl& menu) {
 void buildGarageScreen(bd::Scene& scene, bd::SceneObject& canvas, menuconl& menu, sdelocath& cameras) {
     auto& garage = filling(scene, canvas, "garagePanel");
     menu.garagePanel = &garage;
+    // On an object of its own that is always shown, so it runs before the garage's first frame.
+    auto& marks = scene.createObject("garageMarks").addComponent<GarageMarks>();
 
     auto& card = panel(scene, garage, "shopCard", {20, 84}, {470, 600});
     auto& title = label(scene, card, "garageTitle", "GARAGE", {18, 10}, {300, 44}, 30.0f, true);
@@ -269,16 +326,23 @@ void buildGarageScreen(bd::Scene& scene, bd::SceneObject& canvas, menuconl& menu
                  {"tabFittings", "Fittings", [](menuconl& m) { m.openModf(); }},
                  {"tabLamps", "Lamps", [](menuconl& m) { m.openBlub(); }},
                  {"tabPaint", "Paint", [](menuconl& m) { m.openLvr(); }}};
+    bd::Button* tabButtons[4] = {};
     for (int i = 0; i < 4; ++i) {
         const auto open = tabs[i].open;
-        button(scene, card, tabs[i].name, tabs[i].caption, {16.0f + 112.0f * float(i), 58}, {104, 44}, color::kButton,
-               [&menu, open] { open(menu); }, 18.0f);
+        tabButtons[i] = &button(scene, card, tabs[i].name, tabs[i].caption, {16.0f + 112.0f * float(i), 58}, {104, 44},
+                                color::kButton, [&menu, open] { open(menu); }, 18.0f);
     }
-    wheelSection(scene, card, menu);
-    fittingSection(scene, card, menu);
-    lampSection(scene, card, menu);
-    paintSection(scene, card, menu);
+    wheelSection(scene, card, menu, marks);
+    fittingSection(scene, card, menu, marks);
+    lampSection(scene, card, menu, marks);
+    paintSection(scene, card, menu, marks);
     menu.wheelPanl->setActive(true);
+    // The open section's tab shows as chosen.
+    bd::SceneObject* sections[4] = {menu.wheelPanl, menu.modfPanl, menu.blubPanl, menu.lvrPanl};
+    for (int i = 0; i < 4; ++i) {
+        bd::SceneObject* open = sections[i];
+        marks.addChoice(tabButtons[i]->object(), [open] { return open->activeSelf(); });
+    }
 
     // The message line over the camera buttons, where purchases report.
     auto& message = label(scene, garage, "garageMessage", "", {510, 574}, {750, 40}, 22.0f, true);

@@ -11,6 +11,7 @@
 #include "platform/ui/Graphic.h"
 #include "route/menuclk.h"
 #include "scenes/driving/AutopilotStart.h"
+#include "scenes/menu/DisabledButtonTap.h"
 #include "scenes/menu/MenuSceneParts.h"
 #include "scenes/SceneList.h"
 
@@ -20,9 +21,7 @@ namespace {
 
 using bd::Vec2;
 
-const std::array<const char*, 12> kTowns = {"Colombo",     "Panadura", "Rathnapura",  "Galle",
-                                            "Mathara",     "Balangoda", "Katharagama", "Bandarawela",
-                                            "Badulla",     "Hambanthota", "Embilipitiya", "Monaragala"};
+std::string townName(int town) { return std::string(twnmenuh::townName(town)); }
 // Town numbers open to a driver with little experience.
 constexpr int kOpenTowns[2] = {1, 4};
 
@@ -42,12 +41,17 @@ void townPanel(bd::Scene& scene, bd::SceneObject& card, twnmenuh& towns) {
     for (int i = 0; i < 12; ++i) {
         const int town = i + 1;
         const int n = routesFrom(town);
-        const std::string caption = std::string(kTowns[std::size_t(i)]) + "\n" + std::to_string(n) + (n == 1 ? " route" : " routes");
-        bd::Button& b = button(scene, p, std::string("town") + kTowns[std::size_t(i)], caption,
+        const std::string caption = townName(town) + "\n" + std::to_string(n) + (n == 1 ? " route" : " routes");
+        bd::Button& b = button(scene, p, "town" + townName(town), caption,
                                {float(i % 3) * (cell.x + 11.0f), float(i / 3) * (cell.y + 11.0f)}, cell,
                                openToBeginners(town) ? color::kAccent : color::kButton, [&towns, town] { towns.takeBtn(town); },
                                18.0f);
-        if (!openToBeginners(town)) towns.locatCou.push_back(&b);
+        if (openToBeginners(town)) continue;
+        towns.locatCou.push_back(&b);
+        // Locked, it still answers a tap: with the experience that opens it.
+        auto& locked = b.object().addComponent<DisabledButtonTap>();
+        locked.button = &b;
+        locked.onTap = [&towns, town] { towns.tapLockedTown(town); };
     }
     auto& help = label(scene, p, "townHelp",
                        "Pick the town your bus leaves from. Colombo and Galle are open to new drivers; win "
@@ -55,6 +59,10 @@ void townPanel(bd::Scene& scene, bd::SceneObject& card, twnmenuh& towns) {
                        {2, 304}, {456, 90}, 16.0f);
     help.color = color::kMuted;
     help.alignment = bd::TextAnchor::UpperLeft;
+    auto& lock = label(scene, p, "lockMessage", "", {2, 400}, {456, 80}, 18.0f, true);
+    lock.color = color::kAccent;
+    lock.alignment = bd::TextAnchor::UpperLeft;
+    towns.lockText = &lock;
 }
 
 void routePanel(bd::Scene& scene, bd::SceneObject& card, twnmenuh& towns, menuclk& loader) {
@@ -67,8 +75,8 @@ void routePanel(bd::Scene& scene, bd::SceneObject& card, twnmenuh& towns, menucl
     flow.columns = 3;
     for (int i = 0; i < 12; ++i) {
         const int other = i + 1;
-        bd::Button& b = button(scene, grid, std::string("route") + kTowns[std::size_t(i)],
-                               std::string("to ") + kTowns[std::size_t(i)], {0, 0}, flow.cell, color::kButton,
+        bd::Button& b = button(scene, grid, "route" + townName(other), "to " + townName(other), {0, 0}, flow.cell,
+                               color::kButton,
                                [&towns, other] { towns.townhBt(other); }, 17.0f);
         b.object().setActive(false);
         towns.townHal[std::size_t(i)] = &b.object();

@@ -164,7 +164,8 @@ TEST_F(TownRouteTest, ExperienceBelowFortyLocksTheTenGatedTownsAtStartOnly) {
         twnmenuh& s = startScene(c.experience);
         for (std::size_t i = 0; i < s.locatCou.size(); ++i)
             EXPECT_EQ(s.locatCou[i]->interactable, !(c.locked && i < 10)) << i;
-        EXPECT_EQ(s.townPal->activeSelf(), c.locked);
+        // The welcome is for a profile that has never driven; experience is earned only on the road.
+        EXPECT_EQ(s.townPal->activeSelf(), c.locked && c.experience == 0);
         EXPECT_EQ(s.expvTxt->text, c.locked ? std::to_string(c.experience) : "");
         if (c.locked) {
             set(engine.prefs(), keys::exprVal, 50);  // experience earned now does not unlock this scene

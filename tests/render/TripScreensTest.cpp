@@ -276,6 +276,36 @@ TEST_F(TripScreens, GarageFittingsOnTheBus) {
     }
 }
 
+// The garage while unbought rims are looked at, then on the lamps tab: the bus wears its own rims
+// again, the fog lamp bought says "Fitted" and the open tab shows as chosen.
+TEST_F(TripScreens, GarageAfterALookAtRims) {
+    if (!keepingShots()) GTEST_SKIP() << "screenshots for a look; set BUSDRIVE_SHOT_DIR";
+    load(scenes::kMenuScene);
+    press("garageOpen");
+    press("camEngine");
+    press("wheel2");
+    frames(2);
+    keep("garage-looking-at-rims");
+    press("tabLamps");
+    press("lampFog");
+    frames(2);
+    keep("garage-after-the-look");
+}
+
+// A returning driver with little experience taps a locked town: no welcome, the town says what
+// opens it.
+TEST_F(TripScreens, LockedTownTapped) {
+    if (!keepingShots()) GTEST_SKIP() << "a screenshot for a look; set BUSDRIVE_SHOT_DIR";
+    progress::set(engine->prefs(), progress::keys::fuelcoun, 60.0f);
+    progress::set(engine->prefs(), progress::keys::exprVal, 12);
+    bd::Scene& menu = load(scenes::kMenuScene);
+    const bd::Vec2 at = bd::ControlPresser::controlCentre(*menu.find("townBadulla"));
+    menu.service<bd::EventSystem>().pointerDown(0, at);
+    menu.service<bd::EventSystem>().pointerUp(0, at);
+    frames(2);
+    keep("locked-town-tapped");
+}
+
 // A driving scene that cannot be built: the menu stays, with the failure named over it.
 TEST_F(TripScreens, LoadFailureNoticeOverTheMenu) {
     engine->scenes().add(scenes::kDrivingScene, "driving", [](bd::Scene&) { throw std::runtime_error("island data is missing"); });

@@ -15,7 +15,7 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
 #include "progress/ProgressKeys.h"
-#include "tests/scenes/SceneFixture.h"
+#include "tests/scenes/MenuFixture.h"
 
 #include "driving/Autopilot.h"
 #include "scenes/driving/AutopilotStart.h"
@@ -24,45 +24,7 @@ namespace {
 
 using namespace progress;
 
-class MenuSceneTest : public scenetest::SceneTest {
-protected:
-    static constexpr double kFrame = 1.0 / 60.0;
-
-    void SetUp() override {
-        SceneTest::SetUp();
-        load(scenes::kMenuScene);
-    }
-    bd::SceneObject& object(const std::string& name) {
-        bd::SceneObject* o = scene->find(name);
-        EXPECT_TRUE(o) << name;
-        return o ? *o : scene->createObject("missing " + name);
-    }
-    bool shown(const std::string& name) { return object(name).activeInHierarchy(); }
-    // Presses and releases at the middle of control `name`, as a finger does, then runs a frame.
-    void tap(const std::string& name) {
-        bd::SceneObject& o = object(name);
-        ASSERT_TRUE(o.activeInHierarchy()) << name << " is not on screen";
-        auto* rect = o.getComponent<bd::RectTransform>();
-        ASSERT_TRUE(rect) << name;
-        const auto c = rect->screenCorners();
-        const bd::Vec2 middle = (c[0] + c[2]) * 0.5f;
-        auto& events = scene->service<bd::EventSystem>();
-        // The topmost thing under the finger must be the control or a part of it.
-        bd::Graphic* hit = events.raycast(middle);
-        bool onControl = false;
-        for (bd::SceneObject* p = hit ? &hit->object() : nullptr; p; p = p->parent()) onControl = onControl || p == &o;
-        ASSERT_TRUE(onControl) << name << " is covered by " << (hit ? hit->object().name : "nothing");
-        events.pointerDown(0, middle);
-        events.pointerUp(0, middle);
-        engine->frame(kFrame);
-    }
-    std::string text(const std::string& name) { return object(name).getComponent<bd::Text>()->text; }
-    std::string activeCamera() {
-        bd::Camera* c = bd::activeCamera(*scene);
-        return c ? c->object().name : "";
-    }
-    menuconl& menu() { return *scene->findFirstActive<menuconl>(); }
-};
+class MenuSceneTest : public scenetest::MenuFixture {};
 
 TEST_F(MenuSceneTest, BuildsWithEveryControlBoundAndANewProfileSeesItsStart) {
     ASSERT_EQ(engine->currentSceneIndex(), scenes::kMenuScene);
@@ -110,6 +72,42 @@ TEST_F(MenuSceneTest, ExperiencedDriverFindsEveryTownOpen) {
     tap("townBadulla");
     EXPECT_TRUE(shown("routePanel"));
     EXPECT_EQ(text("selectionHeading"), "Select the route");
+}
+
+TEST_F(MenuSceneTest, ALockedTownAnswersATapWithTheExperienceThatOpensIt) {
+    tap("noticeClose");
+    tap("townBadulla");
+    EXPECT_FALSE(shown("routePanel")) << "still locked";
+    EXPECT_EQ(text("lockMessage"),
+              "Badulla opens at 40 experience points; you have 0. Beat the rival bus to checkpoints to earn more.");
+    for (int i = 0; i < int(twnmenuh::kLockMessageSeconds * 60.0) + 2; ++i) engine->frame(kFrame);
+    EXPECT_EQ(text("lockMessage"), "") << "the message goes after a few seconds";
+    // A second locked town tapped while the first one's message shows keeps its own full time.
+    tap("townMonaragala");
+    for (int i = 0; i < 60; ++i) engine->frame(kFrame);
+    tap("townKatharagama");
+    for (int i = 0; i < int(twnmenuh::kLockMessageSeconds * 60.0) - 90; ++i) engine->frame(kFrame);
+    EXPECT_NE(text("lockMessage").find("Katharagama opens at 40"), std::string::npos);
+    tap("townGalle");
+    EXPECT_TRUE(shown("routePanel")) << "an open town opens";
+}
+
+// The welcome is for a profile's first visit; one back from the road finds the towns locked as before.
+TEST_F(MenuSceneTest, WelcomeShowsOnlyToAProfileThatHasNeverDriven) {
+    EXPECT_TRUE(shown("experienceNotice"));
+    EXPECT_EQ(text("noticeTitle"), "Welcome, new driver");
+    load(scenes::kDrivingScene);
+    load(scenes::kMenuScene);
+    EXPECT_FALSE(shown("experienceNotice")) << "after a drive";
+    for (bd::Button* b : scene->findFirstActive<twnmenuh>()->locatCou) EXPECT_FALSE(b->interactable) << b->object().name;
+    tap("townBadulla");
+    EXPECT_NE(text("lockMessage").find("you have 0"), std::string::npos);
+
+    // A store written before: experience is only earned on the road.
+    fresh();
+    set(engine->prefs(), keys::exprVal, 12);
+    load(scenes::kMenuScene);
+    EXPECT_FALSE(shown("experienceNotice"));
 }
 
 TEST_F(MenuSceneTest, TypedNameIsStoredByTheSaveButtonAndComesBackInTheField) {

@@ -36,8 +36,7 @@ TEST_F(TrafficScene, TheDensityChosenOnTheSettingsPanelIsKeptAndFillsTheRoad) {
     EXPECT_EQ(spawner()->nearCount(), TrafficSpawner::vehiclesFor(2));
     EXPECT_EQ(TrafficSpawner::vehiclesFor(2), 30);
 
-    restartInto(scenes::kMenuScene);
-    tap("noticeClose");
+    restartInto(scenes::kMenuScene);  // back from a drive: no welcome notice
     tap("settingsOpen");
     EXPECT_TRUE(shown("trafficMarkNormal"));
     tap("trafficLight");
