@@ -28,7 +28,9 @@
 #include "scenes/driving/DrivingSceneParts.h"
 #include "scenes/island/PropLibrary.h"
 #include "scenes/SceneList.h"
+#include "scenes/driving/StopBoarding.h"
 #include "scenes/driving/TrafficScene.h"
+#include "scenes/island/NearbyTexts.h"
 
 namespace scenes {
 
@@ -161,6 +163,9 @@ void buildDrivingScene(bd::Scene& scene) {
     if (bd::SceneObject* day = scene.find("dayNightValue")) dressing.paint->textLab = day->getComponent<bd::Text>();
     parts::addRoutePlay(scene, island, routes, sections, baseRod, bus, dressing, hud, loadingPanel,
                         loadingBar ? loadingBar->getComponent<bd::Slider>() : nullptr, loadScene);
+    // Roadside writing shows near the player bus, and the people at the stops board it.
+    for (NearbyTexts* t : scene.findAll<NearbyTexts>()) t->bus = bus.bus;
+    for (StopBoarding* b : scene.findAll<StopBoarding>()) b->bus = bus.bus;
     // Last, after the route board has put the bus at the route's start.
     camera.addComponent<ChaseCameraStart>();
 }

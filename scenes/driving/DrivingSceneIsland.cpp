@@ -15,6 +15,7 @@
 #include "scenes/island/IslandEdges.h"
 #include "scenes/island/IslandJunction.h"
 #include "scenes/island/MeshCells.h"
+#include "scenes/island/NearbyTexts.h"
 #include "scenes/island/PropColliders.h"
 
 namespace scenes::parts {
@@ -127,6 +128,8 @@ void addProps(bd::Scene& scene, bd::SceneObject& parent, const RoadsideProps& pr
         w.addComponent<bd::StaticCollider>(bd::StaticColliderDef{.shape = bd::makeBoxShape(wall.halfExtents)});
     }
     addCellColliders(scene, o, propSolids(props), kRoadCell);
+    // Board and post writing shows only near the bus (each shown text is laid out every frame).
+    auto& nearby = o.addComponent<NearbyTexts>();
     for (const RoadSign& s : props.signs) {
         auto& sign = scene.createObject("placeSign", &o);
         sign.transform().setPosition(s.placement.position);
@@ -139,6 +142,19 @@ void addProps(bd::Scene& scene, bd::SceneObject& parent, const RoadsideProps& pr
         t.characterSize = kTownBoardLetterHeight;
         t.color = {1, 1, 1, 1};
         t.emissive = false;
+        nearby.texts.push_back(&t);
+    }
+    for (const RoadText& rt : props.texts) {
+        auto& text = scene.createObject("roadsideText", &o);
+        text.transform().setPosition(rt.placement.position);
+        text.transform().setRotation(rt.placement.rotation);
+        auto& t = text.addComponent<bd::TextMesh>();
+        t.text = rt.text;
+        t.characterSize = rt.letterHeight;
+        t.maxWidth = rt.maxWidth;
+        t.color = {1, 1, 1, 1};
+        t.emissive = false;
+        nearby.texts.push_back(&t);
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include "scenes/island/NightDressing.h"
 #include "scenes/island/PropLibrary.h"
+#include "scenes/island/RoadFurniture.h"
 #include "world/RoadGeometry.h"
 
 namespace scenes {
@@ -73,7 +74,21 @@ private:
     std::unordered_map<long long, std::vector<glm::vec2>> cells_;
 };
 
+// The names on the town shops' boards, in turn.
+std::string shopName(int i) {
+    static const char* names[] = {"Perera Stores", "Silva Hardware", "New Lanka Bakery", "Sampath Pharmacy",
+                                  "Hotel Nuwara", "Fernando Textiles", "Lakshmi Jewellers", "Ruhuna Tea Centre",
+                                  "Janatha Stores", "Saman Motors", "Nimal Communication", "Sea View Restaurant",
+                                  "Dias Book Shop", "Gamini Tailors", "Kumari Grocery", "Rathna Hotel"};
+    return names[std::size_t(i) % std::size(names)];
+}
+
 }  // namespace
+
+double realMetresPerMetre(const world::World& w) {
+    // A degree of latitude is about 110.6 km at the island's latitudes.
+    return 110600.0 / projectionOf(w).metresPerDegreeLat;
+}
 
 std::vector<BridgeSite> crossings(const world::Road& road, const River& river) {
     std::vector<BridgeSite> out;
@@ -127,6 +142,11 @@ std::map<std::string, RoadsideProps> buildRoadsideProps(const world::World& w, c
         return true;
     };
 
+    const FurnitureSite furniture{
+        w, clear, [&](double x, double z) { return roads.distance(x, z); }, inRiver,
+        [&](RoadsideProps& props, const std::string& name, const glm::mat4& xf) { place(props, lib, name, xf); }};
+
+    int shops = 0;
     std::minstd_rand rng(20240611u);
     std::uniform_real_distribution<float> u(0.0f, 1.0f);
     for (std::size_t ri = 0; ri < w.roads.size(); ++ri) {
@@ -182,6 +202,9 @@ std::map<std::string, RoadsideProps> buildRoadsideProps(const world::World& w, c
                 const glm::mat4 m = at(p, yaw);
                 if (town) {
                     place(props, lib, "shop_" + std::to_string(int(u(rng) * kShopVariants) % kShopVariants), m);
+                    // The shop's name on its board, read from the road.
+                    props.texts.push_back({{Vec3(m * glm::vec4(0, 3.3f, 0.14f, 1)), glm::angleAxis(glm::radians(yaw + 180.0f), Vec3(0, 1, 0))},
+                                           shopName(shops++), 0.3f, 4.2f});
                     addShopGlow(*props.nightGlow, m);
                     // A street lamp on the road edge in front of every other shop, its arm over the road.
                     const Vec3 foot = p - right * (float(side) * (extra + 1.2f));
@@ -226,6 +249,9 @@ std::map<std::string, RoadsideProps> buildRoadsideProps(const world::World& w, c
                 }
             }
         }
+        addPowerLine(props, int(ri), furniture);
+        addKmPosts(props, int(ri), furniture);
+        addDirectionSigns(props, int(ri), furniture);
         // A name board before each place, on the left of the traffic, from both directions.
         for (const auto& [place, s] : road.places) {
             const world::Place& pl = w.places[std::size_t(place)];

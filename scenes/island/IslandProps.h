@@ -1,6 +1,7 @@
 // Roadside life of the island as batched meshes: coconut palms along the coast and lowland roads,
 // rubber estates inland in the wet zone, tea rows on the hill slopes, broad trees elsewhere, painted
-// town shops near the places, place-name signs, bridges where roads cross rivers, and the models of
+// town shops with their names on their boards, place-name signs, bridges where roads cross rivers, power poles with
+// their wires, kilometre posts and direction signs at junctions (with their writing), and the models of
 // bus-stop shelters, waiting passengers, filling stations and bus stands. Colours are per vertex, so one
 // mesh per material carries a whole road's props.
 #pragma once
@@ -29,6 +30,15 @@ struct RoadSign {
 inline constexpr float kTownBoardTextHeight = 3.0f;
 inline constexpr float kTownBoardLetterHeight = 0.3f;
 
+// Text on a roadside post or sign: where its centre stands (facing along -Z of the rotation,
+// toward the traffic it is for), the text and the height of its capital letters.
+struct RoadText {
+    bd::Placement placement;
+    std::string text;
+    float letterHeight = 0.2f;
+    float maxWidth = 0.0f;  // widest a line may be, metres (0: no limit)
+};
+
 // A solid box the bus cannot drive through (a bridge's parapet), matching what is drawn there.
 struct SolidBox {
     bd::Placement placement;
@@ -49,6 +59,9 @@ struct RoadsideProps {
     // Never changed once made, so every load of the driving scene draws these same pieces.
     std::vector<bd::MeshPtr> solidCells, foliageCells;
     std::vector<RoadSign> signs;
+    // The writing on kilometre posts, junction direction signs (their posts are placed models) and
+    // the town shops' boards.
+    std::vector<RoadText> texts;
     std::vector<SolidBox> walls;  // colliders of the bridges' parapets
     // Every library model placed, for the props' colliders (scenes/island/PropColliders).
     std::vector<PlacedModel> placed;
@@ -58,6 +71,9 @@ struct RoadsideProps {
 
 // Where a road's centre line crosses a river's course: metres along the road, the sine of the
 // angle between them, and the river's water height there.
+// Real metres one metre of the island stands for (its map is drawn smaller than the country).
+double realMetresPerMetre(const world::World& world);
+
 struct BridgeSite {
     double along;
     float sine;

@@ -8,6 +8,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Light.h"
+#include "platform/render/RenderSettings.h"
 #include "scenes/island/NightGlow.h"
 
 namespace scenes {
@@ -27,9 +28,22 @@ void NightLights::start() {
     }
 }
 
+void NightLights::applySky(bool isNight) {
+    auto& sky = scene().service<bd::RenderSettings>();
+    if (shown_ != 1) day_ = {sun ? sun->color : bd::Vec3(1.0f), sky.ambient, sky.skyTop, sky.skyHorizon, sky.fogColor};
+    const Look night{kMoonColor, kNightAmbient, kNightSkyTop, kNightHorizon, kNightHorizon};
+    const Look& look = isNight ? night : day_;
+    if (sun) sun->color = look.sunColor;
+    sky.ambient = look.ambient;
+    sky.skyTop = look.skyTop;
+    sky.skyHorizon = look.skyHorizon;
+    sky.fogColor = look.fogColor;
+}
+
 void NightLights::update() {
     const bool isNight = night();
     if (int(isNight) != shown_) {
+        if (isNight || shown_ == 1) applySky(isNight);
         shown_ = int(isNight);
         for (NightGlow* g : scene().allOf<NightGlow>())
             if (g->glow) g->glow->setActive(isNight);

@@ -1,7 +1,9 @@
-// The lights of the night: when the main light is dim (night chosen), shop fronts and street lamp
-// lenses glow, the street lamps nearest the bus really light the road (a few point lights moved
-// from lamp to lamp, the renderer takes only a handful of lamps), and the saloon's ceiling lights
-// come on. By day all of it is hidden.
+// The lights of the night: when the main light is dim (night chosen), it becomes the moon (a cool
+// light, with a dark blue sky, a matching haze and a bluish ambient, so the road stays dim but
+// readable without head lamps), shop fronts and street lamp lenses glow, the street lamps nearest
+// the bus really light the road (a few point lights moved from lamp to lamp, the renderer takes
+// only a handful of lamps), and the saloon's ceiling lights come on. By day all of it is hidden
+// and the day's light and sky come back.
 #pragma once
 
 #include <vector>
@@ -23,6 +25,13 @@ public:
     // Street lamps that really light, the nearest to the bus.
     static constexpr int kLitStreetLamps = 2;
 
+    // The moon's colour on the main light, and the night's ambient light, sky and haze (the
+    // renderer dims these with the main light's intensity).
+    static constexpr bd::Vec3 kMoonColor{1.0f, 1.15f, 1.5f};
+    static constexpr bd::Vec3 kNightAmbient{1.5f, 1.7f, 2.2f};
+    static constexpr bd::Vec3 kNightSkyTop{0.08f, 0.12f, 0.25f};
+    static constexpr bd::Vec3 kNightHorizon{0.25f, 0.30f, 0.42f};
+
     bd::Light* sun = nullptr;
     // The bus (whose nearest street lamps light) and the saloon lights shown by night.
     bd::SceneObject* bus = nullptr;
@@ -33,6 +42,12 @@ public:
     void update() override;
 
 private:
+    // The day's light and sky, kept to come back to.
+    struct Look {
+        bd::Vec3 sunColor, ambient, skyTop, skyHorizon, fogColor;
+    };
+    void applySky(bool isNight);
+    Look day_{};
     std::vector<bd::Light*> streetLights_;
     int shown_ = -1;  // 1 night, 0 day, -1 not yet applied
 };

@@ -21,12 +21,14 @@ constexpr float kTrunkTop = 6.0f;
 // A trunk's width is taken from its lowest stretch (palms lean further up).
 constexpr float kTrunkFoot = 3.0f;
 
+// Trees and poles stand on a trunk: an upright cylinder of their lowest stretch.
 bool isTree(const std::string& model) {
-    return model.find("palm") != std::string::npos || model.find("tree") != std::string::npos;
+    return model.find("palm") != std::string::npos || model.find("tree") != std::string::npos ||
+           model.find("pole") != std::string::npos;
 }
 
 std::vector<bd::ShapePart> solidsOf(const std::string& name) {
-    if (name == "tea_row" || name == "passengers") return {};
+    if (name == "tea_row" || name == "passengers" || name == "km_post" || name.rfind("passenger_", 0) == 0) return {};
     const bd::Model& model = PropLibrary::shared().model(name);
     const bool tree = isTree(name);
     glm::vec3 lo(1e9f), hi(-1e9f), footLo(1e9f), footHi(-1e9f);

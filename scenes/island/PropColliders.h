@@ -20,8 +20,8 @@ namespace scenes {
 // The name of the objects holding the props' colliders (they stand under the road groups).
 inline constexpr const char* kPropCollidersName = "propColliders";
 
-// The solid pieces of a library model in its own space: a trunk cylinder for a tree, the box
-// around a building, shelter or board; none for what the bus may brush through (tea bushes,
+// The solid pieces of a library model in its own space: a trunk cylinder for a tree or a power pole, the box
+// around a building, shelter or board; none for what the bus may brush through (tea bushes, kilometre posts,
 // people). Worked out once per model.
 const std::vector<bd::ShapePart>& modelSolids(const std::string& model);
 

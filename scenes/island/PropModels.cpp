@@ -1,5 +1,6 @@
-// The game's own prop models, made from boxes and quads: bus-stop shelter, waiting passengers,
-// filling station, bus stand, sign and town boards, coconut palms, broad trees, rubber trees, a tea
+// The game's own prop models, made from boxes and quads: bus-stop shelter, waiting passengers
+// (as a group and one by one), filling station, bus stand, sign and town boards, the bus stop sign,
+// kilometre posts, direction signs, power poles, coconut palms, broad trees, rubber trees, a tea
 // row and town shops. tools/make_models writes them as the glTF files under data/models, which the
 // game loads; an artist may replace any of those files.
 #include "scenes/island/PropModels.h"
@@ -152,20 +153,65 @@ bd::MeshPtr makeShelter() {
     return m;
 }
 
-bd::MeshPtr makePassengers() {
-    auto m = std::make_shared<bd::Mesh>();
-    m->name = "waitingPassengers";
+// One person of the waiting group, standing at `xf` (origin at the feet, facing +Z).
+void passengerFigure(bd::Mesh& m, int i, const glm::mat4& xf) {
     static const Vec4 clothes[] = {{0.90f, 0.90f, 0.92f, 1}, {0.85f, 0.25f, 0.30f, 1}, {0.95f, 0.70f, 0.15f, 1},
                                    {0.20f, 0.45f, 0.75f, 1}, {0.55f, 0.25f, 0.60f, 1}};
     const Vec4 skin(0.45f, 0.30f, 0.22f, 1), hair(0.08f, 0.07f, 0.06f, 1);
-    const float xs[] = {-1.8f, -0.9f, 0.2f, 1.1f, 2.0f};
-    for (int i = 0; i < 5; ++i) {
-        const float h = 1.5f + 0.1f * float(i % 3);
-        const float z = 0.2f + 0.25f * float(i % 2);
-        addBox(*m, at({xs[i], h * 0.36f, z}), {0.32f, h * 0.72f, 0.22f}, clothes[i]);
-        addBox(*m, at({xs[i], h * 0.82f, z}), {0.2f, 0.22f, 0.2f}, skin);
-        addBox(*m, at({xs[i], h * 0.93f, z - 0.02f}), {0.21f, 0.06f, 0.21f}, hair);
-    }
+    const float h = 1.5f + 0.1f * float(i % 3);
+    addBox(m, xf * at({0, h * 0.36f, 0}), {0.32f, h * 0.72f, 0.22f}, clothes[i % kPassengerFigures]);
+    addBox(m, xf * at({0, h * 0.82f, 0}), {0.2f, 0.22f, 0.2f}, skin);
+    addBox(m, xf * at({0, h * 0.93f, -0.02f}), {0.21f, 0.06f, 0.21f}, hair);
+}
+
+bd::MeshPtr makePassengers() {
+    auto m = std::make_shared<bd::Mesh>();
+    m->name = "waitingPassengers";
+    for (int i = 0; i < kPassengerFigures; ++i) passengerFigure(*m, i, at(passengerSpot(i)));
+    return m;
+}
+
+bd::MeshPtr makePassenger(int i) {
+    auto m = std::make_shared<bd::Mesh>();
+    passengerFigure(*m, i, glm::mat4(1.0f));
+    return m;
+}
+
+// The bus stop sign: a blue board on a pole, its face (-Z) toward the traffic that comes to the stop.
+bd::MeshPtr makeBusStopSign() {
+    auto m = std::make_shared<bd::Mesh>();
+    addBox(*m, at({0, 1.4f, 0}), {0.09f, 2.8f, 0.09f}, {0.62f, 0.63f, 0.64f, 1});
+    addBox(*m, at({0, kBusStopSignTextHeight, 0.0f}), {1.5f, 1.0f, 0.06f}, {0.95f, 0.95f, 0.93f, 1});
+    addBox(*m, at({0, kBusStopSignTextHeight, -0.02f}), {1.38f, 0.88f, 0.04f}, {0.10f, 0.30f, 0.68f, 1});
+    return m;
+}
+
+// A kilometre post: a short white concrete post with a black face for the town and distance.
+bd::MeshPtr makeKmPost() {
+    auto m = std::make_shared<bd::Mesh>();
+    addBox(*m, at({0, 0.5f, 0}), {0.42f, 1.0f, 0.16f}, {0.93f, 0.93f, 0.90f, 1});
+    addBox(*m, at({0, 1.04f, 0}), {0.34f, 0.08f, 0.14f}, {0.93f, 0.93f, 0.90f, 1});
+    addBox(*m, at({0, kKmPostTextHeight, -0.075f}), {0.36f, 0.34f, 0.02f}, {0.08f, 0.08f, 0.09f, 1});
+    return m;
+}
+
+// A direction sign at a junction: a wide green board on two posts for a line per way.
+bd::MeshPtr makeDirectionSign() {
+    auto m = std::make_shared<bd::Mesh>();
+    const float y = kDirectionSignTextHeight;
+    for (float x : {-1.7f, 1.7f}) addBox(*m, at({x, (y + 0.9f) * 0.5f, 0}), {0.12f, y + 0.9f, 0.12f}, {0.6f, 0.6f, 0.6f, 1});
+    addBox(*m, at({0, y, 0.0f}), {4.0f, 1.7f, 0.08f}, {0.95f, 0.95f, 0.93f, 1});
+    addBox(*m, at({0, y, -0.05f}), {3.85f, 1.55f, 0.02f}, {0.05f, 0.40f, 0.22f, 1});
+    return m;
+}
+
+// A concrete power pole with a cross arm and three insulators; the wires run along the road (X).
+bd::MeshPtr makePowerPole() {
+    auto m = std::make_shared<bd::Mesh>();
+    const Vec4 concrete(0.66f, 0.65f, 0.62f, 1), insulator(0.85f, 0.84f, 0.80f, 1);
+    addBox(*m, at({0, kPowerPoleHeight * 0.5f, 0}), {0.22f, kPowerPoleHeight, 0.22f}, concrete);
+    addBox(*m, at({0, kPowerPoleHeight - 0.45f, 0}), {0.12f, 0.12f, 1.8f}, {0.35f, 0.35f, 0.37f, 1});
+    for (float z : kPowerWireOffsets) addBox(*m, at({0, kPowerPoleHeight - 0.3f, z}), {0.08f, 0.18f, 0.08f}, insulator);
     return m;
 }
 
@@ -238,6 +284,11 @@ bd::Model plant(const std::string& name, unsigned seed, Grow grow) {
 
 }  // namespace
 
+bd::Vec3 passengerSpot(int i) {
+    static const float xs[] = {-1.8f, -0.9f, 0.2f, 1.1f, 2.0f};
+    return {xs[i % kPassengerFigures], 0.0f, 0.2f + 0.25f * float(i % 2)};
+}
+
 std::vector<bd::Model> makePropModels() {
     std::vector<bd::Model> out;
     out.push_back(solidModel("shelter", makeShelter()));
@@ -246,6 +297,11 @@ std::vector<bd::Model> makePropModels() {
     out.push_back(solidModel("bus_stand", makeBusStand()));
     out.push_back(solidModel("sign_board", makeSignBoard()));
     out.push_back(solidModel("town_board", makeTownBoard()));
+    for (int i = 0; i < kPassengerFigures; ++i) out.push_back(solidModel("passenger_" + std::to_string(i), makePassenger(i)));
+    out.push_back(solidModel("bus_stop_sign", makeBusStopSign()));
+    out.push_back(solidModel("km_post", makeKmPost()));
+    out.push_back(solidModel("direction_sign", makeDirectionSign()));
+    out.push_back(solidModel("power_pole", makePowerPole()));
     for (int k = 0; k < kPalmVariants; ++k) out.push_back(plant("coconut_palm_" + std::to_string(k), 101u + unsigned(k), coconutPalm));
     for (int k = 0; k < kBroadTreeVariants; ++k) out.push_back(plant("broad_tree_" + std::to_string(k), 201u + unsigned(k), broadTree));
     for (int k = 0; k < kRubberTreeVariants; ++k) out.push_back(plant("rubber_tree_" + std::to_string(k), 301u + unsigned(k), rubberTree));

@@ -1,9 +1,11 @@
 // The town's night lights follow the main light: shop fronts, lamp lenses and the saloon lights
-// show only by night, and then the street lamps nearest the bus (and only those) really light.
+// show only by night, and then the street lamps nearest the bus (and only those) really light;
+// the main light turns to moonlight under a night sky, and the day's light and sky come back.
 #include <algorithm>
 
 #include "platform/core/Scene.h"
 #include "platform/render/Light.h"
+#include "platform/render/RenderSettings.h"
 #include "scenes/island/NightGlow.h"
 #include "scenes/island/NightLights.h"
 #include "tests/scenes/SceneFixture.h"
@@ -29,6 +31,12 @@ TEST_F(SceneTest, TownLightsShowByNightOnlyAndTheNearestStreetLampsLight) {
     lights.bus = &bus;
     lights.interior = {&saloon};
 
+    const bd::Vec3 daySun{1.0f, 0.97f, 0.9f}, dayAmbient{0.38f, 0.40f, 0.42f}, dayFog{0.75f, 0.84f, 0.92f};
+    sun.color = daySun;
+    auto& sky = scene->service<bd::RenderSettings>();
+    sky.ambient = dayAmbient;
+    sky.fogColor = dayFog;
+
     auto litLamps = [&] {
         std::vector<bd::Vec3> at;
         for (bd::Light* l : scene->allOf<bd::Light>())
@@ -45,6 +53,9 @@ TEST_F(SceneTest, TownLightsShowByNightOnlyAndTheNearestStreetLampsLight) {
         SCOPED_TRACE(c.night ? "night" : "day");
         EXPECT_EQ(glow.activeSelf(), c.night) << "shop fronts and lamp lenses";
         EXPECT_EQ(saloon.activeSelf(), c.night) << "saloon lights";
+        EXPECT_EQ(sun.color, c.night ? scenes::NightLights::kMoonColor : daySun) << "moonlight by night";
+        EXPECT_EQ(sky.ambient, c.night ? scenes::NightLights::kNightAmbient : dayAmbient);
+        EXPECT_EQ(sky.fogColor, c.night ? scenes::NightLights::kNightHorizon : dayFog) << "the haze goes with the sky";
         const auto lit = litLamps();
         if (!c.night) {
             EXPECT_TRUE(lit.empty()) << "no street lamp lights by day";

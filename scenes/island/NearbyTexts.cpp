@@ -1,0 +1,25 @@
+// Switches roadside texts on and off by their distance from the bus.
+#include "scenes/island/NearbyTexts.h"
+
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
+#include "platform/render/TextMesh.h"
+
+namespace scenes {
+
+void NearbyTexts::start() { refresh(); }
+
+void NearbyTexts::update() {
+    if (++frame_ % kEvery == 0) refresh();
+}
+
+void NearbyTexts::refresh() {
+    if (!bus) return;
+    const bd::Vec3 at = bus->transform().position();
+    for (bd::TextMesh* t : texts) {
+        const bd::Vec3 d = t->transform().position() - at;
+        t->enabled = glm::dot(d, d) < kReach * kReach;
+    }
+}
+
+}  // namespace scenes
