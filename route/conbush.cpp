@@ -31,7 +31,8 @@ void conbush::onTriggerStay(bd::SceneObject& other) {
     progress::set(prefs(), progress::keys::moneyern, earnings);
     busSlow = 0;
     if (detlTxt) detlTxt->text = "lets go";
-    if (moneyText) moneyText->text = bd::wholeNumberText(earnings);
+    // Shown by the balance as what the trip will pay in: "+ Rs 100".
+    if (moneyText) moneyText->text = "+ Rs " + bd::wholeNumberText(earnings);
     busloadh = 1;
     startRoutine(time());
 }

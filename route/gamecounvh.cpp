@@ -1,6 +1,7 @@
 // Fuel panel: start top-up, clock and burn, refuel preview, purchase, free fill, game over.
 #include "route/gamecounvh.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -25,6 +26,7 @@ void setText(bd::Text* label, std::string text) {
 }  // namespace
 
 void gamecounvh::showFuel(float fuel) {
+    fuel = std::max(0.0f, fuel);
     setText(reFillFuelAvalbl, bd::wholeNumberText(fuel));
     setText(fuelVal, bd::wholeNumberText(fuel));
 }
@@ -46,8 +48,10 @@ void gamecounvh::update() {
     if (secnVal > 60.0f) {
         secnVal = 0.0f;
         minhVal += 1.0f;
-        setText(fuelVal, bd::wholeNumberText(fuelValSampl - 1.0f));
-        fuelValSampl -= 1.0f;
+        // An empty tank stays empty: the gauge never reads below 0, and the room to fill never
+        // exceeds the tank (which would price more fuel than a full fill puts in).
+        fuelValSampl = std::max(0.0f, fuelValSampl - 1.0f);
+        setText(fuelVal, bd::wholeNumberText(fuelValSampl));
     }
     if (silder) siderVal = silder->value();
     setText(timeFill, bd::wholeNumberText(minhVal) + ":" + bd::wholeNumberText(secnVal));

@@ -1,5 +1,6 @@
 // The driving scene's fuel panel: trip clock, one unit of fuel burnt per minute of game time, the
-// refuel preview and purchase, the balance, and the game-over panel when the tank runs dry.
+// refuel preview and purchase, the balance, and the game-over panel when the tank runs dry (an empty
+// tank stays at 0).
 #pragma once
 
 #include <cstdint>
@@ -16,7 +17,7 @@ class gamecounvh : public bd::Component {
 public:
     // The refuel panel; hidden by clsFuel.
     bd::SceneObject* fuelPanel = nullptr;
-    // The fuel gauge: current fuel as a whole number.
+    // The fuel gauge: current fuel as a whole number, never below 0.
     bd::Text* fuelVal = nullptr;
     // In the refuel panel: current fuel as a whole number.
     bd::Text* reFillFuelAvalbl = nullptr;

@@ -13,6 +13,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "scenes/bus/BusSprites.h"
+#include "scenes/ui/UiKit.h"
 
 namespace scenes {
 
@@ -20,40 +21,40 @@ using bd::Vec2;
 
 bd::SceneObject& hudElement(bd::Scene& scene, bd::SceneObject& parent, const std::string& name, Vec2 anchor,
                             Vec2 offset, Vec2 size) {
-    auto& o = scene.createObject(name, &parent);
-    o.addComponent<bd::RectTransform>().place(anchor, offset, size);
-    return o;
+    return ui::element(scene, parent, name, ui::at(anchor, offset, size));
 }
 
-bd::Image& hudImage(bd::SceneObject& o, const char* sprite, bd::Vec4 color) {
-    auto& img = o.addComponent<bd::Image>();
-    img.sprite = sprite;
-    img.color = color;
-    return img;
-}
+bd::Image& hudImage(bd::SceneObject& o, const char* sprite, bd::Vec4 color) { return ui::paint(o, sprite, color); }
 
 bd::Text& hudLabel(bd::Scene& scene, bd::SceneObject& parent, const std::string& name, const std::string& text,
                    float fontSize) {
-    auto& o = scene.createObject(name, &parent);
-    o.addComponent<bd::RectTransform>().stretch();
-    auto& t = o.addComponent<bd::Text>();
-    t.text = text;
-    t.fontSize = fontSize;
-    t.bold = true;
-    return t;
+    return ui::caption(scene, parent, name, text, {.fontSize = fontSize, .bold = true});
 }
+
+namespace {
+
+// A canvas over the whole screen drawn in `order` (higher on top, and first to take touches).
+bd::SceneObject& layer(bd::Scene& scene, const char* name, int order) {
+    auto& o = scene.createObject(name);
+    o.addComponent<bd::Canvas>().sortingOrder = order;
+    return o;
+}
+
+}  // namespace
 
 DrivingHud buildDrivingHud(bd::Scene& scene, VELK_CarController& cc) {
     DrivingHud h;
     scene.service<bd::EventSystem>();
     addBusSprites(scene);
-    auto& hud = scene.createObject("hud");
-    hud.addComponent<bd::Canvas>();
+    auto& hud = layer(scene, "hud", 0);
     h.canvas = &hud;
+    h.panels = &layer(scene, "hudPanels", 1);
+    h.pauseLayer = &layer(scene, "hudPause", 2);
+    const ui::UiStyle& look = ui::style();
 
     // The speed sits top right, beside the reset button; the sound and settings strip takes the top left.
     auto& speed = hudElement(scene, hud, "speedLabel", {1.0f, 1.0f}, {-320, -50}, {240, 70});
-    hudImage(speed, "rounded", {0, 0, 0, 0.45f}).raycastTarget = false;
+    ui::backing(speed, look.backing);
     h.speedText = &hudLabel(scene, speed, "speedText", "0 KPH", 40);
     cc.speedText = h.speedText;
 
@@ -104,27 +105,20 @@ DrivingHud buildDrivingHud(bd::Scene& scene, VELK_CarController& cc) {
     sideButton("steerRight", "arrow_right", {560, 90}, 1);
 
     // Reset: the button opens the panel, whose confirm control sends the bus back.
-    auto& resetPanel = hudElement(scene, hud, "resetPanel", {0.5f, 0.5f}, {0, 0}, {520, 260});
-    hudImage(resetPanel, "rounded", {0.1f, 0.1f, 0.12f, 0.85f});
-    auto& question = hudElement(scene, resetPanel, "resetQuestion", {0.5f, 1.0f}, {0, -60}, {480, 60});
-    hudLabel(scene, question, "resetQuestionText", "Send the bus back to the reset point?", 28);
-    auto& confirm = hudElement(scene, resetPanel, "resetConfirm", {0.5f, 0.0f}, {-110, 60}, {180, 70});
-    hudImage(confirm, "rounded", {0.2f, 0.6f, 0.25f, 1});
-    confirm.addComponent<bd::Button>().onClick.push_back([&cc] { cc.resetLoc(); });
-    hudLabel(scene, confirm, "resetConfirmText", "YES", 30);
-    auto& cancel = hudElement(scene, resetPanel, "resetCancel", {0.5f, 0.0f}, {110, 60}, {180, 70});
-    hudImage(cancel, "rounded", {0.6f, 0.2f, 0.2f, 1});
-    cancel.addComponent<bd::Button>().onClick.push_back([&resetPanel] { resetPanel.setActive(false); });
-    hudLabel(scene, cancel, "resetCancelText", "NO", 30);
+    auto& resetPanel = ui::panel(scene, *h.panels, "resetPanel", ui::at({0.5f, 0.5f}, {0, 0}, {520, 260}), look.hudPanel);
+    ui::label(scene, resetPanel, "resetQuestionText", "Send the bus back to the reset point?",
+              ui::at({0.5f, 1.0f}, {0, -60}, {480, 60}), {.fontSize = 28, .bold = true});
+    ui::button(scene, resetPanel, "resetConfirm", "YES", ui::at({0.5f, 0.0f}, {-110, 60}, {180, 70}), look.green,
+               [&cc] { cc.resetLoc(); }, 30, "resetConfirmText");
+    ui::button(scene, resetPanel, "resetCancel", "NO", ui::at({0.5f, 0.0f}, {110, 60}, {180, 70}), look.red,
+               [&resetPanel] { resetPanel.setActive(false); }, 30, "resetCancelText");
     resetPanel.setActive(false);
     cc.resetPan = &resetPanel;
     h.resetPanel = &resetPanel;
 
-    auto& resetButton = hudElement(scene, hud, "resetButton", {1.0f, 1.0f}, {-100, -50}, {160, 60});
-    hudImage(resetButton, "rounded", {0.15f, 0.3f, 0.6f, 0.9f});
-    resetButton.addComponent<bd::Button>().onClick.push_back([&resetPanel] { resetPanel.setActive(true); });
-    hudLabel(scene, resetButton, "resetButtonText", "RESET", 28);
-    h.resetButton = &resetButton;
+    h.resetButton = &ui::button(scene, hud, "resetButton", "RESET", ui::at({1.0f, 1.0f}, {-100, -50}, {160, 60}),
+                                look.button, [&resetPanel] { resetPanel.setActive(true); }, 28, "resetButtonText")
+                         .object();
     return h;
 }
 

@@ -1,5 +1,5 @@
 // Driving scene assembly: the island and its route objects, the start placements, the player bus
-// with its HUD, chase camera, sun, sky and fog, and the horn and settings strip.
+// with its HUD, chase camera, sun, sky and fog, and the horn, sound and settings.
 #include "scenes/driving/DrivingScene.h"
 
 #include <functional>
@@ -10,6 +10,7 @@
 #include "driving/VELK_Follow.h"
 #include "equipment/changemat.h"
 #include "equipment/expcolt.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/StaticCollider.h"
@@ -20,12 +21,12 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Slider.h"
 #include "route/loadlev.h"
-#include "scenes/driving/AudioDemo.h"
 #include "scenes/bus/BusModel.h"
 #include "scenes/driving/ChaseCameraStart.h"
 #include "scenes/driving/ChaseCamera.h"
 #include "scenes/driving/DrivingHud.h"
 #include "scenes/driving/DrivingSceneParts.h"
+#include "scenes/driving/SoundAndSettings.h"
 #include "scenes/island/PropLibrary.h"
 #include "scenes/SceneList.h"
 #include "scenes/driving/StopBoarding.h"
@@ -143,26 +144,26 @@ void buildDrivingScene(bd::Scene& scene) {
     chaseBus(camera.addComponent<VELK_Follow>(), bus.bus->transform());
 
     DrivingHud hud = buildDrivingHud(scene, cc);
-    addAudioDemo(scene, *hud.canvas);
-    if (island) {
-        const expcolt* settings = scene.findFirstActive<expcolt>();
-        addTraffic(scene, *island, sections, *bus.bus, settings && settings->sound ? settings->sound->outputGroup() : nullptr);
-    }
-    // The demo's loader and loading bar serve the pause menu, the game-over panel and the bus stands.
-    bd::SceneObject* loaderObject = scene.find("loader");
-    loadlev* loader = loaderObject ? loaderObject->getComponent<loadlev>() : nullptr;
-    const std::function<void(int)> loadScene = [loader](int index) {
-        if (loader) loader->loadlevel(index);
-    };
-    bd::SceneObject* loadingPanel = scene.find("loadingPanel");
-    bd::SceneObject* loadingBar = scene.find("loadingBar");
+    const SoundAndSettings sound = buildSoundAndSettings(scene, *hud.canvas, *hud.panels);
+    if (island) addTraffic(scene, *island, sections, *bus.bus, sound.settings->sound->outputGroup());
+    // The loader and its loading bar serve the pause menu, the game-over panel and the bus stands.
+    loadlev* loader = sound.loader;
+    const std::function<void(int)> loadScene = [loader](int index) { loader->loadlevel(index); };
 
     parts::BusDressing dressing = parts::dressBus(scene, bus, hud, sun);
     parts::addNightLights(scene, *bus.bus, sun);
     parts::addCockpit(scene, *dressing.cockpit, bus, hud, camera, [loadScene] { loadScene(kMenuScene); });
     if (bd::SceneObject* day = scene.find("dayNightValue")) dressing.paint->textLab = day->getComponent<bd::Text>();
-    parts::addRoutePlay(scene, island, routes, sections, baseRod, bus, dressing, hud, loadingPanel,
-                        loadingBar ? loadingBar->getComponent<bd::Slider>() : nullptr, loadScene);
+    parts::addRoutePlay(scene, {.island = island,
+                                .routes = routes,
+                                .sections = sections,
+                                .baseRod = baseRod,
+                                .bus = bus,
+                                .dressing = dressing,
+                                .hud = hud,
+                                .loadingPanel = sound.loadingPanel,
+                                .loadingBar = sound.loadingBar,
+                                .loadScene = loadScene});
     // Roadside writing shows near the player bus, and the people at the stops board it.
     for (NearbyTexts* t : scene.findAll<NearbyTexts>()) t->bus = bus.bus;
     for (StopBoarding* b : scene.findAll<StopBoarding>()) b->bus = bus.bus;

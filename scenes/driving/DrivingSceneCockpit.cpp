@@ -1,6 +1,6 @@
 // The cockpit of the driving scene: chase, driver's-seat and orbit cameras with their buttons and
 // the driver's-seat view controls, the two steering panels and the control that swaps them, the gear
-// controls, the pause menu with its three pages, and the route-number plates and driver's nameplate
+// controls with the gear letter, the pause menu (above every panel) with its three pages, and the route-number plates and driver's nameplate
 // on the bus; every control bound to one operation of the cockpit or camera component.
 #include "driving/camerarounh.h"
 #include "driving/frontcamera.h"
@@ -15,6 +15,9 @@
 #include "scenes/bus/BusModel.h"
 #include "scenes/driving/DrivingHud.h"
 #include "scenes/driving/DrivingSceneParts.h"
+#include "scenes/driving/GearLetter.h"
+#include "platform/physics/RigidBody.h"
+#include "scenes/ui/UiKit.h"
 #include "scenes/ui/ShownWith.h"
 #include "scenes/bus/WorldTextFrom.h"
 
@@ -25,16 +28,13 @@ namespace {
 using bd::Vec2;
 using bd::Vec4;
 
-const Vec4 kButton{0.2f, 0.22f, 0.28f, 0.9f};
-const Vec4 kPanel{0.08f, 0.1f, 0.14f, 0.92f};
-
+// A cockpit control: a kit button in the cockpit's colour, its caption object `name` + "Text".
 bd::SceneObject& button(bd::Scene& scene, bd::SceneObject& parent, const std::string& name, const std::string& caption,
-                        Vec2 anchor, Vec2 offset, Vec2 size, std::function<void()> press, Vec4 tint = kButton) {
-    auto& o = hudElement(scene, parent, name, anchor, offset, size);
-    hudImage(o, "rounded", tint);
-    o.addComponent<bd::Button>().onClick.push_back(std::move(press));
-    hudLabel(scene, o, name + "Text", caption, 20);
-    return o;
+                        Vec2 anchor, Vec2 offset, Vec2 size, std::function<void()> press,
+                        Vec4 tint = ui::style().hudButton) {
+    return ui::button(scene, parent, name, caption, ui::at(anchor, offset, size), tint, std::move(press),
+                      ui::style().bodyFont, name + "Text")
+        .object();
 }
 
 // The driver's-seat views: side, back and front, and the look-around drag switched off and on.
@@ -49,7 +49,7 @@ void cockpitViews(bd::Scene& scene, frontcamera& look, bd::SceneObject& seat, bd
     // One control name, two faces: the one shown offers the change.
     bd::SceneObject* lock = &button(scene, row, "lookAround", "LOOK OFF", {1, 1}, {-386, -310}, {120, 48}, [] {});
     bd::SceneObject* free =
-        &button(scene, row, "lookAround", "LOOK ON", {1, 1}, {-386, -310}, {120, 48}, [] {}, {0.6f, 0.25f, 0.2f, 0.95f});
+        &button(scene, row, "lookAround", "LOOK ON", {1, 1}, {-386, -310}, {120, 48}, [] {}, ui::style().red);
     lock->getComponent<bd::Button>()->onClick = {[f, lock, free] {
         f->steering();
         lock->setActive(false);
@@ -101,34 +101,42 @@ void steeringPanels(bd::Scene& scene, gamecontrolerh& gc, const DrivingHud& hud)
     button(scene, *hud.sidePanel, "steerMode", "WHEEL", {0.0f, 0.0f}, {190, 360}, {130, 44}, [g] { g->showRounSteer(); });
 }
 
-void gears(bd::Scene& scene, gamecontrolerh& gc, bd::SceneObject& canvas) {
+// The gear control (its face offers the other gear) and the gear letter beside it. The letter
+// follows the direction of travel (GearLetter), so the cockpit's own gear operations leave it be.
+void gears(bd::Scene& scene, gamecontrolerh& gc, const BusModel& bus, bd::SceneObject& canvas) {
     gamecontrolerh* g = &gc;
+    const ui::UiStyle& look = ui::style();
     gc.pressFast = &button(scene, canvas, "gear", "TO R", {1, 1}, {-164, -250}, {96, 56}, [g] { g->moveReverse(); });
     gc.pressReverse = &button(scene, canvas, "gear", "TO D", {1, 1}, {-164, -250}, {96, 56}, [g] { g->moveFast(); },
-                              {0.6f, 0.25f, 0.2f, 0.95f});
+                              look.red);
     auto indicator = [&](const char* name, const char* text, Vec4 tint) {
-        auto& o = hudElement(scene, canvas, name, {1, 1}, {-250, -250}, {56, 56});
-        hudImage(o, "rounded", tint).raycastTarget = false;
-        hudLabel(scene, o, std::string(name) + "Text", text, 28);
+        auto& o = ui::element(scene, canvas, name, ui::at({1, 1}, {-250, -250}, {56, 56}));
+        ui::backing(o, tint);
+        ui::caption(scene, o, std::string(name) + "Text", text, {.fontSize = 28, .bold = true});
         return &o;
     };
-    gc.gearFast = indicator("gearForward", "D", {0.15f, 0.5f, 0.2f, 0.95f});
-    gc.gearReverse = indicator("gearReverse", "R", {0.7f, 0.2f, 0.15f, 0.95f});
+    auto& letter = scene.createObject("gearLetter").addComponent<GearLetter>();
+    letter.bus = bus.bus->getComponent<bd::RigidBody>();
+    letter.forward = indicator("gearForward", "D", look.forwardGear);
+    letter.reverse = indicator("gearReverse", "R", look.reverseGear);
+    letter.reverse->setActive(false);
+    letter.reverseChosen = gc.pressReverse;
 }
 
-void pauseMenu(bd::Scene& scene, gamecontrolerh& gc, bd::SceneObject& canvas, const std::function<void()>& toMenu) {
+// The pause control on the HUD and the pause menu on the layer above every panel.
+void pauseMenu(bd::Scene& scene, gamecontrolerh& gc, const DrivingHud& hud, const std::function<void()>& toMenu) {
     gamecontrolerh* g = &gc;
-    button(scene, canvas, "pause", "II", {1, 1}, {-336, -250}, {70, 56}, [g] { g->pressStop(); });
-    auto& menu = hudElement(scene, canvas, "pauseMenu", {0.5f, 0.5f}, {0, 0}, {640, 420});
-    hudImage(menu, "rounded", kPanel);
-    auto& title = hudElement(scene, menu, "pauseTitle", {0.5f, 1.0f}, {0, -36}, {600, 50});
-    hudLabel(scene, title, "pauseTitleText", "Paused", 34);
+    const ui::UiStyle& look = ui::style();
+    button(scene, *hud.canvas, "pause", "II", {1, 1}, {-336, -250}, {70, 56}, [g] { g->pressStop(); });
+    auto& menu = ui::panel(scene, *hud.pauseLayer, "pauseMenu", ui::at({0.5f, 0.5f}, {0, 0}, {640, 400}), look.hudPanel);
+    ui::label(scene, menu, "pauseTitleText", "Paused", ui::at({0.5f, 1.0f}, {0, -36}, {600, 50}),
+              {.fontSize = 34, .bold = true, .color = look.accent});
     button(scene, menu, "pauseControls", "Controls", {0.5f, 1.0f}, {-200, -96}, {180, 48}, [g] { g->pressControlMenu(); });
     button(scene, menu, "pauseHowto", "How to play", {0.5f, 1.0f}, {0, -96}, {180, 48}, [g] { g->pressHowtoMenu(); });
     button(scene, menu, "pauseOther", "Other", {0.5f, 1.0f}, {200, -96}, {180, 48}, [g] { g->pressOtherMenu(); });
     auto page = [&](const char* name, const char* text) {
-        auto& o = hudElement(scene, menu, name, {0.5f, 0.5f}, {0, -20}, {600, 150});
-        hudLabel(scene, o, std::string(name) + "Text", text, 20).bold = false;
+        auto& o = ui::element(scene, menu, name, ui::at({0.5f, 0.5f}, {0, -10}, {600, 150}));
+        ui::caption(scene, o, std::string(name) + "Text", text);
         o.setActive(false);
         return &o;
     };
@@ -143,12 +151,11 @@ void pauseMenu(bd::Scene& scene, gamecontrolerh& gc, bd::SceneObject& canvas, co
     // The menu opens on its first page; afterwards it keeps the page last chosen.
     gc.pauseControlMenu->setActive(true);
     // The time of day the route was chosen for, as stored (1 day, 2 night, 0 never chosen).
-    auto& day = hudElement(scene, menu, "dayNightCaption", {0.5f, 0.0f}, {-60, 96}, {300, 30});
-    hudLabel(scene, day, "dayNightCaptionText", "Time of day (1 day, 2 night):", 18).bold = false;
-    auto& dayValue = hudElement(scene, menu, "dayNight", {0.5f, 0.0f}, {120, 96}, {60, 30});
-    hudLabel(scene, dayValue, "dayNightValue", "", 18);
+    ui::label(scene, menu, "dayNightCaptionText", "Time of day (1 day, 2 night):", ui::at({0.5f, 0.0f}, {-60, 96}, {300, 30}),
+              {.fontSize = 18});
+    ui::label(scene, menu, "dayNightValue", "", ui::at({0.5f, 0.0f}, {120, 96}, {60, 30}), {.fontSize = 18, .bold = true});
     button(scene, menu, "pauseResume", "Resume", {0.5f, 0.0f}, {-110, 50}, {180, 56}, [g] { g->pressClsStop(); },
-           {0.2f, 0.55f, 0.25f, 1});
+           look.green);
     button(scene, menu, "pauseExit", "Main menu", {0.5f, 0.0f}, {110, 50}, {180, 56}, [g, toMenu] {
         g->pressClsStop();
         if (toMenu) toMenu();
@@ -190,14 +197,14 @@ void addCockpit(bd::Scene& scene, gamecontrolerh& gc, const BusModel& bus, const
                 bd::SceneObject& chaseCamera, const std::function<void()>& toMenu) {
     cameras(scene, gc, bus, chaseCamera, *hud.canvas);
     steeringPanels(scene, gc, hud);
-    gears(scene, gc, *hud.canvas);
-    pauseMenu(scene, gc, *hud.canvas, toMenu);
+    gears(scene, gc, bus, *hud.canvas);
+    pauseMenu(scene, gc, hud, toMenu);
     // The route code and the driver's name are written into labels that stay off the screen; the
     // bus shows them, the code on number plates behind the windscreen and the rear window, the name
     // on a plate under the driver's window.
-    auto& labels = hudElement(scene, *hud.canvas, "cockpitLabels", {0.5f, 0.5f}, {0, 0}, {10, 10});
-    gc.Routext = &hudLabel(scene, labels, "routeCodeText", "", 18);
-    gc.nameRou = &hudLabel(scene, labels, "driverNameText", "", 18);
+    auto& labels = ui::element(scene, *hud.canvas, "cockpitLabels", ui::at({0.5f, 0.5f}, {0, 0}, {10, 10}));
+    gc.Routext = &ui::caption(scene, labels, "routeCodeText", "");
+    gc.nameRou = &ui::caption(scene, labels, "driverNameText", "");
     labels.setActive(false);
     busPlates(scene, *bus.bus, *gc.Routext, *gc.nameRou);
 }

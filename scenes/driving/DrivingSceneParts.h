@@ -91,11 +91,24 @@ void addNightLights(bd::Scene& scene, bd::SceneObject& bus, bd::Light* sun);
 void addCockpit(bd::Scene& scene, gamecontrolerh& cockpit, const BusModel& bus, const DrivingHud& hud,
                 bd::SceneObject& chaseCamera, const std::function<void()>& toMenu);
 
+// What route play is wired to: the island (null when it could not be loaded), its route objects
+// and road sections, the start placements, the player bus as built and dressed, the HUD, the
+// loading panel and bar the bus stands show, and `loadScene`, which leaves for another scene where
+// no destination is at hand (the game-over panel).
+struct RoutePlayParts {
+    const Island* island = nullptr;
+    const std::vector<RouteContents>& routes;
+    const IslandObjects& sections;
+    const std::vector<bd::SceneObject*>& baseRod;
+    const BusModel& bus;
+    const BusDressing& dressing;
+    const DrivingHud& hud;
+    bd::SceneObject* loadingPanel = nullptr;
+    bd::Slider* loadingBar = nullptr;
+    std::function<void(int)> loadScene;
+};
+
 // The route board on the bus and the route components on every route object, with their HUD.
-// `loadScene` leaves for another scene where no destination is at hand (the game-over panel).
-void addRoutePlay(bd::Scene& scene, const Island* island, const std::vector<RouteContents>& routes,
-                  const IslandObjects& sections, const std::vector<bd::SceneObject*>& baseRod, const BusModel& bus,
-                  const BusDressing& dressing, const DrivingHud& hud, bd::SceneObject* loadingPanel,
-                  bd::Slider* loadingBar, const std::function<void(int)>& loadScene);
+void addRoutePlay(bd::Scene& scene, const RoutePlayParts& parts);
 
 }  // namespace scenes::parts

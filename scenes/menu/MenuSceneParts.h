@@ -10,6 +10,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "scenes/ui/UiStyle.h"
 
 namespace bd {
 class Button;
@@ -27,17 +28,18 @@ class twnmenuh;
 namespace scenes::menu {
 
 // ---- look ----
+// The style table's colours under the menu's short names.
 namespace color {
-inline const bd::Vec4 kPanel{0.06f, 0.08f, 0.12f, 0.88f};
-inline const bd::Vec4 kCard{0.13f, 0.16f, 0.22f, 0.95f};
-inline const bd::Vec4 kButton{0.16f, 0.38f, 0.68f, 1.0f};
-inline const bd::Vec4 kAccent{0.96f, 0.62f, 0.12f, 1.0f};
-inline const bd::Vec4 kGreen{0.16f, 0.62f, 0.32f, 1.0f};
-inline const bd::Vec4 kRed{0.72f, 0.18f, 0.16f, 1.0f};
-inline const bd::Vec4 kGrey{0.30f, 0.33f, 0.38f, 1.0f};
-inline const bd::Vec4 kText{1.0f, 1.0f, 1.0f, 1.0f};
-inline const bd::Vec4 kMuted{0.72f, 0.76f, 0.82f, 1.0f};
-inline const bd::Vec4 kDark{0.08f, 0.06f, 0.02f, 1.0f};
+inline const bd::Vec4& kPanel = ui::style().panel;
+inline const bd::Vec4& kCard = ui::style().card;
+inline const bd::Vec4& kButton = ui::style().button;
+inline const bd::Vec4& kAccent = ui::style().accent;
+inline const bd::Vec4& kGreen = ui::style().green;
+inline const bd::Vec4& kRed = ui::style().red;
+inline const bd::Vec4& kGrey = ui::style().grey;
+inline const bd::Vec4& kText = ui::style().text;
+inline const bd::Vec4& kMuted = ui::style().muted;
+inline const bd::Vec4& kDark = ui::style().dark;
 }  // namespace color
 
 // An element under `parent`: its top-left corner `topLeft` reference pixels right of and below the

@@ -1,4 +1,4 @@
-// The menu's on-screen building blocks and its small helpers: panels that follow another panel,
+// The menu's on-screen building blocks (the UI kit's, placed from the top-left) and its small helpers: panels that follow another panel,
 // the name field filled from the store, the turning views, and the grid that closes the gaps of
 // hidden route buttons.
 #include <algorithm>
@@ -6,66 +6,39 @@
 
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Graphic.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
 #include "scenes/menu/MenuSceneParts.h"
+#include "scenes/ui/UiKit.h"
 
 namespace scenes::menu {
 
+// The look helpers are the UI kit's, measured from the parent's top-left corner.
 bd::SceneObject& element(bd::Scene& scene, bd::SceneObject& parent, const std::string& name, bd::Vec2 topLeft,
                          bd::Vec2 size) {
-    auto& o = scene.createObject(name, &parent);
-    o.addComponent<bd::RectTransform>().place({0.0f, 1.0f}, {topLeft.x, -topLeft.y}, size, {0.0f, 1.0f});
-    return o;
+    return ui::element(scene, parent, name, ui::fromTopLeft(topLeft, size));
 }
 
 bd::SceneObject& filling(bd::Scene& scene, bd::SceneObject& parent, const std::string& name, float inset) {
-    auto& o = scene.createObject(name, &parent);
-    o.addComponent<bd::RectTransform>().stretch(inset);
-    return o;
+    return ui::filling(scene, parent, name, inset);
 }
 
-bd::Image& paint(bd::SceneObject& o, const char* sprite, bd::Vec4 tint) {
-    auto& image = o.addComponent<bd::Image>();
-    image.sprite = sprite;
-    image.color = tint;
-    return image;
-}
+bd::Image& paint(bd::SceneObject& o, const char* sprite, bd::Vec4 tint) { return ui::paint(o, sprite, tint); }
 
 bd::SceneObject& panel(bd::Scene& scene, bd::SceneObject& parent, const std::string& name, bd::Vec2 topLeft,
                        bd::Vec2 size, bd::Vec4 tint) {
-    auto& o = element(scene, parent, name, topLeft, size);
-    // The renderer rounds corners in proportion to the size: large cards stay square-cornered so
-    // their headings are not clipped by the curve.
-    paint(o, std::min(size.x, size.y) < 200.0f ? "rounded" : "", tint);
-    return o;
+    return ui::panel(scene, parent, name, ui::fromTopLeft(topLeft, size), tint);
 }
 
 bd::Text& label(bd::Scene& scene, bd::SceneObject& parent, const std::string& name, const std::string& text,
                 bd::Vec2 topLeft, bd::Vec2 size, float fontSize, bool bold) {
-    auto& t = element(scene, parent, name, topLeft, size).addComponent<bd::Text>();
-    t.text = text;
-    t.fontSize = fontSize;
-    t.bold = bold;
-    t.color = color::kText;
-    t.alignment = bd::TextAnchor::MiddleLeft;
-    return t;
+    return ui::label(scene, parent, name, text, ui::fromTopLeft(topLeft, size),
+                     {.fontSize = fontSize, .bold = bold, .alignment = bd::TextAnchor::MiddleLeft});
 }
 
 bd::Button& button(bd::Scene& scene, bd::SceneObject& parent, const std::string& name, const std::string& caption,
                    bd::Vec2 topLeft, bd::Vec2 size, bd::Vec4 tint, std::function<void()> onClick, float fontSize) {
-    auto& o = element(scene, parent, name, topLeft, size);
-    paint(o, "rounded", tint);
-    auto& b = o.addComponent<bd::Button>();
-    b.onClick.push_back(std::move(onClick));
-    auto& t = filling(scene, o, name + "Caption", 4.0f).addComponent<bd::Text>();
-    t.text = caption;
-    t.fontSize = fontSize;
-    t.bold = true;
-    t.color = color::kText;
-    return b;
+    return ui::button(scene, parent, name, caption, ui::fromTopLeft(topLeft, size), tint, std::move(onClick), fontSize);
 }
 
 void FollowPanel::apply() {

@@ -10,7 +10,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
-#include "scenes/driving/AudioDemo.h"
+#include "scenes/driving/SoundAndSettings.h"
 #include "scenes/bus/BusModel.h"
 #include "scenes/driving/ChaseCamera.h"
 #include "scenes/driving/DrivingHud.h"
@@ -121,7 +121,7 @@ void buildTestTrack(bd::Scene& scene) {
     DrivingHud hud = buildDrivingHud(scene, cc);
 
     // Horns, music player, settings and a reload behind the loading bar.
-    addAudioDemo(scene, *hud.canvas);
+    buildSoundAndSettings(scene, *hud.canvas, *hud.panels);
 }
 
 }  // namespace scenes

@@ -102,7 +102,7 @@ TEST_F(BusStop, ServingAddsOneHundredOnceAndShowsTheWholeTotal) {
     conbush::doorOpen = 1;
     for (int i = 0; i < 5; ++i) stop.onTriggerStay(*player);  // several colliders, several steps
     EXPECT_FLOAT_EQ(earnings(), 350.7f);
-    EXPECT_EQ(stop.moneyText->text, "350");
+    EXPECT_EQ(stop.moneyText->text, "+ Rs 350");
     EXPECT_FALSE(stop.busraod->activeSelf());
 
     // Driving out and back in: announced again and the reset point moves again, but no second fare.
@@ -120,7 +120,7 @@ TEST_F(BusStop, ServingAddsOneHundredOnceAndShowsTheWholeTotal) {
     next.onTriggerEnter(*player);
     next.onTriggerStay(*player);
     EXPECT_FLOAT_EQ(earnings(), 450.7f);
-    EXPECT_EQ(next.moneyText->text, "450");
+    EXPECT_EQ(next.moneyText->text, "+ Rs 450");
 }
 
 TEST_F(BusStop, DoorOpenedEarlyOrLateServesAtTheFirstStepThatMeetsTheRule) {

@@ -7,6 +7,7 @@
 #include "platform/ui/Slider.h"
 #include "progress/ProgressKeys.h"
 #include "route/gamecounvh.h"
+#include "route/conbush.h"
 #include "route/gasstatanh.h"
 #include "tests/route/RouteFixture.h"
 
@@ -187,7 +188,7 @@ TEST_F(FuelPanel, PausedGameTimeStopsTheClockAndTheBurn) {
     EXPECT_EQ(panel->timeFill->text, "0:11");
 }
 
-TEST_F(FuelPanel, AnEmptyTankShowsGameOverAndTheFuelKeepsFalling) {
+TEST_F(FuelPanel, AnEmptyTankShowsGameOverAndTheGaugeStopsAtZero) {
     startPanel(10.0f, 0.0f);
     panel->fuelValSampl = 1.0f;
     frames(120, 0.5);
@@ -200,8 +201,11 @@ TEST_F(FuelPanel, AnEmptyTankShowsGameOverAndTheFuelKeepsFalling) {
     EXPECT_EQ(panel->messText->text, "Re Fill fuel");
     panel->gamePnl->setActive(false);
     frames(121, 0.5);
-    EXPECT_EQ(gauge(), "-1");
+    EXPECT_EQ(gauge(), "0") << "never below empty";
+    EXPECT_FLOAT_EQ(panel->fuelValSampl, 0.0f);
     EXPECT_TRUE(panel->gamePnl->activeSelf());  // shown again every frame
+    // An empty tank's full fill is a tankful and is priced as one.
+    EXPECT_FLOAT_EQ(panel->fillValSampl, 100.0f);
 }
 
 TEST_F(FuelPanel, AFreeFillRequestIsHonouredOnceWithoutTouchingTheBalance) {
@@ -218,26 +222,54 @@ TEST_F(FuelPanel, AFreeFillRequestIsHonouredOnceWithoutTouchingTheBalance) {
 
 class GasStation : public routetest::RouteTest {};
 
-TEST_F(GasStation, OnlyThePlayerBusOpensTheRefuelPanel) {
+// The panel opens for the player bus only, and only once it stands: never while it rolls through,
+// and once a visit, so a panel the player closed stays closed until the bus drives in again.
+TEST_F(GasStation, ThePanelOpensOnceThePlayerBusStandsInTheStation) {
     auto& station = scene->createObject("station").addComponent<gasstatanh>();
     station.fuelPanel = &hidden("refuel panel");
-    for (const char* tag : {"cardetl", "", "busstonh"}) station.onTriggerEnter(tagged(tag));
-    EXPECT_FALSE(station.fuelPanel->activeSelf());
-    station.onTriggerEnter(tagged("busrodh"));
-    EXPECT_TRUE(station.fuelPanel->activeSelf());
+    conbush::sped = 0.0f;
+    for (const char* tag : {"cardetl", "", "busstonh"}) {
+        station.onTriggerEnter(tagged(tag));
+        station.onTriggerStay(tagged(tag));
+    }
+    EXPECT_FALSE(station.fuelPanel->activeSelf()) << "other bodies";
+
+    bd::SceneObject& bus = tagged("busrodh");
+    station.onTriggerEnter(bus);
+    for (float speed : {40.0f, 12.0f, 1.0f}) {
+        conbush::sped = speed;
+        station.onTriggerStay(bus);
+        EXPECT_FALSE(station.fuelPanel->activeSelf()) << "rolling at " << speed;
+    }
+    conbush::sped = 0.4f;
+    station.onTriggerStay(bus);
+    EXPECT_TRUE(station.fuelPanel->activeSelf()) << "standing";
+
+    station.fuelPanel->setActive(false);  // the player closes it
+    station.onTriggerStay(bus);
+    EXPECT_FALSE(station.fuelPanel->activeSelf()) << "closed stays closed this visit";
+    station.onTriggerEnter(bus);
+    station.onTriggerStay(bus);
+    EXPECT_TRUE(station.fuelPanel->activeSelf()) << "the next visit offers it again";
+    conbush::sped = 0.0f;
 }
 
-TEST_F(GasStation, ThroughThePhysicsStepTheDrivingBusOpensIt) {
+TEST_F(GasStation, ThroughThePhysicsStepTheBusThatStandsInItOpensIt) {
     weightless();
     auto& o = scene->createObject("station");
     makeVolume(o, {0, 0, 5});
     auto& station = o.addComponent<gasstatanh>();
     station.fuelPanel = &hidden("refuel panel");
+    conbush::sped = 0.0f;
     mover("cardetl", {0, 0, 0}, {0, 0, 5});
     steps(100);  // in and out again
     EXPECT_FALSE(station.fuelPanel->activeSelf());
+    conbush::sped = 30.0f;  // the player's bus passing through
     mover("busrodh", {0, 0, 0}, {0, 0, 5});
     steps(40);
+    EXPECT_FALSE(station.fuelPanel->activeSelf());
+    conbush::sped = 0.0f;  // and standing
+    steps(2);
     EXPECT_TRUE(station.fuelPanel->activeSelf());
 }
 

@@ -151,7 +151,6 @@ TEST_F(PlayerChoices, VolumeAndQualityComeBackInTheMenuAndOnTheRoad) {
     EXPECT_EQ(quality(), 2);
     EXPECT_FLOAT_EQ(mixerVolume(), chosen);
     tap("soundToggle");
-    tap("settingsOpen");
     EXPECT_TRUE(shown("qualityMarkHigh"));
     EXPECT_FLOAT_EQ(object("volume").getComponent<bd::Slider>()->value(), chosen);
     tap("qualityLow");

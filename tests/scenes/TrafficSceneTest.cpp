@@ -52,7 +52,6 @@ TEST_F(TrafficScene, TheDensityChosenOnTheSettingsPanelIsKeptAndFillsTheRoad) {
 
     // On the road: off takes no more in, and those out of sight go.
     tap("soundToggle");
-    tap("settingsOpen");
     EXPECT_TRUE(shown("trafficMarkLight"));
     tap("trafficOff");
     tap("settingsClose");

@@ -1,4 +1,4 @@
-// The audio demo as a player meets it: the synthesized sounds, the horn control by name, the
+// The driving scene's sound and settings as a player meets them: the synthesized sounds, the horn control by name, the
 // volume slider, the quality buttons, and the reload behind the loading panel.
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Slider.h"
 #include "route/managergol.h"
-#include "scenes/driving/AudioDemo.h"
+#include "scenes/driving/SoundAndSettings.h"
 #include "scenes/driving/SoundLibrary.h"
 #include "tests/support/TempDir.h"
 
@@ -22,17 +22,17 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 
-void buildDemoScene(bd::Scene& scene) {
+void buildSoundScene(bd::Scene& scene) {
     auto& canvas = scene.createObject("canvas");
     canvas.addComponent<bd::Canvas>();
-    scenes::addAudioDemo(scene, canvas);
+    scenes::buildSoundAndSettings(scene, canvas, canvas);
 }
 
-class AudioDemoTest : public ::testing::Test {
+class SoundAndSettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         managergol::showClk = 0;
-        engine.scenes().add(2, "test track", buildDemoScene);
+        engine.scenes().add(2, "test track", buildSoundScene);
         ASSERT_TRUE(engine.loadSceneNow(2));
         engine.frame(kFrame);
     }
@@ -70,7 +70,7 @@ TEST(SoundLibrary, EverySoundTheBankNeedsIsThereAndAudible) {
     }
 }
 
-TEST_F(AudioDemoTest, HornControlPlaysTheHornThroughTheDemoMixer) {
+TEST_F(SoundAndSettingsTest, HornControlPlaysTheHornThroughTheDrivingMixer) {
     auto* bank = engine.scene().findFirstActive<sounaudio>();
     ASSERT_TRUE(bank);
     click("horn");
@@ -86,10 +86,10 @@ TEST_F(AudioDemoTest, HornControlPlaysTheHornThroughTheDemoMixer) {
     EXPECT_FLOAT_EQ(bank->musc->outputGroup()->gain(), 0.0f);
 }
 
-TEST_F(AudioDemoTest, SettingsPanelOpensAndItsQualityButtonsSetTheLevel) {
+TEST_F(SoundAndSettingsTest, SettingsPanelOpensAndItsQualityButtonsSetTheLevel) {
     bd::SceneObject* panel = engine.scene().find("settingsPanel");
     EXPECT_FALSE(panel->activeSelf());
-    click("settingsOpen");
+    click("soundToggle");
     EXPECT_TRUE(panel->activeSelf());
     click("qualityLow");
     EXPECT_EQ(engine.service<bd::QualitySettings>().current(), 0);
@@ -99,7 +99,7 @@ TEST_F(AudioDemoTest, SettingsPanelOpensAndItsQualityButtonsSetTheLevel) {
     EXPECT_FALSE(panel->activeSelf());
 }
 
-TEST_F(AudioDemoTest, ReloadShowsTheLoadingPanelAndComesBackToAFreshScene) {
+TEST_F(SoundAndSettingsTest, ReloadShowsTheLoadingPanelAndComesBackToAFreshScene) {
     bd::Scene* before = &engine.scene();
     click("reloadScene");
     EXPECT_TRUE(engine.scene().find("loadingPanel")->activeSelf());

@@ -1,0 +1,55 @@
+// The look of every on-screen element the game builds, in one table: colours, sizes and font sizes.
+// The menu, the garage and the HUD read their look from here and nowhere else, so a colour or a
+// size is changed in one place.
+#pragma once
+
+#include "platform/core/Math.h"
+
+namespace scenes::ui {
+
+struct UiStyle {
+    // ---- colours ----
+    bd::Vec4 panel{0.06f, 0.08f, 0.12f, 0.88f};     // menu screens and panels
+    bd::Vec4 hudPanel{0.08f, 0.1f, 0.14f, 0.97f};   // panels over the road
+    bd::Vec4 card{0.13f, 0.16f, 0.22f, 0.95f};      // a card or section inside a panel
+    bd::Vec4 dialog{0.07f, 0.09f, 0.13f, 0.97f};    // a card that asks for the player's attention
+    bd::Vec4 dim{0.0f, 0.0f, 0.0f, 0.55f};          // behind a dialog, over the screen
+    bd::Vec4 button{0.16f, 0.38f, 0.68f, 1.0f};     // an action
+    bd::Vec4 hudButton{0.2f, 0.22f, 0.28f, 0.9f};   // a cockpit control
+    bd::Vec4 accent{0.96f, 0.62f, 0.12f, 1.0f};     // titles, marks, the level in use
+    bd::Vec4 green{0.16f, 0.62f, 0.32f, 1.0f};      // go on, confirm, buy
+    bd::Vec4 red{0.72f, 0.18f, 0.16f, 1.0f};        // close, cancel, reverse
+    bd::Vec4 grey{0.30f, 0.33f, 0.38f, 1.0f};       // a quiet button
+    bd::Vec4 text{1.0f, 1.0f, 1.0f, 1.0f};
+    bd::Vec4 muted{0.72f, 0.76f, 0.82f, 1.0f};      // secondary text
+    bd::Vec4 dark{0.08f, 0.06f, 0.02f, 1.0f};       // text on a light face
+    bd::Vec4 backing{0.0f, 0.0f, 0.0f, 0.45f};      // behind a HUD readout
+    bd::Vec4 message{0.1f, 0.1f, 0.12f, 0.75f};     // behind a message
+    bd::Vec4 loading{0.02f, 0.03f, 0.05f, 0.95f};   // the loading screen
+    bd::Vec4 horn{0.95f, 0.75f, 0.15f, 0.95f};      // the horn button
+    bd::Vec4 forwardGear{0.15f, 0.5f, 0.2f, 0.95f};
+    bd::Vec4 reverseGear{0.7f, 0.2f, 0.15f, 0.95f};
+
+    // ---- font sizes, reference pixels ----
+    float titleFont = 30.0f;
+    float headingFont = 24.0f;
+    float bodyFont = 20.0f;
+    float buttonFont = 19.0f;
+    float smallFont = 17.0f;
+    float readoutFont = 26.0f;   // HUD figures: fuel, clock, balance
+    float messageFont = 26.0f;
+
+    // ---- sizes, reference pixels ----
+    // Elements smaller than this on both sides get rounded corners; the renderer rounds in
+    // proportion to the size, so large cards stay square-cornered and their headings unclipped.
+    float roundedBelow = 200.0f;
+    bd::Vec2 dialogButton{200.0f, 56.0f};
+    bd::Vec2 closeButton{40.0f, 40.0f};
+    float markHeight = 5.0f;     // the bar under the option in use
+    float padding = 20.0f;       // from a panel's edge to its contents
+};
+
+// The game's one style.
+const UiStyle& style();
+
+}  // namespace scenes::ui

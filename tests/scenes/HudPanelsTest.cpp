@@ -1,0 +1,221 @@
+// The driving HUD's panels and messages as a player meets them, pressed through pointer events on
+// the controls: messages come and go in a place that covers no control and no panel, the refuel
+// panel names its figures, waits for the bus to stand and stays under the pause menu, the game-over
+// panel's "Re Fill fuel" control, the titled "Sound & settings" panel, the fare by the balance and
+// the gear letter that follows the direction of travel.
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "driving/VELK_VButton.h"
+#include "platform/core/Time.h"
+#include "platform/ui/EventTrigger.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "route/begencarh.h"
+#include "route/gamecounvh.h"
+#include "scenes/driving/DrivingSceneParts.h"
+#include "scenes/island/IslandCache.h"
+#include "scenes/ui/MessageLine.h"
+#include "tests/scenes/PressFixture.h"
+
+namespace {
+
+using namespace progress;
+
+class HudPanels : public scenetest::PressTest {
+protected:
+    // Puts the bus at rest in the first filling station of route object 0 and lets it settle.
+    void pullIntoStation() {
+        const world::Volume& v = scenes::loadedIsland()->world.whelRod[0].gasStations.front().volume;
+        placeBus({v.centre - v.rotation * glm::vec3(0, v.size.y * 0.5f, 0), v.rotation});
+        steps(50);
+    }
+    gamecounvh& fuel() { return *scene->find("fuel")->getComponent<gamecounvh>(); }
+    // The rival takes the first checkpoint of the route being driven.
+    void rivalTakesACheckpoint() {
+        auto* checkpoint = scene->findFirstActive<begencarh>();
+        ASSERT_TRUE(checkpoint);
+        checkpoint->onTriggerEnter(*scene->find("opponentBus"));
+    }
+    static bool overlap(const bd::SceneObject& a, const bd::SceneObject& b) {
+        const auto ca = a.getComponent<bd::RectTransform>()->screenCorners();
+        const auto cb = b.getComponent<bd::RectTransform>()->screenCorners();
+        return ca[0].x < cb[2].x && cb[0].x < ca[2].x && ca[0].y < cb[2].y && cb[0].y < ca[2].y;
+    }
+    static bool isControl(const bd::SceneObject& o) {
+        return o.getComponent<bd::Button>() || o.getComponent<VELK_VButton>() || o.getComponent<bd::EventTrigger>();
+    }
+};
+
+// The rival's banner shows on the message line for a few seconds, then goes; a newer message takes
+// the line at once.
+TEST_F(HudPanels, MessagesShowForAFewSecondsThenGo) {
+    drive("r2g");
+    EXPECT_FALSE(shown("messageLine"));
+    rivalTakesACheckpoint();
+    steps(1);
+    ASSERT_TRUE(shown("messageLine"));
+    const std::string banner = text("messageLineText");
+    EXPECT_EQ(banner.rfind("Opponent bus reach to ", 0), 0u) << banner;
+    EXPECT_NE(banner.find(" before you"), std::string::npos) << banner;
+    steps(int(scenes::MessageLine::kShowSeconds / 0.02f) - 10);
+    EXPECT_TRUE(shown("messageLine")) << "still up just before its time";
+    steps(20);
+    EXPECT_FALSE(shown("messageLine")) << "gone after its time";
+
+    scene->find("stopMessage")->getComponent<bd::Text>()->text = "Bus stop";
+    steps(1);
+    EXPECT_TRUE(shown("messageLine"));
+    EXPECT_EQ(text("messageLineText"), "Bus stop");
+}
+
+// Wherever the camera is, a message covers no control and none of the panels, and every panel
+// draws over the messages (on a canvas above), so a control on a panel is always pressed.
+TEST_F(HudPanels, MessagesCoverNoControlAndNoPanelAndPanelsStandAboveThem) {
+    drive("r2g");
+    rivalTakesACheckpoint();
+    steps(1);
+    bd::SceneObject& line = *scene->find("messageLine");
+    ASSERT_TRUE(line.activeInHierarchy());
+    const char* panels[] = {"resetPanel", "pauseMenu", "refuelPanel", "gameOverPanel", "tripComplete", "settingsPanel",
+                            "mapPanel",   "mapHint"};
+    for (const char* cameraButton : {"camera1", "camera2", "camera0"}) {
+        SCOPED_TRACE(cameraButton);
+        for (const auto& o : scene->objects())
+            if (o->activeInHierarchy() && o->getComponent<bd::RectTransform>() && isControl(*o))
+                EXPECT_FALSE(overlap(line, *o)) << "the message covers " << o->name;
+        for (const char* p : panels) EXPECT_FALSE(overlap(line, *scene->find(p))) << "the message covers " << p;
+        tap(cameraButton);
+    }
+    const int hudOrder = scene->find("hud")->getComponent<bd::Canvas>()->sortingOrder;
+    for (const char* p : {"resetPanel", "refuelPanel", "gameOverPanel", "tripComplete", "settingsPanel", "pauseMenu"}) {
+        const bd::Canvas* c = scene->find(p)->getComponent<bd::RectTransform>()->canvas();
+        ASSERT_TRUE(c) << p;
+        EXPECT_GT(c->sortingOrder, hudOrder) << p << " draws above the messages";
+    }
+}
+
+// Rolling through a station opens nothing; standing in it opens the panel, whose figures are
+// named; the pause menu opens over it and its Resume is pressed, not the panel.
+TEST_F(HudPanels, RefuelPanelWaitsForTheBusToStandNamesItsFiguresAndStaysUnderThePause) {
+    drive("r2g");
+    const world::Volume& v = scenes::loadedIsland()->world.whelRod[0].gasStations.front().volume;
+    placeBus({v.centre - v.rotation * glm::vec3(0, v.size.y * 0.5f - 0.3f, v.size.z * 0.45f), v.rotation});
+    scene->find("bus")->getComponent<bd::RigidBody>()->setVelocity(v.rotation * glm::vec3(0, 0, 12.0f));
+    for (int i = 0; i < 20; ++i) {
+        steps(1);
+        EXPECT_FALSE(shown("refuelPanel")) << "opened while the bus rolls, step " << i;
+    }
+    fresh();
+    drive("r2g");
+    pullIntoStation();
+    ASSERT_TRUE(shown("refuelPanel"));
+    for (const auto& [caption, figure] : {std::pair{"refuelTankCaption", "refuelTank"}, std::pair{"refuelAmountCaption", "refuelAmount"},
+                                          std::pair{"refuelPriceCaption", "refuelPrice"}}) {
+        EXPECT_FALSE(text(caption).empty()) << caption;
+        EXPECT_FALSE(text(figure).empty()) << figure;
+        EXPECT_TRUE(overlap(*scene->find(caption), *scene->find(figure)) ||
+                    centre(*scene->find(caption)).y > centre(*scene->find(figure)).y)
+            << "the caption sits over its figure";
+    }
+    EXPECT_EQ(text("refuelTankCaption"), "In tank");
+    EXPECT_EQ(text("refuelAmountCaption"), "To buy");
+    EXPECT_EQ(text("refuelPriceCaption"), "Price (Rs)");
+    tap("pause");
+    ASSERT_TRUE(shown("pauseMenu"));
+    tap("pauseResume");  // fails if the refuel panel lay over it
+    EXPECT_FALSE(shown("pauseMenu"));
+    EXPECT_TRUE(shown("refuelPanel"));
+    tap("closeFuel");
+    EXPECT_FALSE(shown("refuelPanel"));
+    steps(20);
+    EXPECT_FALSE(shown("refuelPanel")) << "a closed panel stays closed while the bus stands";
+}
+
+// An empty tank: the gauge reads 0, never below; "Re Fill fuel" is a control that, away from a
+// station, names the nearest one, and in a station opens the refuel panel over the game-over panel.
+TEST_F(HudPanels, GameOverGaugeStopsAtZeroAndReFillFuelFindsAStation) {
+    drive("r2g");
+    fuel().fuelValSampl = 0.5f;  // the last half unit burns at the end of this minute
+    fuel().secnVal = 59.99f;
+    steps(1);
+    ASSERT_TRUE(shown("gameOverPanel"));
+    EXPECT_EQ(text("gameOverTitleText"), "Game Over - No fuel");
+    EXPECT_EQ(text("gameOverHintText"), "Re Fill fuel");
+    EXPECT_EQ(text("fuelGauge"), "0");
+    tap("gameOverHint");
+    EXPECT_EQ(text("gameOverWhere").rfind("Nearest filling station: Ceypetco ", 0), 0u) << text("gameOverWhere");
+    EXPECT_NE(text("gameOverWhere").find(" km away"), std::string::npos) << text("gameOverWhere");
+    EXPECT_FALSE(shown("refuelPanel"));
+
+    pullIntoStation();
+    scene->find("refuelPanel")->setActive(false);  // the player closed the one that opened
+    steps(1);
+    tap("gameOverHint");
+    ASSERT_TRUE(shown("refuelPanel"));
+    const float balance = get(engine->prefs(), keys::moneycoun);
+    tap("buyFuel");  // the refuel panel lies over the game-over panel
+    EXPECT_LT(get(engine->prefs(), keys::moneycoun), balance);
+    EXPECT_GT(fuel().fuelValSampl, 1.0f);
+}
+
+// The in-drive settings: a titled panel with named sections and a close button; every control on
+// it is pressed (nothing lies over it) and the toggle closes it again.
+TEST_F(HudPanels, SoundAndSettingsIsATitledPanelWithNamedSectionsAndAClose) {
+    drive("r2g");
+    EXPECT_FALSE(shown("settingsPanel"));
+    tap("soundToggle");
+    ASSERT_TRUE(shown("settingsPanel"));
+    EXPECT_EQ(text("settingsPanelTitle"), "Sound & settings");
+    const auto texts = shownTexts(*scene->find("settingsPanel"));
+    for (const char* section : {"Horns", "Music", "Volume", "Graphics", "Traffic"})
+        EXPECT_NE(std::find(texts.begin(), texts.end(), section), texts.end()) << section;
+    for (const char* control : {"hornA", "engineRevOff", "songReplay", "qualityMedium", "trafficHeavy", "trafficNormal"})
+        tap(control);
+    EXPECT_EQ(get(engine->prefs(), keys::trafficDensity), 2);
+    tap("settingsClose");
+    EXPECT_FALSE(shown("settingsPanel"));
+    tap("soundToggle");
+    tap("soundToggle");
+    EXPECT_FALSE(shown("settingsPanel")) << "the toggle closes it too";
+}
+
+// A served stop shows the trip's earnings as "+ Rs 100" in the trip bar, beside the balance.
+TEST_F(HudPanels, TheFareShowsByTheBalance) {
+    drive("r2g");
+    bd::SceneObject* stop = scene->find("whelRod0")->findChild("stop");
+    placeBus(stop->findChild("transformMod")->transform().placement());
+    steps(100);
+    tap("door");
+    steps(60);
+    EXPECT_EQ(text("earnings"), "+ Rs 100");
+    bd::SceneObject& fare = *scene->find("earnings");
+    bd::SceneObject& balance = *scene->find("balance");
+    EXPECT_EQ(fare.parent(), balance.parent()) << "in the trip bar";
+    EXPECT_GT(centre(fare).x, centre(balance).x);
+    EXPECT_LT(centre(fare).x - centre(balance).x, 160.0f) << "right by the balance";
+}
+
+// The gear letter follows the bus: R while it rolls backwards, D while it rolls forwards, the
+// chosen gear while it stands.
+TEST_F(HudPanels, TheGearLetterFollowsTheDirectionOfTravel) {
+    drive("r2g");
+    auto* body = scene->find("bus")->getComponent<bd::RigidBody>();
+    const glm::vec3 ahead = scene->find("bus")->transform().forward();
+    EXPECT_TRUE(shown("gearForward"));
+    body->setVelocity(-3.0f * ahead);  // the brake pedal reversing a stopped bus
+    engine->frame(0.0);
+    EXPECT_TRUE(shown("gearReverse"));
+    EXPECT_FALSE(shown("gearForward"));
+    body->setVelocity(5.0f * ahead);
+    engine->frame(0.0);
+    EXPECT_TRUE(shown("gearForward"));
+    EXPECT_FALSE(shown("gearReverse"));
+    body->setVelocity(glm::vec3(0.0f));
+    tap("gear");  // to R, standing
+    EXPECT_TRUE(shown("gearReverse"));
+}
+
+}  // namespace
