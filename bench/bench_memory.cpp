@@ -106,7 +106,13 @@ int main(int argc, char** argv) {
                         statusMiB("VmRSS"));
     }
     auto load = engine->service<bd::SceneLoader>().loadAsync(scenes::kDrivingScene);
+    // The build on the loader's thread, then the first driving frame (batches and uploads).
+    engine->service<bd::SceneLoader>().waitForBuilds();
+    std::printf("%-44s %8.1f\n", "drive built, before its first frame", statusMiB("VmRSS"));
     while (!load->isDone()) engine->frame(1.0 / 60.0);
+    engine->frame(1.0 / 60.0);
+    std::printf("%-44s %8.1f  (peak so far %.1f)\n", "after the first driving frame", statusMiB("VmRSS"),
+                statusMiB("VmHWM"));
     for (int i = 0; i < 600; ++i) engine->frame(1.0 / 60.0);
     double peak = statusMiB("VmHWM");
     std::printf("%-44s %8.1f\n", "driving, resident after 600 frames", statusMiB("VmRSS"));

@@ -36,5 +36,6 @@ function(bd_tests dir)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${T_LINKS} GTest::gtest GTest::gtest_main GTest::gmock)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "BUSDRIVE_TEST=1" LABELS ${dir})
+    PROPERTIES ENVIRONMENT "BUSDRIVE_TEST=1"
+      ENVIRONMENT_MODIFICATION "BUSDRIVE_CACHE_DIR=set:${CMAKE_BINARY_DIR}/test-cache" LABELS ${dir})
 endfunction()

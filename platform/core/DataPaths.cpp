@@ -120,6 +120,18 @@ AssetDirInputs DataPaths::programInputs() {
     return in;
 }
 
+std::string DataPaths::chooseCacheDir(const std::string& busdriveCacheDir, const std::string& xdgCacheHome,
+                                      const std::string& home) {
+    if (!busdriveCacheDir.empty()) return busdriveCacheDir;
+    if (isAbsolute(xdgCacheHome)) return xdgCacheHome + "/busdrive";
+    if (isAbsolute(home)) return home + "/.cache/busdrive";
+    return {};
+}
+
+std::string DataPaths::cacheDir() {
+    return chooseCacheDir(env("BUSDRIVE_CACHE_DIR"), env("XDG_CACHE_HOME"), env("HOME"));
+}
+
 std::string DataPaths::gameDataDir() {
     std::vector<std::string> ignored;
     return chooseAssetDir(programInputs(), ignored);

@@ -48,6 +48,13 @@ struct DataPaths {
     // holds world.json. When none does, the installed place, with a note naming where it looked.
     static std::string chooseAssetDir(const AssetDirInputs& in, std::vector<std::string>& notes);
 
+    // The folder for files the game can always make again (the built island): $BUSDRIVE_CACHE_DIR,
+    // else $XDG_CACHE_HOME/busdrive when it is an absolute path, else $HOME/.cache/busdrive; empty
+    // when there is no home to put it in (then nothing is kept between runs). Not created here.
+    static std::string chooseCacheDir(const std::string& busdriveCacheDir, const std::string& xdgCacheHome,
+                                      const std::string& home);
+    // This machine's cache folder, chosen from the environment.
+    static std::string cacheDir();
     // The game data folder for this program (what `resolve` gives as assetDir).
     static std::string gameDataDir();
     // This machine's inputs.

@@ -104,6 +104,7 @@ void fallbackGround(bd::Scene& scene) {
 void buildDrivingScene(bd::Scene& scene) {
     std::string error;
     const Island* island = loadedIsland(&error);
+    for (const std::string& line : takeIslandNotes()) scene.engine().log().line(line);
     if (!island) scene.engine().log().error("driving scene: the island could not be loaded, driving on open ground: " + error);
     if (island && !island->namesError.empty()) scene.engine().log().warn("boards in English only: " + island->namesError);
     for (const std::string& problem : PropLibrary::shared().problems()) scene.engine().log().warn(problem);

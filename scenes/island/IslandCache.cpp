@@ -1,9 +1,18 @@
 // The island cache: one load per run behind a function-local static (initialised once, thread-safe).
 #include "scenes/island/IslandCache.h"
 
+#include <chrono>
+#include <cstdio>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <utility>
+#include <vector>
 
+#include "platform/app/ProgramBuild.h"
+#include "platform/core/DataPaths.h"
 #include "scenes/island/MeshCells.h"
+#include "scenes/island/TerrainCache.h"
 #include "world/WorldLoader.h"
 
 namespace scenes {
@@ -15,13 +24,60 @@ struct Loaded {
     std::string error;
 };
 
+std::mutex notesMutex;
+std::vector<std::string> pendingNotes;
+
+void note(std::string line) {
+    std::lock_guard lock(notesMutex);
+    pendingNotes.push_back(std::move(line));
+}
+
+std::string millisecondsSince(std::chrono::steady_clock::time_point t0) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.0f ms",
+                  std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    return text;
+}
+
+// The land and sea from the terrain file when it was built from this world by this build of the
+// game, else built here and kept for the next run.
+IslandTerrain terrainFor(const world::World& world) {
+    constexpr float kGridCell = 40.0f;
+    const auto t0 = std::chrono::steady_clock::now();
+    const std::string folder = bd::DataPaths::cacheDir();
+    const std::optional<TerrainCache::Key> key =
+        folder.empty() || bd::ProgramBuild::id().empty()
+            ? std::nullopt
+            : TerrainCache::keyFor(world.sourceFile, kGridCell, bd::ProgramBuild::id());
+    if (!key) {
+        IslandTerrain built = buildIslandTerrain(world, kGridCell);
+        note("island: terrain built in " + millisecondsSince(t0) + " (not kept: " +
+             (folder.empty() ? "no cache folder" : bd::ProgramBuild::id().empty() ? "the program has no build id"
+                                                                                 : "the world file cannot be read") +
+             ")");
+        return built;
+    }
+    const std::string path = folder + "/island-terrain.bin";
+    std::string why;
+    if (std::optional<IslandTerrain> kept = TerrainCache::read(path, *key, why)) {
+        note("island: terrain read from " + path + " in " + millisecondsSince(t0));
+        return std::move(*kept);
+    }
+    IslandTerrain built = buildIslandTerrain(world, kGridCell);
+    std::string error;
+    const bool written = TerrainCache::write(path, *key, built, error);
+    note("island: terrain built in " + millisecondsSince(t0) + " (" + path + ": " + why + "; " +
+         (written ? "written anew)" : "not kept: " + error + ")"));
+    return built;
+}
+
 Loaded load() {
     Loaded out;
     try {
         auto island = std::make_unique<Island>();
         island->world = world::loadDefaultWorld();
         island->geometry = world::buildWorldGeometry(island->world);
-        island->terrain = buildIslandTerrain(island->world);
+        island->terrain = terrainFor(island->world);
         island->props = buildRoadsideProps(island->world, &island->terrain);
         // The props are only ever drawn by cell: the cells are kept, the whole meshes let go, so
         // the run holds that geometry once rather than once here and again in every scene.
@@ -47,6 +103,11 @@ Loaded load() {
 }
 
 }  // namespace
+
+std::vector<std::string> takeIslandNotes() {
+    std::lock_guard lock(notesMutex);
+    return std::exchange(pendingNotes, {});
+}
 
 const Island* loadedIsland(std::string* error) {
     static const Loaded loaded = load();

@@ -1,10 +1,11 @@
 // The island loaded once per run: the world data, its road geometry, terrain and roadside props, kept for later loads of the
-// driving scene so a reload only rebuilds scene objects.
+// driving scene so a reload only rebuilds scene objects; the terrain is also kept on disk between runs.
 #pragma once
 
 #include <string>
 
 #include <map>
+#include <vector>
 
 #include "scenes/island/IslandProps.h"
 #include "scenes/island/IslandTerrain.h"
@@ -28,6 +29,11 @@ struct Island {
 
 // The loaded island, or null when the world file could not be used (then `error` holds why).
 // Safe to call from several threads; the first call loads, later calls return the same island.
+// The land and sea are kept on disk in the cache folder between runs (see TerrainCache).
 const Island* loadedIsland(std::string* error = nullptr);
+
+// Lines for the log about how the island was loaded (from the cache folder or built, and why),
+// each handed out once.
+std::vector<std::string> takeIslandNotes();
 
 }  // namespace scenes

@@ -17,32 +17,46 @@ void fitToSize(bd::Mesh& m) {
 }
 
 std::vector<bd::MeshPtr> meshCells(const bd::Mesh& m, float cell) {
-    std::map<std::pair<int, int>, std::pair<bd::MeshPtr, std::vector<std::uint32_t>>> byCell;
+    // First the triangles by cell, then one cell at a time through a single vertex remap, so the
+    // cut needs one index table for the whole mesh rather than one per cell (the land has dozens).
+    std::map<std::pair<int, int>, std::vector<std::uint32_t>> byCell;
+    const std::size_t vertexCount = m.positions.size();
     for (std::size_t t = 0; t + 2 < m.indices.size(); t += 3) {
-        const glm::vec3 c = (m.positions[m.indices[t]] + m.positions[m.indices[t + 1]] + m.positions[m.indices[t + 2]]) / 3.0f;
-        auto& [mesh, remap] = byCell[{int(std::floor(c.x / cell)), int(std::floor(c.z / cell))}];
-        if (!mesh) {
-            mesh = std::make_shared<bd::Mesh>();
-            mesh->name = m.name;
-            remap.assign(m.positions.size(), UINT32_MAX);
-        }
-        for (int k = 0; k < 3; ++k) {
-            const std::uint32_t i = m.indices[t + std::size_t(k)];
-            if (remap[i] == UINT32_MAX) {
-                remap[i] = std::uint32_t(mesh->positions.size());
-                mesh->positions.push_back(m.positions[i]);
-                mesh->normals.push_back(i < m.normals.size() ? m.normals[i] : bd::kUp);
-                if (!m.uvs.empty()) mesh->uvs.push_back(m.uvs[i]);
-                if (!m.colors.empty()) mesh->colors.push_back(m.colors[i]);
-            }
-            mesh->indices.push_back(remap[i]);
-        }
+        const std::uint32_t a = m.indices[t], b = m.indices[t + 1], c = m.indices[t + 2];
+        if (a >= vertexCount || b >= vertexCount || c >= vertexCount) continue;  // a broken triangle is left out
+        const glm::vec3 centre = (m.positions[a] + m.positions[b] + m.positions[c]) / 3.0f;
+        byCell[{int(std::floor(centre.x / cell)), int(std::floor(centre.z / cell))}].push_back(std::uint32_t(t));
     }
+    std::vector<std::uint32_t> remap(vertexCount, UINT32_MAX);
+    std::vector<std::uint32_t> used;
     std::vector<bd::MeshPtr> out;
-    for (auto& [key, entry] : byCell) {
-        entry.second = {};  // the remap goes before the next piece is sized
-        fitToSize(*entry.first);
-        out.push_back(std::move(entry.first));
+    out.reserve(byCell.size());
+    for (const auto& [key, triangles] : byCell) {
+        used.clear();
+        auto mesh = std::make_shared<bd::Mesh>();
+        mesh->name = m.name;
+        mesh->indices.reserve(triangles.size() * 3);
+        for (std::uint32_t t : triangles)
+            for (int k = 0; k < 3; ++k) {
+                const std::uint32_t i = m.indices[t + std::uint32_t(k)];
+                if (remap[i] == UINT32_MAX) {
+                    remap[i] = std::uint32_t(used.size());
+                    used.push_back(i);
+                }
+                mesh->indices.push_back(remap[i]);
+            }
+        mesh->positions.reserve(used.size());
+        mesh->normals.reserve(used.size());
+        if (!m.uvs.empty()) mesh->uvs.reserve(used.size());
+        if (!m.colors.empty()) mesh->colors.reserve(used.size());
+        for (std::uint32_t i : used) {
+            mesh->positions.push_back(m.positions[i]);
+            mesh->normals.push_back(i < m.normals.size() ? m.normals[i] : bd::kUp);
+            if (!m.uvs.empty()) mesh->uvs.push_back(i < m.uvs.size() ? m.uvs[i] : glm::vec2(0.0f));
+            if (!m.colors.empty()) mesh->colors.push_back(i < m.colors.size() ? m.colors[i] : glm::vec4(1.0f));
+            remap[i] = UINT32_MAX;  // ready for the next cell
+        }
+        out.push_back(std::move(mesh));
     }
     return out;
 }

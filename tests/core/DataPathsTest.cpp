@@ -66,6 +66,20 @@ TEST(DataPathsTest, DataFolderFollowsTheXdgRules) {
     }
 }
 
+TEST(DataPathsTest, CacheFolderFollowsTheXdgRules) {
+    struct Case {
+        const char* what;
+        const char *own, *xdg, *home, *dir;
+    } const cases[] = {
+        {"BUSDRIVE_CACHE_DIR first", "/x/own", "/x/xdg", "/home/u", "/x/own"},
+        {"then XDG_CACHE_HOME", "", "/x/xdg", "/home/u", "/x/xdg/busdrive"},
+        {"relative XDG_CACHE_HOME is ignored", "", "rel", "/home/u", "/home/u/.cache/busdrive"},
+        {"then HOME", "", "", "/home/u", "/home/u/.cache/busdrive"},
+        {"no home: nothing kept", "", "", "rel", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(bd::DataPaths::chooseCacheDir(c.own, c.xdg, c.home), c.dir) << c.what;
+}
+
 TEST(DataPathsTest, WithoutHomeTheAccountsHomeFromThePasswordDatabaseIsUsed) {
     EnvGuard a("BUSDRIVE_DATA_DIR"), b("XDG_DATA_HOME"), c("HOME");
     unsetenv("BUSDRIVE_DATA_DIR");
