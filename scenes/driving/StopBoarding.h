@@ -20,7 +20,7 @@ namespace scenes {
 class StopBoarding : public bd::Component {
 public:
     // Walking pace, metres per second, and the time between one person setting off and the next.
-    static constexpr float kWalkSpeed = 1.5f;
+    static constexpr float kWalkSpeed = 1.8f;
     static constexpr float kSetOffGap = 0.7f;
     // How far a walker rises with each step, metres.
     static constexpr float kStepRise = 0.05f;

@@ -1,6 +1,6 @@
 // Screenshots of the road furniture as a driver meets it, kept in BUSDRIVE_SHOT_DIR for a look:
-// a direction sign before a junction with its kilometre posts and power poles, and the shops of a
-// town with their names, by day and by night with the head lamps on.
+// a direction sign before a junction with its kilometre posts and power poles, the shops of a
+// town with their names, by day and by night with the head lamps on, and a terminal's bus stand.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -109,6 +109,17 @@ TEST_F(RoadsideShots, TownShopsByDayAndByNight) {
         showFrom(scene, *shop, {4.0f, -3.0f, -11.0f}, {14.0f, -0.8f, -16.0f});
         keep(night ? "town-night-lamps" : "town-day");
     }
+}
+
+TEST_F(RoadsideShots, BusStandAtTheTerminal) {
+    bd::Scene& scene = drive("r2g", false);
+    bd::SceneObject* stand = nullptr;
+    for (bd::Transform* c : scene.find("whelRod0")->transform().children())
+        if (c->object().name == "busStand") stand = &c->object();
+    ASSERT_NE(stand, nullptr);
+    // The stand's +Z runs along the bay; the road lies to its right, the town to its left.
+    showFrom(scene, *stand, {2.6f, 0.3f, 6.0f}, {-9.0f, 3.0f, 24.0f});
+    keep("bus-stand");
 }
 
 }  // namespace
