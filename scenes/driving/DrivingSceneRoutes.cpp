@@ -192,6 +192,13 @@ std::vector<RouteContents> buildRouteObjects(bd::Scene& scene, const Island& isl
             standAt.position += standAt.rotation * glm::vec3(-2.6f, 0.0f, 0.0f);
             auto& stand = placed(scene, root, "busStand", standAt);
             model(stand, m, m.stand);
+            // People waiting on the stand's platform for the next buses, facing the bay.
+            for (float along : {-7.0f, 5.0f}) {
+                auto& waiting = scene.createObject("standPassengers", &stand);
+                waiting.transform().setLocalPosition({-0.9f, 0.2f, along});
+                waiting.transform().setLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+                model(waiting, m, m.passengers);
+            }
             world::Placement boardAt = t.bay;
             boardAt.position += boardAt.rotation * glm::vec3(-4.5f, 0.0f, -16.0f);
             board(scene, root, m, boardAt, place + " bus stand");

@@ -67,7 +67,8 @@ void StopBoarding::update() {
         // The ground between the shelter and the road: from the shelter's height to the door's.
         const float fromHome = glm::length(glm::vec2(next.x - w.home.x, next.z - w.home.z));
         const float share = std::clamp(fromHome / std::max(fromHome + left - step, 0.01f), 0.0f, 1.0f);
-        next.y = w.home.y + (door.y - w.home.y) * share;
+        // A step's rise and fall, about one step every 0.7 m.
+        next.y = w.home.y + (door.y - w.home.y) * share + kStepRise * std::abs(std::sin(fromHome * 4.5f));
         t.setPosition(next);
         t.setRotation(glm::angleAxis(std::atan2(heading.x, heading.z), bd::Vec3(0, 1, 0)));
     }

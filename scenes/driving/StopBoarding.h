@@ -20,8 +20,10 @@ namespace scenes {
 class StopBoarding : public bd::Component {
 public:
     // Walking pace, metres per second, and the time between one person setting off and the next.
-    static constexpr float kWalkSpeed = 1.5f;
+    static constexpr float kWalkSpeed = 1.8f;
     static constexpr float kSetOffGap = 0.7f;
+    // How far a walker rises with each step, metres.
+    static constexpr float kStepRise = 0.05f;
     // Where the people step in: beside the doorway on the bus's left, in the bus's own space.
     static constexpr bd::Vec3 kDoorStep{-1.75f, 0.0f, 5.35f};
     // Beyond this distance from the shelter the bus has left the stop, metres.

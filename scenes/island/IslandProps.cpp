@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <random>
 #include <unordered_map>
 
@@ -13,6 +14,7 @@
 #include "scenes/island/PropLibrary.h"
 #include "scenes/island/RoadFurniture.h"
 #include "world/RoadGeometry.h"
+#include "world/WorldLoader.h"
 
 namespace scenes {
 
@@ -142,9 +144,16 @@ std::map<std::string, RoadsideProps> buildRoadsideProps(const world::World& w, c
         return true;
     };
 
+    // The direction signs name their places in Sinhala and Tamil too, when the names file reads.
+    std::optional<world::PlaceNames> names;
+    try {
+        names = world::PlaceNames::fromFile(world::PlaceNames::defaultPath(), w);
+    } catch (const world::LoadError&) {
+    }
     const FurnitureSite furniture{
         w, clear, [&](double x, double z) { return roads.distance(x, z); }, inRiver,
-        [&](RoadsideProps& props, const std::string& name, const glm::mat4& xf) { place(props, lib, name, xf); }};
+        [&](RoadsideProps& props, const std::string& name, const glm::mat4& xf) { place(props, lib, name, xf); },
+        names ? &*names : nullptr};
 
     int shops = 0;
     std::minstd_rand rng(20240611u);

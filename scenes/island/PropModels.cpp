@@ -195,13 +195,13 @@ bd::MeshPtr makeKmPost() {
     return m;
 }
 
-// A direction sign at a junction: a wide green board on two posts for a line per way.
+// A direction sign at a junction: a wide green board on two posts, two lines per way.
 bd::MeshPtr makeDirectionSign() {
     auto m = std::make_shared<bd::Mesh>();
     const float y = kDirectionSignTextHeight;
-    for (float x : {-1.7f, 1.7f}) addBox(*m, at({x, (y + 0.9f) * 0.5f, 0}), {0.12f, y + 0.9f, 0.12f}, {0.6f, 0.6f, 0.6f, 1});
-    addBox(*m, at({0, y, 0.0f}), {4.0f, 1.7f, 0.08f}, {0.95f, 0.95f, 0.93f, 1});
-    addBox(*m, at({0, y, -0.05f}), {3.85f, 1.55f, 0.02f}, {0.05f, 0.40f, 0.22f, 1});
+    for (float x : {-1.7f, 1.7f}) addBox(*m, at({x, (y + 1.1f) * 0.5f, 0}), {0.12f, y + 1.1f, 0.12f}, {0.6f, 0.6f, 0.6f, 1});
+    addBox(*m, at({0, y, 0.0f}), {4.0f, 2.2f, 0.08f}, {0.95f, 0.95f, 0.93f, 1});
+    addBox(*m, at({0, y, -0.05f}), {3.85f, 2.05f, 0.02f}, {0.05f, 0.40f, 0.22f, 1});
     return m;
 }
 

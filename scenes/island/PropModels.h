@@ -26,7 +26,7 @@ inline constexpr int kPassengerFigures = 5;
 // direction sign, metres (their faces look along -Z).
 inline constexpr float kBusStopSignTextHeight = 2.45f;
 inline constexpr float kKmPostTextHeight = 0.78f;
-inline constexpr float kDirectionSignTextHeight = 2.7f;
+inline constexpr float kDirectionSignTextHeight = 2.9f;
 // A power pole's height and where its wires hang across it (the pole's local Z), metres.
 inline constexpr float kPowerPoleHeight = 9.0f;
 inline constexpr float kPowerWireOffsets[] = {-0.75f, 0.0f, 0.75f};

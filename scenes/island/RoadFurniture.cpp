@@ -154,17 +154,27 @@ void addDirectionSigns(RoadsideProps& props, int road, const FurnitureSite& site
                 if (out.road == in.road && out.dir == in.dir) continue;
                 const auto [to, far] = leadsTo(w, out);
                 if (!to) continue;
-                const Vec3 going = headingOut(w, out, 60.0);
+                // Which way it leads, from where the way heads a little way out of the place.
+                const Vec3 going = glm::normalize(Vec3(w.roadPosition(world::RoadPoint{out.road, out.at + out.dir * 150.0, out.dir}, 0.0) -
+                                                       w.roadPosition(world::RoadPoint{out.road, out.at, out.dir}, 0.0)));
                 const float turn = std::atan2(coming.z * going.x - coming.x * going.z, glm::dot(coming, going));
-                const char* arrow = std::abs(turn) < glm::radians(35.0f) ? "\u2191" : turn > 0.0f ? "\u2192" : "\u2190";
-                lines.push_back({turn, std::string(arrow) + " " + to->name + "  " + realKilometres(w, far)});
+                const float degrees = std::abs(glm::degrees(turn));
+                const char* arrow = degrees < 20.0f   ? "\u2191"
+                                    : degrees < 65.0f ? (turn > 0.0f ? "\u2197" : "\u2196")
+                                                      : (turn > 0.0f ? "\u2192" : "\u2190");
+                // Each way in two lines: arrow, English name and distance, then the name in
+                // Sinhala and Tamil.
+                std::string text = std::string(arrow) + " " + to->name + "  " + realKilometres(w, far);
+                if (const world::PlaceName* n = site.names ? site.names->byId(to->id) : nullptr)
+                    text += "\n" + n->sinhala + "  " + n->tamil;
+                lines.push_back({turn, text});
             }
             if (lines.empty()) continue;
             std::sort(lines.begin(), lines.end());
             std::string text;
             for (const auto& [turn, line] : lines) text += (text.empty() ? "" : "\n") + line;
             site.place(props, "direction_sign", pose(p));
-            props.texts.push_back(writing(p, kDirectionSignTextHeight, text, 0.22f, 3.7f));
+            props.texts.push_back(writing(p, kDirectionSignTextHeight, text, 0.17f, 3.7f));
         }
     }
 }

@@ -1,6 +1,7 @@
 // Road furniture beside the island's roads: power poles with their wires along one verge,
 // kilometre posts giving the real distance to the next town ahead, and direction signs before
-// the places where three or more ways meet, naming the town each way leads to.
+// the places where three or more ways meet, naming the town each way leads to in Sinhala, Tamil
+// and English.
 #pragma once
 
 #include <functional>
@@ -9,6 +10,7 @@
 #include <glm/glm.hpp>
 
 #include "scenes/island/IslandProps.h"
+#include "world/PlaceNames.h"
 #include "world/WorldData.h"
 
 namespace scenes {
@@ -27,6 +29,8 @@ struct FurnitureSite {
     std::function<bool(const glm::vec3&)> inRiver;
     // Sets down a library model (batched, and kept for the colliders).
     std::function<void(RoadsideProps&, const std::string&, const glm::mat4&)> place;
+    // The places' Sinhala and Tamil names for the direction signs (none: English only).
+    const world::PlaceNames* names = nullptr;
 };
 
 // The furniture of road `road` into `props`.

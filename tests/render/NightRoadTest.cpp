@@ -144,11 +144,9 @@ TEST_F(NightRoad, PassengersBoardingFromTheKerb) {
     if (!std::getenv("BUSDRIVE_SHOT_DIR")) GTEST_SKIP() << "a screenshot for a look; set BUSDRIVE_SHOT_DIR";
     bd::Scene& road = atFirstStop(false);
     press("door");
-    frames(110);
-    look(road, {-7.5f, 2.2f, 12.0f}, {-1.5f, 1.2f, 3.0f});
+    frames(260);
+    look(road, {-7.0f, 2.0f, 13.0f}, {-3.0f, 1.0f, 0.0f});
     keep("boarding-kerb");
-    look(road, {-12.0f, 3.0f, -6.0f}, {-1.5f, 1.0f, 3.5f});
-    keep("boarding-behind");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Road furniture from the world data: kilometre posts give the real distance to the next town,
-// direction signs before the junctions name the real places each way leads to, and poles, posts
+// direction signs before the junctions name the real places each way leads to (in Sinhala, Tamil
+// and English, from the place names file), and poles, posts
 // and signs stand off the carriageway of every road, poles as thin trunks for the bus to hit and
 // kilometre posts without a collider.
 #include <gtest/gtest.h>
@@ -36,7 +37,7 @@ TEST(RoadFurniture, KilometresAreRealKilometres) {
 TEST(RoadFurniture, PostsAndSignsNameRealPlaces) {
     const scenes::Island& island = *scenes::loadedIsland();
     const std::regex post(R"(([^\n]+)\n(\d+) km)");
-    const std::regex way("(\u2190|\u2191|\u2192) (.+)  (\\d+) km");
+    const std::regex way("(\u2190|\u2196|\u2191|\u2197|\u2192) (.+)  (\\d+) km");
     int posts = 0, signs = 0;
     bool pelmadullaFromRatnapura = false;
     for (const auto& [group, props] : island.props)
@@ -50,17 +51,24 @@ TEST(RoadFurniture, PostsAndSignsNameRealPlaces) {
                 EXPECT_GE(std::stoi(m[2]), 1);
                 continue;
             }
-            const bool sign = t.text.find("\u2190") != std::string::npos || t.text.find("\u2191") != std::string::npos ||
+            const bool sign = t.text.find("\u2190") != std::string::npos || t.text.find("\u2196") != std::string::npos ||
+                              t.text.find("\u2191") != std::string::npos || t.text.find("\u2197") != std::string::npos ||
                               t.text.find("\u2192") != std::string::npos;
             if (!sign) continue;  // a shop's name
             ++signs;
+            // Two lines a way: "<arrow> <English>  <n> km", then "<Sinhala>  <Tamil>".
             std::stringstream lines(t.text);
-            std::string line;
+            std::string line, scripts;
             std::vector<std::string> names;
             while (std::getline(lines, line)) {
                 ASSERT_TRUE(std::regex_match(line, m, way)) << t.text;
-                EXPECT_NE(placeNamed(island.world, m[2]), nullptr) << line;
+                const world::Place* place = placeNamed(island.world, m[2]);
+                ASSERT_NE(place, nullptr) << line;
                 names.push_back(m[2]);
+                ASSERT_TRUE(std::getline(lines, scripts)) << t.text;
+                const world::PlaceName* written = island.names.byId(place->id);
+                ASSERT_NE(written, nullptr) << line;
+                EXPECT_EQ(scripts, written->sinhala + "  " + written->tamil) << line;
             }
             EXPECT_GE(names.size(), 2u) << "a sign stands where three ways or more meet: " << t.text;
             // Coming from Ratnapura to Pelmadulla the ways go on to Balangoda (for Badulla) and to Udawalawe.
