@@ -97,10 +97,13 @@ int main(int argc, char** argv) {
 
     std::printf("bench_memory: quality %d, MiB\n", quality);
     std::printf("%-44s %8.1f\n", "bare SDL+GL context, peak", bare);
+    std::printf("%-44s %8.1f\n", "game window open (fonts, programs)", statusMiB("VmRSS"));
     engine->loadSceneNow(scenes::kMenuScene);
+    std::printf("%-44s %8.1f\n", "menu built", statusMiB("VmRSS"));
     // Frames without waiting for the driver, as a screenshot run makes them.
     for (int i = 1; i <= 240; ++i) {
         engine->frame(1.0 / 60.0);
+        if (i == 1) std::printf("%-44s %8.1f\n", "menu, after its first frame", statusMiB("VmRSS"));
         if (i == 120 || i == 240)
             std::printf("%-44s %8.1f\n", ("menu, resident after " + std::to_string(i) + " frames").c_str(),
                         statusMiB("VmRSS"));

@@ -1,8 +1,9 @@
 // What the player sees, timed at 1280x720 on the offscreen driver for each quality level: the island
 // driving scene on the coast (Colombo) and in the hills (Badulla), by day and by night with the head
 // lamps on (all with normal traffic; the coast by day also with none and heavy), the menu with its
-// garage backdrop, and a load from the menu to the drive (time to the
-// first driving frame, the longest menu frame while the drive builds, the longest frame after it).
+// garage backdrop, and a load from the menu to the drive as the Start button starts it (time to the
+// first driving frame, the longest menu frame while the drive builds, the longest frame after it),
+// once with an empty island cache folder as on the game's first run and once with what it kept.
 // Each row prints the frame time median and 99th percentile, the processor time of all the
 // process's threads per frame (the renderer's threads included; it stays put when other work shares
 // the machine), and the draw calls and triangles of a frame.
@@ -26,6 +27,7 @@
 #include "platform/gl/Window.h"
 #include "platform/render/QualitySettings.h"
 #include "progress/ProgressKeys.h"
+#include "route/menuclk.h"
 #include "scenes/SceneList.h"
 
 namespace {
@@ -146,26 +148,37 @@ Row measureScene(const Case& c, int quality) {
     return r;
 }
 
-// Menu to drive as the Start button does it: the drive builds in the background while the menu
-// goes on drawing; timed from the start of the load to the end of the first driving frame.
+// Menu to drive as the Start button does it: the menu's loader shows the loading panel and the
+// drive builds in the background while the menu goes on drawing; timed from the start of the load
+// to the end of the first driving frame.
 Row measureLoad(const Case& c, int quality) {
     Stage s(c, quality);
     s.engine->loadSceneNow(scenes::kMenuScene);
     for (int i = 0; i < kWarmUpFrames; ++i) s.frame();
+    menuclk* loader = s.engine->scene().findFirstActive<menuclk>();
+    if (!loader) {
+        std::fprintf(stderr, "bench_render: the menu has no loader\n");
+        std::exit(1);
+    }
+    const bd::Scene* menu = &s.engine->scene();
     auto t0 = Clock::now();
     double cpu0 = cpuNow();
-    auto load = s.engine->service<bd::SceneLoader>().loadAsync(scenes::kDrivingScene);
+    loader->loadlevel(scenes::kDrivingScene);
     double longestWhileLoading = 0, firstFrame = 0, toFirst = 0;
     int framesWhileLoading = 0;
     // The frame that activates the drive also draws its first picture.
-    while (!load->isDone()) {
+    while (&s.engine->scene() == menu) {
         double ms = s.frame();
-        if (load->isDone()) {
+        if (&s.engine->scene() != menu) {
             firstFrame = ms;
             toFirst = msSince(t0);
         } else {
             longestWhileLoading = std::max(longestWhileLoading, ms);
             ++framesWhileLoading;
+            if (msSince(t0) > 120e3) {
+                std::fprintf(stderr, "bench_render: the drive did not load in two minutes\n");
+                std::exit(1);
+            }
         }
     }
     double cpuLoad = cpuNow() - cpu0;
@@ -236,6 +249,7 @@ int main(int argc, char** argv) {
                                      {"hills day", Place::Hills},
                                      {"hills night lamps", Place::Hills, true},
                                      {"menu garage", Place::Menu},
+                                     {"load menu->drive, first run", Place::Menu, false, true},
                                      {"load menu->drive", Place::Menu, false, true},
                                      {"start->menu, cold cache", Place::Start},
                                      {"start->menu, warm cache", Place::Start},
@@ -257,6 +271,7 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     const auto shaderCache = std::filesystem::temp_directory_path() / ("busdrive-bench-shaders-" + std::to_string(getpid()));
+    const auto islandCache = std::filesystem::temp_directory_path() / ("busdrive-bench-island-" + std::to_string(getpid()));
     for (int q = 0; q < 3; ++q) {
         for (std::size_t i = 0; i < cases.size(); ++i) {
             std::string name = cases[i].name + " (" + levels[q] + ")";
@@ -266,11 +281,20 @@ int main(int argc, char** argv) {
             std::string command = self + " --row " + std::to_string(i) + " " + std::to_string(q);
             // Mesa keeps compiled programs in a cache folder: the start rows share a fresh one.
             if (cases[i].place == Place::Start) command = "MESA_SHADER_CACHE_DIR=" + shaderCache.string() + " " + command;
+            // The game keeps the built island in its own cache folder: the first-run load finds it
+            // empty, the load after it finds what the first run kept, as a player's later starts do.
+            if (cases[i].load) {
+                std::error_code ignored;
+                if (cases[i].name.find("first run") != std::string::npos) std::filesystem::remove_all(islandCache, ignored);
+                command = "BUSDRIVE_CACHE_DIR=" + islandCache.string() + " " + command;
+            }
             if (std::system(command.c_str()) != 0) std::printf("%-30s failed\n", name.c_str());
             std::fflush(stdout);
         }
         std::error_code ignored;
         std::filesystem::remove_all(shaderCache, ignored);
     }
+    std::error_code ignored;
+    std::filesystem::remove_all(islandCache, ignored);
     return 0;
 }

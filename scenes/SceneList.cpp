@@ -6,6 +6,7 @@
 #include "platform/core/SceneRegistry.h"
 #include "scenes/driving/AutopilotStart.h"
 #include "scenes/driving/DriveTelemetry.h"
+#include "scenes/driving/DriveWarmUp.h"
 #include "scenes/driving/DrivingScene.h"
 #include "scenes/menu/MenuScene.h"
 #include "scenes/ui/SaveNotice.h"
@@ -26,6 +27,12 @@ bd::SceneRegistry::Builder withSceneServices(void (*build)(bd::Scene&)) {
     };
 }
 
+// The menu, with the drive's data made ahead while the player chooses.
+void buildMenuWithDriveWarmUp(bd::Scene& scene) {
+    buildMenuScene(scene);
+    addDriveWarmUp(scene);
+}
+
 // The driving scene, with the starter that puts the autopilot on when the menu's "Watch" asked.
 void buildDrivingWithAutopilotStart(bd::Scene& scene) {
     buildDrivingScene(scene);
@@ -34,7 +41,7 @@ void buildDrivingWithAutopilotStart(bd::Scene& scene) {
 }  // namespace
 
 void registerScenes(bd::SceneRegistry& registry) {
-    registry.add(kMenuScene, "menu", withSceneServices(buildMenuScene));
+    registry.add(kMenuScene, "menu", withSceneServices(buildMenuWithDriveWarmUp));
     registry.add(kDrivingScene, "driving", withSceneServices(buildDrivingWithAutopilotStart));
     registry.add(kTestTrackScene, "test track", withSceneServices(buildTestTrack));
 }

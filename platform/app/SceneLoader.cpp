@@ -6,6 +6,7 @@
 
 #include "platform/app/LoadProgress.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 
 namespace bd {
 
@@ -18,6 +19,30 @@ float SceneLoad::progress() const {
 SceneLoader::~SceneLoader() {
     for (auto& job : jobs_)
         if (job->worker.joinable()) job->worker.join();
+    waitForWarmUps();
+}
+
+void SceneLoader::warmUp(std::function<void()> work) {
+    // One after the other: the previous warm-up is waited for on the new one's thread.
+    std::thread previous = warmUps_.empty() ? std::thread() : std::move(warmUps_.back());
+    if (!warmUps_.empty()) warmUps_.pop_back();
+    Log* log = &engine_.log();
+    warmUps_.emplace_back([work = std::move(work), previous = std::move(previous), log]() mutable {
+        if (previous.joinable()) previous.join();
+        try {
+            work();
+        } catch (const std::exception& e) {
+            log->warn(std::string("warm-up failed (the next load does the work instead): ") + e.what());
+        } catch (...) {
+            log->warn("warm-up failed (the next load does the work instead)");
+        }
+    });
+}
+
+void SceneLoader::waitForWarmUps() {
+    for (auto& t : warmUps_)
+        if (t.joinable()) t.join();
+    warmUps_.clear();
 }
 
 SceneLoadPtr SceneLoader::loadAsync(int index) {
@@ -56,6 +81,13 @@ void SceneLoader::waitForBuilds() {
 }
 
 void SceneLoader::pollBackground(Engine& engine) {
+    const auto now = std::chrono::steady_clock::now();
+    if (!jobs_.empty() && !engine.headless()) {
+        const auto next = lastPoll_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                          std::chrono::duration<double>(kLoadingFrameSeconds));
+        if (now < next) std::this_thread::sleep_until(next);
+    }
+    lastPoll_ = std::chrono::steady_clock::now();
     for (auto it = jobs_.begin(); it != jobs_.end();) {
         Job& job = **it;
         if (!job.load->built_) {

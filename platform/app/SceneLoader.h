@@ -4,9 +4,16 @@
 //
 // Progress runs 0..0.9 while building (the builder's LoadProgress reports, scaled) and stands at
 // 0.9 once built; the load is done, at 1, in the frame that activates the scene.
+//
+// While a build runs in a window, frames come at most 60 a second: the screen shows only the
+// loading panel, and frames drawn faster than a display shows them would take the processor from
+// the build. A scene may also ask for work to be done ahead (warmUp), such as data the next scene
+// will need, on a thread of its own while the player is still choosing.
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -66,8 +73,19 @@ public:
     // Blocks until every running build is over (not yet activated); for tests and tools.
     void waitForBuilds();
 
-    // Frame step 5: activates a scene whose build is over.
+    // Runs `work` once on a thread of its own; a build that needs what it makes waits for it
+    // where the two meet (a shared, once-made value). Exceptions it throws are logged. Later calls
+    // while one runs are queued behind it. The loader's end waits for it.
+    void warmUp(std::function<void()> work);
+    // Blocks until every warm-up asked so far is over; for tests and tools.
+    void waitForWarmUps();
+
+    // Frame step 5: activates a scene whose build is over; while one builds in a window, keeps
+    // frames at least 1/60 s apart.
     void pollBackground(Engine& engine) override;
+
+    // Shortest time between frames while a build runs in a window, seconds.
+    static constexpr double kLoadingFrameSeconds = 1.0 / 60.0;
 
 private:
     struct Job {
@@ -77,6 +95,8 @@ private:
     };
     Engine& engine_;
     std::vector<std::unique_ptr<Job>> jobs_;
+    std::vector<std::thread> warmUps_;
+    std::chrono::steady_clock::time_point lastPoll_{};
 };
 
 }  // namespace bd

@@ -21,6 +21,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/ScreenCover.h"
 
 namespace bd {
 
@@ -329,7 +330,13 @@ void Window::drawFrame(Engine& engine) {
     // Always at the window's own size: on software GL stretching a smaller picture up costs more
     // than the pixels it saves, so the low level shades its pixels more plainly instead.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    scene_->draw(scene, width_, height_);
+    if (ScreenCover::hidesScene(scene, width_, height_)) {
+        // A full-screen panel (the loading panel) hides the 3D view: only the interface is drawn.
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else {
+        scene_->draw(scene, width_, height_);
+    }
     double now = double(SDL_GetTicks64()) / 1000.0;
     ui_->draw(scene, width_, height_, now);
     uiDrawCalls_ = ui_->drawCalls();

@@ -1,9 +1,11 @@
 // Background scene loading: progress while the worker builds, the switch at the frame boundary,
-// unknown indices and failing builders refused while the current scene goes on.
+// unknown indices and failing builders refused while the current scene goes on; work done ahead
+// on the warm-up thread.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "platform/app/LoadProgress.h"
 #include "platform/app/SceneLoader.h"
@@ -92,6 +94,43 @@ TEST_F(SceneLoaderTest, EngineGoingAwayMidBuildWaitsForTheWorker) {
     other.reset();  // joins the worker; nothing is left running
     releaser.join();
     EXPECT_FALSE(load->isDone());
+}
+
+TEST_F(SceneLoaderTest, WarmUpsRunOneAfterTheOtherOffTheMainThreadAndAFailureIsLogged) {
+    std::vector<int> order;
+    std::thread::id ranOn;
+    Gate first;
+    loader.warmUp([&] {
+        ranOn = std::this_thread::get_id();
+        first.arriveAndWait();
+        order.push_back(1);
+    });
+    loader.warmUp([] { throw std::runtime_error("no island today"); });
+    loader.warmUp([&] { order.push_back(3); });
+    first.waitReached();
+    engine.frame(1.0 / 60.0);  // the game goes on while it works
+    EXPECT_TRUE(order.empty());
+    first.release();
+    loader.waitForWarmUps();
+    EXPECT_NE(ranOn, std::this_thread::get_id());
+    EXPECT_EQ(order, (std::vector<int>{1, 3}));
+    EXPECT_NE(engine.log().history().find("warm-up failed (the next load does the work instead): no island today"),
+              std::string::npos);
+}
+
+TEST_F(SceneLoaderTest, EngineGoingAwayWaitsForAWarmUp) {
+    auto other = std::make_unique<bd::Engine>(bd::EngineConfig{.dataDir = dir.str() + "/c", .echoLog = false});
+    Gate local;
+    bool finished = false;
+    other->service<bd::SceneLoader>().warmUp([&] {
+        local.arriveAndWait();
+        finished = true;
+    });
+    local.waitReached();
+    std::thread releaser([&] { local.release(); });
+    other.reset();
+    releaser.join();
+    EXPECT_TRUE(finished);
 }
 
 }  // namespace

@@ -1,0 +1,30 @@
+// The drive's once-per-run data made ahead on the loader's warm-up thread.
+#include "scenes/driving/DriveWarmUp.h"
+
+#include <atomic>
+
+#include "platform/app/SceneLoader.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "scenes/driving/SoundLibrary.h"
+#include "scenes/island/IslandCache.h"
+#include "scenes/island/PropLibrary.h"
+
+namespace scenes {
+
+void DriveWarmUp::update() {
+    // The second update comes after the first frame is on the screen: the start is not delayed.
+    if (++updates_ != 2) return;
+    enabled = false;
+    static std::atomic<bool> started{false};
+    if (engine().headless() || started.exchange(true)) return;
+    engine().service<bd::SceneLoader>().warmUp([] {
+        PropLibrary::shared();
+        loadedIsland();
+        busSounds();
+    });
+}
+
+void addDriveWarmUp(bd::Scene& scene) { scene.createObject("driveWarmUp").addComponent<DriveWarmUp>(); }
+
+}  // namespace scenes
