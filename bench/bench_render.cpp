@@ -272,6 +272,7 @@ int main(int argc, char** argv) {
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     const auto shaderCache = std::filesystem::temp_directory_path() / ("busdrive-bench-shaders-" + std::to_string(getpid()));
     const auto islandCache = std::filesystem::temp_directory_path() / ("busdrive-bench-island-" + std::to_string(getpid()));
+    const auto startCache = std::filesystem::temp_directory_path() / ("busdrive-bench-start-" + std::to_string(getpid()));
     for (int q = 0; q < 3; ++q) {
         for (std::size_t i = 0; i < cases.size(); ++i) {
             std::string name = cases[i].name + " (" + levels[q] + ")";
@@ -280,9 +281,13 @@ int main(int argc, char** argv) {
             if (!wanted) continue;
             std::string command = self + " --row " + std::to_string(i) + " " + std::to_string(q);
             // Mesa keeps compiled programs in a cache folder: the start rows share a fresh one.
-            if (cases[i].place == Place::Start) command = "MESA_SHADER_CACHE_DIR=" + shaderCache.string() + " " + command;
-            // The game keeps the built island in its own cache folder: the first-run load finds it
-            // empty, the load after it finds what the first run kept, as a player's later starts do.
+            // So does the game for its glyphs and the island: the start rows share a fresh one too.
+            if (cases[i].place == Place::Start)
+                command = "MESA_SHADER_CACHE_DIR=" + shaderCache.string() + " BUSDRIVE_CACHE_DIR=" + startCache.string() +
+                          " " + command;
+            // The game keeps the built island and its glyphs in its own cache folder: the first-run
+            // load finds it empty, the load after it finds what the first run kept, as a player's
+            // later starts do.
             if (cases[i].load) {
                 std::error_code ignored;
                 if (cases[i].name.find("first run") != std::string::npos) std::filesystem::remove_all(islandCache, ignored);
@@ -293,6 +298,7 @@ int main(int argc, char** argv) {
         }
         std::error_code ignored;
         std::filesystem::remove_all(shaderCache, ignored);
+        std::filesystem::remove_all(startCache, ignored);
     }
     std::error_code ignored;
     std::filesystem::remove_all(islandCache, ignored);

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "platform/app/ProgramBuild.h"
+
 namespace bd::gl {
 
 namespace {
@@ -20,8 +22,12 @@ bool Font::loadFaces(const FontFaces::Files& files, std::string& error, std::vec
     return faces_.load(files, error, warnings);
 }
 
-bool Font::load(const FontFaces::Files& files, std::string& error, std::vector<std::string>& warnings) {
+bool Font::load(const FontFaces::Files& files, std::string& error, std::vector<std::string>& warnings,
+                const std::string& glyphFile) {
     if (!loadFaces(files, error, warnings)) return false;
+    kept_ = std::make_shared<GlyphCacheFile>(glyphFile,
+                                             glyphFile.empty() ? std::string() : GlyphCacheFile::identityOf(files, ProgramBuild::id()));
+    if (!kept_->problem().empty()) warnings.push_back(kept_->problem());
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);  // one byte per texel: rows are not 4-byte aligned
@@ -34,8 +40,18 @@ bool Font::load(const FontFaces::Files& files, std::string& error, std::vector<s
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     atlas_.takeDirtyRows();
-    baker_ = std::make_shared<GlyphBaker>(files);
+    baker_ = std::make_shared<GlyphBaker>(files, kept_);
     return true;
+}
+
+bool Font::saveGlyphs(std::string& error) { return !kept_ || kept_->save(error); }
+
+FontFaces::Bitmap Font::renderGlyph(std::uint64_t key) {
+    if (kept_)
+        if (auto b = kept_->find(key)) return std::move(*b);
+    FontFaces::Bitmap b = faces_.render(int(key >> 32), std::uint32_t(key));
+    if (kept_) kept_->add(key, b);
+    return b;
 }
 
 void Font::beginFrame(bool complete) {
@@ -48,7 +64,7 @@ void Font::beginFrame(bool complete) {
             place(g, *b);
         } else if (complete) {
             baker_->claim(key);
-            place(g, faces_.render(int(key >> 32), std::uint32_t(key)));
+            place(g, renderGlyph(key));
         } else {
             waiting_[kept++] = key;
         }
@@ -89,7 +105,7 @@ const Font::Glyph* Font::glyph(int face, std::uint32_t index) {
     if (renderAllowed()) {
         const auto t0 = std::chrono::steady_clock::now();
         if (baker_) baker_->claim(key);
-        place(g, faces_.render(face, index));
+        place(g, renderGlyph(key));
         renderedThisFrame_ += std::chrono::steady_clock::now() - t0;
     } else {
         // Over this frame's share: empty until the baker has it (beginFrame fills it in place).

@@ -17,6 +17,7 @@
 #include "platform/gl/FontFaces.h"
 #include "platform/gl/GlyphAtlas.h"
 #include "platform/gl/GlyphBaker.h"
+#include "platform/gl/GlyphCacheFile.h"
 
 namespace bd::gl {
 
@@ -49,8 +50,12 @@ public:
 
     // Opens the faces, makes the atlas texture (needs a current GL context) and starts the glyph
     // baker. False with `error` set when the Latin face is
-    // missing; `warnings` lists faces that are missing.
-    bool load(const FontFaces::Files& files, std::string& error, std::vector<std::string>& warnings);
+    // missing; `warnings` lists faces that are missing. Glyphs are kept between runs in
+    // `glyphFile` when one is given (see GlyphCacheFile; a damaged one adds a warning).
+    bool load(const FontFaces::Files& files, std::string& error, std::vector<std::string>& warnings,
+              const std::string& glyphFile = {});
+    // Writes the glyphs rendered in this run to the glyph file; false with `error` when it cannot.
+    bool saveGlyphs(std::string& error);
     // Opens the faces only: layout works, nothing is uploaded (for use without GL).
     bool loadFaces(const FontFaces::Files& files, std::string& error, std::vector<std::string>& warnings);
 
@@ -96,12 +101,15 @@ private:
     void upload();
     void place(Glyph& g, const FontFaces::Bitmap& b);
     bool renderAllowed() const;
+    // A glyph from the glyph file, else rendered here (and kept for the file).
+    FontFaces::Bitmap renderGlyph(std::uint64_t key);
 
     FontFaces faces_;
     GlyphAtlas atlas_;
     GLuint texture_ = 0;
     bool atlasFull_ = false;
     std::unordered_map<std::uint64_t, Glyph> glyphs_;  // node-based: shaped items keep pointers into it
+    std::shared_ptr<GlyphCacheFile> kept_;
     std::shared_ptr<GlyphBaker> baker_;
     std::vector<std::uint64_t> waiting_;  // glyphs shown empty until the baker has them
     bool budgeted_ = false;

@@ -3,7 +3,8 @@
 
 namespace bd::gl {
 
-GlyphBaker::GlyphBaker(FontFaces::Files files) : thread_([this, files = std::move(files)] { run(files); }) {}
+GlyphBaker::GlyphBaker(FontFaces::Files files, std::shared_ptr<GlyphCacheFile> kept)
+    : kept_(std::move(kept)), thread_([this, files = std::move(files)] { run(files); }) {}
 
 GlyphBaker::~GlyphBaker() {
     {
@@ -56,7 +57,9 @@ void GlyphBaker::renderGlyph(const FontFaces& faces, Key k) {
         std::lock_guard lock(mutex_);
         if (!seen_.insert(k).second) return;
     }
-    FontFaces::Bitmap b = faces.render(int(k >> 32), std::uint32_t(k));
+    std::optional<FontFaces::Bitmap> kept = kept_ ? kept_->find(k) : std::nullopt;
+    FontFaces::Bitmap b = kept ? std::move(*kept) : faces.render(int(k >> 32), std::uint32_t(k));
+    if (kept_ && !kept) kept_->add(k, b);
     std::lock_guard lock(mutex_);
     done_.emplace(k, std::move(b));
 }

@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -16,6 +17,7 @@
 #include <unordered_set>
 
 #include "platform/gl/FontFaces.h"
+#include "platform/gl/GlyphCacheFile.h"
 
 namespace bd::gl {
 
@@ -25,8 +27,9 @@ public:
     using Key = std::uint64_t;
     static Key key(int face, std::uint32_t index) { return (std::uint64_t(std::uint32_t(face)) << 32) | index; }
 
-    // Starts the thread, which opens its own copy of `files` before its first job.
-    explicit GlyphBaker(FontFaces::Files files);
+    // Starts the thread, which opens its own copy of `files` before its first job. Glyphs in
+    // `kept` are taken from it rather than rendered, and glyphs rendered go into it.
+    explicit GlyphBaker(FontFaces::Files files, std::shared_ptr<GlyphCacheFile> kept = nullptr);
     // Stops the thread; work not yet done is dropped.
     ~GlyphBaker();
     GlyphBaker(const GlyphBaker&) = delete;
@@ -59,6 +62,7 @@ private:
     bool busy_ = false, stop_ = false;
     std::unordered_map<Key, FontFaces::Bitmap> done_;
     std::unordered_set<Key> seen_;  // rendered already, whether handed over or not
+    std::shared_ptr<GlyphCacheFile> kept_;
     std::thread thread_;
 };
 

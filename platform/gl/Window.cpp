@@ -8,6 +8,7 @@
 #include <ctime>
 #include <thread>
 
+#include "platform/core/DataPaths.h"
 #include "platform/core/Engine.h"
 #include "platform/core/FrameClock.h"
 #include "platform/gl/Font.h"
@@ -88,7 +89,11 @@ std::unique_ptr<Window> Window::open(Engine& engine, const WindowConfig& config,
 
     w->font_ = std::make_unique<gl::Font>();
     std::vector<std::string> fontWarnings;
-    if (!w->font_->load(gl::FontFaces::systemFiles(), error, fontWarnings)) return nullptr;
+    // Rendered glyphs are kept in the cache folder, so later starts need not render them again.
+    const std::string cacheDir = DataPaths::cacheDir();
+    if (!w->font_->load(gl::FontFaces::systemFiles(), error, fontWarnings,
+                        cacheDir.empty() ? std::string() : cacheDir + "/glyphs.bin"))
+        return nullptr;
     for (const std::string& line : fontWarnings) engine.log().warn(line);
     // A new scene's boards and labels: their glyphs are rendered on the font's own thread. A
     // loader's thread waits for them, so the scene's first frame finds them done; a scene built
@@ -121,6 +126,10 @@ Window::~Window() {
         SDL_GL_MakeCurrent(window_, context_);
         // GL objects go while their context still exists.
         waitForPreviousFrame();
+        if (font_) {
+            std::string error;
+            if (!font_->saveGlyphs(error)) engine_.log().warn("glyphs not kept for the next start: " + error);
+        }
         ui_.reset();
         scene_.reset();
         quads_.reset();
