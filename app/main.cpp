@@ -1,5 +1,6 @@
-// busdrive: parses the command line, then plays the chosen scene in a window (or offscreen for a
-// screenshot, or headless) until the window closes or the frame count is reached.
+// busdrive: parses the command line, then runs one mode: the route table, a headless drive or
+// lap, the chosen scene headless, or the scene (or a drive) in a window, live or offscreen for a
+// screenshot, until the window closes or the frame count is reached.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -54,8 +55,123 @@ bool haveDisplay() {
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (x && *x) || (wayland && *wayland);
 }
+
+// `--lap`, and a window start with no display to open it on: the test track lap, headless.
+int driveLap(const app::Options& options) {
+    if (!options.lap) std::fputs("busdrive: no display to open a window on; driving a headless demo lap instead\n", stderr);
+    const std::string dataDir = options.dataDir.empty() ? bd::DataPaths::resolve().dataDir + "/lap" : options.dataDir;
+    return scenes::runTestTrackLap(std::cout, dataDir);
+}
+
+// `--headless` without a drive: the chosen scene for a number of frames on a simulated clock.
+int runHeadlessScene(bd::Engine& engine, const app::Options& options) {
+    if (!engine.loadSceneNow(options.scene)) return 1;
+    const int frames = options.frames < 0 ? 600 : options.frames;
+    bd::HeadlessRunner(engine).run(frames);
+    engine.log().line("busdrive: headless run finished after " + std::to_string(frames) + " frames");
+    return 0;
+}
+
+// What a window run plays: the chosen scene, or with --drive the trip, whose report is printed at
+// the end and whose screenshots (--shots) are taken at a stop, a filling station and the terminal.
+class WindowRun {
+public:
+    WindowRun(bd::Engine& engine, bd::Window& window, const app::Options& options)
+        : engine_(engine), window_(window), options_(options) {}
+
+    // Loads the scene or starts the drive; false when it cannot.
+    bool start() {
+        const bool started = options_.drive.empty() ? engine_.loadSceneNow(options_.scene) : startDrive();
+        began_ = Clock::now();  // the trip's wall time runs from here
+        return started;
+    }
+    // After every frame: the drive watched, and its screenshots asked for.
+    void afterFrame() {
+        if (!drive_) return;
+        drive_->watch();
+        if (options_.shots.empty()) return;
+        for (auto [now, name] : {std::pair{drive_->atStopWithDoorOpen(), "stop-door-open"},
+                                 std::pair{drive_->atFillingStation(), "filling-station"},
+                                 std::pair{drive_->atTerminal(), "terminal"}})
+            if (now) window_.requestScreenshot(options_.shots + "/" + std::to_string(++shotNumber_) + "-" + name + ".png");
+    }
+    // At the end: the drive's screenshots written and its trip report printed.
+    void finish() {
+        if (!drive_) return;
+        window_.finishScreenshots();
+        scenes::printTripReport(drive_->report(std::chrono::duration<double>(Clock::now() - began_).count()), std::cout,
+                                &engine_);
+    }
+
+private:
+    bool startDrive() {
+        drive_ = std::make_unique<scenes::DriveSession>(engine_, driveOptions(options_));
+        return drive_->start();
+    }
+
+    bd::Engine& engine_;
+    bd::Window& window_;
+    const app::Options& options_;
+    std::unique_ptr<scenes::DriveSession> drive_;
+    Clock::time_point began_ = Clock::now();
+    int shotNumber_ = 0;
+};
+
+// `--screenshot FILE`: a fixed clock, so the same arguments give the same picture, then the PNG.
+int runScreenshot(bd::Engine& engine, bd::Window& window, WindowRun& run, const app::Options& options) {
+    const int frames = std::max(1, options.frames < 0 ? kScreenshotFrames : options.frames);
+    for (int i = 0; i < frames && !engine.quitRequested(); ++i) {
+        if (i == frames - 1) window.requestScreenshot(options.screenshot);
+        engine.frame(1.0 / 60.0);
+        run.afterFrame();
+    }
+    run.finish();
+    if (!window.finishScreenshots()) {
+        engine.log().error("busdrive: cannot write screenshot " + options.screenshot);
+        return 1;
+    }
+    engine.log().line("busdrive: screenshot saved to " + options.screenshot);
+    return 0;
+}
+
+// Play in the window on the real clock until it closes (or --frames are done).
+int runLive(bd::Engine& engine, WindowRun& run, const app::Options& options) {
+    Clock::time_point last = Clock::now();
+    for (int frame = 0; !engine.quitRequested() && (options.frames < 0 || frame < options.frames); ++frame) {
+        const Clock::time_point now = Clock::now();
+        const double seconds = std::min(std::chrono::duration<double>(now - last).count(), kMaxFrameSeconds);
+        last = now;
+        engine.frame(seconds);
+        run.afterFrame();
+    }
+    run.finish();
+    return 0;
+}
+
+// A window (offscreen for a screenshot) on the engine, then the screenshot or the live run.
+int runInWindow(bd::Engine& engine, const app::Options& options) {
+    bd::WindowConfig wc;
+    wc.width = options.width;
+    wc.height = options.height;
+    wc.fullscreen = options.fullscreen;
+    wc.offscreen = !options.screenshot.empty();
+    wc.controls = busControls();
+    std::string error;
+    auto opened = bd::Window::open(engine, wc, error);
+    if (!opened) {
+        engine.log().error("busdrive: " + error);
+        return 1;
+    }
+    bd::Window& window = engine.installService(std::move(opened));
+    WindowRun run(engine, window, options);
+    if (!run.start()) return 1;
+    return options.screenshot.empty() ? runLive(engine, run, options) : runScreenshot(engine, window, run, options);
+}
+
 }  // namespace
 
+// The run modes, by the command line: help, the route table, headless drives, the lap, a headless
+// scene, or a window (live or for a screenshot).
 int main(int argc, char** argv) {
     app::Options options;
     std::string error;
@@ -74,12 +190,7 @@ int main(int argc, char** argv) {
     }
     if (!options.drive.empty() && (options.drive == "all" || (options.headless && options.screenshot.empty())))
         return driveHeadless(options);
-    if (options.lap || (!options.headless && options.screenshot.empty() && !haveDisplay())) {
-        if (!options.lap)
-            std::fputs("busdrive: no display to open a window on; driving a headless demo lap instead\n", stderr);
-        std::string dataDir = options.dataDir.empty() ? bd::DataPaths::resolve().dataDir + "/lap" : options.dataDir;
-        return scenes::runTestTrackLap(std::cout, dataDir);
-    }
+    if (options.lap || (!options.headless && options.screenshot.empty() && !haveDisplay())) return driveLap(options);
 
     bd::EngineConfig config;
     config.dataDir = options.dataDir;
@@ -91,77 +202,5 @@ int main(int argc, char** argv) {
     auto& quality = engine.service<bd::QualitySettings>();
     quality.keepIn(progress::keys::settingsQuality.name);
     if (options.quality >= 0) quality.setLevel(options.quality);
-
-    if (config.headless) {
-        if (!engine.loadSceneNow(options.scene)) return 1;
-        int frames = options.frames < 0 ? 600 : options.frames;
-        bd::HeadlessRunner(engine).run(frames);
-        engine.log().line("busdrive: headless run finished after " + std::to_string(frames) + " frames");
-        return 0;
-    }
-
-    bd::WindowConfig wc;
-    wc.width = options.width;
-    wc.height = options.height;
-    wc.fullscreen = options.fullscreen;
-    wc.offscreen = !options.screenshot.empty();
-    wc.controls = busControls();
-    auto window = bd::Window::open(engine, wc, error);
-    if (!window) {
-        engine.log().error("busdrive: " + error);
-        return 1;
-    }
-    bd::Window& win = engine.installService(std::move(window));
-    std::unique_ptr<scenes::DriveSession> drive;
-    if (!options.drive.empty()) {
-        drive = std::make_unique<scenes::DriveSession>(engine, driveOptions(options));
-        if (!drive->start()) return 1;
-    } else if (!engine.loadSceneNow(options.scene)) {
-        return 1;
-    }
-    // With --drive: the trip report when the window closes, and the screenshots asked for.
-    const Clock::time_point began = Clock::now();
-    int shotNumber = 0;
-    auto afterFrame = [&] {
-        if (!drive) return;
-        drive->watch();
-        if (options.shots.empty()) return;
-        for (auto [now, name] : {std::pair{drive->atStopWithDoorOpen(), "stop-door-open"},
-                                 std::pair{drive->atFillingStation(), "filling-station"},
-                                 std::pair{drive->atTerminal(), "terminal"}})
-            if (now) win.requestScreenshot(options.shots + "/" + std::to_string(++shotNumber) + "-" + name + ".png");
-    };
-    auto reportDrive = [&] {
-        if (!drive) return;
-        win.finishScreenshots();
-        scenes::printTripReport(drive->report(std::chrono::duration<double>(Clock::now() - began).count()), std::cout, &engine);
-    };
-
-    if (!options.screenshot.empty()) {
-        // A screenshot run plays a fixed clock, so the same arguments give the same picture.
-        int frames = std::max(1, options.frames < 0 ? kScreenshotFrames : options.frames);
-        for (int i = 0; i < frames && !engine.quitRequested(); ++i) {
-            if (i == frames - 1) win.requestScreenshot(options.screenshot);
-            engine.frame(1.0 / 60.0);
-            afterFrame();
-        }
-        reportDrive();
-        if (!win.finishScreenshots()) {
-            engine.log().error("busdrive: cannot write screenshot " + options.screenshot);
-            return 1;
-        }
-        engine.log().line("busdrive: screenshot saved to " + options.screenshot);
-        return 0;
-    }
-
-    Clock::time_point last = Clock::now();
-    for (int frame = 0; !engine.quitRequested() && (options.frames < 0 || frame < options.frames); ++frame) {
-        Clock::time_point now = Clock::now();
-        double seconds = std::min(std::chrono::duration<double>(now - last).count(), kMaxFrameSeconds);
-        last = now;
-        engine.frame(seconds);
-        afterFrame();
-    }
-    reportDrive();
-    return 0;
+    return config.headless ? runHeadlessScene(engine, options) : runInWindow(engine, options);
 }

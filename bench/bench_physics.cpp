@@ -1,5 +1,6 @@
 // The test track's physics through the engine (components, controller, pedals, triggers, pose
-// write-back) against bare Bullet stepping the same bodies with the same inputs, in one run.
+// write-back) against bare Bullet stepping the same bodies with the same inputs, in one run; both
+// build the bus from the same values (data/bus.json through world::gameBus).
 // Prints steps per second for each and the ratio (goal: the engine costs at most 1.15x). Then the
 // island's physics step in the driving scene on r2g, with its road, land, prop and edge colliders,
 // while the bus, set rolling straight out of Colombo, runs on unsteered (it leaves the road at the
@@ -24,10 +25,10 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/render/MeshRenderer.h"
-#include "scenes/bus/BusModel.h"
 #include "scenes/SceneList.h"
 #include "scenes/testtrack/TestTrackLap.h"
 #include "scenes/testtrack/TestTrackPath.h"
+#include "world/BusLoader.h"
 
 namespace {
 
@@ -127,17 +128,19 @@ double bareRun(const bd::Mesh& roadMesh, btVector3& finalPos) {
     gate.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, 1.5f, 20)));
     world.addCollisionObject(&gate, 1 << 6, btBroadphaseProxy::DefaultFilter);
 
-    // The bus: one box over a low centre of mass, four wheels.
-    const btVector3 com(0, 0.8f, 0.2f);
-    btBoxShape box(btVector3(1.25f, 1.5f, 6.0f));
+    // The bus: one box over a low centre of mass, four wheels, as the bus file gives them.
+    const world::BusTuning& bus = world::gameBus();
+    const auto bt = [](const glm::vec3& v) { return btVector3(v.x, v.y, v.z); };
+    const btVector3 com = bt(bus.body.centreOfMass);
+    btBoxShape box(bt(bus.body.boxHalfSize));
     btCompoundShape chassisShape;
-    chassisShape.addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, 1.9f, 0) - com), &box);
-    const float mass = scenes::BusModel::kMass;
+    chassisShape.addChildShape(btTransform(btQuaternion::getIdentity(), bt(bus.body.boxCentre) - com), &box);
+    const float mass = bus.body.mass;
     btVector3 inertia;
     chassisShape.calculateLocalInertia(mass, inertia);
     btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, &chassisShape, inertia);
-    info.m_friction = 0.6f;
-    info.m_angularDamping = 0.1f;
+    info.m_friction = bus.body.friction;
+    info.m_angularDamping = bus.body.angularDamping;
     info.m_startWorldTransform = btTransform(btQuaternion::getIdentity(), btVector3(0, 0.05f, 5) + com);
     btRigidBody chassis(info);
     chassis.setActivationState(DISABLE_DEACTIVATION);
@@ -146,26 +149,29 @@ double bareRun(const bd::Mesh& roadMesh, btVector3& finalPos) {
     raycaster.world = &world;
     raycaster.self = &chassis;
     btRaycastVehicle::btVehicleTuning tuning;
-    tuning.m_suspensionStiffness = 25;
-    tuning.m_suspensionCompression = 2.5f;
-    tuning.m_suspensionDamping = 3.5f;
-    tuning.m_maxSuspensionTravelCm = 30;
-    tuning.m_frictionSlip = 1.2f;
-    tuning.m_maxSuspensionForce = 1e6f;
+    const world::BusTuning::Wheels& w = bus.wheels;
+    tuning.m_suspensionStiffness = w.suspensionStiffness;
+    tuning.m_suspensionCompression = w.dampingCompression;
+    tuning.m_suspensionDamping = w.dampingRelaxation;
+    tuning.m_maxSuspensionTravelCm = w.maxSuspensionTravel * 100.0f;
+    tuning.m_frictionSlip = w.frictionSlip;
+    tuning.m_maxSuspensionForce = w.maxSuspensionForce;
     btRaycastVehicle vehicle(tuning, &chassis, &raycaster);
     vehicle.setCoordinateSystem(0, 1, 2);
-    const btVector3 tops[4] = {{-1, 0.9f, 4.2f}, {1, 0.9f, 4.2f}, {-1, 0.9f, -3.6f}, {1, 0.9f, -3.6f}};
-    for (int i = 0; i < 4; ++i)
-        vehicle.addWheel(tops[i] - com, btVector3(0, -1, 0), btVector3(-1, 0, 0), 0.5f, 0.5f, tuning, i < 2)
-            .m_rollInfluence = 0.1f;
+    for (std::size_t i = 0; i < 4; ++i)
+        vehicle.addWheel(bt(w.tops[i]) - com, btVector3(0, -1, 0), btVector3(-1, 0, 0), w.suspensionRestLength, w.radius,
+                         tuning, i < 2)
+            .m_rollInfluence = w.rollInfluence;
 
-    const float topMps = 90.0f / 3.6f, engineForce = 9000.0f * 0.25f / 0.5f;
+    // The controller's full accelerator: its torque shared by the four wheels, through the radius.
+    const float topKph = bus.controller.topSpeedKph, topMps = topKph / 3.6f;
+    const float engineForce = bus.controller.maxTorque * 0.25f / w.radius;
     const auto t0 = Clock::now();
     for (int step = 0; step < kSteps; ++step) {
         // The controller's inputs: full accelerator, no steer, downforce, cap.
         btVector3 v = chassis.getLinearVelocity();
-        btVector3 force = -chassis.getWorldTransform().getBasis().getColumn(1) * 100.0f * v.length();
-        if (v.length() * 3.6f > 90.0f) chassis.setLinearVelocity(v = v / v.length() * topMps);
+        btVector3 force = -chassis.getWorldTransform().getBasis().getColumn(1) * bus.controller.downForce * v.length();
+        if (v.length() * 3.6f > topKph) chassis.setLinearVelocity(v = v / v.length() * topMps);
         // The wheel model: torques through the radius, drag and rolling resistance.
         for (int i = 0; i < 4; ++i) {
             vehicle.applyEngineForce(engineForce, i);
@@ -176,8 +182,8 @@ double bareRun(const bd::Mesh& roadMesh, btVector3& finalPos) {
         const float speed = float(v.length());
         float load = 0;
         for (int i = 0; i < 4; ++i)
-            if (vehicle.getWheelInfo(i).m_raycastInfo.m_isInContact) load += 0.01f * vehicle.getWheelInfo(i).m_wheelsSuspensionForce;
-        force -= v * (0.5f * 1.225f * scenes::BusModel::kAirDragArea * speed);
+            if (vehicle.getWheelInfo(i).m_raycastInfo.m_isInContact) load += w.rollingResistance * vehicle.getWheelInfo(i).m_wheelsSuspensionForce;
+        force -= v * (0.5f * 1.225f * bus.body.airDragArea * speed);
         if (speed > 1e-4f) force -= v / speed * load * std::min(1.0f, speed / 0.5f);
         chassis.applyCentralForce(force);
         world.stepSimulation(kDt, 1, kDt);

@@ -114,42 +114,42 @@ void gamecontrolerh::setActiveItems() {
     // The driving bus's accessory objects start hidden in the scene; only fitted ones are shown.
     std::array<std::int32_t, progress::kAccessories.size()> v{};
     for (std::size_t i = 0; i < v.size(); ++i) v[i] = progress::get(prefs(), progress::kAccessories[i].key);
-    ladderMatActive(v[0]);
-    backBuffeActive(v[1]);
-    sideBuffeActive(v[2]);
-    sideHandleActive(v[3]);
-    frontBuffeActive(v[4]);
-    frontRodActive(v[5]);
-    sideRodActive(v[6]);
-    backWingsActive(v[7]);
-    innerHandleActive(v[8]);
-    innerRounActive(v[9]);
-    mirrorSideFrontActive(v[10]);
+    ladderMatActive(v[progress::kLadder]);
+    backBuffeActive(v[progress::kBackBuffer]);
+    sideBuffeActive(v[progress::kSideBuffer]);
+    sideHandleActive(v[progress::kSideHandle]);
+    frontBuffeActive(v[progress::kFrontBuffer]);
+    frontRodActive(v[progress::kFrontRod]);
+    sideRodActive(v[progress::kSideRod]);
+    backWingsActive(v[progress::kBackWings]);
+    innerHandleActive(v[progress::kInnerHandle]);
+    innerRounActive(v[progress::kInnerBall]);
+    mirrorSideFrontActive(v[progress::kFrontMirror]);
 }
 
 void gamecontrolerh::ladderMatActive(std::int32_t ladderMatObj) {
-    fit(ladderMat, 0, ladderMatObj);
+    fit(ladderMat, progress::kLadder, ladderMatObj);
 }
 
-void gamecontrolerh::backBuffeActive(std::int32_t backBuffeObj) { fit(backBuffe, 1, backBuffeObj); }
+void gamecontrolerh::backBuffeActive(std::int32_t backBuffeObj) { fit(backBuffe, progress::kBackBuffer, backBuffeObj); }
 
-void gamecontrolerh::sideBuffeActive(std::int32_t sideBuffeObj) { fit(sideBuffe, 2, sideBuffeObj); }
+void gamecontrolerh::sideBuffeActive(std::int32_t sideBuffeObj) { fit(sideBuffe, progress::kSideBuffer, sideBuffeObj); }
 
-void gamecontrolerh::sideHandleActive(std::int32_t sideHandleObj) { fit(sideHandl, 3, sideHandleObj); }
+void gamecontrolerh::sideHandleActive(std::int32_t sideHandleObj) { fit(sideHandl, progress::kSideHandle, sideHandleObj); }
 
-void gamecontrolerh::frontBuffeActive(std::int32_t frontBuffeObj) { fit(frontBuffe, 4, frontBuffeObj); }
+void gamecontrolerh::frontBuffeActive(std::int32_t frontBuffeObj) { fit(frontBuffe, progress::kFrontBuffer, frontBuffeObj); }
 
-void gamecontrolerh::frontRodActive(std::int32_t frontRodObj) { fit(frontRod, 5, frontRodObj); }
+void gamecontrolerh::frontRodActive(std::int32_t frontRodObj) { fit(frontRod, progress::kFrontRod, frontRodObj); }
 
-void gamecontrolerh::sideRodActive(std::int32_t sideRodObj) { fit(sideRod, 6, sideRodObj); }
+void gamecontrolerh::sideRodActive(std::int32_t sideRodObj) { fit(sideRod, progress::kSideRod, sideRodObj); }
 
-void gamecontrolerh::backWingsActive(std::int32_t backWingsObj) { fit(backWings, 7, backWingsObj); }
+void gamecontrolerh::backWingsActive(std::int32_t backWingsObj) { fit(backWings, progress::kBackWings, backWingsObj); }
 
 void gamecontrolerh::innerHandleActive(std::int32_t innerHandleObj) {
-    fit(innerHandle, 8, innerHandleObj);
+    fit(innerHandle, progress::kInnerHandle, innerHandleObj);
 }
 
-void gamecontrolerh::innerRounActive(std::int32_t innerRounObj) { fit(innerRoun, 9, innerRounObj); }
+void gamecontrolerh::innerRounActive(std::int32_t innerRounObj) { fit(innerRoun, progress::kInnerBall, innerRounObj); }
 
 void gamecontrolerh::mirrorSideFrontActive(std::int32_t mirrorSideFrontObj) {
     if (mirrorSideFrontObj == 1) setShown(mirrorSideFront, true);

@@ -13,19 +13,7 @@
 
 namespace {
 
-// Entries of the material list.
-constexpr std::size_t kSlowUnlit = 0;
-constexpr std::size_t kSlowLit = 1;
-constexpr std::size_t kMainUnlit = 2;
-constexpr std::size_t kMainLit = 3;
-constexpr std::size_t kHeadUnlit = 4;
-constexpr std::size_t kHeadLit = 5;
-constexpr std::size_t kCombinedUnlit = 6;
-constexpr std::size_t kCombinedSlow = 7;
-constexpr std::size_t kCombinedSignal = 8;
-constexpr std::size_t kSignalUnlit = 9;
-constexpr std::size_t kSignalLit = 10;
-constexpr std::size_t kMaterialEntries = 11;
+constexpr std::size_t kMaterialEntries = lightcontrolh::kLookCount;
 
 // Blink phases.
 constexpr std::int32_t kLightNext = 0;

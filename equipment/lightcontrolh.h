@@ -19,9 +19,22 @@ class SceneObject;
 // lightcontrolh::isSlowing is the class-wide value of lightcontrolhValues.
 class lightcontrolh : public bd::Component, public lightcontrolhValues {
 public:
-    // Lamp looks by entry (at least 11): 0/1 rear slow lamps unlit/lit, 2/3 front main lamp,
-    // 4/5 head lamps, 6 rear combined unlit, 7 rear combined lit as slow lamps, 8 rear combined lit
-    // as indicators, 9/10 every other indicator lamp unlit/lit.
+    // Entries of the lamp looks in `material`.
+    enum Look : std::size_t {
+        kSlowUnlit = 0,       // rear slow lamps
+        kSlowLit = 1,
+        kMainUnlit = 2,       // front main lamp
+        kMainLit = 3,
+        kHeadUnlit = 4,       // head lamps
+        kHeadLit = 5,
+        kCombinedUnlit = 6,   // rear combined lamps
+        kCombinedSlow = 7,    // ... lit as slow lamps
+        kCombinedSignal = 8,  // ... lit as indicators
+        kSignalUnlit = 9,     // every other indicator lamp
+        kSignalLit = 10,
+        kLookCount = 11
+    };
+    // Lamp looks by entry, at least kLookCount of them (see Look).
     std::vector<bd::MaterialPtr> material;
 
     // Lamp accessories shown at start when their store key holds 1.

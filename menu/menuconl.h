@@ -10,6 +10,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/render/Material.h"
+#include "progress/ProgressKeys.h"
 
 namespace bd {
 class MeshRenderer;
@@ -77,7 +78,7 @@ public:
     bd::SceneObject* ballPanel = nullptr;
     bd::SceneObject* mirrorPanel = nullptr;
     // The buy button of each category, by category index.
-    std::array<bd::SceneObject*, 11> buyPrnh{};
+    std::array<bd::SceneObject*, progress::kAccessoryCategories> buyPrnh{};
     // Accessory objects on the garage's bus model, indexed as the fitting operations say.
     std::vector<bd::SceneObject*> ladderMat;
     std::vector<bd::SceneObject*> backBuffe;

@@ -12,7 +12,9 @@
 namespace {
 
 constexpr std::int32_t kCategories = static_cast<std::int32_t>(progress::kAccessories.size());
-constexpr std::int32_t kMirror = 10;
+
+// The back-wings object every refresh hides (the garage never shows it).
+constexpr int kHiddenBackWings = 3;
 
 bool isCategory(std::int32_t c) { return c >= 0 && c < kCategories; }
 
@@ -24,7 +26,7 @@ bd::SceneObject* entry(const std::vector<bd::SceneObject*>& list, int i) {
     return i >= 0 && std::size_t(i) < list.size() ? list[std::size_t(i)] : nullptr;
 }
 
-// The garage-bus objects of categories 0 to 9 (the mirror, 10, is a single object).
+// The garage-bus objects of every category but the front mirror, which is a single object.
 const std::vector<bd::SceneObject*>& itemsOf(const menuconl& m, std::int32_t category) {
     const std::vector<bd::SceneObject*>* lists[] = {&m.ladderMat,   &m.backBuffe, &m.sideBuffe, &m.sideHandl,
                                                     &m.frontBuffe,  &m.frontRod,  &m.sideRod,   &m.backWings,
@@ -36,11 +38,11 @@ const std::vector<bd::SceneObject*>& itemsOf(const menuconl& m, std::int32_t cat
 bd::SceneObject* itemObject(const menuconl& m, std::int32_t category, std::int32_t value) {
     const int e = progress::accessoryEntry(category, value);
     if (e < 0) return nullptr;
-    if (category == kMirror) return m.mirrorSideFront;
+    if (category == progress::kFrontMirror) return m.mirrorSideFront;
     return entry(itemsOf(m, category), e);
 }
 
-std::array<bd::SceneObject*, 11> panelsOf(const menuconl& m) {
+std::array<bd::SceneObject*, progress::kAccessoryCategories> panelsOf(const menuconl& m) {
     return {m.ladderPanl,   m.backGurdPanl, m.sideGurdPanl, m.sideBarPanel, m.frontGurd,  m.frontRodPanel,
             m.sideRodPanel, m.wingPanel,    m.fancePanel,   m.ballPanel,    m.mirrorPanel};
 }
@@ -107,17 +109,17 @@ void menuconl::clsoNfr() {
     setShown(confrPnl, false);
 }
 
-void menuconl::openLadr() { setlower(0); }
-void menuconl::openBackGurd() { setlower(1); }
-void menuconl::openSideGurd() { setlower(2); }
-void menuconl::openSideBar() { setlower(3); }
-void menuconl::openFrontGurd() { setlower(4); }
-void menuconl::openFrontRod() { setlower(5); }
-void menuconl::openSideRod() { setlower(6); }
-void menuconl::openWingh() { setlower(7); }
-void menuconl::openFanc() { setlower(8); }
-void menuconl::openBalh() { setlower(9); }
-void menuconl::openMrroh() { setlower(10); }
+void menuconl::openLadr() { setlower(progress::kLadder); }
+void menuconl::openBackGurd() { setlower(progress::kBackBuffer); }
+void menuconl::openSideGurd() { setlower(progress::kSideBuffer); }
+void menuconl::openSideBar() { setlower(progress::kSideHandle); }
+void menuconl::openFrontGurd() { setlower(progress::kFrontBuffer); }
+void menuconl::openFrontRod() { setlower(progress::kFrontRod); }
+void menuconl::openSideRod() { setlower(progress::kSideRod); }
+void menuconl::openWingh() { setlower(progress::kBackWings); }
+void menuconl::openFanc() { setlower(progress::kInnerHandle); }
+void menuconl::openBalh() { setlower(progress::kInnerBall); }
+void menuconl::openMrroh() { setlower(progress::kFrontMirror); }
 
 void menuconl::clmdfch() {
     for (bd::SceneObject* p : panelsOf(*this)) setShown(p, false);
@@ -145,36 +147,36 @@ void menuconl::pickAccessory(std::int32_t category, std::int32_t value) {
     setActiveh();
 }
 
-void menuconl::activeLadder(std::int32_t coun) { pickAccessory(0, coun); }
-void menuconl::activeBackgurd() { pickAccessory(1, 1); }
-void menuconl::activeSidegurd(std::int32_t coun) { pickAccessory(2, coun); }
-void menuconl::activeSidehanlde() { pickAccessory(3, 1); }
-void menuconl::activeFrontgurd() { pickAccessory(4, 1); }
-void menuconl::activeFrontrod() { pickAccessory(5, 1); }
-void menuconl::activeSiderod() { pickAccessory(6, 1); }
-void menuconl::activeWings(std::int32_t coun) { pickAccessory(7, coun); }
-void menuconl::activeHandle(std::int32_t coun) { pickAccessory(8, coun); }
-void menuconl::activeBall(std::int32_t coun) { pickAccessory(9, coun); }
-void menuconl::activeFrontmirror() { pickAccessory(10, 1); }
+void menuconl::activeLadder(std::int32_t coun) { pickAccessory(progress::kLadder, coun); }
+void menuconl::activeBackgurd() { pickAccessory(progress::kBackBuffer, 1); }
+void menuconl::activeSidegurd(std::int32_t coun) { pickAccessory(progress::kSideBuffer, coun); }
+void menuconl::activeSidehanlde() { pickAccessory(progress::kSideHandle, 1); }
+void menuconl::activeFrontgurd() { pickAccessory(progress::kFrontBuffer, 1); }
+void menuconl::activeFrontrod() { pickAccessory(progress::kFrontRod, 1); }
+void menuconl::activeSiderod() { pickAccessory(progress::kSideRod, 1); }
+void menuconl::activeWings(std::int32_t coun) { pickAccessory(progress::kBackWings, coun); }
+void menuconl::activeHandle(std::int32_t coun) { pickAccessory(progress::kInnerHandle, coun); }
+void menuconl::activeBall(std::int32_t coun) { pickAccessory(progress::kInnerBall, coun); }
+void menuconl::activeFrontmirror() { pickAccessory(progress::kFrontMirror, 1); }
 
 void menuconl::setActiveh() {
     removeAll();
-    std::array<std::int32_t, 11> v{};
+    std::array<std::int32_t, progress::kAccessoryCategories> v{};
     for (std::int32_t c = 0; c < kCategories; ++c) v[std::size_t(c)] = stored(prefs(), c);
     for (std::int32_t c = 0; c < kCategories; ++c)
         if (v[std::size_t(c)] > 0) setShown(buyPrnh[std::size_t(c)], false);
-    setShown(entry(backWings, 3), false);
-    ladderMatActive(v[0]);
-    backBuffeActive(v[1]);
-    sideBuffeActive(v[2]);
-    sideHandleActive(v[3]);
-    frontBuffeActive(v[4]);
-    frontRodActive(v[5]);
-    sideRodActive(v[6]);
-    backWingsActive(v[7]);
-    innerHandleActive(v[8]);
-    innerRounActive(v[9]);
-    mirrorSideFrontActive(v[10]);
+    setShown(entry(backWings, kHiddenBackWings), false);
+    ladderMatActive(v[progress::kLadder]);
+    backBuffeActive(v[progress::kBackBuffer]);
+    sideBuffeActive(v[progress::kSideBuffer]);
+    sideHandleActive(v[progress::kSideHandle]);
+    frontBuffeActive(v[progress::kFrontBuffer]);
+    frontRodActive(v[progress::kFrontRod]);
+    sideRodActive(v[progress::kSideRod]);
+    backWingsActive(v[progress::kBackWings]);
+    innerHandleActive(v[progress::kInnerHandle]);
+    innerRounActive(v[progress::kInnerBall]);
+    mirrorSideFrontActive(v[progress::kFrontMirror]);
 }
 
 void menuconl::removeAll() {
@@ -193,14 +195,14 @@ void menuconl::fitAccessory(std::int32_t category, std::int32_t value) {
     setShown(itemObject(*this, category, value), true);
 }
 
-void menuconl::ladderMatActive(std::int32_t ladderMatObj) { fitAccessory(0, ladderMatObj); }
-void menuconl::backBuffeActive(std::int32_t backBuffeObj) { fitAccessory(1, backBuffeObj); }
-void menuconl::sideBuffeActive(std::int32_t sideBuffeObj) { fitAccessory(2, sideBuffeObj); }
-void menuconl::sideHandleActive(std::int32_t sideHandleObj) { fitAccessory(3, sideHandleObj); }
-void menuconl::frontBuffeActive(std::int32_t frontBuffeObj) { fitAccessory(4, frontBuffeObj); }
-void menuconl::frontRodActive(std::int32_t frontRodObj) { fitAccessory(5, frontRodObj); }
-void menuconl::sideRodActive(std::int32_t sideRodObj) { fitAccessory(6, sideRodObj); }
-void menuconl::backWingsActive(std::int32_t backWingsObj) { fitAccessory(7, backWingsObj); }
-void menuconl::innerHandleActive(std::int32_t innerHandleObj) { fitAccessory(8, innerHandleObj); }
-void menuconl::innerRounActive(std::int32_t innerRounObj) { fitAccessory(9, innerRounObj); }
-void menuconl::mirrorSideFrontActive(std::int32_t mirrorSideFrontObj) { fitAccessory(10, mirrorSideFrontObj); }
+void menuconl::ladderMatActive(std::int32_t ladderMatObj) { fitAccessory(progress::kLadder, ladderMatObj); }
+void menuconl::backBuffeActive(std::int32_t backBuffeObj) { fitAccessory(progress::kBackBuffer, backBuffeObj); }
+void menuconl::sideBuffeActive(std::int32_t sideBuffeObj) { fitAccessory(progress::kSideBuffer, sideBuffeObj); }
+void menuconl::sideHandleActive(std::int32_t sideHandleObj) { fitAccessory(progress::kSideHandle, sideHandleObj); }
+void menuconl::frontBuffeActive(std::int32_t frontBuffeObj) { fitAccessory(progress::kFrontBuffer, frontBuffeObj); }
+void menuconl::frontRodActive(std::int32_t frontRodObj) { fitAccessory(progress::kFrontRod, frontRodObj); }
+void menuconl::sideRodActive(std::int32_t sideRodObj) { fitAccessory(progress::kSideRod, sideRodObj); }
+void menuconl::backWingsActive(std::int32_t backWingsObj) { fitAccessory(progress::kBackWings, backWingsObj); }
+void menuconl::innerHandleActive(std::int32_t innerHandleObj) { fitAccessory(progress::kInnerHandle, innerHandleObj); }
+void menuconl::innerRounActive(std::int32_t innerRounObj) { fitAccessory(progress::kInnerBall, innerRounObj); }
+void menuconl::mirrorSideFrontActive(std::int32_t mirrorSideFrontObj) { fitAccessory(progress::kFrontMirror, mirrorSideFrontObj); }

@@ -104,12 +104,29 @@ inline void setWheelBought(bd::PrefStore& s, int design, std::int32_t v) { s.set
 // Accessory encoding: 0 never bought, 5 bought with nothing fitted, 1..n variant n fitted.
 inline constexpr std::int32_t kAccessoryBoughtNothingFitted = 5;
 
+// Accessory categories in garage order: the index into kAccessories, the garage's buy buttons and
+// category panels, and the argument of the garage's buy and panel operations.
+enum AccessoryCategory : int {
+    kLadder = 0,
+    kBackBuffer,
+    kSideBuffer,
+    kSideHandle,
+    kFrontBuffer,
+    kFrontRod,
+    kSideRod,
+    kBackWings,
+    kInnerHandle,
+    kInnerBall,
+    kFrontMirror,
+    kAccessoryCategories
+};
+
 struct AccessoryKey {
     IntKey key;
     int variants;  // highest variant number
 };
 // The eleven accessory keys in garage order (index 0 to 10).
-inline constexpr std::array<AccessoryKey, 11> kAccessories{{
+inline constexpr std::array<AccessoryKey, kAccessoryCategories> kAccessories{{
     {{"ladderMat"}, 4},
     {{"backBuffe"}, 1},
     {{"sideBuffe"}, 3},
@@ -128,7 +145,7 @@ inline constexpr std::array<AccessoryKey, 11> kAccessories{{
 inline int accessoryEntry(int category, std::int32_t value) {
     if (category < 0 || category >= int(kAccessories.size())) return -1;
     if (value < 1 || value > kAccessories[std::size_t(category)].variants) return -1;
-    if (category == 0 && value == 4) return 4;
+    if (category == kLadder && value == 4) return 4;
     return int(value) - 1;
 }
 

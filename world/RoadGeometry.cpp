@@ -31,10 +31,21 @@ double bayExtra(const std::vector<Bay>& bays, int side, double s, const RoadProf
 }
 
 // The seven points of a cross-section, from road-left ground edge to road-right ground edge.
+enum CrossPoint : std::size_t {
+    kGroundLeft = 0,   // outer edge of the left verge
+    kShoulderLeft,     // outer edge of the left shoulder
+    kLaneEdgeLeft,     // asphalt edge, left
+    kCentre,           // centre line
+    kLaneEdgeRight,    // asphalt edge, right
+    kShoulderRight,    // outer edge of the right shoulder
+    kGroundRight,      // outer edge of the right verge
+    kCrossPoints
+};
+
 struct Section {
     double s;
-    std::array<glm::vec3, 7> p;
-    std::array<double, 7> off;
+    std::array<glm::vec3, kCrossPoints> p;
+    std::array<double, kCrossPoints> off;
 };
 
 // Ground width at `s` on a piece between junctions at `a` and `b` (ribbon ends): the verges narrow
@@ -55,10 +66,11 @@ Section crossSection(const Road& road, const std::vector<Bay>& bays, const RoadP
     x.off = {-(so + eL + gw), -(so + eL), -rp.laneWidth, 0.0, rp.laneWidth, so + eR, so + eR + gw};
     const glm::dvec3 c = road.line.pointAt(s);
     const glm::dvec3 r = road.line.rightAt(s);
-    for (int i = 0; i < 7; ++i) {
-        glm::dvec3 q = c + r * x.off[static_cast<std::size_t>(i)];
-        if (i == 0 || i == 6) q.y -= rp.groundDrop * gw / rp.groundWidth;
-        x.p[static_cast<std::size_t>(i)] = glm::vec3(q);
+    for (std::size_t i = 0; i < kCrossPoints; ++i) {
+        glm::dvec3 q = c + r * x.off[i];
+        // The verges fall away from the road toward their outer edges.
+        if (i == kGroundLeft || i == kGroundRight) q.y -= rp.groundDrop * gw / rp.groundWidth;
+        x.p[i] = glm::vec3(q);
     }
     return x;
 }
@@ -71,13 +83,14 @@ struct End {
     std::string section;
 };
 
-void addRibbon(Mesh& m, const std::vector<Section>& xs, int a, int b, double uScale, bool uFromOffset) {
+// The strip of every section between cross points `a` and `b`.
+void addRibbon(Mesh& m, const std::vector<Section>& xs, CrossPoint a, CrossPoint b, double uScale, bool uFromOffset) {
     std::vector<std::uint32_t> prev;
     for (const Section& x : xs) {
         std::vector<std::uint32_t> cur;
-        for (int i = a; i <= b; ++i) {
-            const double u = uFromOffset ? x.off[static_cast<std::size_t>(i)] / uScale : static_cast<double>(i - a);
-            cur.push_back(m.addVertex(x.p[static_cast<std::size_t>(i)], glm::vec2(static_cast<float>(u), static_cast<float>(x.s / 10.0))));
+        for (std::size_t i = a; i <= b; ++i) {
+            const double u = uFromOffset ? x.off[i] / uScale : static_cast<double>(i - a);
+            cur.push_back(m.addVertex(x.p[i], glm::vec2(static_cast<float>(u), static_cast<float>(x.s / 10.0))));
         }
         if (!prev.empty())
             for (std::size_t k = 0; k + 1 < cur.size(); ++k) {
@@ -117,23 +130,30 @@ std::size_t WorldGeometry::triangleCount() const {
     return n;
 }
 
-WorldGeometry buildWorldGeometry(const World& w) {
-    const RoadProfile& rp = w.profile;
-    const std::vector<bool> node = junctionPlaces(w);
-    WorldGeometry geo;
-    std::map<std::string, std::size_t> groupOf;
-    auto group = [&](const std::string& name, const std::string& section) -> MeshGroup& {
-        auto it = groupOf.find(name);
-        if (it != groupOf.end()) return geo.groups[it->second];
-        groupOf[name] = geo.groups.size();
+namespace {
+
+// The mesh groups of a geometry by name, made on first use.
+class Groups {
+public:
+    explicit Groups(WorldGeometry& geo) : geo_(geo) {}
+    MeshGroup& operator()(const std::string& name, const std::string& section) {
+        auto it = index_.find(name);
+        if (it != index_.end()) return geo_.groups[it->second];
+        index_[name] = geo_.groups.size();
         MeshGroup g;
         g.name = name;
         g.sections = {section};
-        geo.groups.push_back(std::move(g));
-        return geo.groups.back();
-    };
+        geo_.groups.push_back(std::move(g));
+        return geo_.groups.back();
+    }
 
-    // bays of every terminal and gas station, per road
+private:
+    WorldGeometry& geo_;
+    std::map<std::string, std::size_t> index_;
+};
+
+// The widened stretches of every road: a bay at each terminal and gas station, on the left of travel.
+std::vector<std::vector<Bay>> baysOf(const World& w) {
     std::vector<std::vector<Bay>> bays(w.roads.size());
     auto addBay = [&](const RoadPoint& p) {
         const int side = p.dir > 0 ? -1 : +1;  // left of travel
@@ -145,12 +165,121 @@ WorldGeometry buildWorldGeometry(const World& w) {
         for (const Terminal& t : o.terminals) addBay(t.where);
         for (const GasStation& g : o.gasStations) addBay(g.where);
     }
+    return bays;
+}
 
+// Where the cross-sections of a piece from `a` to `b` lie: evenly at the mesh step, plus the ends
+// of every bay and its tapers, so a bay's corners are sharp.
+std::vector<double> sectionStations(const std::vector<Bay>& bays, const RoadProfile& rp, double a, double b) {
+    std::vector<double> ss;
+    const int n = std::max(1, static_cast<int>(std::ceil((b - a) / rp.meshStep)));
+    for (int i = 0; i <= n; ++i) ss.push_back(a + (b - a) * i / n);
+    for (const Bay& bay : bays)
+        for (double d : {-rp.bayLength * 0.5 - rp.bayTaper, -rp.bayLength * 0.5, rp.bayLength * 0.5,
+                         rp.bayLength * 0.5 + rp.bayTaper})
+            if (bay.centre + d > a && bay.centre + d < b) ss.push_back(bay.centre + d);
+    std::sort(ss.begin(), ss.end());
+    ss.erase(std::unique(ss.begin(), ss.end(), [](double x, double y) { return std::abs(x - y) < 0.05; }), ss.end());
+    return ss;
+}
+
+// One piece of road between two junctions (`a` to `b` along it): asphalt, shoulders, verges and
+// markings into `g`; its two ends, seen from their junctions, are handed back.
+std::pair<End, End> addRoadPiece(MeshGroup& g, const Road& road, const std::vector<Bay>& bays, const RoadProfile& rp,
+                                 double a, double b) {
+    std::vector<Section> xs;
+    for (double s : sectionStations(bays, rp, a, b)) xs.push_back(crossSection(road, bays, rp, s, a, b));
+    addRibbon(g.asphalt, xs, kLaneEdgeLeft, kLaneEdgeRight, 2.0 * rp.laneWidth, true);
+    addRibbon(g.shoulders, xs, kShoulderLeft, kLaneEdgeLeft, 1.0, false);
+    addRibbon(g.shoulders, xs, kLaneEdgeRight, kShoulderRight, 1.0, false);
+    addRibbon(g.ground, xs, kGroundLeft, kShoulderLeft, 10.0, true);
+    addRibbon(g.ground, xs, kShoulderRight, kGroundRight, 10.0, true);
+    // markings: dashed centre line, solid edge lines
+    for (double s = a + 1.0; s + 3.0 <= b; s += 9.0) addStrip(g.markings, road, s, s + 3.0, 0.0, 0.075);
+    addStrip(g.markings, road, a, b, -(rp.laneWidth - 0.2), 0.075);
+    addStrip(g.markings, road, a, b, rp.laneWidth - 0.2, 0.075);
+    // the two ends, seen from their junctions: right to left seen outward
+    const Section& first = xs.front();
+    const Section& last = xs.back();
+    const glm::dvec3 h0 = road.line.headingAt(first.s);
+    const glm::dvec3 h1 = -road.line.headingAt(last.s);
+    const auto& f = first.p;
+    const auto& l = last.p;
+    End e0{std::atan2(h0.z, h0.x), {f[kShoulderRight], f[kLaneEdgeRight], f[kCentre], f[kLaneEdgeLeft], f[kShoulderLeft]},
+           f[kGroundRight], f[kGroundLeft], road.section};
+    End e1{std::atan2(h1.z, h1.x), {l[kShoulderLeft], l[kLaneEdgeLeft], l[kCentre], l[kLaneEdgeRight], l[kShoulderRight]},
+           l[kGroundLeft], l[kGroundRight], road.section};
+    return {e0, e1};
+}
+
+// The junction at `pl`: a pad of asphalt joining the arms' ends, and ground between the arms.
+void addJunction(MeshGroup& g, const Place& pl, std::vector<End>& list) {
+    for (const End& e : list)
+        if (std::find(g.sections.begin(), g.sections.end(), e.section) == g.sections.end()) g.sections.push_back(e.section);
+    std::sort(list.begin(), list.end(), [](const End& x, const End& y) { return x.angle < y.angle; });
+    const glm::vec3 c(pl.position);
+    std::vector<glm::vec3> ring;
+    auto angleOf = [&](const glm::vec3& p) { return std::atan2(static_cast<double>(p.z - c.z), static_cast<double>(p.x - c.x)); };
+    auto radiusOf = [&](const glm::vec3& p) { return std::hypot(static_cast<double>(p.x - c.x), static_cast<double>(p.z - c.z)); };
+    auto arc = [&](const glm::vec3& from, const glm::vec3& to, int count) {
+        double a0 = angleOf(from), span = angleOf(to) - a0;
+        while (span <= 0.0) span += 2.0 * kPi;
+        const double r0 = radiusOf(from), r1 = radiusOf(to);
+        std::vector<glm::vec3> pts;
+        for (int i = 1; i <= count; ++i) {
+            const double f = static_cast<double>(i) / (count + 1);
+            const double ang = a0 + span * f, r = r0 + (r1 - r0) * f;
+            const float y = from.y + (to.y - from.y) * static_cast<float>(f);
+            pts.emplace_back(c.x + static_cast<float>(r * std::cos(ang)), y, c.z + static_cast<float>(r * std::sin(ang)));
+        }
+        return pts;
+    };
+    Mesh& ground = g.ground;
+    for (std::size_t k = 0; k < list.size(); ++k) {
+        const End& e = list[k];
+        const End& next = list[(k + 1) % list.size()];
+        ring.insert(ring.end(), e.ring.begin(), e.ring.end());
+        double span = angleOf(next.ring.front()) - angleOf(e.ring.back());
+        while (span <= 0.0) span += 2.0 * kPi;
+        const int count = static_cast<int>(span / (kPi / 6.0));
+        std::vector<glm::vec3> inner = arc(e.ring.back(), next.ring.front(), count);
+        std::vector<glm::vec3> outer = arc(e.groundLeft, next.groundRight, count);
+        ring.insert(ring.end(), inner.begin(), inner.end());
+        // ground strip between the arms
+        std::vector<glm::vec3> in{e.ring.back()}, out{e.groundLeft};
+        in.insert(in.end(), inner.begin(), inner.end());
+        out.insert(out.end(), outer.begin(), outer.end());
+        in.push_back(next.ring.front());
+        out.push_back(next.groundRight);
+        std::vector<std::uint32_t> vi, vo;
+        for (const glm::vec3& p : in) vi.push_back(ground.addVertex(p, planarUv(p)));
+        for (const glm::vec3& p : out) vo.push_back(ground.addVertex(p, planarUv(p)));
+        for (std::size_t i = 0; i + 1 < vi.size(); ++i) {
+            ground.addUpTriangle(vi[i], vo[i], vo[i + 1]);
+            ground.addUpTriangle(vi[i], vo[i + 1], vi[i + 1]);
+        }
+    }
+    Mesh& pad = g.asphalt;
+    const std::uint32_t centre = pad.addVertex(c, planarUv(c));
+    std::vector<std::uint32_t> idx;
+    for (const glm::vec3& p : ring) idx.push_back(pad.addVertex(p, planarUv(p)));
+    for (std::size_t i = 0; i < idx.size(); ++i) pad.addUpTriangle(centre, idx[i], idx[(i + 1) % idx.size()]);
+}
+
+}  // namespace
+
+WorldGeometry buildWorldGeometry(const World& w) {
+    const RoadProfile& rp = w.profile;
+    const std::vector<bool> node = junctionPlaces(w);
+    WorldGeometry geo;
+    Groups group(geo);
+    const std::vector<std::vector<Bay>> bays = baysOf(w);
+
+    // Every road cut into pieces between its junctions; each piece's ends go to its junctions.
     std::map<int, std::vector<End>> ends;  // per junction place
     for (std::size_t ri = 0; ri < w.roads.size(); ++ri) {
         const Road& road = w.roads[ri];
-        const std::string name = road.alwaysOpen() ? "open" : road.section;
-        MeshGroup& g = group(name, road.section);
+        MeshGroup& g = group(road.alwaysOpen() ? "open" : road.section, road.section);
         std::vector<std::pair<int, double>> ns;
         for (const auto& [p, s] : road.places)
             if (node[static_cast<std::size_t>(p)]) ns.emplace_back(p, s);
@@ -158,94 +287,15 @@ WorldGeometry buildWorldGeometry(const World& w) {
             const double a = ns[k].second + rp.junctionSetback;
             const double b = ns[k + 1].second - rp.junctionSetback;
             if (b <= a) continue;
-            std::vector<double> ss;
-            const int n = std::max(1, static_cast<int>(std::ceil((b - a) / rp.meshStep)));
-            for (int i = 0; i <= n; ++i) ss.push_back(a + (b - a) * i / n);
-            for (const Bay& bay : bays[ri])
-                for (double d : {-rp.bayLength * 0.5 - rp.bayTaper, -rp.bayLength * 0.5, rp.bayLength * 0.5,
-                                 rp.bayLength * 0.5 + rp.bayTaper})
-                    if (bay.centre + d > a && bay.centre + d < b) ss.push_back(bay.centre + d);
-            std::sort(ss.begin(), ss.end());
-            ss.erase(std::unique(ss.begin(), ss.end(), [](double x, double y) { return std::abs(x - y) < 0.05; }), ss.end());
-            std::vector<Section> xs;
-            for (double s : ss) xs.push_back(crossSection(road, bays[ri], rp, s, a, b));
-            addRibbon(g.asphalt, xs, 2, 4, 2.0 * rp.laneWidth, true);
-            addRibbon(g.shoulders, xs, 1, 2, 1.0, false);
-            addRibbon(g.shoulders, xs, 4, 5, 1.0, false);
-            addRibbon(g.ground, xs, 0, 1, 10.0, true);
-            addRibbon(g.ground, xs, 5, 6, 10.0, true);
-            // markings: dashed centre line, solid edge lines
-            for (double s = a + 1.0; s + 3.0 <= b; s += 9.0) addStrip(g.markings, road, s, s + 3.0, 0.0, 0.075);
-            addStrip(g.markings, road, a, b, -(rp.laneWidth - 0.2), 0.075);
-            addStrip(g.markings, road, a, b, rp.laneWidth - 0.2, 0.075);
-            // the two ends, seen from their junctions
-            const Section& first = xs.front();
-            const Section& last = xs.back();
-            const glm::dvec3 h0 = road.line.headingAt(first.s);
-            const glm::dvec3 h1 = -road.line.headingAt(last.s);
-            End e0{std::atan2(h0.z, h0.x), {first.p[5], first.p[4], first.p[3], first.p[2], first.p[1]},
-                   first.p[6], first.p[0], road.section};
-            End e1{std::atan2(h1.z, h1.x), {last.p[1], last.p[2], last.p[3], last.p[4], last.p[5]},
-                   last.p[0], last.p[6], road.section};
+            auto [e0, e1] = addRoadPiece(g, road, bays[ri], rp, a, b);
             ends[ns[k].first].push_back(e0);
             ends[ns[k + 1].first].push_back(e1);
         }
     }
 
-    // junction pads and the ground between the arms
     for (auto& [place, list] : ends) {
         const Place& pl = w.places[static_cast<std::size_t>(place)];
-        MeshGroup& g = group("junction:" + pl.id, list.front().section);
-        for (const End& e : list)
-            if (std::find(g.sections.begin(), g.sections.end(), e.section) == g.sections.end()) g.sections.push_back(e.section);
-        std::sort(list.begin(), list.end(), [](const End& x, const End& y) { return x.angle < y.angle; });
-        const glm::vec3 c(pl.position);
-        std::vector<glm::vec3> ring;
-        auto angleOf = [&](const glm::vec3& p) { return std::atan2(static_cast<double>(p.z - c.z), static_cast<double>(p.x - c.x)); };
-        auto radiusOf = [&](const glm::vec3& p) { return std::hypot(static_cast<double>(p.x - c.x), static_cast<double>(p.z - c.z)); };
-        auto arc = [&](const glm::vec3& from, const glm::vec3& to, int count) {
-            double a0 = angleOf(from), span = angleOf(to) - a0;
-            while (span <= 0.0) span += 2.0 * kPi;
-            const double r0 = radiusOf(from), r1 = radiusOf(to);
-            std::vector<glm::vec3> pts;
-            for (int i = 1; i <= count; ++i) {
-                const double f = static_cast<double>(i) / (count + 1);
-                const double ang = a0 + span * f, r = r0 + (r1 - r0) * f;
-                const float y = from.y + (to.y - from.y) * static_cast<float>(f);
-                pts.emplace_back(c.x + static_cast<float>(r * std::cos(ang)), y, c.z + static_cast<float>(r * std::sin(ang)));
-            }
-            return pts;
-        };
-        Mesh& ground = g.ground;
-        for (std::size_t k = 0; k < list.size(); ++k) {
-            const End& e = list[k];
-            const End& next = list[(k + 1) % list.size()];
-            ring.insert(ring.end(), e.ring.begin(), e.ring.end());
-            double span = angleOf(next.ring.front()) - angleOf(e.ring.back());
-            while (span <= 0.0) span += 2.0 * kPi;
-            const int count = static_cast<int>(span / (kPi / 6.0));
-            std::vector<glm::vec3> inner = arc(e.ring.back(), next.ring.front(), count);
-            std::vector<glm::vec3> outer = arc(e.groundLeft, next.groundRight, count);
-            ring.insert(ring.end(), inner.begin(), inner.end());
-            // ground strip between the arms
-            std::vector<glm::vec3> in{e.ring.back()}, out{e.groundLeft};
-            in.insert(in.end(), inner.begin(), inner.end());
-            out.insert(out.end(), outer.begin(), outer.end());
-            in.push_back(next.ring.front());
-            out.push_back(next.groundRight);
-            std::vector<std::uint32_t> vi, vo;
-            for (const glm::vec3& p : in) vi.push_back(ground.addVertex(p, planarUv(p)));
-            for (const glm::vec3& p : out) vo.push_back(ground.addVertex(p, planarUv(p)));
-            for (std::size_t i = 0; i + 1 < vi.size(); ++i) {
-                ground.addUpTriangle(vi[i], vo[i], vo[i + 1]);
-                ground.addUpTriangle(vi[i], vo[i + 1], vi[i + 1]);
-            }
-        }
-        Mesh& pad = g.asphalt;
-        const std::uint32_t centre = pad.addVertex(c, planarUv(c));
-        std::vector<std::uint32_t> idx;
-        for (const glm::vec3& p : ring) idx.push_back(pad.addVertex(p, planarUv(p)));
-        for (std::size_t i = 0; i < idx.size(); ++i) pad.addUpTriangle(centre, idx[i], idx[(i + 1) % idx.size()]);
+        addJunction(group("junction:" + pl.id, list.front().section), pl, list);
     }
     for (MeshGroup& g : geo.groups) {
         g.asphalt.computeNormals();

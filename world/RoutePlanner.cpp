@@ -278,8 +278,8 @@ RoutePlan planRoute(const World& w, const Graph& g, const RouteEntry& route) {
             [](const BusStop& s) { return s.transformMod.position; }, plan.stops, &plan.stopDistances);
     collect(obj.checkpoints, [](const Checkpoint& c) { return c.volume; },
             [](const Checkpoint& c) { return c.volume.centre; }, plan.checkpoints, &plan.checkpointDistances);
-    collect(obj.gasStations, [](const GasStation& g) { return g.volume; },
-            [](const GasStation& g) { return g.volume.centre; }, plan.gasStations, &plan.gasStationDistances);
+    collect(obj.gasStations, [](const GasStation& station) { return station.volume; },
+            [](const GasStation& station) { return station.volume.centre; }, plan.gasStations, &plan.gasStationDistances);
     collect(obj.mapVolumes, [](const MapVolume& m) { return m.volume; },
             [](const MapVolume& m) { return m.volume.centre; }, plan.mapVolumes, nullptr);
     for (std::size_t t = 0; t < obj.terminals.size(); ++t) {

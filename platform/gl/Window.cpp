@@ -222,116 +222,146 @@ void Window::handleKey(Engine& engine, int keycode, bool down, bool repeat) {
     }
 }
 
+Vec2 Window::toScreen(int x, int y) const {
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    return Vec2(float(x) * float(width_) / float(std::max(ww, 1)), float(height_) - float(y) * float(height_) / float(std::max(wh, 1)));
+}
+
 void Window::pollEvents(Engine& engine) {
     Scene& scene = engine.scene();
-    auto& touches = engine.service<TouchInput>();
-    auto toScreen = [&](int x, int y) {
-        int ww = 1, wh = 1;
-        SDL_GetWindowSize(window_, &ww, &wh);
-        return Vec2(float(x) * float(width_) / float(std::max(ww, 1)),
-                    float(height_) - float(y) * float(height_) / float(std::max(wh, 1)));
-    };
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT: engine.quitNow(); break;  // SIGTERM, SIGINT, the system: nobody to ask
-            case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
-                    engine.quit();
-                } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
-                    updateSize(engine);
-                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                    // Keys released while another window has the focus never reach us.
-                    presser_.releaseAll(scene);
-                    if (mouseDown_) scene.service<EventSystem>().pointerUp(0, Vec2(-1.0f));
-                    mouseDown_ = false;
-                    fingers_.clear();
-                    touches.cancelAll();
-                }
-                break;
+            case SDL_WINDOWEVENT: handleWindowEvent(engine, e); break;
             case SDL_KEYDOWN:
-            case SDL_KEYUP:
-                handleKey(engine, e.key.keysym.sym, e.type == SDL_KEYDOWN, e.key.repeat != 0);
-                break;
+            case SDL_KEYUP: handleKey(engine, e.key.keysym.sym, e.type == SDL_KEYDOWN, e.key.repeat != 0); break;
             case SDL_TEXTINPUT:
                 if (InputField* f = scene.service<EventSystem>().focusedField()) f->insertText(e.text.text);
                 break;
             case SDL_MOUSEBUTTONDOWN:
-                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-                mouseDown_ = true;
-                scene.service<EventSystem>().pointerDown(0, toScreen(e.button.x, e.button.y));
-                touches.fingerDown(0, toScreen(e.button.x, e.button.y));
-                break;
             case SDL_MOUSEMOTION:
-                if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
-                scene.service<EventSystem>().pointerMove(0, toScreen(e.motion.x, e.motion.y));
-                touches.fingerMove(0, toScreen(e.motion.x, e.motion.y));
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
-                mouseDown_ = false;
-                scene.service<EventSystem>().pointerUp(0, toScreen(e.button.x, e.button.y));
-                touches.fingerUp(0, toScreen(e.button.x, e.button.y));
-                break;
+            case SDL_MOUSEBUTTONUP: handleMouse(engine, e); break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
-            case SDL_FINGERUP: {
-                Vec2 p(e.tfinger.x * float(width_), (1.0f - e.tfinger.y) * float(height_));
-                long long key = (long long)e.tfinger.fingerId;
-                if (e.type == SDL_FINGERDOWN) {
-                    // The lowest free pointer id from 1 (0 is the mouse).
-                    int id = 1;
-                    for (bool taken = true; taken && id < ControlPresser::kWheelPointer; ) {
-                        taken = false;
-                        for (auto& [k, v] : fingers_)
-                            if (v == id) taken = true;
-                        if (taken) ++id;
-                    }
-                    fingers_[key] = id;
-                    scene.service<EventSystem>().pointerDown(id, p);
-                    touches.fingerDown(id, p);
-                } else if (auto it = fingers_.find(key); it != fingers_.end()) {
-                    if (e.type == SDL_FINGERMOTION) {
-                        scene.service<EventSystem>().pointerMove(it->second, p);
-                        touches.fingerMove(it->second, p);
-                    } else {
-                        scene.service<EventSystem>().pointerUp(it->second, p);
-                        touches.fingerUp(it->second, p);
-                        fingers_.erase(it);
-                    }
-                }
-                break;
-            }
+            case SDL_FINGERUP: handleFinger(engine, e); break;
             case SDL_CONTROLLERDEVICEADDED:
-                if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
-                    pads_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
-                    engine.log().line(std::string("gamepad: ") + (SDL_GameControllerName(pad) ? SDL_GameControllerName(pad) : "?"));
-                }
-                break;
             case SDL_CONTROLLERDEVICEREMOVED:
-                if (auto it = pads_.find(e.cdevice.which); it != pads_.end()) {
-                    SDL_GameControllerClose(it->second);
-                    pads_.erase(it);
-                    presser_.releaseAll(scene);
-                }
-                break;
             case SDL_CONTROLLERBUTTONDOWN:
             case SDL_CONTROLLERBUTTONUP:
-                if (const char* n = SDL_GameControllerGetStringForButton(SDL_GameControllerButton(e.cbutton.button))) {
-                    std::string input = std::string("pad:") + n;
-                    if (e.type == SDL_CONTROLLERBUTTONDOWN) presser_.inputDown(scene, input);
-                    else presser_.inputUp(scene, input);
-                }
-                break;
-            case SDL_CONTROLLERAXISMOTION:
-                if (const char* n = SDL_GameControllerGetStringForAxis(SDL_GameControllerAxis(e.caxis.axis)))
-                    presser_.axis(scene, std::string("pad:") + n, std::max(-1.0f, float(e.caxis.value) / 32767.0f));
-                break;
+            case SDL_CONTROLLERAXISMOTION: handlePad(engine, e); break;
             default: break;
         }
     }
     presser_.update(scene, engine.time().unscaledDeltaTime());
-    touches.update(engine.time().frameCount());
+    engine.service<TouchInput>().update(engine.time().frameCount());
+}
+
+void Window::handleWindowEvent(Engine& engine, const SDL_Event& e) {
+    if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+        engine.quit();
+    } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
+        updateSize(engine);
+    } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        // Keys released while another window has the focus never reach us.
+        Scene& scene = engine.scene();
+        presser_.releaseAll(scene);
+        if (mouseDown_) scene.service<EventSystem>().pointerUp(0, Vec2(-1.0f));
+        mouseDown_ = false;
+        fingers_.clear();
+        engine.service<TouchInput>().cancelAll();
+    }
+}
+
+// The left mouse button as pointer 0 and finger 0; touches that SDL also reports as a mouse are
+// left to handleFinger.
+void Window::handleMouse(Engine& engine, const SDL_Event& e) {
+    auto& events = engine.scene().service<EventSystem>();
+    auto& touches = engine.service<TouchInput>();
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
+            mouseDown_ = true;
+            events.pointerDown(0, toScreen(e.button.x, e.button.y));
+            touches.fingerDown(0, toScreen(e.button.x, e.button.y));
+            return;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) return;
+            events.pointerMove(0, toScreen(e.motion.x, e.motion.y));
+            touches.fingerMove(0, toScreen(e.motion.x, e.motion.y));
+            return;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) return;
+            mouseDown_ = false;
+            events.pointerUp(0, toScreen(e.button.x, e.button.y));
+            touches.fingerUp(0, toScreen(e.button.x, e.button.y));
+            return;
+        default: return;
+    }
+}
+
+// Each touching finger as a pointer of its own, numbered from 1 (0 is the mouse).
+void Window::handleFinger(Engine& engine, const SDL_Event& e) {
+    auto& events = engine.scene().service<EventSystem>();
+    auto& touches = engine.service<TouchInput>();
+    Vec2 p(e.tfinger.x * float(width_), (1.0f - e.tfinger.y) * float(height_));
+    long long key = (long long)e.tfinger.fingerId;
+    if (e.type == SDL_FINGERDOWN) {
+        // The lowest free pointer id from 1 (0 is the mouse).
+        int id = 1;
+        for (bool taken = true; taken && id < ControlPresser::kWheelPointer; ) {
+            taken = false;
+            for (auto& [k, v] : fingers_)
+                if (v == id) taken = true;
+            if (taken) ++id;
+        }
+        fingers_[key] = id;
+        events.pointerDown(id, p);
+        touches.fingerDown(id, p);
+    } else if (auto it = fingers_.find(key); it != fingers_.end()) {
+        if (e.type == SDL_FINGERMOTION) {
+            events.pointerMove(it->second, p);
+            touches.fingerMove(it->second, p);
+        } else {
+            events.pointerUp(it->second, p);
+            touches.fingerUp(it->second, p);
+            fingers_.erase(it);
+        }
+    }
+}
+
+// Game pads coming and going, their buttons and sticks through the presser's "pad:" inputs.
+void Window::handlePad(Engine& engine, const SDL_Event& e) {
+    Scene& scene = engine.scene();
+    switch (e.type) {
+        case SDL_CONTROLLERDEVICEADDED:
+            if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
+                pads_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
+                engine.log().line(std::string("gamepad: ") + (SDL_GameControllerName(pad) ? SDL_GameControllerName(pad) : "?"));
+            }
+            return;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (auto it = pads_.find(e.cdevice.which); it != pads_.end()) {
+                SDL_GameControllerClose(it->second);
+                pads_.erase(it);
+                presser_.releaseAll(scene);
+            }
+            return;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            if (const char* n = SDL_GameControllerGetStringForButton(SDL_GameControllerButton(e.cbutton.button))) {
+                std::string input = std::string("pad:") + n;
+                if (e.type == SDL_CONTROLLERBUTTONDOWN) presser_.inputDown(scene, input);
+                else presser_.inputUp(scene, input);
+            }
+            return;
+        case SDL_CONTROLLERAXISMOTION:
+            if (const char* n = SDL_GameControllerGetStringForAxis(SDL_GameControllerAxis(e.caxis.axis)))
+                presser_.axis(scene, std::string("pad:") + n, std::max(-1.0f, float(e.caxis.value) / 32767.0f));
+            return;
+        default: return;
+    }
 }
 
 void Window::drawFrame(Engine& engine) {

@@ -14,6 +14,7 @@
 #include "platform/input/ControlPresser.h"
 
 struct SDL_Window;
+union SDL_Event;
 typedef void* SDL_GLContext;
 struct _SDL_GameController;
 
@@ -87,6 +88,13 @@ public:
 private:
     explicit Window(Engine& engine);
     void handleKey(Engine& engine, int keycode, bool down, bool repeat);
+    // The parts of pollEvents, one kind of event each.
+    void handleWindowEvent(Engine& engine, const ::SDL_Event& e);
+    void handleMouse(Engine& engine, const ::SDL_Event& e);
+    void handleFinger(Engine& engine, const ::SDL_Event& e);
+    void handlePad(Engine& engine, const ::SDL_Event& e);
+    // Window pixels (origin top-left) to screen pixels (origin bottom-left, the picture's size).
+    Vec2 toScreen(int x, int y) const;
     void updateSize(Engine& engine);
     void drawFrame(Engine& engine);
     // Blocks until the driver has finished the frame before this one.

@@ -1,6 +1,7 @@
 // The drivable route bus: a 12 t rigid body on four raycast wheels with a low centre of mass, its
-// body from the bus model (scenes/bus/BusShell), shown wheels, brake lamps, and the vehicle controller with bus-like
-// values (km/h, capped near 90). The scene wires the controls to the controller afterwards.
+// body from the bus model (scenes/bus/BusShell), shown wheels, brake lamps, and the vehicle
+// controller with bus-like values (km/h, capped near 90), all as data/bus.json gives them
+// (world::gameBus). The scene wires the controls to the controller afterwards.
 #pragma once
 
 #include <array>
@@ -20,11 +21,6 @@ class VELK_CarController;
 namespace scenes {
 
 struct BusModel {
-    static constexpr float kMass = 12000.0f;        // kilograms
-    static constexpr float kWheelRadius = 0.5f;     // metres
-    static constexpr float kWheelbase = 7.8f;       // metres, front to rear axle
-    static constexpr float kAirDragArea = 6.0f;     // drag coefficient times frontal area, m²
-
     bd::SceneObject* bus = nullptr;
     VELK_CarController* controller = nullptr;
     bd::SceneObject* centerOfMass = nullptr;
@@ -38,7 +34,8 @@ struct BusModel {
     BusShell shell;
 };
 
-// Builds the bus at `start` (its origin sits at road level when resting on its wheels).
+// Builds the bus at `start` (its origin sits at road level when resting on its wheels), from the
+// game's bus tuning; a bus file that cannot be used is logged and the built-in bus is built.
 BusModel buildBus(bd::Scene& scene, const bd::Placement& start);
 
 }  // namespace scenes

@@ -7,14 +7,12 @@
 #include "driving/OpponentDriver.h"
 #include "driving/VELK_CarController.h"
 #include "driving/VELK_VButton.h"
-#include "driving/VELK_Follow.h"
 #include "equipment/changemat.h"
 #include "equipment/expcolt.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/StaticCollider.h"
-#include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
@@ -32,6 +30,7 @@
 #include "scenes/driving/StopBoarding.h"
 #include "scenes/driving/TrafficScene.h"
 #include "scenes/island/NearbyTexts.h"
+#include "world/BusLoader.h"
 
 namespace scenes {
 
@@ -84,7 +83,7 @@ void addOpponent(bd::Scene& scene, bd::SceneObject& routeObject, const world::Ro
     for (const world::OpponentPath& p : data.opponentPaths) driver.paths.push_back({p.code, p.waypoints});
     driver.startAhead = 30.0f;
     driver.startDelay = 2.0f;
-    driver.wheelbase = BusModel::kWheelbase;
+    driver.wheelbase = world::gameBus().wheelbase;
 }
 
 // When the island cannot be loaded: a plain ground to stand the bus on, so the scene still runs.
@@ -138,11 +137,7 @@ void buildDrivingScene(bd::Scene& scene) {
     cc.locatSml = {baseRod.front()};
     cc.resetRod = baseRod.front();
 
-    auto& camera = scene.createObject("chaseCamera");
-    camera.transform().setPosition(start.position + start.rotation * Vec3(0, 5, -14));
-    camera.transform().lookAt(start.position);
-    camera.addComponent<bd::Camera>().farClip = 1600.0f;
-    chaseBus(camera.addComponent<VELK_Follow>(), bus.bus->transform());
+    bd::SceneObject& camera = addChaseCamera(scene, bus.bus->transform(), start);
 
     DrivingHud hud = buildDrivingHud(scene, cc);
     const SoundAndSettings sound = buildSoundAndSettings(scene, *hud.canvas, *hud.panels);

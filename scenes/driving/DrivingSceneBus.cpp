@@ -24,6 +24,7 @@
 #include "scenes/driving/DrivingSceneParts.h"
 #include "scenes/island/IslandCache.h"
 #include "scenes/bus/SinhalaBoardLine.h"
+#include "world/BusLoader.h"
 
 namespace scenes::parts {
 
@@ -41,8 +42,8 @@ bd::MeshRenderer& box(bd::Scene& scene, bd::SceneObject& parent, const std::stri
 
 bd::MaterialPtr lit(const char* name, Vec4 color) { return bd::makeMaterial(name, color, Vec3(color) * 1.6f); }
 
-// The lamp component's looks by entry: slow lamps, main lamp, head lamps, rear combined lamps,
-// indicators; unlit then lit.
+// The lamp component's looks, in its entry order (lightcontrolh::Look): slow lamps, main lamp,
+// head lamps, rear combined lamps, indicators; unlit then lit.
 std::vector<bd::MaterialPtr> lampLooks() {
     return {bd::makeMaterial("slowUnlit", {0.35f, 0.05f, 0.05f, 1}), lit("slowLit", {1.0f, 0.1f, 0.08f, 1}),
             bd::makeMaterial("mainUnlit", {0.75f, 0.75f, 0.72f, 1}), lit("mainLit", {1.0f, 1.0f, 0.92f, 1}),
@@ -52,10 +53,16 @@ std::vector<bd::MaterialPtr> lampLooks() {
             lit("signalLit", {1.0f, 0.62f, 0.08f, 1})};
 }
 
-bd::SceneObject& lampLight(bd::Scene& scene, bd::SceneObject& parent, const std::string& name, Vec3 at,
-                           bd::Light::Type type, Vec3 color, float range) {
+// A lamp's box where the bus file puts it.
+bd::MeshRenderer& lampBox(bd::Scene& scene, bd::SceneObject& bus, const char* name, const bd::MaterialPtr& look) {
+    const world::BusTuning::Lamp& place = world::gameBus().lamp(name);
+    return box(scene, bus, name, place.at, place.size, look);
+}
+
+bd::SceneObject& lampLight(bd::Scene& scene, bd::SceneObject& parent, const char* name, bd::Light::Type type,
+                           Vec3 color, float range) {
     auto& o = scene.createObject(name, &parent);
-    o.transform().setLocalPosition(at);
+    o.transform().setLocalPosition(world::gameBus().light(name).at);
     auto& l = o.addComponent<bd::Light>();
     l.type = type;
     l.color = color;
@@ -102,42 +109,43 @@ void routeBoards(bd::Scene& scene, bd::SceneObject& bus, BusDressing& out) {
 }
 
 void lamps(bd::Scene& scene, bd::SceneObject& bus, lightcontrolh& lc) {
+    using L = lightcontrolh;
     lc.material = lampLooks();
     const auto& m = lc.material;
-    const float f = 6.03f, r = -6.03f;
-    lc.frontHeadRenderer1 = &box(scene, bus, "headLampLeft", {-0.85f, 0.95f, f}, {0.45f, 0.25f, 0.04f}, m[4]);
-    lc.frontHeadRenderer2 = &box(scene, bus, "headLampRight", {0.85f, 0.95f, f}, {0.45f, 0.25f, 0.04f}, m[4]);
-    lc.frontMainRenderer = &box(scene, bus, "mainLamp", {0, 3.3f, 6.0f}, {1.2f, 0.08f, 0.06f}, m[2]);
-    lc.frontSignalLeftRenderer = &box(scene, bus, "signalFrontLeft", {-1.15f, 0.95f, f}, {0.16f, 0.2f, 0.04f}, m[9]);
-    lc.frontSignalRightRenderer = &box(scene, bus, "signalFrontRight", {1.15f, 0.95f, f}, {0.16f, 0.2f, 0.04f}, m[9]);
+    lc.frontHeadRenderer1 = &lampBox(scene, bus, "headLampLeft", m[L::kHeadUnlit]);
+    lc.frontHeadRenderer2 = &lampBox(scene, bus, "headLampRight", m[L::kHeadUnlit]);
+    lc.frontMainRenderer = &lampBox(scene, bus, "mainLamp", m[L::kMainUnlit]);
+    lc.frontSignalLeftRenderer = &lampBox(scene, bus, "signalFrontLeft", m[L::kSignalUnlit]);
+    lc.frontSignalRightRenderer = &lampBox(scene, bus, "signalFrontRight", m[L::kSignalUnlit]);
     const auto chrome = bd::makeMaterial("chrome", {0.82f, 0.84f, 0.86f, 1});
-    lc.fogLightRenderer = &box(scene, bus, "fogLampHousing", {0, 0.45f, 6.08f}, {1.9f, 0.08f, 0.04f}, chrome);
-    lc.frontRadiator1Renderer = &box(scene, bus, "radiatorLeft", {-0.35f, 1.35f, f}, {0.5f, 0.35f, 0.03f}, chrome);
-    lc.frontRadiator2Renderer = &box(scene, bus, "radiatorRight", {0.35f, 1.35f, f}, {0.5f, 0.35f, 0.03f}, chrome);
-    lc.sideLeftRenderer = &box(scene, bus, "signalSideLeft", {-1.27f, 1.2f, 4.5f}, {0.04f, 0.12f, 0.3f}, m[9]);
-    lc.sideRightRenderer = &box(scene, bus, "signalSideRight", {1.27f, 1.2f, 4.5f}, {0.04f, 0.12f, 0.3f}, m[9]);
-    lc.backSlowLeftRenderer = &box(scene, bus, "rearLampLeft", {-1.0f, 1.35f, r}, {0.3f, 0.3f, 0.04f}, m[6]);
-    lc.backSlowRightRenderer = &box(scene, bus, "rearLampRight", {1.0f, 1.35f, r}, {0.3f, 0.3f, 0.04f}, m[6]);
-    lc.backSlowLeft1Renderer = &box(scene, bus, "slowLampLeft1", {-1.0f, 1.65f, r}, {0.22f, 0.14f, 0.04f}, m[0]);
-    lc.backSlowRight1Renderer = &box(scene, bus, "slowLampRight1", {1.0f, 1.65f, r}, {0.22f, 0.14f, 0.04f}, m[0]);
-    lc.backSlowLeft2Renderer = &box(scene, bus, "slowLampLeft2", {-0.65f, 1.65f, r}, {0.22f, 0.14f, 0.04f}, m[0]);
-    lc.backSlowRight2Renderer = &box(scene, bus, "slowLampRight2", {0.65f, 1.65f, r}, {0.22f, 0.14f, 0.04f}, m[0]);
-    lc.backSlowLeftSignal2Renderer = &box(scene, bus, "signalRearLeft", {-1.15f, 0.9f, r}, {0.16f, 0.16f, 0.04f}, m[9]);
-    lc.backSlowRightSignal2Renderer = &box(scene, bus, "signalRearRight", {1.15f, 0.9f, r}, {0.16f, 0.16f, 0.04f}, m[9]);
-    lc.backSlowLeftRendererMore = &box(scene, bus, "signalRoofLeft", {-1.1f, 3.3f, -6.0f}, {0.14f, 0.1f, 0.06f}, m[9]);
-    lc.backSlowRightRendererMore = &box(scene, bus, "signalRoofRight", {1.1f, 3.3f, -6.0f}, {0.14f, 0.1f, 0.06f}, m[9]);
-    lc.backSlowRenderer = &box(scene, bus, "slowLampStrip", {0, 3.3f, -6.0f}, {1.4f, 0.07f, 0.06f}, m[0]);
+    lc.fogLightRenderer = &lampBox(scene, bus, "fogLampHousing", chrome);
+    lc.frontRadiator1Renderer = &lampBox(scene, bus, "radiatorLeft", chrome);
+    lc.frontRadiator2Renderer = &lampBox(scene, bus, "radiatorRight", chrome);
+    lc.sideLeftRenderer = &lampBox(scene, bus, "signalSideLeft", m[L::kSignalUnlit]);
+    lc.sideRightRenderer = &lampBox(scene, bus, "signalSideRight", m[L::kSignalUnlit]);
+    lc.backSlowLeftRenderer = &lampBox(scene, bus, "rearLampLeft", m[L::kCombinedUnlit]);
+    lc.backSlowRightRenderer = &lampBox(scene, bus, "rearLampRight", m[L::kCombinedUnlit]);
+    lc.backSlowLeft1Renderer = &lampBox(scene, bus, "slowLampLeft1", m[L::kSlowUnlit]);
+    lc.backSlowRight1Renderer = &lampBox(scene, bus, "slowLampRight1", m[L::kSlowUnlit]);
+    lc.backSlowLeft2Renderer = &lampBox(scene, bus, "slowLampLeft2", m[L::kSlowUnlit]);
+    lc.backSlowRight2Renderer = &lampBox(scene, bus, "slowLampRight2", m[L::kSlowUnlit]);
+    lc.backSlowLeftSignal2Renderer = &lampBox(scene, bus, "signalRearLeft", m[L::kSignalUnlit]);
+    lc.backSlowRightSignal2Renderer = &lampBox(scene, bus, "signalRearRight", m[L::kSignalUnlit]);
+    lc.backSlowLeftRendererMore = &lampBox(scene, bus, "signalRoofLeft", m[L::kSignalUnlit]);
+    lc.backSlowRightRendererMore = &lampBox(scene, bus, "signalRoofRight", m[L::kSignalUnlit]);
+    lc.backSlowRenderer = &lampBox(scene, bus, "slowLampStrip", m[L::kSlowUnlit]);
 
     // Light objects shown by the lamp component.
-    lc.frontLightCup1 = &box(scene, bus, "mainLampGlowLeft", {-0.5f, 3.3f, 6.04f}, {0.2f, 0.1f, 0.02f}, m[3]).object();
-    lc.frontLightCup2 = &box(scene, bus, "mainLampGlowRight", {0.5f, 3.3f, 6.04f}, {0.2f, 0.1f, 0.02f}, m[3]).object();
-    lc.frontLightLamp1 = &lampLight(scene, bus, "headLightLeft", {-0.85f, 0.95f, 6.2f}, bd::Light::Type::Spot, {1, 0.97f, 0.85f}, 45);
-    lc.frontLightLamp2 = &lampLight(scene, bus, "headLightRight", {0.85f, 0.95f, 6.2f}, bd::Light::Type::Spot, {1, 0.97f, 0.85f}, 45);
-    lc.frontLightFog1 = &box(scene, bus, "fogLampLeft", {-0.7f, 0.45f, 6.11f}, {0.25f, 0.12f, 0.02f}, lit("fogLit", {1, 0.9f, 0.5f, 1})).object();
-    lc.frontLightFog2 = &box(scene, bus, "fogLampRight", {0.7f, 0.45f, 6.11f}, {0.25f, 0.12f, 0.02f}, lit("fogLit", {1, 0.9f, 0.5f, 1})).object();
-    lc.backLightFog = &box(scene, bus, "rearFogLamp", {0.45f, 0.55f, -6.08f}, {0.2f, 0.1f, 0.02f}, m[1]).object();
-    lc.sideLightLeft = &lampLight(scene, bus, "sideLightLeft", {-1.4f, 1.2f, 4.5f}, bd::Light::Type::Point, {1, 0.6f, 0.1f}, 4);
-    lc.sideLightRight = &lampLight(scene, bus, "sideLightRight", {1.4f, 1.2f, 4.5f}, bd::Light::Type::Point, {1, 0.6f, 0.1f}, 4);
+    const auto fogLit = lit("fogLit", {1, 0.9f, 0.5f, 1});
+    lc.frontLightCup1 = &lampBox(scene, bus, "mainLampGlowLeft", m[L::kMainLit]).object();
+    lc.frontLightCup2 = &lampBox(scene, bus, "mainLampGlowRight", m[L::kMainLit]).object();
+    lc.frontLightLamp1 = &lampLight(scene, bus, "headLightLeft", bd::Light::Type::Spot, {1, 0.97f, 0.85f}, 45);
+    lc.frontLightLamp2 = &lampLight(scene, bus, "headLightRight", bd::Light::Type::Spot, {1, 0.97f, 0.85f}, 45);
+    lc.frontLightFog1 = &lampBox(scene, bus, "fogLampLeft", fogLit).object();
+    lc.frontLightFog2 = &lampBox(scene, bus, "fogLampRight", fogLit).object();
+    lc.backLightFog = &lampBox(scene, bus, "rearFogLamp", m[L::kSlowLit]).object();
+    lc.sideLightLeft = &lampLight(scene, bus, "sideLightLeft", bd::Light::Type::Point, {1, 0.6f, 0.1f}, 4);
+    lc.sideLightRight = &lampLight(scene, bus, "sideLightRight", bd::Light::Type::Point, {1, 0.6f, 0.1f}, 4);
     for (bd::SceneObject* o : {lc.frontLightCup1, lc.frontLightCup2, lc.frontLightLamp1, lc.frontLightLamp2,
                                lc.frontLightFog1, lc.frontLightFog2, lc.sideLightLeft, lc.sideLightRight})
         o->setActive(false);

@@ -23,10 +23,10 @@
 #include "progress/ProgressKeys.h"
 #include "route/conbush.h"
 #include "route/gamecounvh.h"
-#include "scenes/bus/BusModel.h"
 #include "scenes/driving/DrivingHud.h"
 #include "scenes/island/IslandCache.h"
 #include "world/RoutePlanner.h"
+#include "world/BusLoader.h"
 
 namespace scenes {
 
@@ -216,7 +216,7 @@ AutopilotParts attachAutopilot(bd::Scene& scene, bool drive) {
         if (&b->object() != bus) ap.traffic.push_back(b);
     ap.path = path;
     ap.halts = std::move(halts);
-    ap.wheelbase = BusModel::kWheelbase;
+    ap.wheelbase = world::gameBus().wheelbase;
     parts.autopilot = &ap;
 
     // The HUD control that gives the bus back to the autopilot (or takes it), under the camera button.

@@ -29,6 +29,10 @@ void GarageMarks::addChoice(bd::SceneObject& button, std::function<bool()> chose
     choices.push_back(std::move(c));
 }
 
+void GarageMarks::update() {
+    if (!garage || garage->activeInHierarchy()) apply();
+}
+
 void GarageMarks::apply() {
     for (const Caption& c : captions) {
         if (!c.text || !c.make) continue;

@@ -38,13 +38,15 @@ public:
 
     std::vector<Caption> captions;
     std::vector<Choice> choices;
+    // The garage: nothing is brought in step while it is hidden.
+    bd::SceneObject* garage = nullptr;
 
     // Adds the button on `button` (its image and every text under it) as a choice.
     void addChoice(bd::SceneObject& button, std::function<bool()> chosen);
 
     // In step before the first frame is drawn.
     void start() override { apply(); }
-    void update() override { apply(); }
+    void update() override;
 
 private:
     void apply();

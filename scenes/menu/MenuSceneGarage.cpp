@@ -17,6 +17,7 @@
 #include "scenes/bus/BusLooks.h"
 #include "scenes/bus/BusShell.h"
 #include "scenes/menu/MenuSceneParts.h"
+#include "world/BusLoader.h"
 
 namespace scenes::menu {
 
@@ -130,10 +131,22 @@ void busBody(bd::Scene& scene, bd::SceneObject& bus, menuconl& menu) {
     const auto rear = bd::makeMaterial("rearUnlit", {0.35f, 0.06f, 0.05f, 1});
     const auto signal = bd::makeMaterial("signalUnlit", {0.45f, 0.30f, 0.05f, 1});
     const auto chrome = bd::makeMaterial("chrome", {0.82f, 0.84f, 0.86f, 1});
-    for (float x : {-0.85f, 0.85f}) box(scene, bus, "headLamp", {x, 0.95f, 6.03f}, {0.45f, 0.25f, 0.04f}, head);
-    for (float x : {-1.15f, 1.15f}) box(scene, bus, "signalFront", {x, 0.95f, 6.03f}, {0.16f, 0.2f, 0.04f}, signal);
-    for (float x : {-0.35f, 0.35f}) box(scene, bus, "radiator", {x, 1.35f, 6.03f}, {0.5f, 0.35f, 0.03f}, chrome);
-    for (float x : {-1.0f, 1.0f}) box(scene, bus, "rearLamp", {x, 1.35f, -6.03f}, {0.3f, 0.3f, 0.04f}, rear);
+    // The lamps that never change, where the bus file puts the driving bus's.
+    const struct {
+        const char* name;
+        const char* left;
+        const char* right;
+        const bd::MaterialPtr& look;
+    } fixed[4] = {{"headLamp", "headLampLeft", "headLampRight", head},
+                  {"signalFront", "signalFrontLeft", "signalFrontRight", signal},
+                  {"radiator", "radiatorLeft", "radiatorRight", chrome},
+                  {"rearLamp", "rearLampLeft", "rearLampRight", rear}};
+    const world::BusTuning& tuning = world::gameBus();
+    for (const auto& f : fixed)
+        for (const char* side : {f.left, f.right}) {
+            const world::BusTuning::Lamp& place = tuning.lamp(side);
+            box(scene, bus, f.name, place.at, place.size, f.look);
+        }
 
     // The route board over the windscreen.
     box(scene, bus, "frontBoardBacking", {0, 3.12f, 6.03f}, {2.2f, 0.36f, 0.04f}, bd::makeMaterial("routeBoard", {0.04f, 0.04f, 0.05f, 1}));
@@ -147,13 +160,11 @@ void busBody(bd::Scene& scene, bd::SceneObject& bus, menuconl& menu) {
 
     // Wheel designs: the standard steel rim, then chrome, gold, red and blue.
     menu.wheelMate = wheelDesigns();
-    const struct {
-        const char* name;
-        Vec3 at;
-    } wheels[4] = {{"wheelFL", {-1.0f, 0.5f, 4.2f}}, {"wheelFR", {1.0f, 0.5f, 4.2f}},
-                   {"wheelRL", {-1.0f, 0.5f, -3.6f}}, {"wheelRR", {1.0f, 0.5f, -3.6f}}};
+    // At the driving bus's places: 0.4 m under the suspension tops, as the bus hangs at rest.
+    const char* wheels[4] = {"wheelFL", "wheelFR", "wheelRL", "wheelRR"};
     bd::MeshRenderer* rims[4] = {};
-    for (int i = 0; i < 4; ++i) rims[i] = &buildWheel(scene, bus, wheels[i].name, wheels[i].at, menu.wheelMate[0]);
+    for (std::size_t i = 0; i < 4; ++i)
+        rims[i] = &buildWheel(scene, bus, wheels[i], tuning.wheels.tops[i] - Vec3(0, 0.4f, 0), menu.wheelMate[0]);
     menu.wheelRou1 = rims[0];
     menu.wheelRou2 = rims[1];
     menu.wheelRou3 = rims[2];

@@ -314,6 +314,7 @@ void buildGarageScreen(bd::Scene& scene, bd::SceneObject& canvas, menuconl& menu
     menu.garagePanel = &garage;
     // On an object of its own that is always shown, so it runs before the garage's first frame.
     auto& marks = scene.createObject("garageMarks").addComponent<GarageMarks>();
+    marks.garage = &garage;
 
     auto& card = panel(scene, garage, "shopCard", {20, 84}, {470, 600});
     auto& title = label(scene, card, "garageTitle", "GARAGE", {18, 10}, {300, 44}, 30.0f, true);

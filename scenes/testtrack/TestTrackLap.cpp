@@ -10,11 +10,11 @@
 #include "platform/core/Engine.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
-#include "scenes/bus/BusModel.h"
 #include "scenes/testtrack/HandlingTrial.h"
 #include "scenes/testtrack/LapGate.h"
 #include "scenes/SceneList.h"
 #include "scenes/testtrack/TestTrackPath.h"
+#include "world/BusLoader.h"
 
 namespace scenes {
 
@@ -124,7 +124,7 @@ int runTestTrackLap(std::ostream& out, const std::string& dataDir) {
         const float lookAhead = 12.0f + 0.6f * mps;
         const bd::Vec3 target = bus.inverseTransformPoint(path.points[path.ahead(here, lookAhead)]);
         const float alpha = std::atan2(target.x, target.z);
-        const float steerDeg = glm::degrees(std::atan(2.0f * BusModel::kWheelbase * std::sin(alpha) / lookAhead));
+        const float steerDeg = glm::degrees(std::atan(2.0f * world::gameBus().wheelbase * std::sin(alpha) / lookAhead));
         // The wheel gives less steering at speed; the finger turns it further to make up.
         const float wheelAngle =
             std::clamp(steerDeg / (cc->maxSteerAngle * cc->steerShare(mps)) * 200.0f, -120.0f, 120.0f);

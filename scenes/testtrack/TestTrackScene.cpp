@@ -2,11 +2,9 @@
 #include "scenes/testtrack/TestTrackScene.h"
 
 #include "driving/VELK_CarController.h"
-#include "driving/VELK_Follow.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/StaticCollider.h"
 #include "platform/physics/TriggerVolume.h"
-#include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
@@ -111,11 +109,7 @@ void buildTestTrack(bd::Scene& scene) {
     cc.locatSml = {&resetPoint};
     cc.resetRod = &resetPoint;
 
-    auto& camera = scene.createObject("chaseCamera");
-    camera.transform().setPosition(startPoint.transform().position() + Vec3(0, 5, -14));
-    camera.transform().lookAt(startPoint.transform().position());
-    camera.addComponent<bd::Camera>().farClip = 2000.0f;
-    chaseBus(camera.addComponent<VELK_Follow>(), bus.bus->transform());
+    addChaseCamera(scene, bus.bus->transform(), startPoint.transform().placement());
 
     // ---- on-screen controls (1280x720 reference, origin bottom-left) ----
     DrivingHud hud = buildDrivingHud(scene, cc);

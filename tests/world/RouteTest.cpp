@@ -126,7 +126,9 @@ TEST(Routes, CheckpointsAndAGasStationOnEveryPath) {
         for (std::size_t i = 0; i + 1 < p.checkpointDistances.size(); ++i)
             EXPECT_LE(p.checkpointDistances[i], p.checkpointDistances[i + 1]);
         // none on the way out of the stand, where the rival and the player leave together
-        if (!p.checkpointDistances.empty()) EXPECT_GE(p.checkpointDistances.front(), 300.0) << code;
+        if (!p.checkpointDistances.empty()) {
+            EXPECT_GE(p.checkpointDistances.front(), 300.0) << code;
+        }
         for (int c : p.checkpoints)
             EXPECT_FALSE(w.whelRod[static_cast<std::size_t>(p.object)].checkpoints[static_cast<std::size_t>(c)].locatBus.empty());
     }
