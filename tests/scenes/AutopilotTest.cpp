@@ -142,8 +142,9 @@ protected:
     scenes::DrivingHud hud;
     bd::RigidBody* parked = nullptr;
 
-    // A straight 600 m path north; a box the size of a bus stands in the lane `parkedAt` m ahead.
-    void build(float parkedAt) {
+    // A straight 600 m path north (or `path`); a box the size of a bus stands `parkedAt` m north of
+    // the start on the straight.
+    void build(float parkedAt, std::vector<bd::Vec3> path = {}) {
         auto& ground = scene->createObject("ground");
         ground.transform().setPosition({0, -0.5f, 0});
         ground.addComponent<bd::StaticCollider>(bd::StaticColliderDef{.shape = bd::makeBoxShape({2000, 0.5f, 2000})});
@@ -163,8 +164,12 @@ protected:
         ap->wheel = hud.wheel;
         ap->traffic = {parked};
         for (const char* name : {"accelerator", "brake", "handbrake", "steerwheel"}) ap->playerControls.push_back(scene->find(name));
-        for (float z = 0.0f; z <= 600.0f; z += 5.0f) ap->path.push_back({0, 0, z});
-        ap->halts = {{Autopilot::HaltKind::Terminal, 598.0f, -1}};
+        if (path.empty())
+            for (float z = 0.0f; z <= 600.0f; z += 5.0f) path.push_back({0, 0, z});
+        ap->path = std::move(path);
+        PathFollower along;
+        along.setPath(ap->path);
+        ap->halts = {{Autopilot::HaltKind::Terminal, along.length() - 2.0f, -1}};
         engine->frame(0.0);
     }
     float speed() const { return glm::length(bus.controller->_rgbd->velocity()); }
@@ -185,6 +190,32 @@ TEST_F(AutopilotOnFlatGround, StandsBehindAVehicleInItsLane) {
     for (int i = 0; i < 90 * 50 && !ap->arrived(); ++i) steps(1);
     EXPECT_TRUE(ap->arrived());
     EXPECT_NEAR(ap->follower().progress(), 598.0f, 4.0f);
+}
+
+// Bends of 80 m radius to the left and then to the right, taken at the speed the plan allows (well
+// above the speed where the wheel starts to turn the road wheels less): the bus keeps within its
+// lane's margin on both, never over the middle line on the left-hander nor onto the verge on the
+// right-hander, and reaches the end.
+TEST_F(AutopilotOnFlatGround, KeepsItsLaneThroughBendsAtSpeed) {
+    std::vector<bd::Vec3> path;
+    for (float z = 0.0f; z < 150.0f; z += 5.0f) path.push_back({0, 0, z});
+    const float r = 80.0f;
+    for (float a = 0.0f; a < 1.5708f; a += 0.05f) path.push_back({-r + r * std::cos(a), 0, 150.0f + r * std::sin(a)});
+    for (float a = 0.0f; a < 1.5708f; a += 0.05f) path.push_back({-r - r * std::sin(a), 0, 150.0f + r + r - r * std::cos(a)});
+    for (float d = 0.0f; d <= 200.0f; d += 5.0f) path.push_back({-2.0f * r, 0, 150.0f + 2.0f * r + d});
+    build(-400.0f, path);
+    float worst = 0.0f, fastestInBend = 0.0f;
+    for (int i = 0; i < 120 * 50 && !ap->arrived(); ++i) {
+        steps(1);
+        const float s = ap->follower().progress();
+        if (s < 40.0f || speed() < 3.0f) continue;
+        worst = std::max(worst, ap->follower().offPath());
+        if (s > 170.0f && s < 150.0f + 3.14f * r - 20.0f) fastestInBend = std::max(fastestInBend, speed());
+    }
+    EXPECT_TRUE(ap->arrived());
+    EXPECT_GT(fastestInBend, 10.0f);
+    EXPECT_LT(worst, 0.6f);
+    EXPECT_EQ(recorder->collisions(), 0) << recorder->firstHit();
 }
 
 // A finger on the brake pedal: the autopilot lets go of its pedals and the wheel, the player's
