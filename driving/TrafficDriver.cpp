@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "driving/Footprint.h"
 #include "driving/TrafficNetwork.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
@@ -139,10 +140,11 @@ float TrafficDriver::trafficLimit(Ahead& leader) const {
         if (glm::dot(d, heading) < -size.y) continue;  // behind
         float left = 0.0f;
         const float so = path_.locate(p, s_, reach, &left);
-        const float width = myHalfWidth + size.x + kSideMargin;
+        const Footprint other = Footprint::of(*o, path_.headingAt(so));
+        const float width = myHalfWidth + other.across + kSideMargin;
         const bool inPath = std::abs(left - offset_) < width || std::abs(left - targetOffset_) < width;
         if (!inPath) continue;
-        const float gap = so - s_ - myHalfLength - size.y;
+        const float gap = so - s_ - myHalfLength - other.along;
         if (so <= s_ + 0.1f && gap < -myHalfLength) continue;
         const float lead = glm::dot(o->velocity(), path_.headingAt(so));
         limit = std::min(limit, followingSpeed(gap, lead, kind->braking));
@@ -211,9 +213,10 @@ bool TrafficDriver::ownLaneClearBeside() const {
         if (!o || o == body_ || !o->object().activeInHierarchy()) continue;
         const bd::Vec3 d = o->transform().position() - here;
         if (d.x * d.x + d.z * d.z > 45.0f * 45.0f) continue;
-        const glm::vec2 size = halfSize(*o);
         float left = 0.0f;
         const float so = path_.locate(o->transform().position(), std::max(path_.begin(), s_ - 40.0f), std::min(path_.end(), s_ + 40.0f), &left);
+        const Footprint fp = Footprint::of(*o, path_.headingAt(so));
+        const glm::vec2 size(fp.across, fp.along);
         if (std::abs(left) > myHalfWidth + size.x + 1.0f) continue;
         const float lead = glm::dot(o->velocity(), path_.headingAt(so));
         const float back = myHalfLength + size.y + 5.0f + 1.5f * std::max(0.0f, lead - speed_);
@@ -238,7 +241,7 @@ const bd::RigidBody* TrafficDriver::inOwnLane(float from, float to, const bd::Ri
         float left = 0.0f;
         const float so = path_.locate(o->transform().position(), std::max(path_.begin(), from - size.y),
                                       std::min(path_.end(), to + size.y), &left);
-        if (std::abs(left) > kind->width * 0.5f + size.x + kSideMargin) continue;
+        if (std::abs(left) > kind->width * 0.5f + Footprint::of(*o, path_.headingAt(so)).across + kSideMargin) continue;
         const float rear = so - size.y;
         if (so + size.y < from || rear > to || rear >= nearestAt) continue;
         nearest = o;
@@ -339,7 +342,9 @@ void TrafficDriver::drive(float wanted, float dt) {
     glm::vec2 h(chord.x, chord.z);
     h = glm::length(h) > 1e-3f ? glm::normalize(h) : glm::vec2(path_.headingAt(s_).x, path_.headingAt(s_).z);
     const glm::vec2 l(-h.y, h.x);
-    const float toLine = std::clamp((offset_ - left_) / std::max(4.0f, 0.8f * speed_), -0.6f, 0.6f);
+    // The line is closed over at least the vehicle's own length: turned about its middle, a long
+    // vehicle turned sharply would swing its tail across the middle of the road.
+    const float toLine = std::clamp((offset_ - left_) / std::max({4.0f, kind->length, 0.8f * speed_}), -0.6f, 0.6f);
     const glm::vec2 dir = glm::normalize(h + l * toLine);
     const float roadY = path_.pointAt(s_).y;
     // Height held on the lane (the step's gravity made good in advance), velocity along the road.

@@ -183,6 +183,28 @@ TEST_F(TrafficTest, DoesNotOvertakeIntoAQueueBehindAMovingBus) {
     }
 }
 
+// A bus standing in the other lane but turned so that its front corner reaches into the car's lane:
+// the car sees the corner, stands behind it without touching, and does not pull out round it (the
+// other lane is where the bus stands).
+TEST_F(TrafficTest, StopsShortOfALongVehicleStandingAskewFromTheOtherLane) {
+    const int lane = straightLane(600.0f);
+    auto& o = scene->createObject("askewBus");
+    o.transform().setPosition({3.5f, 0.0f, 200.0f});
+    o.transform().setRotation(glm::angleAxis(glm::radians(-20.0f), bd::Vec3(0, 1, 0)));
+    bodies.push_back(&o.addComponent<bd::RigidBody>(bd::RigidBodyDef{
+        .mass = 10000, .boxes = {{{0, 1.6f, 0}, {1.25f, 1.4f, 5.5f}}}, .centerOfMass = {0, 1.0f, 0}, .friction = 0.9f}));
+    TrafficDriver& car = addVehicle(Id::Car, lane, 40.0f, 15.0f);
+    car.stuckLimit = 1e9f;
+    for (int i = 0; i < 50 * 30; ++i) {
+        steps(1);
+        ASSERT_NE(car.doing(), TrafficDriver::Doing::Bumped) << "at step " << i;
+    }
+    const float nearestCorner = 200.0f - 5.5f * std::cos(glm::radians(20.0f)) - 1.25f * std::sin(glm::radians(20.0f));
+    EXPECT_LT(car.transform().position().z + car.kind->length * 0.5f, nearestCorner);
+    EXPECT_LT(car.speed(), 0.3f);
+    EXPECT_LT(std::abs(car.sideways()), 0.4f);
+}
+
 // A vehicle driving into a volume tagged "busstonh" is taken off the road by its `cartravh`; a
 // volume with another tag lets it through.
 TEST_F(TrafficTest, LeavesTheRoadThroughABusstonhVolume) {

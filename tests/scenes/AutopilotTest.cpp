@@ -143,8 +143,9 @@ protected:
     bd::RigidBody* parked = nullptr;
 
     // A straight 600 m path north (or `path`); a box the size of a bus stands `parkedAt` m north of
-    // the start on the straight.
-    void build(float parkedAt, std::vector<bd::Vec3> path = {}) {
+    // the start on the straight, `parkedRight` m right of the lane's middle and turned `parkedTurn`
+    // degrees to the right.
+    void build(float parkedAt, std::vector<bd::Vec3> path = {}, float parkedRight = 0.0f, float parkedTurn = 0.0f) {
         auto& ground = scene->createObject("ground");
         ground.transform().setPosition({0, -0.5f, 0});
         ground.addComponent<bd::StaticCollider>(bd::StaticColliderDef{.shape = bd::makeBoxShape({2000, 0.5f, 2000})});
@@ -152,7 +153,8 @@ protected:
         hud = scenes::buildDrivingHud(*scene, *bus.controller);
         VELK_CarController::steerRoun = 1;
         auto& other = scene->createObject("parkedLorry");
-        other.transform().setPosition({0, 1.6f, parkedAt});
+        other.transform().setPosition({parkedRight, 1.6f, parkedAt});
+        other.transform().setRotation(glm::angleAxis(glm::radians(parkedTurn), bd::Vec3(0, 1, 0)));
         parked = &other.addComponent<bd::RigidBody>(bd::RigidBodyDef{.mass = 8000, .boxes = {{{0, 0, 0}, {1.25f, 1.5f, 6.0f}}}});
         recorder = &bus.bus->addComponent<TripRecorder>();
         recorder->road = {&ground};
@@ -175,21 +177,32 @@ protected:
     float speed() const { return glm::length(bus.controller->_rgbd->velocity()); }
 };
 
+// A bus-sized vehicle standing in the lane, and one standing in the other lane but turned so that
+// its front corner reaches into the bus's lane: the bus stands behind either without touching it,
+// and drives on to its terminal once it has gone.
 TEST_F(AutopilotOnFlatGround, StandsBehindAVehicleInItsLane) {
-    build(200.0f);
-    for (int i = 0; i < 60 * 50; ++i) steps(1);
-    const float gap = (parked->transform().position().z - 6.0f) - (bus.bus->transform().position().z + 6.0f);
-    EXPECT_LT(speed(), 0.3f);
-    EXPECT_GT(gap, 3.0f);
-    EXPECT_LT(gap, 25.0f);
-    EXPECT_EQ(recorder->collisions(), 0) << recorder->firstHit();
-    EXPECT_FALSE(ap->arrived());
+    struct Case {
+        const char* what;
+        float right, turn;
+    };
+    for (const Case c : {Case{"in the lane", 0.0f, 0.0f}, Case{"askew from the other lane", 3.5f, -25.0f}}) {
+        SCOPED_TRACE(c.what);
+        fresh();
+        build(200.0f, {}, c.right, c.turn);
+        for (int i = 0; i < 60 * 50; ++i) steps(1);
+        const float gap = (parked->transform().position().z - 6.0f) - (bus.bus->transform().position().z + 6.0f);
+        EXPECT_LT(speed(), 0.3f);
+        EXPECT_GT(gap, 3.0f);
+        EXPECT_LT(gap, 25.0f);
+        EXPECT_EQ(recorder->collisions(), 0) << recorder->firstHit();
+        EXPECT_FALSE(ap->arrived());
 
-    // The vehicle pulls off the road; the bus drives on to its terminal.
-    parked->setPlacement({{30, 1.6f, 200}, {1, 0, 0, 0}});
-    for (int i = 0; i < 90 * 50 && !ap->arrived(); ++i) steps(1);
-    EXPECT_TRUE(ap->arrived());
-    EXPECT_NEAR(ap->follower().progress(), 598.0f, 4.0f);
+        // The vehicle pulls off the road; the bus drives on to its terminal.
+        parked->setPlacement({{30, 1.6f, 200}, {1, 0, 0, 0}});
+        for (int i = 0; i < 90 * 50 && !ap->arrived(); ++i) steps(1);
+        EXPECT_TRUE(ap->arrived());
+        EXPECT_NEAR(ap->follower().progress(), 598.0f, 4.0f);
+    }
 }
 
 // Bends of 80 m radius to the left and then to the right, taken at the speed the plan allows (well
