@@ -261,7 +261,9 @@ void Autopilot::fixedUpdate() {
     wanted = std::min(wanted, follower_.followingLimit(transform(), traffic, stopBraking, kBusLength));
     if (ahead < 0.0f) wanted = std::min(wanted, 3.0f);  // facing away from the path: creep round
     if (clock_ < startDelay) wanted = 0.0f;
-    steer(steering);
+    // The wheel turns the road wheels less the faster the bus goes (as for a player), so the
+    // angle wanted at the road wheels is held on the wheel scaled up by that share.
+    steer(steering / controller->steerShare(speed));
 
     // Indicate left while pulling in to the next place to stand.
     if (stand >= 0.0f && stand - here < 90.0f && indicated_ != -1 && controls) {

@@ -4,9 +4,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "driving/Footprint.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/RigidBody.h"
+
+namespace {
+// Half the width of a bus, and the room kept beside it to anything passed, metres.
+constexpr float kBusHalfWidth = 1.25f;
+constexpr float kSideMargin = 0.5f;
+}  // namespace
 
 void PathFollower::setPath(std::vector<bd::Vec3> waypoints) {
     waypoints_ = std::move(waypoints);
@@ -147,7 +154,9 @@ float PathFollower::followingLimit(const bd::Transform& bus, const std::vector<c
         if (glm::length(p - bus.position()) > 120.0f) continue;
         float sideways = 0.0f;
         const float s = distanceOf(p, here, here + 110.0f, &sideways);
-        if (s <= here + 1.0f || sideways > 3.0f) continue;
+        // In the lane: within 3 m of its middle, or further off but standing askew into it.
+        const float reach = std::max(3.0f, kBusHalfWidth + kSideMargin + Footprint::of(*other, headingAt(s)).across);
+        if (s <= here + 1.0f || sideways > reach) continue;
         const float leadSpeed = glm::dot(other->velocity(), headingAt(s));
         limit = std::min(limit, followingSpeed(s - here - busLength, leadSpeed, braking));
     }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "driving/Footprint.h"
 #include "driving/TrafficNetwork.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
@@ -139,10 +140,11 @@ float TrafficDriver::trafficLimit(Ahead& leader) const {
         if (glm::dot(d, heading) < -size.y) continue;  // behind
         float left = 0.0f;
         const float so = path_.locate(p, s_, reach, &left);
-        const float width = myHalfWidth + size.x + kSideMargin;
+        const Footprint other = Footprint::of(*o, path_.headingAt(so));
+        const float width = myHalfWidth + other.across + kSideMargin;
         const bool inPath = std::abs(left - offset_) < width || std::abs(left - targetOffset_) < width;
         if (!inPath) continue;
-        const float gap = so - s_ - myHalfLength - size.y;
+        const float gap = so - s_ - myHalfLength - other.along;
         if (so <= s_ + 0.1f && gap < -myHalfLength) continue;
         const float lead = glm::dot(o->velocity(), path_.headingAt(so));
         limit = std::min(limit, followingSpeed(gap, lead, kind->braking));
@@ -211,9 +213,10 @@ bool TrafficDriver::ownLaneClearBeside() const {
         if (!o || o == body_ || !o->object().activeInHierarchy()) continue;
         const bd::Vec3 d = o->transform().position() - here;
         if (d.x * d.x + d.z * d.z > 45.0f * 45.0f) continue;
-        const glm::vec2 size = halfSize(*o);
         float left = 0.0f;
         const float so = path_.locate(o->transform().position(), std::max(path_.begin(), s_ - 40.0f), std::min(path_.end(), s_ + 40.0f), &left);
+        const Footprint fp = Footprint::of(*o, path_.headingAt(so));
+        const glm::vec2 size(fp.across, fp.along);
         if (std::abs(left) > myHalfWidth + size.x + 1.0f) continue;
         const float lead = glm::dot(o->velocity(), path_.headingAt(so));
         const float back = myHalfLength + size.y + 5.0f + 1.5f * std::max(0.0f, lead - speed_);
@@ -223,23 +226,69 @@ bool TrafficDriver::ownLaneClearBeside() const {
     return true;
 }
 
+// The nearest body in the vehicle's own lane whose rear is between `from` and `to` metres along its
+// path (`skip` left out), or null: what it would have to pull back in behind.
+const bd::RigidBody* TrafficDriver::inOwnLane(float from, float to, const bd::RigidBody* skip) const {
+    const bd::RigidBody* nearest = nullptr;
+    float nearestAt = 1e9f;
+    const bd::Vec3 here = transform().position();
+    const float reach = std::max(std::abs(from - s_), std::abs(to - s_)) + 15.0f;
+    for (const bd::RigidBody* o : *others) {
+        if (!o || o == body_ || o == skip || !o->object().activeInHierarchy()) continue;
+        const bd::Vec3 d = o->transform().position() - here;
+        if (d.x * d.x + d.z * d.z > reach * reach) continue;
+        const glm::vec2 size = halfSize(*o);
+        float left = 0.0f;
+        const float so = path_.locate(o->transform().position(), std::max(path_.begin(), from - size.y),
+                                      std::min(path_.end(), to + size.y), &left);
+        if (std::abs(left) > kind->width * 0.5f + Footprint::of(*o, path_.headingAt(so)).across + kSideMargin) continue;
+        const float rear = so - size.y;
+        if (so + size.y < from || rear > to || rear >= nearestAt) continue;
+        nearest = o;
+        nearestAt = rear;
+    }
+    return nearest;
+}
+
 void TrafficDriver::considerOvertaking(const Ahead& leader, float dt) {
+    const TrafficLane& own = network->lanes[std::size_t(lane_)];
+    const float laneEnd = laneStart_ + own.length - own.junctionRadius;
     if (overtaken_) {
         overtakeTime_ += dt;
         const bool gone = !overtaken_->object().activeInHierarchy();
         bool passed = gone;
+        float so = s_, lead = 0.0f;
+        glm::vec2 size(0.0f);
         if (!gone) {
-            const glm::vec2 size = halfSize(*overtaken_);
-            const float so = path_.locate(overtaken_->transform().position(), std::max(path_.begin(), s_ - 60.0f),
-                                          std::min(path_.end(), s_ + 60.0f));
-            const float lead = std::max(0.0f, glm::dot(overtaken_->velocity(), path_.headingAt(so)));
-            passed = s_ - so - size.y - kind->length * 0.5f > 6.0f + 1.5f * lead;
+            size = halfSize(*overtaken_);
+            so = path_.locate(overtaken_->transform().position(), std::max(path_.begin(), s_ - 60.0f),
+                              std::min(path_.end(), s_ + 60.0f));
+            lead = glm::dot(overtaken_->velocity(), path_.headingAt(so));
+            passed = s_ - so - size.y - kind->length * 0.5f > 6.0f + 1.5f * std::max(0.0f, lead);
         }
-        // Something coming the other way, or it takes too long: back behind it instead.
+        // What stands in the own lane where it would pull back in: past the one it overtakes, or
+        // beside it once that one is passed. A queue behind a standing vehicle is passed as a whole
+        // where the other lane is clear; anything else is waited for behind.
+        const float backIn = gone ? s_ : so + size.y;
+        const bd::RigidBody* queue =
+            inOwnLane(std::max(backIn, s_ - kind->length * 0.5f - 2.0f),
+                      std::max(backIn, s_) + kind->length + 12.0f + 1.5f * std::max(0.0f, lead), overtaken_);
+        if (queue && !giveUp_) {
+            const float queueSpeed = glm::dot(queue->velocity(), path_.headingAt(s_));
+            const bool standing = std::abs(queueSpeed) < 0.5f;
+            if (standing && otherLaneClear(60.0f + 4.0f * halfSize(*queue).y)) {
+                overtaken_ = queue;
+                return;
+            }
+            overtaken_ = queue;
+            giveUp_ = true;
+        }
+        // Something coming the other way, the junction near, or it takes too long: back behind it.
         Ahead oncoming;
         const bool blocked = trafficLimit(oncoming) < 1.0f && oncoming.body != overtaken_;
         const bool speedsUp = !gone && glm::dot(overtaken_->velocity(), path_.headingAt(s_)) > 0.75f * kind->topSpeed;
-        giveUp_ = giveUp_ || (!passed && (overtakeTime_ > 25.0f || blocked || speedsUp));
+        const bool junctionNear = s_ + 25.0f + 2.0f * speed_ > laneEnd;
+        giveUp_ = giveUp_ || (!passed && (overtakeTime_ > 25.0f || blocked || speedsUp || junctionNear));
         // Back into the lane only where the lane beside is free.
         if ((passed || giveUp_) && ownLaneClearBeside()) {
             overtaken_ = nullptr;
@@ -265,6 +314,10 @@ void TrafficDriver::considerOvertaking(const Ahead& leader, float dt) {
     if (slowLeader_ < patience) return;
     const float need = 120.0f + 6.0f * kind->length + 4.0f * halfSize(*leader.body).y;
     if (!otherLaneClear(need)) return;
+    // A slow vehicle at the tail of a moving queue is not passed: there is no room to pull back in.
+    const float leaderAt = s_ + kind->length * 0.5f + leader.gap + halfSize(*leader.body).y;
+    const float room = halfSize(*leader.body).y + kind->length + 12.0f + 1.5f * std::max(0.0f, leader.speed);
+    if (!standing && inOwnLane(leaderAt, leaderAt + room, leader.body)) return;
     overtaken_ = leader.body;
     overtakeTime_ = 0.0f;
     targetOffset_ = -(network->laneWidth + 0.6f);  // with room from the one it passes
@@ -289,7 +342,9 @@ void TrafficDriver::drive(float wanted, float dt) {
     glm::vec2 h(chord.x, chord.z);
     h = glm::length(h) > 1e-3f ? glm::normalize(h) : glm::vec2(path_.headingAt(s_).x, path_.headingAt(s_).z);
     const glm::vec2 l(-h.y, h.x);
-    const float toLine = std::clamp((offset_ - left_) / std::max(4.0f, 0.8f * speed_), -0.6f, 0.6f);
+    // The line is closed over at least the vehicle's own length: turned about its middle, a long
+    // vehicle turned sharply would swing its tail across the middle of the road.
+    const float toLine = std::clamp((offset_ - left_) / std::max({4.0f, kind->length, 0.8f * speed_}), -0.6f, 0.6f);
     const glm::vec2 dir = glm::normalize(h + l * toLine);
     const float roadY = path_.pointAt(s_).y;
     // Height held on the lane (the step's gravity made good in advance), velocity along the road.

@@ -80,6 +80,7 @@ private:
     bool junctionBusy() const;
     bool otherLaneClear(float distance) const;
     bool ownLaneClearBeside() const;
+    const bd::RigidBody* inOwnLane(float from, float to, const bd::RigidBody* skip) const;
     void considerOvertaking(const Ahead& leader, float dt);
     void drive(float wanted, float dt);
 

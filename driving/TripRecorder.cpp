@@ -3,10 +3,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iomanip>
+#include <sstream>
 
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/RigidBody.h"
 
 void TripRecorder::mix(float value) {
     std::uint32_t bits = 0;
@@ -34,6 +37,17 @@ void TripRecorder::onCollisionEnter(bd::SceneObject& other) {
             if (o == r) return;
     ++collisions_;
     if (firstHit_.empty()) firstHit_ = other.name;
+    // Where the other one stood seen from the bus's centre, and how fast both went: enough to tell
+    // a bend cut across the middle line from a vehicle run into from behind.
     const bd::Vec3 p = transform().position();
-    log().line("trip: the bus hit " + other.name + " at (" + std::to_string(int(p.x)) + ", " + std::to_string(int(p.z)) + ")");
+    const bd::Vec3 d = other.transform().position() - p;
+    auto speedOf = [](const bd::SceneObject& o) {
+        const auto* b = o.getComponent<bd::RigidBody>();
+        return b ? glm::length(b->velocity()) : 0.0f;
+    };
+    std::ostringstream line;
+    line << std::fixed << std::setprecision(1) << "trip: the bus hit " << other.name << " at (" << int(p.x) << ", "
+         << int(p.z) << "), " << glm::dot(d, transform().right()) << " m right and " << glm::dot(d, transform().forward())
+         << " m ahead of its centre; bus " << speedOf(object()) << " m/s, it " << speedOf(other) << " m/s";
+    log().line(line.str());
 }

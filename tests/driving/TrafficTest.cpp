@@ -155,6 +155,56 @@ TEST_F(TrafficTest, OvertakesAStandingVehicleOnlyWhereTheOtherLaneIsClear) {
     }
 }
 
+// A slow three-wheeler close behind a bus that is on the move: a car coming up behind them does not
+// pull out to pass, since there is no room to pull back in before the bus (which is never passed on
+// the move). With the bus gone the same three-wheeler is passed.
+TEST_F(TrafficTest, DoesNotOvertakeIntoAQueueBehindAMovingBus) {
+    for (bool busAhead : {true, false}) {
+        SCOPED_TRACE(busAhead ? "bus ahead of the three-wheeler" : "three-wheeler alone");
+        SetUp();
+        bodies.clear();
+        network = {};
+        const int lane = straightLane(1200.0f);
+        TrafficDriver& bus = addVehicle(Id::ThreeWheeler, lane, 122.0f, 10.0f);
+        bus.object().tag = "busrodh";
+        if (!busAhead) bus.object().setActive(false);
+        TrafficDriver& threeWheeler = addVehicle(Id::ThreeWheeler, lane, 110.0f, 10.0f);
+        TrafficDriver& car = addVehicle(Id::Car, lane, 40.0f, 15.0f);
+        bool passedTheThreeWheeler = false;
+        for (int i = 0; i < 50 * 40; ++i) {
+            steps(1);
+            if (busAhead) ASSERT_LT(car.along(), bus.along() - 5.0f) << "at step " << i;
+            ASSERT_NE(car.doing(), TrafficDriver::Doing::Bumped) << "at step " << i;
+            ASSERT_NE(threeWheeler.doing(), TrafficDriver::Doing::Bumped) << "at step " << i;
+            passedTheThreeWheeler = passedTheThreeWheeler || car.along() > threeWheeler.along() + 10.0f;
+        }
+        EXPECT_EQ(passedTheThreeWheeler, !busAhead);
+        EXPECT_LT(std::abs(car.sideways()), 0.4f);  // in its lane at the end either way
+    }
+}
+
+// A bus standing in the other lane but turned so that its front corner reaches into the car's lane:
+// the car sees the corner, stands behind it without touching, and does not pull out round it (the
+// other lane is where the bus stands).
+TEST_F(TrafficTest, StopsShortOfALongVehicleStandingAskewFromTheOtherLane) {
+    const int lane = straightLane(600.0f);
+    auto& o = scene->createObject("askewBus");
+    o.transform().setPosition({3.5f, 0.0f, 200.0f});
+    o.transform().setRotation(glm::angleAxis(glm::radians(-20.0f), bd::Vec3(0, 1, 0)));
+    bodies.push_back(&o.addComponent<bd::RigidBody>(bd::RigidBodyDef{
+        .mass = 10000, .boxes = {{{0, 1.6f, 0}, {1.25f, 1.4f, 5.5f}}}, .centerOfMass = {0, 1.0f, 0}, .friction = 0.9f}));
+    TrafficDriver& car = addVehicle(Id::Car, lane, 40.0f, 15.0f);
+    car.stuckLimit = 1e9f;
+    for (int i = 0; i < 50 * 30; ++i) {
+        steps(1);
+        ASSERT_NE(car.doing(), TrafficDriver::Doing::Bumped) << "at step " << i;
+    }
+    const float nearestCorner = 200.0f - 5.5f * std::cos(glm::radians(20.0f)) - 1.25f * std::sin(glm::radians(20.0f));
+    EXPECT_LT(car.transform().position().z + car.kind->length * 0.5f, nearestCorner);
+    EXPECT_LT(car.speed(), 0.3f);
+    EXPECT_LT(std::abs(car.sideways()), 0.4f);
+}
+
 // A vehicle driving into a volume tagged "busstonh" is taken off the road by its `cartravh`; a
 // volume with another tag lets it through.
 TEST_F(TrafficTest, LeavesTheRoadThroughABusstonhVolume) {

@@ -142,8 +142,10 @@ protected:
     scenes::DrivingHud hud;
     bd::RigidBody* parked = nullptr;
 
-    // A straight 600 m path north; a box the size of a bus stands in the lane `parkedAt` m ahead.
-    void build(float parkedAt) {
+    // A straight 600 m path north (or `path`); a box the size of a bus stands `parkedAt` m north of
+    // the start on the straight, `parkedRight` m right of the lane's middle and turned `parkedTurn`
+    // degrees to the right.
+    void build(float parkedAt, std::vector<bd::Vec3> path = {}, float parkedRight = 0.0f, float parkedTurn = 0.0f) {
         auto& ground = scene->createObject("ground");
         ground.transform().setPosition({0, -0.5f, 0});
         ground.addComponent<bd::StaticCollider>(bd::StaticColliderDef{.shape = bd::makeBoxShape({2000, 0.5f, 2000})});
@@ -151,7 +153,8 @@ protected:
         hud = scenes::buildDrivingHud(*scene, *bus.controller);
         VELK_CarController::steerRoun = 1;
         auto& other = scene->createObject("parkedLorry");
-        other.transform().setPosition({0, 1.6f, parkedAt});
+        other.transform().setPosition({parkedRight, 1.6f, parkedAt});
+        other.transform().setRotation(glm::angleAxis(glm::radians(parkedTurn), bd::Vec3(0, 1, 0)));
         parked = &other.addComponent<bd::RigidBody>(bd::RigidBodyDef{.mass = 8000, .boxes = {{{0, 0, 0}, {1.25f, 1.5f, 6.0f}}}});
         recorder = &bus.bus->addComponent<TripRecorder>();
         recorder->road = {&ground};
@@ -163,28 +166,69 @@ protected:
         ap->wheel = hud.wheel;
         ap->traffic = {parked};
         for (const char* name : {"accelerator", "brake", "handbrake", "steerwheel"}) ap->playerControls.push_back(scene->find(name));
-        for (float z = 0.0f; z <= 600.0f; z += 5.0f) ap->path.push_back({0, 0, z});
-        ap->halts = {{Autopilot::HaltKind::Terminal, 598.0f, -1}};
+        if (path.empty())
+            for (float z = 0.0f; z <= 600.0f; z += 5.0f) path.push_back({0, 0, z});
+        ap->path = std::move(path);
+        PathFollower along;
+        along.setPath(ap->path);
+        ap->halts = {{Autopilot::HaltKind::Terminal, along.length() - 2.0f, -1}};
         engine->frame(0.0);
     }
     float speed() const { return glm::length(bus.controller->_rgbd->velocity()); }
 };
 
+// A bus-sized vehicle standing in the lane, and one standing in the other lane but turned so that
+// its front corner reaches into the bus's lane: the bus stands behind either without touching it,
+// and drives on to its terminal once it has gone.
 TEST_F(AutopilotOnFlatGround, StandsBehindAVehicleInItsLane) {
-    build(200.0f);
-    for (int i = 0; i < 60 * 50; ++i) steps(1);
-    const float gap = (parked->transform().position().z - 6.0f) - (bus.bus->transform().position().z + 6.0f);
-    EXPECT_LT(speed(), 0.3f);
-    EXPECT_GT(gap, 3.0f);
-    EXPECT_LT(gap, 25.0f);
-    EXPECT_EQ(recorder->collisions(), 0) << recorder->firstHit();
-    EXPECT_FALSE(ap->arrived());
+    struct Case {
+        const char* what;
+        float right, turn;
+    };
+    for (const Case c : {Case{"in the lane", 0.0f, 0.0f}, Case{"askew from the other lane", 3.5f, -25.0f}}) {
+        SCOPED_TRACE(c.what);
+        fresh();
+        build(200.0f, {}, c.right, c.turn);
+        for (int i = 0; i < 60 * 50; ++i) steps(1);
+        const float gap = (parked->transform().position().z - 6.0f) - (bus.bus->transform().position().z + 6.0f);
+        EXPECT_LT(speed(), 0.3f);
+        EXPECT_GT(gap, 3.0f);
+        EXPECT_LT(gap, 25.0f);
+        EXPECT_EQ(recorder->collisions(), 0) << recorder->firstHit();
+        EXPECT_FALSE(ap->arrived());
 
-    // The vehicle pulls off the road; the bus drives on to its terminal.
-    parked->setPlacement({{30, 1.6f, 200}, {1, 0, 0, 0}});
-    for (int i = 0; i < 90 * 50 && !ap->arrived(); ++i) steps(1);
+        // The vehicle pulls off the road; the bus drives on to its terminal.
+        parked->setPlacement({{30, 1.6f, 200}, {1, 0, 0, 0}});
+        for (int i = 0; i < 90 * 50 && !ap->arrived(); ++i) steps(1);
+        EXPECT_TRUE(ap->arrived());
+        EXPECT_NEAR(ap->follower().progress(), 598.0f, 4.0f);
+    }
+}
+
+// Bends of 80 m radius to the left and then to the right, taken at the speed the plan allows (well
+// above the speed where the wheel starts to turn the road wheels less): the bus keeps within its
+// lane's margin on both, never over the middle line on the left-hander nor onto the verge on the
+// right-hander, and reaches the end.
+TEST_F(AutopilotOnFlatGround, KeepsItsLaneThroughBendsAtSpeed) {
+    std::vector<bd::Vec3> path;
+    for (float z = 0.0f; z < 150.0f; z += 5.0f) path.push_back({0, 0, z});
+    const float r = 80.0f;
+    for (float a = 0.0f; a < 1.5708f; a += 0.05f) path.push_back({-r + r * std::cos(a), 0, 150.0f + r * std::sin(a)});
+    for (float a = 0.0f; a < 1.5708f; a += 0.05f) path.push_back({-r - r * std::sin(a), 0, 150.0f + r + r - r * std::cos(a)});
+    for (float d = 0.0f; d <= 200.0f; d += 5.0f) path.push_back({-2.0f * r, 0, 150.0f + 2.0f * r + d});
+    build(-400.0f, path);
+    float worst = 0.0f, fastestInBend = 0.0f;
+    for (int i = 0; i < 120 * 50 && !ap->arrived(); ++i) {
+        steps(1);
+        const float s = ap->follower().progress();
+        if (s < 40.0f || speed() < 3.0f) continue;
+        worst = std::max(worst, ap->follower().offPath());
+        if (s > 170.0f && s < 150.0f + 3.14f * r - 20.0f) fastestInBend = std::max(fastestInBend, speed());
+    }
     EXPECT_TRUE(ap->arrived());
-    EXPECT_NEAR(ap->follower().progress(), 598.0f, 4.0f);
+    EXPECT_GT(fastestInBend, 10.0f);
+    EXPECT_LT(worst, 0.6f);
+    EXPECT_EQ(recorder->collisions(), 0) << recorder->firstHit();
 }
 
 // A finger on the brake pedal: the autopilot lets go of its pedals and the wheel, the player's
