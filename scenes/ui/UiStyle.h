@@ -16,6 +16,7 @@ struct UiStyle {
     bd::Vec4 dim{0.0f, 0.0f, 0.0f, 0.55f};          // behind a dialog, over the screen
     bd::Vec4 button{0.16f, 0.38f, 0.68f, 1.0f};     // an action
     bd::Vec4 hudButton{0.2f, 0.22f, 0.28f, 0.9f};   // a cockpit control
+    bd::Vec4 lit{0.85f, 0.55f, 0.1f, 0.95f};        // a lamp control while its lamp is on
     bd::Vec4 accent{0.96f, 0.62f, 0.12f, 1.0f};     // titles, marks, the level in use
     bd::Vec4 green{0.16f, 0.62f, 0.32f, 1.0f};      // go on, confirm, buy
     bd::Vec4 red{0.72f, 0.18f, 0.16f, 1.0f};        // close, cancel, reverse
