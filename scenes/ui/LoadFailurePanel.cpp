@@ -10,16 +10,16 @@ namespace scenes {
 void addLoadFailurePanel(bd::Scene& scene, bd::SceneObject& canvas) {
     const ui::UiStyle& look = ui::style();
     auto& panel = ui::element(scene, canvas, "loadFailure", ui::at({0.5f, 0.5f}, {0, 40}, {720, 120}));
-    ui::paint(panel, "rounded", {0.45f, 0.08f, 0.06f, 0.95f});
+    ui::paint(panel, "rounded", look.failure);
     auto& text = ui::label(scene, panel, "loadFailureText", "", ui::at({0.5f, 0.5f}, {-30, 0}, {640, 100}),
-                           {.fontSize = 22.0f, .bold = true});
+                           {.fontSize = look.messageFont, .bold = true});
 
     auto& notice = scene.createObject("loadFailureNotice").addComponent<route::LoadFailureNotice>();
     notice.panel = &panel;
     notice.label = &text;
     route::LoadFailureNotice* n = &notice;
     ui::button(scene, panel, "loadFailureClose", "X", ui::at({1.0f, 1.0f}, {-26, -26}, {36, 36}), look.hudButton,
-               [n] { n->hide(); }, 18.0f, "loadFailureCloseText");
+               [n] { n->hide(); }, look.captionFont, "loadFailureCloseText");
     panel.setActive(false);
 }
 
