@@ -165,6 +165,9 @@ TEST_F(HudPanels, GameOverGaugeStopsAtZeroAndReFillFuelFindsAStation) {
     tap("buyFuel");  // the refuel panel lies over the game-over panel
     EXPECT_LT(get(engine->prefs(), keys::moneycoun), balance);
     EXPECT_GT(fuel().fuelValSampl, 1.0f);
+    tap("closeFuel");
+    EXPECT_FALSE(shown("gameOverPanel")) << "refilled, the trip goes on";
+    EXPECT_FALSE(shown("refuelPanel"));
 }
 
 // The in-drive settings: a titled panel with named sections and a close button; every control on
