@@ -73,6 +73,11 @@ void gamecounvh::update() {
         setText(nameTxt, "Game Over - No fuel");
         setText(loadTxt, "");
         setText(messText, "Re Fill fuel");
+        outOfFuel_ = true;
+    } else if (outOfFuel_) {
+        // Refilled from the game-over panel's "Re Fill fuel": the trip goes on.
+        outOfFuel_ = false;
+        if (gamePnl) gamePnl->setActive(false);
     }
 }
 

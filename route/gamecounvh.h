@@ -58,7 +58,8 @@ public:
 
     // Tops up a low tank, shows fuel and balance, and clears the trip's checkpoint count.
     void start() override;
-    // Clock and burn, fill preview, the free-fill request and the game-over check.
+    // Clock and burn, fill preview, the free-fill request and the game-over check (the game-over
+    // panel shows while the tank is dry and goes once it is refilled).
     void update() override;
     // Buys the previewed fill when the stored balance is greater than its price.
     void buyFuel();
@@ -69,4 +70,7 @@ public:
 
 private:
     void showFuel(float fuel);
+
+    // The game-over panel is up because the tank ran dry; a refill takes it down again.
+    bool outOfFuel_ = false;
 };

@@ -55,21 +55,21 @@ DrivingHud buildDrivingHud(bd::Scene& scene, VELK_CarController& cc) {
     // The speed sits top right, beside the reset button; the sound and settings strip takes the top left.
     auto& speed = hudElement(scene, hud, "speedLabel", {1.0f, 1.0f}, {-320, -50}, {240, 70});
     ui::backing(speed, look.backing);
-    h.speedText = &hudLabel(scene, speed, "speedText", "0 KPH", 40);
+    h.speedText = &hudLabel(scene, speed, "speedText", "0 KPH", look.displayFont);
     cc.speedText = h.speedText;
 
     auto pedal = [&](const char* name, const char* caption, Vec2 offset, Vec2 size, bd::Vec4 tint) -> VELK_VButton& {
         auto& o = hudElement(scene, hud, name, {1.0f, 0.0f}, offset, size);
         hudImage(o, "pedal", tint);
         auto& captionBox = hudElement(scene, o, std::string(name) + "Caption", {0.5f, 1.0f}, {0, 18}, {160, 32});
-        hudLabel(scene, captionBox, std::string(name) + "CaptionText", caption, 20);
+        hudLabel(scene, captionBox, std::string(name) + "CaptionText", caption, look.bodyFont);
         auto& b = o.addComponent<VELK_VButton>();
         b.buttonType = VELK_VButton::ButtonType::HoldButton;
         return b;
     };
-    h.accelerator = &pedal("accelerator", "ACCEL", {-110, 130}, {120, 210}, {0.85f, 1.0f, 0.85f, 1});
-    h.brake = &pedal("brake", "BRAKE", {-260, 110}, {130, 170}, {1.0f, 0.85f, 0.85f, 1});
-    h.handbrake = &pedal("handbrake", "HAND BRAKE", {-410, 95}, {110, 140}, {1.0f, 0.95f, 0.7f, 1});
+    h.accelerator = &pedal("accelerator", "ACCEL", {-110, 130}, {120, 210}, look.acceleratorPedal);
+    h.brake = &pedal("brake", "BRAKE", {-260, 110}, {130, 170}, look.brakePedal);
+    h.handbrake = &pedal("handbrake", "HAND BRAKE", {-410, 95}, {110, 140}, look.handBrakePedal);
     cc.accelerateButton = h.accelerator;
     cc.brakeButton = h.brake;
     cc.handBrakeButton = h.handbrake;
@@ -90,7 +90,7 @@ DrivingHud buildDrivingHud(bd::Scene& scene, VELK_CarController& cc) {
     h.sideButtons = &side;
     auto sideButton = [&](const char* name, const char* sprite, Vec2 offset, int dir) {
         auto& o = hudElement(scene, sidePanel, name, {0.0f, 0.0f}, offset, {120, 120});
-        hudImage(o, sprite, {1, 1, 1, 0.9f});
+        hudImage(o, sprite, look.steerArrow);
         auto& t = o.addComponent<bd::EventTrigger>();
         t.add(bd::EventTrigger::EventType::PointerDown, [&side, dir](bd::PointerEventData&) {
             VELK_CarController::steerRoun = 0;
@@ -107,17 +107,17 @@ DrivingHud buildDrivingHud(bd::Scene& scene, VELK_CarController& cc) {
     // Reset: the button opens the panel, whose confirm control sends the bus back.
     auto& resetPanel = ui::panel(scene, *h.panels, "resetPanel", ui::at({0.5f, 0.5f}, {0, 0}, {520, 260}), look.hudPanel);
     ui::label(scene, resetPanel, "resetQuestionText", "Send the bus back to the reset point?",
-              ui::at({0.5f, 1.0f}, {0, -60}, {480, 60}), {.fontSize = 28, .bold = true});
+              ui::at({0.5f, 1.0f}, {0, -60}, {480, 60}), {.fontSize = look.controlFont, .bold = true});
     ui::button(scene, resetPanel, "resetConfirm", "YES", ui::at({0.5f, 0.0f}, {-110, 60}, {180, 70}), look.green,
-               [&cc] { cc.resetLoc(); }, 30, "resetConfirmText");
+               [&cc] { cc.resetLoc(); }, look.titleFont, "resetConfirmText");
     ui::button(scene, resetPanel, "resetCancel", "NO", ui::at({0.5f, 0.0f}, {110, 60}, {180, 70}), look.red,
-               [&resetPanel] { resetPanel.setActive(false); }, 30, "resetCancelText");
+               [&resetPanel] { resetPanel.setActive(false); }, look.titleFont, "resetCancelText");
     resetPanel.setActive(false);
     cc.resetPan = &resetPanel;
     h.resetPanel = &resetPanel;
 
     h.resetButton = &ui::button(scene, hud, "resetButton", "RESET", ui::at({1.0f, 1.0f}, {-100, -50}, {160, 60}),
-                                look.button, [&resetPanel] { resetPanel.setActive(true); }, 28, "resetButtonText")
+                                look.button, [&resetPanel] { resetPanel.setActive(true); }, look.controlFont, "resetButtonText")
                          .object();
     return h;
 }

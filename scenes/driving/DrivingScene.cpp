@@ -148,8 +148,8 @@ void buildDrivingScene(bd::Scene& scene) {
 
     parts::BusDressing dressing = parts::dressBus(scene, bus, hud, sun);
     parts::addNightLights(scene, *bus.bus, sun);
-    parts::addCockpit(scene, *dressing.cockpit, bus, hud, camera, [loadScene] { loadScene(kMenuScene); });
-    if (bd::SceneObject* day = scene.find("dayNightValue")) dressing.paint->textLab = day->getComponent<bd::Text>();
+    dressing.paint->textLab =
+        &parts::addCockpit(scene, *dressing.cockpit, bus, hud, camera, [loadScene] { loadScene(kMenuScene); });
     parts::addRoutePlay(scene, {.island = island,
                                 .routes = routes,
                                 .sections = sections,

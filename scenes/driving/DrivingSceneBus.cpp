@@ -21,6 +21,7 @@
 #include "scenes/bus/BusShellModel.h"
 #include "scenes/driving/CockpitDashboard.h"
 #include "scenes/driving/DrivingHud.h"
+#include "scenes/ui/UiKit.h"
 #include "scenes/driving/DrivingSceneParts.h"
 #include "scenes/island/IslandCache.h"
 #include "scenes/bus/SinhalaBoardLine.h"
@@ -235,17 +236,15 @@ void dashboard(bd::Scene& scene, const BusModel& model, const lightcontrolh& lc)
 // A pair of HUD controls sharing one control name: the lamp component shows the one for the next action.
 bd::SceneObject& control(bd::Scene& scene, bd::SceneObject& parent, const char* name, const char* caption,
                          bd::Vec2 offset, Vec4 tint, std::function<void()> press) {
-    auto& o = hudElement(scene, parent, name, {0.0f, 1.0f}, offset, {96, 56});
-    hudImage(o, "rounded", tint);
-    o.addComponent<bd::Button>().onClick.push_back(std::move(press));
-    hudLabel(scene, o, std::string(name) + "Text", caption, 20);
-    return o;
+    return ui::button(scene, parent, name, caption, ui::at({0.0f, 1.0f}, offset, {96, 56}), tint, std::move(press),
+                      ui::style().bodyFont, std::string(name) + "Text")
+        .object();
 }
 
 void lampControls(bd::Scene& scene, bd::SceneObject& canvas, lightcontrolh& lc) {
     auto& strip = scene.createObject("lampControls", &canvas);
     strip.addComponent<bd::RectTransform>().stretch();
-    const Vec4 off{0.2f, 0.22f, 0.28f, 0.9f}, on{0.85f, 0.55f, 0.1f, 0.95f};
+    const Vec4 off = ui::style().hudButton, on = ui::style().lit;
     // Rows under the speed: indicators, head lamps, fog lamps, door.
     const float y = -190.0f;
     lightcontrolh* l = &lc;

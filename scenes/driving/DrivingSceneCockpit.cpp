@@ -112,7 +112,7 @@ void gears(bd::Scene& scene, gamecontrolerh& gc, const BusModel& bus, bd::SceneO
     auto indicator = [&](const char* name, const char* text, Vec4 tint) {
         auto& o = ui::element(scene, canvas, name, ui::at({1, 1}, {-250, -250}, {56, 56}));
         ui::backing(o, tint);
-        ui::caption(scene, o, std::string(name) + "Text", text, {.fontSize = 28, .bold = true});
+        ui::caption(scene, o, std::string(name) + "Text", text, {.fontSize = look.controlFont, .bold = true});
         return &o;
     };
     auto& letter = scene.createObject("gearLetter").addComponent<GearLetter>();
@@ -124,13 +124,14 @@ void gears(bd::Scene& scene, gamecontrolerh& gc, const BusModel& bus, bd::SceneO
 }
 
 // The pause control on the HUD and the pause menu on the layer above every panel.
-void pauseMenu(bd::Scene& scene, gamecontrolerh& gc, const DrivingHud& hud, const std::function<void()>& toMenu) {
+// Hands back the time-of-day label.
+bd::Text& pauseMenu(bd::Scene& scene, gamecontrolerh& gc, const DrivingHud& hud, const std::function<void()>& toMenu) {
     gamecontrolerh* g = &gc;
     const ui::UiStyle& look = ui::style();
     button(scene, *hud.canvas, "pause", "II", {1, 1}, {-336, -250}, {70, 56}, [g] { g->pressStop(); });
     auto& menu = ui::panel(scene, *hud.pauseLayer, "pauseMenu", ui::at({0.5f, 0.5f}, {0, 0}, {640, 400}), look.hudPanel);
     ui::label(scene, menu, "pauseTitleText", "Paused", ui::at({0.5f, 1.0f}, {0, -36}, {600, 50}),
-              {.fontSize = 34, .bold = true, .color = look.accent});
+              {.fontSize = look.bigTitleFont, .bold = true, .color = look.accent});
     button(scene, menu, "pauseControls", "Controls", {0.5f, 1.0f}, {-200, -96}, {180, 48}, [g] { g->pressControlMenu(); });
     button(scene, menu, "pauseHowto", "How to play", {0.5f, 1.0f}, {0, -96}, {180, 48}, [g] { g->pressHowtoMenu(); });
     button(scene, menu, "pauseOther", "Other", {0.5f, 1.0f}, {200, -96}, {180, 48}, [g] { g->pressOtherMenu(); });
@@ -152,8 +153,10 @@ void pauseMenu(bd::Scene& scene, gamecontrolerh& gc, const DrivingHud& hud, cons
     gc.pauseControlMenu->setActive(true);
     // The time of day the route was chosen for, as stored (1 day, 2 night, 0 never chosen).
     ui::label(scene, menu, "dayNightCaptionText", "Time of day (1 day, 2 night):", ui::at({0.5f, 0.0f}, {-60, 96}, {300, 30}),
-              {.fontSize = 18});
-    ui::label(scene, menu, "dayNightValue", "", ui::at({0.5f, 0.0f}, {120, 96}, {60, 30}), {.fontSize = 18, .bold = true});
+              {.fontSize = look.captionFont});
+    bd::Text& dayNight =
+        ui::label(scene, menu, "dayNightValue", "", ui::at({0.5f, 0.0f}, {120, 96}, {60, 30}),
+                  {.fontSize = look.captionFont, .bold = true});
     button(scene, menu, "pauseResume", "Resume", {0.5f, 0.0f}, {-110, 50}, {180, 56}, [g] { g->pressClsStop(); },
            look.green);
     button(scene, menu, "pauseExit", "Main menu", {0.5f, 0.0f}, {110, 50}, {180, 56}, [g, toMenu] {
@@ -162,6 +165,7 @@ void pauseMenu(bd::Scene& scene, gamecontrolerh& gc, const DrivingHud& hud, cons
     });
     menu.setActive(false);
     gc.pauseMenu = &menu;
+    return dayNight;
 }
 
 // A plate on the bus at `at`, turned by `yaw`, with world text that follows `source`.
@@ -193,12 +197,12 @@ void busPlates(bd::Scene& scene, bd::SceneObject& bus, const bd::Text& routeCode
 
 }  // namespace
 
-void addCockpit(bd::Scene& scene, gamecontrolerh& gc, const BusModel& bus, const DrivingHud& hud,
-                bd::SceneObject& chaseCamera, const std::function<void()>& toMenu) {
+bd::Text& addCockpit(bd::Scene& scene, gamecontrolerh& gc, const BusModel& bus, const DrivingHud& hud,
+                     bd::SceneObject& chaseCamera, const std::function<void()>& toMenu) {
     cameras(scene, gc, bus, chaseCamera, *hud.canvas);
     steeringPanels(scene, gc, hud);
     gears(scene, gc, bus, *hud.canvas);
-    pauseMenu(scene, gc, hud, toMenu);
+    bd::Text& dayNight = pauseMenu(scene, gc, hud, toMenu);
     // The route code and the driver's name are written into labels that stay off the screen; the
     // bus shows them, the code on number plates behind the windscreen and the rear window, the name
     // on a plate under the driver's window.
@@ -207,6 +211,7 @@ void addCockpit(bd::Scene& scene, gamecontrolerh& gc, const BusModel& bus, const
     gc.nameRou = &ui::caption(scene, labels, "driverNameText", "");
     labels.setActive(false);
     busPlates(scene, *bus.bus, *gc.Routext, *gc.nameRou);
+    return dayNight;
 }
 
 }  // namespace scenes::parts

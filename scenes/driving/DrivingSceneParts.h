@@ -16,6 +16,7 @@ class Light;
 class Scene;
 class Slider;
 class SceneObject;
+class Text;
 class TextMesh;
 }  // namespace bd
 class changemat;
@@ -87,9 +88,10 @@ BusDressing dressBus(bd::Scene& scene, const BusModel& bus, const DrivingHud& hu
 // After dressBus (the fog lamps' lenses carry their lights).
 void addNightLights(bd::Scene& scene, bd::SceneObject& bus, bd::Light* sun);
 // The three cameras and the cockpit's controls: camera buttons, steering panels, gears, pause menu.
-// `toMenu` leaves for the menu scene (from the pause menu).
-void addCockpit(bd::Scene& scene, gamecontrolerh& cockpit, const BusModel& bus, const DrivingHud& hud,
-                bd::SceneObject& chaseCamera, const std::function<void()>& toMenu);
+// `toMenu` leaves for the menu scene (from the pause menu). Hands back the pause menu's time-of-day
+// label, which the bus's dressing writes.
+bd::Text& addCockpit(bd::Scene& scene, gamecontrolerh& cockpit, const BusModel& bus, const DrivingHud& hud,
+                     bd::SceneObject& chaseCamera, const std::function<void()>& toMenu);
 
 // What route play is wired to: the island (null when it could not be loaded), its route objects
 // and road sections, the start placements, the player bus as built and dressed, the HUD, the

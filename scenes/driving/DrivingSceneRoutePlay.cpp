@@ -46,7 +46,7 @@ bd::SceneObject& button(bd::Scene& scene, bd::SceneObject& parent, const std::st
                         Vec2 offset, std::function<void()> press, Vec4 tint = ui::style().button) {
     const ui::UiStyle& look = ui::style();
     return ui::button(scene, parent, name, caption, ui::at({0.5f, 0.0f}, offset, look.dialogButton), tint,
-                      std::move(press), 22, name + "Text")
+                      std::move(press), look.messageFont, name + "Text")
         .object();
 }
 
@@ -91,7 +91,7 @@ void messageLine(bd::Scene& scene, const DrivingHud& hud, Hud& h) {
     auto& line = scene.createObject("messageLineHolder").addComponent<MessageLine>();
     line.sources = {h.stopMessage, h.checkpoint};
     line.box = &box;
-    line.shown = &ui::caption(scene, box, "messageLineText", "", {.fontSize = 22, .bold = true});
+    line.shown = &ui::caption(scene, box, "messageLineText", "", {.fontSize = look.messageFont, .bold = true});
 }
 
 Hud routeHud(bd::Scene& scene, const DrivingHud& hud, const std::function<void(int)>& leave) {
@@ -100,12 +100,12 @@ Hud routeHud(bd::Scene& scene, const DrivingHud& hud, const std::function<void(i
     bd::SceneObject& canvas = *hud.canvas;
     messageLine(scene, hud, h);
     // The trip's checkpoint count, under the speed.
-    h.experience = &text(scene, canvas, "checkpointCount", {1.0f, 1.0f}, {-320, -104}, {200, 28}, 18);
+    h.experience = &text(scene, canvas, "checkpointCount", {1.0f, 1.0f}, {-320, -104}, {200, 28}, look.captionFont);
 
     auto& done = panel(scene, *hud.panels, "tripComplete", {620, 360});
     h.routeTitles = &ui::element(scene, done, "tripRoute", ui::at({0.5f, 1.0f}, {0, -44}, {580, 44}));
-    h.completed = &text(scene, done, "tripMessageText", {0.5f, 1.0f}, {0, -110}, {580, 40}, 24);
-    h.total = &text(scene, done, "tripTotalText", {0.5f, 1.0f}, {0, -170}, {580, 50}, 36);
+    h.completed = &text(scene, done, "tripMessageText", {0.5f, 1.0f}, {0, -110}, {580, 40}, look.headingFont);
+    h.total = &text(scene, done, "tripTotalText", {0.5f, 1.0f}, {0, -170}, {580, 50}, look.bigTitleFont);
     button(scene, done, "tripNext", "Drive again", {-120, 60}, [leave] { leave(kDrivingScene); }, look.green);
     button(scene, done, "tripMenu", "Main menu", {120, 60}, [leave] { leave(kMenuScene); });
     h.tripComplete = &done;
@@ -113,11 +113,11 @@ Hud routeHud(bd::Scene& scene, const DrivingHud& hud, const std::function<void(i
     // The map: a hint until the first map volume, then the route panel, closed again by its button.
     auto& hint = ui::element(scene, canvas, "mapHint", ui::at({0.0f, 0.5f}, {110, 120}, {190, 40}));
     ui::backing(hint, look.message);
-    ui::caption(scene, hint, "mapHintText", "Map on the road", {.fontSize = 18, .bold = true});
+    ui::caption(scene, hint, "mapHintText", "Map on the road", {.fontSize = look.captionFont, .bold = true});
     auto& map = ui::element(scene, canvas, "mapPanel", ui::at({0.0f, 0.5f}, {150, 120}, {270, 120}));
-    ui::paint(map, "rounded", {0.9f, 0.88f, 0.78f, 1.0f});  // opaque: it covers the hint when both show
+    ui::paint(map, "rounded", look.paper);  // opaque: it covers the hint when both show
     auto& mapTitle = ui::element(scene, map, "mapRoute", ui::at({0.5f, 0.5f}, {0, 10}, {250, 60}));
-    ui::caption(scene, mapTitle, "mapRouteText", "Route map", {.fontSize = 18, .bold = true, .color = look.dark});
+    ui::caption(scene, mapTitle, "mapRouteText", "Route map", {.fontSize = look.captionFont, .bold = true, .color = look.dark});
     bd::SceneObject* mapPtr = &map;
     bd::SceneObject* hintPtr = &hint;
     ui::button(scene, map, "mapClose", "X", ui::at({1.0f, 1.0f}, {-20, -20}, {34, 34}), look.red,
@@ -125,7 +125,7 @@ Hud routeHud(bd::Scene& scene, const DrivingHud& hud, const std::function<void(i
                    mapPtr->setActive(false);
                    hintPtr->setActive(true);
                },
-               18, "mapCloseText");
+               look.captionFont, "mapCloseText");
     map.setActive(false);
     h.openMap = &map;
     h.closMap = &hint;
@@ -137,7 +137,7 @@ bd::Text& figure(bd::Scene& scene, bd::SceneObject& panel, const std::string& na
     const ui::UiStyle& look = ui::style();
     ui::label(scene, panel, name + "Caption", caption, ui::at({0.5f, 1.0f}, {x, -92}, {160, 30}),
               {.fontSize = look.smallFont, .color = look.muted});
-    return text(scene, panel, name, {0.5f, 1.0f}, {x, -126}, {160, 40}, 30);
+    return text(scene, panel, name, {0.5f, 1.0f}, {x, -126}, {160, 40}, look.titleFont);
 }
 
 // The trip bar (fuel, clock, balance and the trip's earnings by it), the game-over panel and the
@@ -149,25 +149,25 @@ gamecounvh& fuelPanel(bd::Scene& scene, const RoutePlayParts& parts, Hud& h) {
     auto& g = o.addComponent<gamecounvh>();
     auto& bar = ui::element(scene, *hud.canvas, "tripBar", ui::at({0.5f, 1.0f}, {-75, -50}, {530, 56}));
     ui::backing(bar, look.backing);
-    text(scene, bar, "fuelCaption", {0.0f, 0.5f}, {40, 0}, {70, 40}, 18, "FUEL");
+    text(scene, bar, "fuelCaption", {0.0f, 0.5f}, {40, 0}, {70, 40}, look.captionFont, "FUEL");
     g.fuelVal = &text(scene, bar, "fuelGauge", {0.0f, 0.5f}, {100, 0}, {60, 40}, look.readoutFont);
     g.timeFill = &text(scene, bar, "tripClock", {0.0f, 0.5f}, {205, 0}, {90, 40}, look.readoutFont);
-    text(scene, bar, "balanceCaption", {1.0f, 0.5f}, {-255, 0}, {40, 40}, 18, "Rs");
+    text(scene, bar, "balanceCaption", {1.0f, 0.5f}, {-255, 0}, {40, 40}, look.captionFont, "Rs");
     g.moneyText = &text(scene, bar, "balance", {1.0f, 0.5f}, {-180, 0}, {110, 40}, look.readoutFont);
     h.money = &ui::label(scene, bar, "earnings", "", ui::at({1.0f, 0.5f}, {-62, 0}, {110, 40}),
-                         {.fontSize = 20, .bold = true, .color = look.accent});
+                         {.fontSize = look.bodyFont, .bold = true, .color = look.accent});
 
     auto& over = panel(scene, *hud.panels, "gameOverPanel", {560, 320});
-    g.nameTxt = &text(scene, over, "gameOverTitleText", {0.5f, 1.0f}, {0, -50}, {520, 50}, 34);
-    g.loadTxt = &text(scene, over, "gameOverLine", {0.5f, 1.0f}, {0, -96}, {520, 30}, 20);
+    g.nameTxt = &text(scene, over, "gameOverTitleText", {0.5f, 1.0f}, {0, -50}, {520, 50}, look.bigTitleFont);
+    g.loadTxt = &text(scene, over, "gameOverLine", {0.5f, 1.0f}, {0, -96}, {520, 30}, look.bodyFont);
     auto& answer = ui::label(scene, over, "gameOverWhere", "", ui::at({0.5f, 1.0f}, {0, -190}, {520, 50}),
-                             {.fontSize = 20, .color = look.muted});
+                             {.fontSize = look.bodyFont, .color = look.muted});
     auto& hint = scene.createObject("refuelHint").addComponent<RefuelHint>();
     hint.bus = &parts.bus.bus->transform();
     hint.answer = &answer;
     RefuelHint* hp = &hint;
     auto& refill = ui::button(scene, over, "gameOverHint", "", ui::at({0.5f, 1.0f}, {0, -142}, {260, 52}), look.green,
-                              [hp] { hp->press(); }, 22, "gameOverHintText");
+                              [hp] { hp->press(); }, look.messageFont, "gameOverHintText");
     g.messText = refill.object().findChild("gameOverHintText")->getComponent<bd::Text>();
     const auto& leave = parts.loadScene;
     button(scene, over, "gameOverMenu", "Main menu", {0, 50}, [leave] { leave(kMenuScene); });
@@ -249,7 +249,7 @@ void addRoutePlay(bd::Scene& scene, const RoutePlayParts& parts) {
         // Each stand writes its own title; the one driven into is the one shown.
         std::vector<bd::SceneObject*> titles;
         for (std::size_t i = 0; i < r.destinations.size(); ++i) {
-            auto& t = ui::caption(scene, *h.routeTitles, "tripRoute" + std::to_string(i), "", {.fontSize = 30, .bold = true});
+            auto& t = ui::caption(scene, *h.routeTitles, "tripRoute" + std::to_string(i), "", {.fontSize = ui::style().titleFont, .bold = true});
             t.object().setActive(false);
             titles.push_back(&t.object());
         }

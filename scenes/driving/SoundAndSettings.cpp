@@ -38,7 +38,7 @@ const Vec2 kPanelSize{860.0f, 420.0f};
 void heading(bd::Scene& scene, bd::SceneObject& panel, const char* name, const char* text, Vec2 topLeft) {
     const ui::UiStyle& look = ui::style();
     ui::label(scene, panel, name, text, ui::fromTopLeft(topLeft, {352, 30}),
-              {.fontSize = look.headingFont - 2, .bold = true, .alignment = bd::TextAnchor::MiddleLeft, .color = look.accent});
+              {.fontSize = look.headingFont, .bold = true, .alignment = bd::TextAnchor::MiddleLeft, .color = look.accent});
 }
 
 // Horns and engine sounds, two rows of four.
@@ -74,7 +74,7 @@ musicplh& musicSection(bd::Scene& scene, bd::SceneObject& panel, const bd::Audio
     auto& field = ui::element(scene, panel, "songPath", ui::fromTopLeft(topLeft + Vec2(0, 36), {352, 40}))
                       .addComponent<bd::InputField>();
     field.placeholder = "Song path or file:// URL";
-    field.fontSize = 18.0f;
+    field.fontSize = look.captionFont;
     const Vec2 row = topLeft + Vec2(0, 84);
     const Vec2 size{112, 40};
     ui::button(scene, panel, "songOpen", "Open", ui::fromTopLeft(row, size), look.button,
@@ -84,7 +84,7 @@ musicplh& musicSection(bd::Scene& scene, bd::SceneObject& panel, const bd::Audio
     ui::button(scene, panel, "songReplay", "Replay", ui::fromTopLeft(row + Vec2(240, 0), size), look.button,
                [&player] { player.playMusic(); }, look.smallFont);
     player.txt = &ui::label(scene, panel, "songLabel", "", ui::fromTopLeft(topLeft + Vec2(0, 130), {352, 30}),
-                            {.fontSize = 16, .alignment = bd::TextAnchor::MiddleLeft, .color = look.muted});
+                            {.fontSize = look.tinyFont, .alignment = bd::TextAnchor::MiddleLeft, .color = look.muted});
     return player;
 }
 
@@ -96,7 +96,7 @@ void loading(bd::Scene& scene, SoundAndSettings& made) {
     auto& panel = ui::filling(scene, canvas, "loadingPanel");
     ui::paint(panel, "", look.loading);
     ui::label(scene, panel, "loadingText", "Loading...", ui::at({0.5f, 0.5f}, {0, 40}, {400, 50}),
-              {.fontSize = 32, .color = look.text});
+              {.fontSize = look.bigTitleFont, .color = look.text});
     auto& bar = ui::element(scene, panel, "loadingBar", ui::at({0.5f, 0.5f}, {0, -20}, {600, 26})).addComponent<bd::Slider>();
     bar.interactable = false;
     bar.fillColor = look.accent;
@@ -128,7 +128,7 @@ SoundAndSettings buildSoundAndSettings(bd::Scene& scene, bd::SceneObject& contro
     auto& horn = ui::element(scene, controls, "horn", ui::at({0.0f, 0.0f}, {690, 100}, {110, 110}));
     ui::paint(horn, "circle", look.horn);
     horn.addComponent<bd::Button>().onClick.push_back([&bank] { bank.sounPlay(); });
-    ui::caption(scene, horn, "hornCaption", "HORN", {.fontSize = 22, .color = look.dark});
+    ui::caption(scene, horn, "hornCaption", "HORN", {.fontSize = look.messageFont, .color = look.dark});
     made.horn = &horn;
 
     // The panel, closed at first; its button opens and closes it.
@@ -155,7 +155,7 @@ SoundAndSettings buildSoundAndSettings(bd::Scene& scene, bd::SceneObject& contro
                    else
                        s->showPan();
                },
-               18);
+               look.captionFont);
 
     loading(scene, made);
     loadlev* loader = made.loader;

@@ -26,6 +26,7 @@
 #include "route/menuclk.h"
 #include "scenes/ui/LoadFailurePanel.h"
 #include "scenes/menu/MenuSceneParts.h"
+#include "scenes/ui/SettingsSections.h"
 #include "scenes/menu/MenuSounds.h"
 
 namespace scenes {
@@ -153,39 +154,8 @@ void settingsPanel(bd::Scene& scene, bd::SceneObject& canvas, expcolt& settings)
     auto& card = panel(scene, dim, "settingsCard", {390, 140}, {500, 430}, {0.07f, 0.09f, 0.13f, 0.97f});
     auto& title = label(scene, card, "settingsTitle", "Settings", {30, 16}, {300, 44}, 30.0f, true);
     title.color = color::kAccent;
-    label(scene, card, "expCaption", "Experience", {30, 80}, {200, 40}, 20.0f);
-    auto& exp = label(scene, card, "expValue", "0", {240, 80}, {200, 40}, 24.0f, true);
-    settings.exp = &exp;
-    label(scene, card, "volumeCaption", "Volume", {30, 140}, {200, 40}, 20.0f);
-    auto& volume = element(scene, card, "volume", {180, 146}, {280, 30}).addComponent<bd::Slider>();
-    volume.minValue = bd::AudioMixerGroup::kMinDb;  // silent at the left end
-    volume.maxValue = 0.0f;                         // full volume at the right end
-    volume.setValueWithoutNotify(0.0f);
-    volume.fillColor = color::kAccent;
-    volume.onValueChanged.push_back([&settings](float v) { settings.changeVol(v); });
-    settings.volumeSlider = &volume;
-    label(scene, card, "qualityCaption", "Graphics", {30, 200}, {200, 40}, 20.0f);
-    const char* levels[] = {"Low", "Medium", "High"};
-    for (int i = 0; i < 3; ++i) {
-        const float x = 180.0f + 96.0f * float(i);
-        button(scene, card, std::string("quality") + levels[i], levels[i], {x, 198}, {88, 44}, color::kButton,
-               [&settings, i] { settings.changeGrc(i); }, 17.0f);
-        // A bar under the level in use.
-        auto& mark = element(scene, card, std::string("qualityMark") + levels[i], {x + 14.0f, 247}, {60, 5});
-        paint(mark, "", color::kAccent).raycastTarget = false;
-        settings.qualityMarks.push_back(&mark);
-    }
-    label(scene, card, "trafficCaption", "Traffic", {30, 262}, {200, 40}, 20.0f);
-    auto& traffic = card.addComponent<TrafficSetting>();
-    const char* densities[] = {"Off", "Light", "Normal", "Heavy"};
-    for (int i = 0; i < 4; ++i) {
-        const float x = 130.0f + 88.0f * float(i);
-        button(scene, card, std::string("traffic") + densities[i], densities[i], {x, 260}, {82, 44}, color::kButton,
-               [&traffic, i] { traffic.choose(i); }, 17.0f);
-        auto& mark = element(scene, card, std::string("trafficMark") + densities[i], {x + 11.0f, 309}, {60, 5});
-        paint(mark, "", color::kAccent).raycastTarget = false;
-        traffic.marks.push_back(&mark);
-    }
+    // The same rows as the road's settings panel.
+    ui::addSettingsRows(scene, card, {35, 80}, settings, card.addComponent<TrafficSetting>());
     button(scene, card, "settingsClose", "Close", {150, 350}, {200, 54}, color::kGreen, [&settings] { settings.clsPanl(); },
            20.0f);
     dim.setActive(false);

@@ -55,11 +55,11 @@ bd::SceneObject& panel(bd::Scene& scene, bd::SceneObject& parent, const std::str
                        bd::Vec2 size, bd::Vec4 tint = color::kPanel);
 // A text label.
 bd::Text& label(bd::Scene& scene, bd::SceneObject& parent, const std::string& name, const std::string& text,
-                bd::Vec2 topLeft, bd::Vec2 size, float fontSize = 20.0f, bool bold = false);
+                bd::Vec2 topLeft, bd::Vec2 size, float fontSize = ui::style().bodyFont, bool bold = false);
 // A rounded button named `name` with a centred caption (its label object is `name` + "Caption").
 bd::Button& button(bd::Scene& scene, bd::SceneObject& parent, const std::string& name, const std::string& caption,
                    bd::Vec2 topLeft, bd::Vec2 size, bd::Vec4 tint, std::function<void()> onClick,
-                   float fontSize = 19.0f);
+                   float fontSize = ui::style().buttonFont);
 
 // ---- helpers that run in the menu ----
 

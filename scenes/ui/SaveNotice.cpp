@@ -11,6 +11,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+#include "scenes/ui/UiKit.h"
 
 namespace {
 
@@ -111,65 +112,43 @@ void SaveNotice::update() {
 
 namespace {
 
-bd::SceneObject& box(bd::Scene& scene, bd::SceneObject& parent, const std::string& name, bd::Vec2 anchor,
-                     bd::Vec2 offset, bd::Vec2 size, bd::Vec2 pivot = bd::Vec2(0.5f)) {
-    auto& o = scene.createObject(name, &parent);
-    o.addComponent<bd::RectTransform>().place(anchor, offset, size, pivot);
-    return o;
-}
-
-bd::Text& text(bd::Scene& scene, bd::SceneObject& parent, const std::string& name, float size, bool bold) {
-    auto& o = scene.createObject(name, &parent);
-    o.addComponent<bd::RectTransform>().stretch(10.0f);
-    auto& t = o.addComponent<bd::Text>();
-    t.fontSize = size;
-    t.bold = bold;
-    t.color = bd::Vec4(1.0f);
-    return t;
-}
-
+// The notice's dialog buttons, along the card's bottom edge.
 bd::Button& button(bd::Scene& scene, bd::SceneObject& parent, const std::string& name, const std::string& caption,
                    bd::Vec2 offset, bd::Vec4 tint) {
-    auto& o = box(scene, parent, name, {0.5f, 0.0f}, offset, {230.0f, 56.0f}, {0.5f, 0.0f});
-    auto& image = o.addComponent<bd::Image>();
-    image.sprite = "rounded";
-    image.color = tint;
-    text(scene, o, name + "Caption", 22.0f, true).text = caption;
-    return o.addComponent<bd::Button>();
+    return scenes::ui::button(scene, parent, name, caption, {{0.5f, 0.0f}, offset, {230.0f, 56.0f}, {0.5f, 0.0f}}, tint,
+                              [] {}, scenes::ui::style().messageFont);
 }
 
 }  // namespace
 
 void addSaveNotice(bd::Scene& scene) {
+    namespace ui = scenes::ui;
+    const ui::UiStyle& look = ui::style();
     auto& canvas = scene.createObject("saveNoticeCanvas");
     canvas.addComponent<bd::Canvas>().sortingOrder = 50;
     auto& notice = canvas.addComponent<SaveNotice>();
 
     // The banner: high in the middle, under the top row of controls.
-    auto& banner = box(scene, canvas, "saveNotice", {0.5f, 1.0f}, {0.0f, -78.0f}, {900.0f, 52.0f}, {0.5f, 1.0f});
-    auto& bannerImage = banner.addComponent<bd::Image>();
-    bannerImage.sprite = "rounded";
-    bannerImage.color = bd::Vec4(0.62f, 0.12f, 0.10f, 0.92f);
+    auto& banner = ui::element(scene, canvas, "saveNotice", {{0.5f, 1.0f}, {0.0f, -78.0f}, {900.0f, 52.0f}, {0.5f, 1.0f}});
+    auto& bannerImage = ui::paint(banner, "rounded", {look.red.r, look.red.g, look.red.b, 0.92f});
     banner.addComponent<bd::Button>().onClick.push_back([&notice] { notice.dismiss(); });
     notice.banner = &banner;
     notice.bannerImage = &bannerImage;
-    notice.bannerText = &text(scene, banner, "saveNoticeText", 18.0f, false);
+    notice.bannerText = &ui::write(ui::filling(scene, banner, "saveNoticeText", 10.0f), "", {.fontSize = look.captionFont});
     banner.setActive(false);
 
     // The question before quitting: a shade over everything, so no control behind it is pressed.
-    auto& question = scene.createObject("quitQuestion", &canvas);
-    question.addComponent<bd::RectTransform>().stretch();
-    question.addComponent<bd::Image>().color = bd::Vec4(0.0f, 0.0f, 0.0f, 0.6f);
-    auto& card = box(scene, question, "quitQuestionCard", {0.5f, 0.5f}, {0.0f, 0.0f}, {640.0f, 280.0f});
-    card.addComponent<bd::Image>().color = bd::Vec4(0.13f, 0.15f, 0.19f, 0.98f);
-    auto& title = box(scene, card, "quitQuestionTitle", {0.5f, 1.0f}, {0.0f, -14.0f}, {600.0f, 50.0f}, {0.5f, 1.0f});
-    text(scene, title, "quitQuestionTitleText", 28.0f, true).text = "Quit without saving?";
-    auto& body = box(scene, card, "quitQuestionBody", {0.5f, 1.0f}, {0.0f, -66.0f}, {600.0f, 110.0f}, {0.5f, 1.0f});
-    notice.questionText = &text(scene, body, "quitQuestionText", 20.0f, false);
-    button(scene, card, "quitCancel", "Keep playing", {-130.0f, 22.0f}, bd::Vec4(0.20f, 0.45f, 0.25f, 1.0f))
-        .onClick.push_back([&notice] { notice.keepPlaying(); });
-    button(scene, card, "quitConfirm", "Quit anyway", {130.0f, 22.0f}, bd::Vec4(0.62f, 0.12f, 0.10f, 1.0f))
-        .onClick.push_back([&notice] { notice.quitAnyway(); });
+    auto& question = ui::filling(scene, canvas, "quitQuestion");
+    ui::paint(question, "", look.shade);
+    auto& card = ui::panel(scene, question, "quitQuestionCard", ui::at({0.5f, 0.5f}, {0.0f, 0.0f}, {640.0f, 280.0f}),
+                           look.dialog);
+    auto& title = ui::element(scene, card, "quitQuestionTitle", {{0.5f, 1.0f}, {0.0f, -14.0f}, {600.0f, 50.0f}, {0.5f, 1.0f}});
+    ui::write(ui::filling(scene, title, "quitQuestionTitleText", 10.0f), "Quit without saving?",
+              {.fontSize = look.controlFont, .bold = true});
+    auto& body = ui::element(scene, card, "quitQuestionBody", {{0.5f, 1.0f}, {0.0f, -66.0f}, {600.0f, 110.0f}, {0.5f, 1.0f}});
+    notice.questionText = &ui::write(ui::filling(scene, body, "quitQuestionText", 10.0f), "", {.fontSize = look.bodyFont});
+    button(scene, card, "quitCancel", "Keep playing", {-130.0f, 22.0f}, look.green).onClick = {[&notice] { notice.keepPlaying(); }};
+    button(scene, card, "quitConfirm", "Quit anyway", {130.0f, 22.0f}, look.red).onClick = {[&notice] { notice.quitAnyway(); }};
     notice.question = &question;
     question.setActive(false);
 }

@@ -16,6 +16,7 @@ struct UiStyle {
     bd::Vec4 dim{0.0f, 0.0f, 0.0f, 0.55f};          // behind a dialog, over the screen
     bd::Vec4 button{0.16f, 0.38f, 0.68f, 1.0f};     // an action
     bd::Vec4 hudButton{0.2f, 0.22f, 0.28f, 0.9f};   // a cockpit control
+    bd::Vec4 lit{0.85f, 0.55f, 0.1f, 0.95f};        // a lamp control while its lamp is on
     bd::Vec4 accent{0.96f, 0.62f, 0.12f, 1.0f};     // titles, marks, the level in use
     bd::Vec4 green{0.16f, 0.62f, 0.32f, 1.0f};      // go on, confirm, buy
     bd::Vec4 red{0.72f, 0.18f, 0.16f, 1.0f};        // close, cancel, reverse
@@ -28,16 +29,28 @@ struct UiStyle {
     bd::Vec4 loading{0.02f, 0.03f, 0.05f, 0.95f};   // the loading screen
     bd::Vec4 horn{0.95f, 0.75f, 0.15f, 0.95f};      // the horn button
     bd::Vec4 forwardGear{0.15f, 0.5f, 0.2f, 0.95f};
+    bd::Vec4 acceleratorPedal{0.85f, 1.0f, 0.85f, 1.0f};
+    bd::Vec4 brakePedal{1.0f, 0.85f, 0.85f, 1.0f};
+    bd::Vec4 handBrakePedal{1.0f, 0.95f, 0.7f, 1.0f};
+    bd::Vec4 steerArrow{1.0f, 1.0f, 1.0f, 0.9f};
+    bd::Vec4 paper{0.9f, 0.88f, 0.78f, 1.0f};       // the route map before it is drawn
+    bd::Vec4 failure{0.45f, 0.08f, 0.06f, 0.95f};   // what went wrong
+    bd::Vec4 shade{0.0f, 0.0f, 0.0f, 0.6f};         // over the whole screen behind a question
     bd::Vec4 reverseGear{0.7f, 0.2f, 0.15f, 0.95f};
 
     // ---- font sizes, reference pixels ----
-    float titleFont = 30.0f;
-    float headingFont = 24.0f;
+    float displayFont = 40.0f;   // the speed
+    float bigTitleFont = 34.0f;  // a panel's headline: "Paused", game over, the trip's total
+    float titleFont = 30.0f;     // a panel's title, big figures, YES / NO
+    float controlFont = 28.0f;   // large HUD controls and letters: RESET, the gear letter
+    float readoutFont = 26.0f;   // HUD figures: fuel, clock, balance
+    float headingFont = 24.0f;   // a section heading, a panel's second line
+    float messageFont = 22.0f;   // the message line, dialog buttons, the horn
     float bodyFont = 20.0f;
     float buttonFont = 19.0f;
-    float smallFont = 17.0f;
-    float readoutFont = 26.0f;   // HUD figures: fuel, clock, balance
-    float messageFont = 26.0f;
+    float captionFont = 18.0f;   // small captions beside a figure
+    float smallFont = 17.0f;     // option buttons
+    float tinyFont = 16.0f;
 
     // ---- sizes, reference pixels ----
     // Elements smaller than this on both sides get rounded corners; the renderer rounds in

@@ -1,6 +1,6 @@
 // The driving HUD's panels drawn offscreen for a look, with BUSDRIVE_SHOT_DIR set: the message line
 // with the rival's banner, the refuel panel under the pause menu, the game-over panel, and the
-// "Sound & settings" panel. The scene tests (HudPanelsTest) check the same things without drawing.
+// "Sound & settings" panel, and the menu's settings panel built from the same rows. The scene tests (HudPanelsTest) check the same things without drawing.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,6 +12,7 @@
 #include "platform/gl/Window.h"
 #include "platform/input/ControlPresser.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Graphic.h"
 #include "progress/ProgressKeys.h"
 #include "route/begencarh.h"
 #include "route/gamecounvh.h"
@@ -51,8 +52,14 @@ TEST(HudShots, MessagesAndPanels) {
     };
     frames(10);
     scene.findFirstActive<begencarh>()->onTriggerEnter(*scene.find("opponentBus"));
+    scene.find("earnings")->getComponent<bd::Text>()->text = "+ Rs 100";  // as a served stop writes it
     frames(2);
     keep("hud-message");
+    press("camera1");
+    keep("hud-message-cockpit");
+    press("camera2");
+    keep("hud-message-orbit");
+    press("camera0");
     scene.find("refuelPanel")->setActive(true);
     frames(2);
     keep("hud-refuel");
@@ -69,6 +76,17 @@ TEST(HudShots, MessagesAndPanels) {
     frames(2);
     press("gameOverHint");
     keep("hud-game-over");
+
+    // The menu's settings panel holds the same rows.
+    engine->loadSceneNow(scenes::kMenuScene);
+    frames(5);
+    if (bd::SceneObject* notice = bd::ControlPresser::findControl(engine->scene(), "noticeClose")) {
+        notice->getComponent<bd::Button>()->click();
+        frames(1);
+    }
+    bd::ControlPresser::findControl(engine->scene(), "settingsOpen")->getComponent<bd::Button>()->click();
+    frames(2);
+    keep("menu-settings");
     engine.reset();
     testsupport::resetClassWideValues();
 }

@@ -188,7 +188,7 @@ TEST_F(FuelPanel, PausedGameTimeStopsTheClockAndTheBurn) {
     EXPECT_EQ(panel->timeFill->text, "0:11");
 }
 
-TEST_F(FuelPanel, AnEmptyTankShowsGameOverAndTheGaugeStopsAtZero) {
+TEST_F(FuelPanel, AnEmptyTankShowsGameOverUntilRefilledAndTheGaugeStopsAtZero) {
     startPanel(10.0f, 0.0f);
     panel->fuelValSampl = 1.0f;
     frames(120, 0.5);
@@ -206,6 +206,12 @@ TEST_F(FuelPanel, AnEmptyTankShowsGameOverAndTheGaugeStopsAtZero) {
     EXPECT_TRUE(panel->gamePnl->activeSelf());  // shown again every frame
     // An empty tank's full fill is a tankful and is priced as one.
     EXPECT_FLOAT_EQ(panel->fillValSampl, 100.0f);
+    // Refilled (here by the free fill of a full tank), the game-over panel goes and the trip goes on.
+    panel->silder->setValue(1.0f);
+    gamecounvh::rewardFuel = 1;
+    frames(1, 0.5);
+    EXPECT_EQ(gauge(), "100");
+    EXPECT_FALSE(panel->gamePnl->activeSelf());
 }
 
 TEST_F(FuelPanel, AFreeFillRequestIsHonouredOnceWithoutTouchingTheBalance) {

@@ -71,7 +71,7 @@ TEST_F(HudPanels, MessagesShowForAFewSecondsThenGo) {
     EXPECT_EQ(text("messageLineText"), "Bus stop");
 }
 
-// Wherever the camera is, a message covers no control and none of the panels, and every panel
+// Whatever the camera and the steering, a message covers no control and none of the panels, and every panel
 // draws over the messages (on a canvas above), so a control on a panel is always pressed.
 TEST_F(HudPanels, MessagesCoverNoControlAndNoPanelAndPanelsStandAboveThem) {
     drive("r2g");
@@ -81,13 +81,16 @@ TEST_F(HudPanels, MessagesCoverNoControlAndNoPanelAndPanelsStandAboveThem) {
     ASSERT_TRUE(line.activeInHierarchy());
     const char* panels[] = {"resetPanel", "pauseMenu", "refuelPanel", "gameOverPanel", "tripComplete", "settingsPanel",
                             "mapPanel",   "mapHint"};
-    for (const char* cameraButton : {"camera1", "camera2", "camera0"}) {
-        SCOPED_TRACE(cameraButton);
-        for (const auto& o : scene->objects())
-            if (o->activeInHierarchy() && o->getComponent<bd::RectTransform>() && isControl(*o))
+    // Each camera in turn, then the side-button steering.
+    for (const char* next : {"camera1", "camera2", "camera0", "steerMode", "steerMode"}) {
+        SCOPED_TRACE(std::string("before pressing ") + next);
+        for (const auto& o : scene->objects()) {
+            if (o->activeInHierarchy() && o->getComponent<bd::RectTransform>() && isControl(*o)) {
                 EXPECT_FALSE(overlap(line, *o)) << "the message covers " << o->name;
+            }
+        }
         for (const char* p : panels) EXPECT_FALSE(overlap(line, *scene->find(p))) << "the message covers " << p;
-        tap(cameraButton);
+        tap(next);
     }
     const int hudOrder = scene->find("hud")->getComponent<bd::Canvas>()->sortingOrder;
     for (const char* p : {"resetPanel", "refuelPanel", "gameOverPanel", "tripComplete", "settingsPanel", "pauseMenu"}) {
@@ -104,10 +107,13 @@ TEST_F(HudPanels, RefuelPanelWaitsForTheBusToStandNamesItsFiguresAndStaysUnderTh
     const world::Volume& v = scenes::loadedIsland()->world.whelRod[0].gasStations.front().volume;
     placeBus({v.centre - v.rotation * glm::vec3(0, v.size.y * 0.5f - 0.3f, v.size.z * 0.45f), v.rotation});
     scene->find("bus")->getComponent<bd::RigidBody>()->setVelocity(v.rotation * glm::vec3(0, 0, 12.0f));
+    int inside = 0;
     for (int i = 0; i < 20; ++i) {
         steps(1);
+        inside += v.contains(scene->find("bus")->transform().position()) ? 1 : 0;
         EXPECT_FALSE(shown("refuelPanel")) << "opened while the bus rolls, step " << i;
     }
+    EXPECT_GT(inside, 10) << "the bus rolled through the station";
     fresh();
     drive("r2g");
     pullIntoStation();
@@ -159,6 +165,9 @@ TEST_F(HudPanels, GameOverGaugeStopsAtZeroAndReFillFuelFindsAStation) {
     tap("buyFuel");  // the refuel panel lies over the game-over panel
     EXPECT_LT(get(engine->prefs(), keys::moneycoun), balance);
     EXPECT_GT(fuel().fuelValSampl, 1.0f);
+    tap("closeFuel");
+    EXPECT_FALSE(shown("gameOverPanel")) << "refilled, the trip goes on";
+    EXPECT_FALSE(shown("refuelPanel"));
 }
 
 // The in-drive settings: a titled panel with named sections and a close button; every control on
