@@ -2,6 +2,7 @@
 #include "world/WorldLoader.h"
 
 #include "world/JsonPathParser.h"
+#include "world/JsonReader.h"
 #include "world/RoutePlanner.h"
 
 #include "platform/core/DataPaths.h"
@@ -75,108 +76,21 @@ bool Volume::contains(const glm::vec3& p) const {
 
 namespace {
 
-const char* typeName(const json& j) {
-    switch (j.type()) {
-        case json::value_t::null: return "null";
-        case json::value_t::object: return "an object";
-        case json::value_t::array: return "an array";
-        case json::value_t::string: return "a string";
-        case json::value_t::boolean: return "true or false";
-        case json::value_t::number_integer:
-        case json::value_t::number_unsigned:
-        case json::value_t::number_float: return "a number";
-        default: return "something else";
-    }
+// A trigger volume's size: three numbers, each above 0 and at most the largest volume.
+glm::vec3 volumeSize(const JsonReader& r, const JsonNode& n) {
+    auto a = r.array(n, 3);
+    if (a.size() != 3) r.fail(n, "expected three numbers");
+    glm::vec3 v(static_cast<float>(r.num(a[0])), static_cast<float>(r.num(a[1])), static_cast<float>(r.num(a[2])));
+    for (int i = 0; i < 3; ++i)
+        if (!(v[i] > 0.0f) || v[i] > WorldLimits::kMaxVolumeSize) {
+            std::ostringstream os;
+            os << "bad number " << v[i] << ": sizes must be above 0 and at most " << WorldLimits::kMaxVolumeSize;
+            r.fail(a[static_cast<std::size_t>(i)], os.str());
+        }
+    return v;
 }
 
-// A JSON value and where it sits in the file.
-struct Node {
-    const json* j;
-    std::string path;
-};
-
-class Reader {
-public:
-    explicit Reader(std::string file) : file_(std::move(file)) {}
-
-    [[noreturn]] void fail(const Node& n, const std::string& problem) const {
-        throw LoadError(file_, n.path, problem);
-    }
-    [[noreturn]] void fail(const std::string& path, const std::string& problem) const {
-        throw LoadError(file_, path, problem);
-    }
-
-    Node field(const Node& n, const std::string& key) const {
-        if (!n.j->is_object()) fail(n, std::string("expected an object, found ") + typeName(*n.j));
-        auto it = n.j->find(key);
-        if (it == n.j->end()) fail(n, "missing field '" + key + "'");
-        return Node{&*it, n.path + "/" + key};
-    }
-    bool has(const Node& n, const std::string& key) const {
-        return n.j->is_object() && n.j->contains(key);
-    }
-    std::string str(const Node& n) const {
-        if (!n.j->is_string()) fail(n, std::string("expected a string, found ") + typeName(*n.j));
-        return n.j->get<std::string>();
-    }
-    std::string str(const Node& n, const std::string& key) const { return str(field(n, key)); }
-    double num(const Node& n) const {
-        if (!n.j->is_number()) fail(n, std::string("expected a number, found ") + typeName(*n.j));
-        const double v = n.j->get<double>();
-        if (!std::isfinite(v)) fail(n, "bad number: not finite");
-        return v;
-    }
-    double num(const Node& n, const std::string& key) const { return num(field(n, key)); }
-    double num(const Node& n, double lo, double hi, const char* what = nullptr) const {
-        const double v = num(n);
-        if (v < lo || v > hi) {
-            std::ostringstream os;
-            os << "bad number " << v << ": " << (what ? std::string(what) + " " : std::string()) << "must be from "
-               << lo << " to " << hi;
-            fail(n, os.str());
-        }
-        return v;
-    }
-    double num(const Node& n, const std::string& key, double lo, double hi) const { return num(field(n, key), lo, hi); }
-    double numOr(const Node& n, const std::string& key, double fallback, double lo, double hi) const {
-        return has(n, key) ? num(n, key, lo, hi) : fallback;
-    }
-    int integer(const Node& n, int lo, int hi) const {
-        if (!n.j->is_number_integer() && !n.j->is_number_unsigned())
-            fail(n, std::string("expected a whole number, found ") + typeName(*n.j));
-        const long long v = n.j->get<long long>();
-        if (v < lo || v > hi)
-            fail(n, "bad number " + std::to_string(v) + ": must be from " + std::to_string(lo) +
-                        " to " + std::to_string(hi));
-        return static_cast<int>(v);
-    }
-    std::vector<Node> array(const Node& n, std::size_t minSize = 0) const {
-        if (!n.j->is_array()) fail(n, std::string("expected an array, found ") + typeName(*n.j));
-        if (n.j->size() < minSize)
-            fail(n, "expected at least " + std::to_string(minSize) + " entries, found " +
-                        std::to_string(n.j->size()));
-        std::vector<Node> out;
-        for (std::size_t i = 0; i < n.j->size(); ++i)
-            out.push_back(Node{&(*n.j)[i], n.path + "/" + std::to_string(i)});
-        return out;
-    }
-    glm::vec3 vec3(const Node& n) const {
-        auto a = array(n, 3);
-        if (a.size() != 3) fail(n, "expected three numbers");
-        glm::vec3 v(static_cast<float>(num(a[0])), static_cast<float>(num(a[1])),
-                    static_cast<float>(num(a[2])));
-        for (int i = 0; i < 3; ++i)
-            if (!(v[i] > 0.0f) || v[i] > WorldLimits::kMaxVolumeSize) {
-                std::ostringstream os;
-                os << "bad number " << v[i] << ": sizes must be above 0 and at most " << WorldLimits::kMaxVolumeSize;
-                fail(a[static_cast<std::size_t>(i)], os.str());
-            }
-        return v;
-    }
-
-private:
-    std::string file_;
-};
+using Node = JsonNode;
 
 bool isSection(const std::string& s) {
     return std::find_if(kRoadSections.begin(), kRoadSections.end(),
@@ -250,11 +164,11 @@ private:
     void readVolumeSizes() {
         Node v = r_.field(root_, "volumeSizes");
         VolumeSizes& vs = w_.volumes;
-        if (r_.has(v, "busStop")) vs.busStop = r_.vec3(r_.field(v, "busStop"));
-        if (r_.has(v, "checkpoint")) vs.checkpoint = r_.vec3(r_.field(v, "checkpoint"));
-        if (r_.has(v, "terminal")) vs.terminal = r_.vec3(r_.field(v, "terminal"));
-        if (r_.has(v, "gasStation")) vs.gasStation = r_.vec3(r_.field(v, "gasStation"));
-        if (r_.has(v, "map")) vs.map = r_.vec3(r_.field(v, "map"));
+        if (r_.has(v, "busStop")) vs.busStop = volumeSize(r_, r_.field(v, "busStop"));
+        if (r_.has(v, "checkpoint")) vs.checkpoint = volumeSize(r_, r_.field(v, "checkpoint"));
+        if (r_.has(v, "terminal")) vs.terminal = volumeSize(r_, r_.field(v, "terminal"));
+        if (r_.has(v, "gasStation")) vs.gasStation = volumeSize(r_, r_.field(v, "gasStation"));
+        if (r_.has(v, "map")) vs.map = volumeSize(r_, r_.field(v, "map"));
     }
 
     void readPlaces() {
@@ -316,7 +230,7 @@ private:
                         b.elev = r_.num(a[2], WorldLimits::kMinElevation, WorldLimits::kMaxElevation, "elevation");
                     items.push_back(b);
                 } else {
-                    r_.fail(it, std::string("expected a place id or a [lat, lon] bend, found ") + typeName(*it.j));
+                    r_.fail(it, std::string("expected a place id or a [lat, lon] bend, found ") + jsonTypeName(*it.j));
                 }
             }
             if (items.front().place < 0) r_.fail(path.front(), "a road must start at a place");
@@ -533,7 +447,7 @@ private:
     }
 
     Node root_;
-    Reader r_;
+    JsonReader r_;
     Projection proj_;
     World w_;
     std::vector<std::pair<std::string, std::vector<std::string>>> servesAt_;
