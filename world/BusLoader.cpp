@@ -3,10 +3,7 @@
 // unnoticed), and the lamps and lights are exactly the ones the scenes build.
 #include "world/BusLoader.h"
 
-#include <filesystem>
-#include <fstream>
 #include <mutex>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -137,31 +134,12 @@ BusTuning loadBusFromString(const std::string& text, const std::string& sourceNa
     return t;
 }
 
-BusTuning loadBusFile(const std::string& path) {
-    // Only a regular file is read: a named pipe would block the load, a folder reads as nothing.
-    std::error_code ec;
-    const auto status = std::filesystem::status(path, ec);
-    if (!std::filesystem::exists(status)) throw LoadError(path, "", "cannot open the file: no such file");
-    if (!std::filesystem::is_regular_file(status)) throw LoadError(path, "", "cannot open the file: not a regular file");
-    const auto bytes = std::filesystem::file_size(path, ec);
-    if (!ec && bytes > kMaxBusFileBytes) throw LoadError(path, "", "the file is too large for a bus file (at most 1 MB is read)");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw LoadError(path, "", "cannot open the file");
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return loadBusFromString(ss.str(), path);
-}
+BusTuning loadBusFile(const std::string& path) { return loadBusFromString(readDataFile(path, kMaxBusFileBytes), path); }
 
 std::string defaultBusPath() { return bd::DataPaths::gameDataDir() + "/bus.json"; }
 
 BusTuning busOrBuiltIn(const std::string& path, std::string& error) {
-    error.clear();
-    try {
-        return loadBusFile(path);
-    } catch (const std::exception& e) {
-        error = std::string(e.what()) + "; the built-in bus is used";
-    }
-    return BusTuning::builtIn();
+    return loadOrBuiltIn(path, loadBusFile, BusTuning::builtIn(), "bus", error);
 }
 
 const BusTuning& gameBus(std::string* error) {

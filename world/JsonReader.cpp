@@ -2,6 +2,8 @@
 #include "world/JsonReader.h"
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "world/LoadError.h"
@@ -9,6 +11,33 @@
 namespace world {
 
 using nlohmann::json;
+
+namespace {
+
+// A size as a person reads it: MB from 10 MB up, else KB.
+std::string sizeText(std::uintmax_t bytes, bool megabytes) {
+    return megabytes ? std::to_string(bytes / (1024 * 1024)) + " MB" : std::to_string((bytes + 1023) / 1024) + " KB";
+}
+
+}  // namespace
+
+std::string readDataFile(const std::string& path, std::uintmax_t maxBytes) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (!std::filesystem::exists(status)) throw LoadError(path, "", "cannot open the file: no such file");
+    if (std::filesystem::is_directory(status)) throw LoadError(path, "", "cannot open the file: it is a folder");
+    if (!std::filesystem::is_regular_file(status)) throw LoadError(path, "", "cannot open the file: not a regular file");
+    const auto size = std::filesystem::file_size(path, ec);
+    const bool megabytes = maxBytes >= 10ull * 1024 * 1024;
+    if (!ec && size > maxBytes)
+        throw LoadError(path, "", "the file is " + sizeText(size, megabytes) + "; at most " + sizeText(maxBytes, megabytes) +
+                                      " is read");
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw LoadError(path, "", "cannot open the file");
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
 
 const char* jsonTypeName(const json& j) {
     switch (j.type()) {

@@ -6,11 +6,30 @@
 #include <glm/vec3.hpp>
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace world {
+
+// The text of data file `path`; throws LoadError (naming the file) when it does not exist, is not
+// a regular file (a named pipe would block the load, a folder reads as nothing), is larger than
+// `maxBytes` or cannot be read.
+std::string readDataFile(const std::string& path, std::uintmax_t maxBytes);
+
+// `load(path)`, or `builtIn` with `error` saying why the file cannot be used and that the built-in
+// `what` is used instead (empty when the file could be used).
+template <class T, class Load>
+T loadOrBuiltIn(const std::string& path, Load load, const T& builtIn, const char* what, std::string& error) {
+    error.clear();
+    try {
+        return load(path);
+    } catch (const std::exception& e) {
+        error = std::string(e.what()) + "; the built-in " + what + " is used";
+    }
+    return builtIn;
+}
 
 // What kind of value `j` is, as messages name it ("a string", "an array", ...).
 const char* jsonTypeName(const nlohmann::json& j);

@@ -469,21 +469,7 @@ World loadWorldFromString(const std::string& text, const std::string& sourceName
 }
 
 World loadWorldFile(const std::string& path) {
-    // Only a regular file is read: a named pipe would block the load, a folder reads as nothing.
-    std::error_code ec;
-    const auto status = std::filesystem::status(path, ec);
-    if (!std::filesystem::exists(status)) throw LoadError(path, "", "cannot open the file: no such file");
-    if (std::filesystem::is_directory(status)) throw LoadError(path, "", "cannot open the file: it is a folder");
-    if (!std::filesystem::is_regular_file(status)) throw LoadError(path, "", "cannot open the file: not a regular file");
-    const auto size = std::filesystem::file_size(path, ec);
-    if (!ec && size > WorldLimits::kMaxFileBytes)
-        throw LoadError(path, "", "the file is " + std::to_string(size / (1024 * 1024)) + " MB; at most " +
-                                      std::to_string(WorldLimits::kMaxFileBytes / (1024 * 1024)) + " MB is read");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw LoadError(path, "", "cannot open the file");
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return loadWorldFromString(ss.str(), path);
+    return loadWorldFromString(readDataFile(path, WorldLimits::kMaxFileBytes), path);
 }
 
 std::optional<World> tryLoadWorld(const std::string& path, std::string& error) {

@@ -31,6 +31,7 @@
 #include "scenes/driving/TrafficScene.h"
 #include "scenes/island/NearbyTexts.h"
 #include "world/BusLoader.h"
+#include "world/SkyLoader.h"
 
 namespace scenes {
 
@@ -39,23 +40,25 @@ namespace {
 using bd::Vec3;
 
 bd::Light* skyAndSun(bd::Scene& scene) {
+    std::string unusable;
+    const world::SkyPresets::Day& day = world::gameSky(&unusable).day;
+    if (!unusable.empty()) scene.engine().log().warn("sky: " + unusable);
     auto& sun = scene.createObject("sun");
-    sun.transform().setRotation(bd::euler(48.0f, 35.0f, 0.0f));
+    sun.transform().setRotation(bd::euler(day.sunPitch, day.sunYaw, 0.0f));
     auto& light = sun.addComponent<bd::Light>();
     light.type = bd::Light::Type::Directional;
-    light.intensity = 1.7f;
-    light.color = {1.0f, 0.97f, 0.90f};
+    light.intensity = day.sunIntensity;
+    light.color = day.sunColor;
     light.castShadows = true;
 
-    // A warm, hazy tropical day: deep blue overhead, pale at the horizon, fog that hides the far
-    // end of the island.
+    // The day sky of data/sky.json: a warm, hazy tropical day whose fog hides the far end of the island.
     auto& sky = scene.service<bd::RenderSettings>();
-    sky.skyTop = {0.22f, 0.47f, 0.85f};
-    sky.skyHorizon = {0.75f, 0.84f, 0.92f};
-    sky.fogColor = {0.75f, 0.84f, 0.92f};
-    sky.fogStart = 250.0f;
-    sky.fogEnd = 1400.0f;
-    sky.ambient = {0.38f, 0.40f, 0.42f};
+    sky.skyTop = day.look.top;
+    sky.skyHorizon = day.look.horizon;
+    sky.fogColor = day.look.fog;
+    sky.fogStart = day.fogStart;
+    sky.fogEnd = day.fogEnd;
+    sky.ambient = day.look.ambient;
     return &light;
 }
 

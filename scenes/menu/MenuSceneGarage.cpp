@@ -7,6 +7,8 @@
 
 #include "menu/menuconl.h"
 #include "menu/sdelocath.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -18,6 +20,7 @@
 #include "scenes/bus/BusShell.h"
 #include "scenes/menu/MenuSceneParts.h"
 #include "world/BusLoader.h"
+#include "world/SkyLoader.h"
 
 namespace scenes::menu {
 
@@ -112,13 +115,16 @@ void room(bd::Scene& scene) {
         l.intensity = 1.2f;
         l.color = {1.0f, 0.95f, 0.85f};
     }
+    std::string unusable;
+    const world::SkyPresets::Depot& depotSky = world::gameSky(&unusable).depot;
+    if (!unusable.empty()) scene.engine().log().warn("sky: " + unusable);
     auto& sky = scene.service<bd::RenderSettings>();
-    sky.skyTop = {0.10f, 0.11f, 0.13f};
-    sky.skyHorizon = {0.18f, 0.18f, 0.20f};
-    sky.fogColor = {0.16f, 0.16f, 0.18f};
-    sky.fogStart = 40.0f;
-    sky.fogEnd = 120.0f;
-    sky.ambient = {0.42f, 0.42f, 0.44f};
+    sky.skyTop = depotSky.look.top;
+    sky.skyHorizon = depotSky.look.horizon;
+    sky.fogColor = depotSky.look.fog;
+    sky.fogStart = depotSky.fogStart;
+    sky.fogEnd = depotSky.fogEnd;
+    sky.ambient = depotSky.look.ambient;
 }
 
 // The bus model (the driving bus's own), the door and lamps that never change, the route board and the four wheels with
