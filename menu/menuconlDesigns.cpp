@@ -16,8 +16,13 @@ namespace {
 constexpr std::int32_t kWheelDesigns = 5;   // 0 (standard) to 4
 constexpr std::int32_t kBodyDesigns = 4;    // 0 to 3
 constexpr std::int32_t kWindowDesigns = 7;  // 0 to 6
+// Entries of a design picker's controls (buttonMat, buttonWnd): entry 0 is the picker's opener,
+// shown by the purchase; the three after it show while the picker is open: select, step down,
+// step up.
+constexpr std::size_t kSelect = 1;
 constexpr std::size_t kStepDown = 2;
 constexpr std::size_t kStepUp = 3;
+constexpr std::size_t kPickerEnd = 4;
 
 void setShown(bd::SceneObject* o, bool shown) {
     if (o) o->setActive(shown);
@@ -72,7 +77,7 @@ void menuconl::putBackWheel() {
 
 void menuconl::putBackDesigns() {
     activeLver();
-    for (std::size_t i = 1; i < 4; ++i) {
+    for (std::size_t i = kSelect; i < kPickerEnd; ++i) {
         setShown(buttonMat[i], false);
         setShown(buttonWnd[i], false);
     }
@@ -168,14 +173,14 @@ void menuconl::buyGlas() {
 }
 
 void menuconl::openLevr() {
-    for (std::size_t i = 1; i < 4; ++i) {
+    for (std::size_t i = kSelect; i < kPickerEnd; ++i) {
         setShown(buttonMat[i], true);
         setShown(buttonWnd[i], false);
     }
 }
 
 void menuconl::openWndw() {
-    for (std::size_t i = 1; i < 4; ++i) {
+    for (std::size_t i = kSelect; i < kPickerEnd; ++i) {
         setShown(buttonWnd[i], true);
         setShown(buttonMat[i], false);
     }

@@ -290,6 +290,13 @@ TEST_F(TripScreens, GarageAfterALookAtRims) {
     press("lampFog");
     frames(2);
     keep("garage-after-the-look");
+    // A fitting bought and one of its styles fitted: its tile says so, the style shows as chosen.
+    press("tabFittings");
+    press("buyLadder");
+    press("confirmBuy");
+    press("itemLadder2");
+    frames(2);
+    keep("garage-fitting-fitted");
 }
 
 // A returning driver with little experience taps a locked town: no welcome, the town says what
