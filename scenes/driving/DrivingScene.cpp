@@ -16,8 +16,6 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
-#include "platform/ui/Graphic.h"
-#include "platform/ui/Slider.h"
 #include "route/loadlev.h"
 #include "scenes/bus/BusModel.h"
 #include "scenes/driving/ChaseCameraStart.h"
