@@ -52,7 +52,7 @@ DrivingHud buildDrivingHud(bd::Scene& scene, VELK_CarController& cc) {
     h.pauseLayer = &layer(scene, "hudPause", 2);
     const ui::UiStyle& look = ui::style();
 
-    // The speed sits top right, beside the reset button; the sound and settings strip takes the top left.
+    // The speed sits top right, beside the reset button; the sound and settings button takes the top left.
     auto& speed = hudElement(scene, hud, "speedLabel", {1.0f, 1.0f}, {-320, -50}, {240, 70});
     ui::backing(speed, look.backing);
     h.speedText = &hudLabel(scene, speed, "speedText", "0 KPH", look.displayFont);
