@@ -190,17 +190,21 @@ Row measureLoad(const Case& c, int quality) {
     r.cpu = cpuLoad;
     r.draws = s.window->lastDrawCalls();
     r.triangles = s.window->lastTriangles();
-    char note[160];
-    std::snprintf(note, sizeof note, "first frame %.0f ms; menu frames while loading: %d, longest %.0f ms", firstFrame,
-                  framesWhileLoading, longestWhileLoading);
+    const auto longest = std::max_element(after.begin(), after.end());
+    char note[200];
+    std::snprintf(note, sizeof note,
+                  "first frame %.0f ms, longest after it %.0f ms (frame %d after); menu frames while loading: %d, "
+                  "longest %.0f ms",
+                  firstFrame, *longest, int(longest - after.begin()) + 1, framesWhileLoading, longestWhileLoading);
     r.note = note;
     return r;
 }
 
 
 // From nothing to the first menu frame, as the game starts: the engine, the window and its
-// programs, the menu's build and its first frame. Run twice in a row against one fresh shader
-// cache folder: the first run is cold (every program compiled), the second warm.
+// programs, the menu's build and its first frame. Run three times against one fresh shader cache
+// folder and one fresh game cache folder (glyphs, island): the first run is cold (every program
+// compiled, every glyph rendered), the second warm, the third with the shader cache emptied again.
 Row measureStart(const Case& c, int quality) {
     auto t0 = Clock::now();
     double cpu0 = cpuNow();
@@ -251,8 +255,9 @@ int main(int argc, char** argv) {
                                      {"menu garage", Place::Menu},
                                      {"load menu->drive, first run", Place::Menu, false, true},
                                      {"load menu->drive", Place::Menu, false, true},
-                                     {"start->menu, cold cache", Place::Start},
+                                     {"start->menu, first run", Place::Start},
                                      {"start->menu, warm cache", Place::Start},
+                                     {"start->menu, empty shader cache", Place::Start},
                                      {"coast day traffic off", Place::Coast, false, false, 0},
                                      {"coast day traffic heavy", Place::Coast, false, false, 3}};
     if (argc == 4 && std::string(argv[1]) == "--row") {
@@ -282,9 +287,14 @@ int main(int argc, char** argv) {
             std::string command = self + " --row " + std::to_string(i) + " " + std::to_string(q);
             // Mesa keeps compiled programs in a cache folder: the start rows share a fresh one.
             // So does the game for its glyphs and the island: the start rows share a fresh one too.
-            if (cases[i].place == Place::Start)
+            // The first run finds both empty, the warm run what it kept; the last finds the game's
+            // files but no compiled programs (as after a driver update).
+            if (cases[i].place == Place::Start) {
+                std::error_code ignored;
+                if (cases[i].name.find("empty shader") != std::string::npos) std::filesystem::remove_all(shaderCache, ignored);
                 command = "MESA_SHADER_CACHE_DIR=" + shaderCache.string() + " BUSDRIVE_CACHE_DIR=" + startCache.string() +
                           " " + command;
+            }
             // The game keeps the built island and its glyphs in its own cache folder: the first-run
             // load finds it empty, the load after it finds what the first run kept, as a player's
             // later starts do.

@@ -39,6 +39,20 @@ void SceneLoader::warmUp(std::function<void()> work) {
     });
 }
 
+void SceneLoader::setTextPreparer(TextPreparer preparer) {
+    std::lock_guard lock(preparerMutex_);
+    preparer_ = std::move(preparer);
+}
+
+void SceneLoader::prepareText(std::string utf8, bool bold) {
+    TextPreparer preparer;
+    {
+        std::lock_guard lock(preparerMutex_);
+        preparer = preparer_;  // a copy: the window may take it away meanwhile
+    }
+    if (preparer) preparer(std::move(utf8), bold);
+}
+
 void SceneLoader::waitForWarmUps() {
     for (auto& t : warmUps_)
         if (t.joinable()) t.join();

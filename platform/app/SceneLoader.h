@@ -15,6 +15,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -80,6 +81,13 @@ public:
     // Blocks until every warm-up asked so far is over; for tests and tools.
     void waitForWarmUps();
 
+    // Who makes a text's letters ready ahead of drawing (the window's font); none headless.
+    using TextPreparer = std::function<void(std::string utf8, bool bold)>;
+    void setTextPreparer(TextPreparer preparer);
+    // Asks for the letters of a text a coming scene will show (3D boards are drawn bold); nothing
+    // without a preparer. Safe from any thread, a warm-up's included.
+    void prepareText(std::string utf8, bool bold);
+
     // Frame step 5: activates a scene whose build is over; while one builds in a window, keeps
     // frames at least 1/60 s apart.
     void pollBackground(Engine& engine) override;
@@ -96,6 +104,8 @@ private:
     Engine& engine_;
     std::vector<std::unique_ptr<Job>> jobs_;
     std::vector<std::thread> warmUps_;
+    std::mutex preparerMutex_;
+    TextPreparer preparer_;
     std::chrono::steady_clock::time_point lastPoll_{};
 };
 

@@ -8,6 +8,7 @@
 #include <ctime>
 #include <thread>
 
+#include "platform/app/SceneLoader.h"
 #include "platform/core/DataPaths.h"
 #include "platform/core/Engine.h"
 #include "platform/core/FrameClock.h"
@@ -104,6 +105,11 @@ std::unique_ptr<Window> Window::open(Engine& engine, const WindowConfig& config,
         for (const TextMesh* t : scene.allOf<TextMesh>()) baker->prepareText(t->text, true);
         for (const Text* t : scene.allOf<Text>()) baker->prepareText(t->text, t->bold);
         if (std::this_thread::get_id() != mainThread) baker->waitIdle();
+    });
+    // Texts a coming scene will show, asked for ahead (while the player is still in the menu); once
+    // the window and its font are gone, asking does nothing.
+    engine.service<SceneLoader>().setTextPreparer([weak = std::weak_ptr<gl::GlyphBaker>(baker)](std::string utf8, bool bold) {
+        if (auto b = weak.lock()) b->prepareText(std::move(utf8), bold);
     });
     w->quads_ = std::make_unique<gl::QuadBatch>();
     if (!w->quads_->init(w->font_->texture(), error)) return nullptr;

@@ -18,9 +18,16 @@ void DriveWarmUp::update() {
     enabled = false;
     static std::atomic<bool> started{false};
     if (engine().headless() || started.exchange(true)) return;
-    engine().service<bd::SceneLoader>().warmUp([] {
+    bd::SceneLoader& loader = engine().service<bd::SceneLoader>();
+    loader.warmUp([&loader] {
         PropLibrary::shared();
-        loadedIsland();
+        // The boards' letters (drawn bold, as every 3D text is) are rendered on the font's own
+        // thread meanwhile: the Sinhala and Tamil names are most of the first drive's glyphs.
+        if (const Island* island = loadedIsland())
+            for (const auto& [group, props] : island->props) {
+                for (const RoadSign& sign : props.signs) loader.prepareText(sign.text, true);
+                for (const RoadText& text : props.texts) loader.prepareText(text.text, true);
+            }
         busSounds();
     });
 }

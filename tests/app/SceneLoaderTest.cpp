@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -131,6 +133,22 @@ TEST_F(SceneLoaderTest, EngineGoingAwayWaitsForAWarmUp) {
     other.reset();
     releaser.join();
     EXPECT_TRUE(finished);
+}
+
+TEST_F(SceneLoaderTest, TextsAskedForAheadReachThePreparerFromAWarmUp) {
+    loader.prepareText("Galle", true);  // no preparer (headless): nothing to do, nothing breaks
+    std::mutex m;
+    std::vector<std::string> asked;
+    loader.setTextPreparer([&](std::string text, bool bold) {
+        std::lock_guard lock(m);
+        asked.push_back(text + (bold ? " bold" : ""));
+    });
+    loader.warmUp([this] { loader.prepareText("ගාල්ල", true); });
+    loader.waitForWarmUps();
+    loader.prepareText("Matara", false);
+    loader.setTextPreparer(nullptr);
+    loader.prepareText("Kandy", false);
+    EXPECT_EQ(asked, (std::vector<std::string>{"ගාල්ල bold", "Matara"}));
 }
 
 }  // namespace
