@@ -19,6 +19,14 @@ namespace bd::gl {
 
 class GpuMesh;
 
+// One copy of a mesh in an instanced draw: its model and normal matrices as the vertex stage
+// reads them (one after the other, per instance), and its world bounds.
+struct DrawInstance {
+    glm::mat4 model{1.0f};
+    glm::mat3 normal{1.0f};
+    Vec3 lo{0.0f}, hi{0.0f};
+};
+
 struct DrawEntry {
     // Sort key: distance for opaque surfaces (nearest first), back to front for blended ones.
     float order = 0;
@@ -32,6 +40,11 @@ struct DrawEntry {
     // The material's texture (0 for none) and pattern code (0 plain, 1 asphalt, 2 grass, 3 other).
     GLuint texture = 0;
     int pattern = 0;
+    // Several copies of the mesh drawn at once (traffic of one kind, the two buses): their
+    // instances, and where they start in the frame's instance buffer. None for a single draw.
+    const DrawInstance* instances = nullptr;
+    int instanceCount = 0;
+    std::size_t instanceOffset = 0;
 };
 
 // The pattern code of a material's pattern name.

@@ -100,4 +100,10 @@ void GpuMesh::draw() const {
     glDrawElements(GL_TRIANGLES, indexCount_, GL_UNSIGNED_INT, nullptr);
 }
 
+void GpuMesh::drawInstanced(GLsizei instances) const {
+    if (!indexCount_ || instances <= 0) return;
+    glBindVertexArray(vao_);
+    glDrawElementsInstanced(GL_TRIANGLES, indexCount_, GL_UNSIGNED_INT, nullptr, instances);
+}
+
 }  // namespace bd::gl

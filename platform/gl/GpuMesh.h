@@ -22,6 +22,10 @@ public:
     void upload(const Mesh& mesh);
     // Draws every triangle with the bound program.
     void draw() const;
+    // Binds the vertex array, so per-instance attributes can be added to it before drawInstanced.
+    void bindVertexArray() const { glBindVertexArray(vao_); }
+    // Draws every triangle `instances` times with the bound program.
+    void drawInstanced(GLsizei instances) const;
     void release();
 
     GLsizei indexCount() const { return indexCount_; }

@@ -49,6 +49,7 @@ void LampPass::prepare(const std::vector<Lamp>& lamps, const glm::mat4& viewProj
     lamps_.clear();
     boxLo_.clear();
     boxHi_.clear();
+    screens_.clear();
     float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
     for (const Lamp& l : lamps) {
         if (int(lamps_.size()) == shaders::kMaxLocalLights) break;
@@ -75,7 +76,11 @@ void LampPass::prepare(const std::vector<Lamp>& lamps, const glm::mat4& viewProj
         lamps_.push_back(l);
         boxLo_.push_back(lo);
         boxHi_.push_back(hi);
+        screens_.push_back({sx0, sy0, sx1, sy1});
     }
+    viewProj_ = viewProj;
+    width_ = width;
+    height_ = height;
     rectX_ = rectY_ = rectW_ = rectH_ = 0;
     if (lamps_.empty()) return;
     rectX_ = std::clamp(int(std::floor((x0 * 0.5f + 0.5f) * float(width))), 0, width);
@@ -90,13 +95,68 @@ bool LampPass::reaches(Vec3 lo, Vec3 hi) const {
     return false;
 }
 
-Program* LampPass::programFor(const DrawEntry& e) {
-    int key = e.pattern | (e.texture ? 4 : 0) | (perPixel_ ? 8 : 0) | int(lamps_.size()) << 4;
+LampPass::Reach LampPass::reachOf(Vec3 lo, Vec3 hi) const {
+    Reach r;
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (std::size_t i = 0; i < lamps_.size(); ++i) {
+        const Vec3 a = glm::max(lo, boxLo_[i]), b = glm::min(hi, boxHi_[i]);
+        if (!glm::all(glm::lessThanEqual(a, b))) continue;
+        r.lamps[r.count++] = int(i);
+        // The screen rectangle of the part of the box this lamp reaches, within the lamp's own.
+        glm::vec4 s = screens_[i];
+        float px0 = 1e9f, py0 = 1e9f, px1 = -1e9f, py1 = -1e9f;
+        bool behind = false;
+        for (int c = 0; c < 8 && !behind; ++c) {
+            const Vec4 p = viewProj_ * Vec4(c & 1 ? b.x : a.x, c & 2 ? b.y : a.y, c & 4 ? b.z : a.z, 1.0f);
+            if (p.w < 0.05f) {
+                behind = true;
+                break;
+            }
+            px0 = std::min(px0, p.x / p.w), px1 = std::max(px1, p.x / p.w);
+            py0 = std::min(py0, p.y / p.w), py1 = std::max(py1, p.y / p.w);
+        }
+        if (!behind) s = {std::max(s.x, px0), std::max(s.y, py0), std::min(s.z, px1), std::min(s.w, py1)};
+        x0 = std::min(x0, s.x), y0 = std::min(y0, s.y), x1 = std::max(x1, s.z), y1 = std::max(y1, s.w);
+    }
+    if (r.count == 0 || x0 >= x1 || y0 >= y1) {
+        r.count = 0;
+        return r;
+    }
+    const int rx = std::clamp(int(std::floor((x0 * 0.5f + 0.5f) * float(width_))), 0, width_);
+    const int ry = std::clamp(int(std::floor((y0 * 0.5f + 0.5f) * float(height_))), 0, height_);
+    r.scissor = {rx, ry, std::clamp(int(std::ceil((x1 * 0.5f + 0.5f) * float(width_))), 0, width_) - rx,
+                 std::clamp(int(std::ceil((y1 * 0.5f + 0.5f) * float(height_))), 0, height_) - ry};
+    if (r.scissor.z <= 0 || r.scissor.w <= 0) r.count = 0;
+    return r;
+}
+
+void LampPass::setLamps(Program& p, const Reach& reach) const {
+    Vec3 pos[shaders::kMaxLocalLights], dir[shaders::kMaxLocalLights], color[shaders::kMaxLocalLights];
+    float range[shaders::kMaxLocalLights], cone[shaders::kMaxLocalLights], edge[shaders::kMaxLocalLights];
+    for (int k = 0; k < reach.count; ++k) {
+        const Lamp& l = lamps_[std::size_t(reach.lamps[std::size_t(k)])];
+        pos[k] = l.position, dir[k] = glm::normalize(l.direction), color[k] = l.color;
+        range[k] = 1.0f / std::max(l.range, 0.1f);
+        // A spot's light fades in over the outer 0.08 of cosine of its cone; a point light has none.
+        const bool spot = l.coneCos > -1.5f;
+        cone[k] = spot ? l.coneCos : -2.0f;
+        edge[k] = spot ? 1.0f / 0.08f : 1.0f;
+    }
+    glUniform3fv(p.location("uLightPos"), reach.count, &pos[0][0]);
+    glUniform3fv(p.location("uLightDir"), reach.count, &dir[0][0]);
+    glUniform3fv(p.location("uLightColor"), reach.count, &color[0][0]);
+    glUniform1fv(p.location("uLightRange"), reach.count, range);
+    glUniform1fv(p.location("uLightCos"), reach.count, cone);
+    glUniform1fv(p.location("uLightEdge"), reach.count, edge);
+}
+
+Program* LampPass::programFor(const DrawEntry& e, int lamps) {
+    int key = e.pattern | (e.texture ? 4 : 0) | (perPixel_ ? 8 : 0) | lamps << 4;
     auto& p = programs_[key];
     if (!p) {
         std::string defines = "#version 330 core\n#define PATTERN " + std::to_string(key & 3) + "\n#define TEXTURED " +
                               std::to_string((key >> 2) & 1) + "\n#define PER_PIXEL " + std::to_string((key >> 3) & 1) +
-                              "\n#define LAMPS " + std::to_string(lamps_.size()) + "\n";
+                              "\n#define LAMPS " + std::to_string(lamps) + "\n";
         std::string vs = defines + shaders::kLampVertex, fs = defines + shaders::kLampFragment;
         p = std::make_unique<Program>();
         if (!p->build(vs.c_str(), fs.c_str(), error_)) return nullptr;
@@ -110,18 +170,6 @@ Program* LampPass::programFor(const DrawEntry& e) {
 void LampPass::draw(const std::vector<DrawEntry>& entries, const glm::mat4& viewProj, const Look& look, int& drawCalls,
                     std::size_t& triangles) {
     if (!active()) return;
-    const int n = int(lamps_.size());
-    Vec3 pos[shaders::kMaxLocalLights], dir[shaders::kMaxLocalLights], color[shaders::kMaxLocalLights];
-    float range[shaders::kMaxLocalLights], cone[shaders::kMaxLocalLights], edge[shaders::kMaxLocalLights];
-    for (int i = 0; i < n; ++i) {
-        const Lamp& l = lamps_[std::size_t(i)];
-        pos[i] = l.position, dir[i] = glm::normalize(l.direction), color[i] = l.color;
-        range[i] = 1.0f / std::max(l.range, 0.1f);
-        // A spot's light fades in over the outer 0.08 of cosine of its cone; a point light has none.
-        bool spot = l.coneCos > -1.5f;
-        cone[i] = spot ? l.coneCos : -2.0f;
-        edge[i] = spot ? 1.0f / 0.08f : 1.0f;
-    }
     glEnable(GL_SCISSOR_TEST);
     glScissor(rectX_, rectY_, rectW_, rectH_);
     glEnable(GL_DEPTH_TEST);
@@ -131,38 +179,54 @@ void LampPass::draw(const std::vector<DrawEntry>& entries, const glm::mat4& view
     glBlendFunc(GL_ONE, GL_ONE);
     glActiveTexture(GL_TEXTURE2);
     glBindTexture(GL_TEXTURE_2D, look.noise);
-    std::map<Program*, bool> ready;
     Program* current = nullptr;
-    for (const DrawEntry& e : entries) {
-        if (e.material->unlit || !reaches(e.lo, e.hi)) continue;
-        Program* p = programFor(e);
-        if (!p) continue;
+    GLuint boundTexture = ~0u;
+    // Each draw takes only the lamps that reach it, inside the screen rectangle of what they reach.
+    auto drawOnce = [&](const DrawEntry& e, const Reach& reach, const glm::mat4& model, const glm::mat3& normal,
+                        std::size_t tris) {
+        Program* p = programFor(e, reach.count);
+        if (!p) return;
         if (p != current) {
             p->use();
             current = p;
-            if (!ready[p]) {
-                ready[p] = true;
-                p->set("uViewProj", viewProj);
-                p->set("uCameraPos", look.cameraPos);
-                p->set("uFogStart", look.fogStart);
-                p->set("uFogEnd", look.fogEnd);
-                glUniform3fv(p->location("uLightPos"), n, &pos[0][0]);
-                glUniform3fv(p->location("uLightDir"), n, &dir[0][0]);
-                glUniform3fv(p->location("uLightColor"), n, &color[0][0]);
-                glUniform1fv(p->location("uLightRange"), n, range);
-                glUniform1fv(p->location("uLightCos"), n, cone);
-                glUniform1fv(p->location("uLightEdge"), n, edge);
-            }
+            p->set("uViewProj", viewProj);
+            p->set("uCameraPos", look.cameraPos);
+            p->set("uFogStart", look.fogStart);
+            p->set("uFogEnd", look.fogEnd);
         }
-        glm::mat4 model = e.model ? *e.model : glm::mat4(1.0f);
+        setLamps(*p, reach);
         p->set("uModel", model);
-        p->set("uNormalMatrix", e.model ? glm::mat3(glm::transpose(glm::inverse(model))) : glm::mat3(1.0f));
+        p->set("uNormalMatrix", normal);
         p->set("uColor", e.material->color);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, e.texture);
+        if (e.texture != boundTexture) {
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, e.texture);
+            boundTexture = e.texture;
+        }
+        glScissor(reach.scissor.x, reach.scissor.y, reach.scissor.z, reach.scissor.w);
         e.mesh->draw();
         ++drawCalls;
-        triangles += e.triangles;
+        triangles += tris;
+    };
+    for (const DrawEntry& e : entries) {
+        if (e.material->unlit || !reaches(e.lo, e.hi)) continue;
+        if (e.instanceCount) {
+            // Copies drawn at once in the world pass come back one by one here: only those a
+            // lamp reaches are drawn again.
+            for (int k = 0; k < e.instanceCount; ++k) {
+                const DrawInstance& copy = e.instances[k];
+                const Reach reach = reachOf(copy.lo, copy.hi);
+                if (reach.count) drawOnce(e, reach, copy.model, copy.normal, e.triangles / std::size_t(e.instanceCount));
+            }
+            continue;
+        }
+        const Reach reach = reachOf(e.lo, e.hi);
+        if (!reach.count) continue;
+        if (e.model) {
+            drawOnce(e, reach, *e.model, glm::mat3(glm::transpose(glm::inverse(*e.model))), e.triangles);
+        } else {
+            drawOnce(e, reach, glm::mat4(1.0f), glm::mat3(1.0f), e.triangles);
+        }
     }
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);

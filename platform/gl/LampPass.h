@@ -1,9 +1,12 @@
 // The lamps' light (head lamps, side lamps, a garage's bay lights) added to the opaque world in a
 // pass of its own: only surfaces inside a lamp's reach are drawn again, only inside the screen
 // rectangle the lamps' reach covers, with the depth test on equal and additive blending. Everything
-// else keeps the cheap per-vertex shading, so a lamp costs pixels only where it shines.
+// else keeps the cheap per-vertex shading, so a lamp costs pixels only where it shines. Each
+// surface is drawn with only the lamps that reach it, inside the screen rectangle of its part
+// they reach.
 #pragma once
 
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -50,11 +53,26 @@ public:
     glm::ivec4 rectangle() const { return {rectX_, rectY_, rectW_, rectH_}; }
     const std::string& error() const { return error_; }
 
+    // The lamps that reach a world box and the screen rectangle (x, y, width, height) of the part
+    // of the box they reach; no lamps when none does.
+    struct Reach {
+        std::array<int, shaders::kMaxLocalLights> lamps{};
+        int count = 0;
+        glm::ivec4 scissor{0};
+    };
+    Reach reachOf(Vec3 lo, Vec3 hi) const;
+    // Sets the uLight* uniform arrays of `p` (bound) to the lamps of `reach`.
+    void setLamps(Program& p, const Reach& reach) const;
+
 private:
-    Program* programFor(const DrawEntry& e);
+    Program* programFor(const DrawEntry& e, int lamps);
 
     std::vector<Lamp> lamps_;
     std::vector<Vec3> boxLo_, boxHi_;
+    // Each lamp's screen rectangle in clip units (x0, y0, x1, y1).
+    std::vector<glm::vec4> screens_;
+    glm::mat4 viewProj_{1.0f};
+    int width_ = 0, height_ = 0;
     bool perPixel_ = true;
     int rectX_ = 0, rectY_ = 0, rectW_ = 0, rectH_ = 0;
     std::map<int, std::unique_ptr<Program>> programs_;

@@ -2,9 +2,12 @@
 // surfaces, then texts in the world.
 #include "platform/gl/SceneRenderer.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -26,6 +29,8 @@ namespace {
 
 // Main light intensity that reads as full daylight.
 constexpr float kFullDaylight = 1.7f;
+// Freed memory the C library keeps for the next allocation rather than handing it back, bytes.
+constexpr int kKeptAllocation = 64 << 20;
 // Half size of the square the shadow map covers, metres.
 constexpr float kShadowReach = 70.0f;
 // Longest triangle edge whose fog is worked out at its corners, metres; meshes with longer ones
@@ -74,8 +79,9 @@ struct SceneRenderer::Frame {
     float daylight = 1.0f;
     float fogStart = 150.0f, fogEnd = 900.0f;
     bool shadows = false;
-    std::vector<LampPass::Lamp> lamps;
     std::vector<DrawItem> dynamic;
+    // Copies drawn by instanced entries of the pass being drawn.
+    std::vector<DrawInstance> instances;
     std::unique_ptr<Frustum> frustum;
 };
 
@@ -86,13 +92,20 @@ SceneRenderer::~SceneRenderer() {
     if (shadowTex_) glDeleteTextures(1, &shadowTex_);
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
     if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
+    if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
     if (noiseTex_) glDeleteTextures(1, &noiseTex_);
 }
 
 bool SceneRenderer::init(std::string& error) {
+    // Mesa's software renderer allocates and frees large buffers at every draw. With the C
+    // library's default thresholds each free hands the top of the heap back to the kernel and the
+    // next draw faults the pages in again: a sixth of the frame's processor time. Freed memory up
+    // to these sizes is kept for the next draw instead.
+    mallopt(M_MMAP_THRESHOLD, kKeptAllocation);
+    mallopt(M_TRIM_THRESHOLD, kKeptAllocation);
     // The plainest world program must build; the other combinations are built when first needed.
     Frame probe;
-    if (!worldFor(DrawEntry{}, false, probe).id()) {
+    if (!worldFor(DrawEntry{}, false, 0, probe).id()) {
         error = "world shader: " + buildError_;
         return false;
     }
@@ -219,6 +232,7 @@ void SceneRenderer::draw(Scene& scene, int width, int height) {
         return glm::distance(a->transform().position(), f.cameraPos) <
                glm::distance(b->transform().position(), f.cameraPos);
     });
+    std::vector<LampPass::Lamp> pixelLamps, vertexLamps;
     for (Light* l : locals) {
         LampPass::Lamp lamp;
         lamp.position = l->transform().position();
@@ -226,9 +240,11 @@ void SceneRenderer::draw(Scene& scene, int width, int height) {
         lamp.color = l->color * l->intensity;
         lamp.range = std::max(l->range, 0.1f);
         lamp.coneCos = l->type == Light::Type::Spot ? std::cos(glm::radians(std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f)) : -2.0f;
-        f.lamps.push_back(lamp);
+        const bool spot = l->type == Light::Type::Spot;
+        (spot ? quality.pixelLamps : quality.pixelPointLamps) ? pixelLamps.push_back(lamp) : vertexLamps.push_back(lamp);
     }
-    lamps_.prepare(f.lamps, f.viewProj, width, height, quality.pixelLamps);
+    lamps_.prepare(pixelLamps, f.viewProj, width, height, true);
+    vertexLamps_.prepare(vertexLamps, f.viewProj, width, height, false);
 
     // Renderers: static ones go to the batches, the rest draw one by one.
     std::vector<MeshRenderer*> statics;
@@ -322,15 +338,17 @@ void SceneRenderer::drawSky(Frame& f) {
     glDepthMask(GL_TRUE);
 }
 
-Program& SceneRenderer::worldFor(const DrawEntry& e, bool fogPerPixel, Frame& f) {
+Program& SceneRenderer::worldFor(const DrawEntry& e, bool fogPerPixel, int vertexLamps, Frame& f) {
     bool unlit = e.material && e.material->unlit;
-    int key = e.pattern | (e.texture ? 4 : 0) | (unlit ? 8 : 0) | (f.shadows && !unlit ? 16 : 0) | (fogPerPixel ? 32 : 0);
+    int key = e.pattern | (e.texture ? 4 : 0) | (unlit ? 8 : 0) | (f.shadows && !unlit ? 16 : 0) | (fogPerPixel ? 32 : 0) |
+              (e.instanceCount ? 64 : 0) | (unlit ? 0 : vertexLamps) << 7;
     WorldVariant& v = worlds_[key];
     if (!v.program) {
         std::string defines = "#version 330 core\n#define PATTERN " + std::to_string(key & 3) + "\n#define TEXTURED " +
                               std::to_string((key >> 2) & 1) + "\n#define UNLIT " + std::to_string((key >> 3) & 1) +
                               "\n#define SHADOWS " + std::to_string((key >> 4) & 1) + "\n#define FOG_PIXEL " +
-                              std::to_string((key >> 5) & 1) + "\n";
+                              std::to_string((key >> 5) & 1) + "\n#define INSTANCED " + std::to_string((key >> 6) & 1) +
+                              "\n#define VERTEX_LAMPS " + std::to_string(key >> 7) + "\n";
         std::string vs = defines + shaders::kWorldVertex, fs = defines + shaders::kWorldFragment;
         v.program = std::make_unique<Program>();
         if (!v.program->build(vs.c_str(), fs.c_str(), buildError_)) {
@@ -370,6 +388,99 @@ void SceneRenderer::bindMaterial(Program& p, const Material& m, GLuint texture) 
     glBindTexture(GL_TEXTURE_2D, texture);
 }
 
+DrawEntry SceneRenderer::entryFor(const Frame& f, const Material& m, const GpuMesh& mesh, const glm::mat4* model, Vec3 lo,
+                                  Vec3 hi) {
+    DrawEntry e;
+    Vec3 nearest = glm::clamp(f.cameraPos, lo, hi);
+    // Nearest first, and large surfaces (ground, terrain) after what stands on them, so the depth
+    // test drops their hidden pixels before they are shaded; blended ones go back to front.
+    e.order = glm::distance(nearest, f.cameraPos) + 0.5f * glm::distance(lo, hi);
+    e.material = &m;
+    e.mesh = &mesh;
+    e.model = model;
+    e.triangles = std::size_t(mesh.indexCount() / 3);
+    e.lo = lo;
+    e.hi = hi;
+    e.texture = m.texture.empty() ? 0 : textures_.get(m.texture);
+    // Below full resolution the quality level asks for cheap pixels: surfaces lose their pattern.
+    e.pattern = engine_.service<QualitySettings>().level().patternedSurfaces ? patternCode(m.pattern) : 0;
+    return e;
+}
+
+void SceneRenderer::addDynamicEntries(Frame& f, bool transparent, std::vector<DrawEntry>& entries) {
+    auto isTransparent = [](const Material& m) { return m.color.a < StaticBatches::kOpaqueAlpha; };
+    // The shown ones; opaque copies of one mesh in one material (traffic of one kind and paint,
+    // the two buses' parts) are drawn in one instanced call.
+    struct Shown {
+        const DrawItem* item;
+        GpuMesh* mesh;
+        Vec3 lo, hi;
+    };
+    std::vector<Shown> shown;
+    for (const DrawItem& d : f.dynamic) {
+        if (isTransparent(*d.renderer->sharedMaterial) != transparent) continue;
+        GpuMesh& m = meshes_.get(d.renderer->mesh);
+        Vec3 c = Vec3(d.model * Vec4((m.boundsMin + m.boundsMax) * 0.5f, 1.0f));
+        float scale = std::max({glm::length(Vec3(d.model[0])), glm::length(Vec3(d.model[1])),
+                                glm::length(Vec3(d.model[2]))});
+        float r = glm::length(m.boundsMax - m.boundsMin) * 0.5f * scale;
+        if (!f.frustum->sphere(c, r)) continue;
+        shown.push_back({&d, &m, c - Vec3(r), c + Vec3(r)});
+    }
+    auto sameLook = [](const Shown& a, const Shown& b) {
+        return a.mesh == b.mesh && a.item->renderer->sharedMaterial == b.item->renderer->sharedMaterial;
+    };
+    // Blended ones stay single: they are drawn back to front one by one.
+    if (!transparent) {
+        std::stable_sort(shown.begin(), shown.end(), [](const Shown& a, const Shown& b) {
+            const Material* ma = a.item->renderer->sharedMaterial.get();
+            const Material* mb = b.item->renderer->sharedMaterial.get();
+            return a.mesh != b.mesh ? a.mesh < b.mesh : ma < mb;
+        });
+    }
+    f.instances.clear();
+    f.instances.reserve(shown.size());
+    const std::size_t firstEntry = entries.size();
+    for (std::size_t i = 0; i < shown.size();) {
+        std::size_t end = i + 1;
+        while (!transparent && end < shown.size() && sameLook(shown[i], shown[end])) ++end;
+        const Material& material = *shown[i].item->renderer->sharedMaterial;
+        if (end - i == 1) {
+            entries.push_back(entryFor(f, material, *shown[i].mesh, &shown[i].item->model, shown[i].lo, shown[i].hi));
+            i = end;
+            continue;
+        }
+        Vec3 lo(1e30f), hi(-1e30f);
+        const std::size_t first = f.instances.size();
+        for (std::size_t k = i; k < end; ++k) {
+            const glm::mat4& model = shown[k].item->model;
+            f.instances.push_back({model, glm::mat3(glm::transpose(glm::inverse(model))), shown[k].lo, shown[k].hi});
+            lo = glm::min(lo, shown[k].lo);
+            hi = glm::max(hi, shown[k].hi);
+        }
+        DrawEntry e = entryFor(f, material, *shown[i].mesh, nullptr, lo, hi);
+        // Sorted by the nearest copy, as each would be on its own.
+        e.order = 1e30f;
+        for (std::size_t k = i; k < end; ++k) {
+            Vec3 nearest = glm::clamp(f.cameraPos, shown[k].lo, shown[k].hi);
+            e.order = std::min(e.order, glm::distance(nearest, f.cameraPos) + 0.5f * glm::distance(shown[k].lo, shown[k].hi));
+        }
+        e.instanceCount = int(end - i);
+        e.instanceOffset = first;
+        e.triangles *= end - i;
+        entries.push_back(e);
+        i = end;
+    }
+    for (std::size_t k = firstEntry; k < entries.size(); ++k)
+        if (entries[k].instanceCount) entries[k].instances = f.instances.data() + entries[k].instanceOffset;
+    if (!f.instances.empty()) {
+        if (!instanceBuffer_) glGenBuffers(1, &instanceBuffer_);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(f.instances.size() * sizeof(DrawInstance)), f.instances.data(),
+                     GL_STREAM_DRAW);
+    }
+}
+
 void SceneRenderer::drawOpaque(Frame& f, bool transparent) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -386,41 +497,12 @@ void SceneRenderer::drawOpaque(Frame& f, bool transparent) {
     glBindTexture(GL_TEXTURE_2D, noiseTex_);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, f.shadows ? shadowTex_ : 0);
-    auto isTransparent = [](const Material& m) { return m.color.a < StaticBatches::kOpaqueAlpha; };
-
-    // Below full resolution the quality level asks for cheap pixels: surfaces lose their pattern.
-    const bool patterned = engine_.service<QualitySettings>().level().patternedSurfaces;
-    auto entryFor = [&](const Material& m, const GpuMesh& mesh, const glm::mat4* model, Vec3 lo, Vec3 hi) {
-        DrawEntry e;
-        Vec3 nearest = glm::clamp(f.cameraPos, lo, hi);
-        // Nearest first, and large surfaces (ground, terrain) after what stands on them, so the depth
-        // test drops their hidden pixels before they are shaded; blended ones go back to front.
-        e.order = glm::distance(nearest, f.cameraPos) + 0.5f * glm::distance(lo, hi);
-        e.material = &m;
-        e.mesh = &mesh;
-        e.model = model;
-        e.triangles = std::size_t(mesh.indexCount() / 3);
-        e.lo = lo;
-        e.hi = hi;
-        e.texture = m.texture.empty() ? 0 : textures_.get(m.texture);
-        e.pattern = patterned ? patternCode(m.pattern) : 0;
-        return e;
-    };
     std::vector<DrawEntry> entries;
     for (const auto& b : statics_.batches()) {
         if (b->transparent != transparent || !f.frustum->box(b->min, b->max)) continue;
-        entries.push_back(entryFor(*b->material, b->mesh, nullptr, b->min, b->max));
+        entries.push_back(entryFor(f, *b->material, b->mesh, nullptr, b->min, b->max));
     }
-    for (const DrawItem& d : f.dynamic) {
-        if (isTransparent(*d.renderer->sharedMaterial) != transparent) continue;
-        GpuMesh& m = meshes_.get(d.renderer->mesh);
-        Vec3 c = Vec3(d.model * Vec4((m.boundsMin + m.boundsMax) * 0.5f, 1.0f));
-        float scale = std::max({glm::length(Vec3(d.model[0])), glm::length(Vec3(d.model[1])),
-                                glm::length(Vec3(d.model[2]))});
-        float r = glm::length(m.boundsMax - m.boundsMin) * 0.5f * scale;
-        if (!f.frustum->sphere(c, r)) continue;
-        entries.push_back(entryFor(*d.renderer->sharedMaterial, m, &d.model, c - Vec3(r), c + Vec3(r)));
-    }
+    addDynamicEntries(f, transparent, entries);
     std::sort(entries.begin(), entries.end(), [transparent](const DrawEntry& a, const DrawEntry& b) {
         return transparent ? a.order > b.order : a.order < b.order;
     });
@@ -428,11 +510,18 @@ void SceneRenderer::drawOpaque(Frame& f, bool transparent) {
     Program* current = nullptr;
     const Material* bound = nullptr;
     bool boundFog = false;
+    bool boundInstanced = false;
     bool identity = false;
+    // Lamps worked out at the vertices: each draw takes those that reach it.
+    const Program* lampsSetOn = nullptr;
+    LampPass::Reach lampsSet;
     for (const DrawEntry& e : entries) {
         bool fogPerPixel = e.mesh->longestEdge() > kVertexFogEdge;
-        if (e.material != bound || fogPerPixel != boundFog) {
-            Program& p = worldFor(e, fogPerPixel, f);
+        const bool instanced = e.instanceCount > 0;
+        LampPass::Reach reach;
+        if (vertexLamps_.active() && !e.material->unlit) reach = vertexLamps_.reachOf(e.lo, e.hi);
+        if (e.material != bound || fogPerPixel != boundFog || instanced != boundInstanced || reach.count != lampsSet.count) {
+            Program& p = worldFor(e, fogPerPixel, reach.count, f);
             if (&p != current) {
                 p.use();
                 current = &p;
@@ -441,6 +530,19 @@ void SceneRenderer::drawOpaque(Frame& f, bool transparent) {
             bindMaterial(p, *e.material, e.texture);
             bound = e.material;
             boundFog = fogPerPixel;
+            boundInstanced = instanced;
+        }
+        if (reach.count && (current != lampsSetOn || reach.lamps != lampsSet.lamps)) {
+            vertexLamps_.setLamps(*current, reach);
+            lampsSetOn = current;
+        }
+        lampsSet.count = reach.count;
+        lampsSet.lamps = reach.lamps;
+        if (e.instanceCount) {
+            drawInstances(e);
+            ++stats_.drawCalls;
+            stats_.triangles += e.triangles;
+            continue;
         }
         if (e.model) {
             current->set("uModel", *e.model);
@@ -465,6 +567,27 @@ void SceneRenderer::drawOpaque(Frame& f, bool transparent) {
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+}
+
+void SceneRenderer::drawInstances(const DrawEntry& e) {
+    // Per-instance attributes 4-7 (model matrix columns) and 8-10 (normal matrix columns), read
+    // from this entry's share of the instance buffer; switched off again for single draws.
+    e.mesh->bindVertexArray();
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    const GLsizei stride = GLsizei(sizeof(DrawInstance));
+    const std::size_t base = e.instanceOffset * sizeof(DrawInstance);
+    for (GLuint c = 0; c < 7; ++c) {
+        const std::size_t at = base + (c < 4 ? offsetof(DrawInstance, model) + c * sizeof(glm::vec4)
+                                             : offsetof(DrawInstance, normal) + (c - 4) * sizeof(glm::vec3));
+        glEnableVertexAttribArray(4 + c);
+        glVertexAttribPointer(4 + c, c < 4 ? 4 : 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(at));
+        glVertexAttribDivisor(4 + c, 1);
+    }
+    e.mesh->drawInstanced(GLsizei(e.instanceCount));
+    for (GLuint c = 0; c < 7; ++c) {
+        glVertexAttribDivisor(4 + c, 0);
+        glDisableVertexAttribArray(4 + c);
+    }
 }
 
 void SceneRenderer::drawTexts(Frame& f) {

@@ -57,10 +57,16 @@ private:
     void drawShadows(Frame& f);
     void drawSky(Frame& f);
     void drawOpaque(Frame& f, bool transparent);
+    DrawEntry entryFor(const Frame& f, const Material& m, const GpuMesh& mesh, const glm::mat4* model, Vec3 lo, Vec3 hi);
+    // The shown dynamic renderers of one pass (opaque or blended) as draws; copies of one mesh and
+    // material in the opaque pass become one instanced draw.
+    void addDynamicEntries(Frame& f, bool transparent, std::vector<DrawEntry>& entries);
     void drawTexts(Frame& f);
+    // Draws an entry's copies in one call.
+    void drawInstances(const DrawEntry& e);
     // The world program for a draw under this frame's lighting, built on first use, with the
     // frame's uniforms set once per frame.
-    Program& worldFor(const DrawEntry& e, bool fogPerPixel, Frame& f);
+    Program& worldFor(const DrawEntry& e, bool fogPerPixel, int vertexLamps, Frame& f);
     void setFrameUniforms(Program& p, Frame& f);
     void bindMaterial(Program& p, const Material& m, GLuint texture);
 
@@ -74,6 +80,7 @@ private:
     std::map<int, WorldVariant> worlds_;
     Program sky_, depth_;
     GLuint skyVao_ = 0;
+    GLuint instanceBuffer_ = 0;
     GLuint noiseTex_ = 0;
     GLuint shadowFbo_ = 0, shadowTex_ = 0;
     int shadowSize_ = 0;
@@ -81,6 +88,8 @@ private:
     StaticBatches statics_;
     TextureCache textures_;
     LampPass lamps_;
+    // Lamps worked out at the vertices in the world pass (only their reach is used).
+    LampPass vertexLamps_;
     StarField stars_;
     std::string lampError_;
     FrameStats stats_;

@@ -4,19 +4,31 @@
 namespace bd::gl::shaders {
 
 // Both world stages are built with a prefix of defines (PATTERN 0..3, TEXTURED, UNLIT, SHADOWS,
-// FOG_PIXEL): Mesa's software renderer runs both sides of a branch, so each combination gets its
+// FOG_PIXEL, INSTANCED, VERTEX_LAMPS): Mesa's software renderer runs both sides of a branch, so each combination gets its
 // own short program. The light from the sun and the sky, the fog and the emission are worked out
 // per vertex and folded into one factor and one offset, so a pixel costs a texture fetch or two and
 // a multiply-add. Meshes with triangles too long for fog at the corners (the sea, wide grounds)
-// take FOG_PIXEL: their fog is worked out per pixel from the distance. Lamps add their light in a
-// pass of their own (kLampVertex), over only the pixels they reach.
+// take FOG_PIXEL: their fog is worked out per pixel from the distance. Lamps worked out per vertex
+// (VERTEX_LAMPS of them, those that reach the surface) are added here at no cost per pixel; lamps
+// worked out per pixel add their light in a pass of their own (kLampVertex), over only the pixels
+// they reach.
 const char* const kWorldVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
+#if INSTANCED
+// Copies of one mesh drawn at once: each instance brings its own model and normal matrices.
+layout(location = 4) in mat4 aModel;
+layout(location = 8) in mat3 aNormalMatrix;
+#define MODEL aModel
+#define NORMAL_MATRIX aNormalMatrix
+#else
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
+#define MODEL uModel
+#define NORMAL_MATRIX uNormalMatrix
+#endif
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform vec4 uColor;
@@ -28,6 +40,15 @@ uniform vec3 uCameraPos;
 uniform vec3 uFogColor;
 uniform float uFogStart;
 uniform float uFogEnd;
+#if VERTEX_LAMPS > 0
+// Lamps worked out at the corners of the surfaces they reach (a count fixed at build time).
+uniform vec3 uLightPos[VERTEX_LAMPS];
+uniform vec3 uLightDir[VERTEX_LAMPS];
+uniform vec3 uLightColor[VERTEX_LAMPS];
+uniform float uLightRange[VERTEX_LAMPS];  // 1 / reach, metres
+uniform float uLightCos[VERTEX_LAMPS];    // cosine of the half cone; -2 for a point light
+uniform float uLightEdge[VERTEX_LAMPS];   // 1 / width of the cone's soft edge in cosine
+#endif
 invariant gl_Position;
 out vec2 vUv;
 out vec4 vLightPos;
@@ -40,7 +61,7 @@ out float vAlpha;
 out vec3 vWorld;
 #endif
 void main() {
-    vec4 world = uModel * vec4(aPos, 1.0);
+    vec4 world = MODEL * vec4(aPos, 1.0);
     gl_Position = uViewProj * world;
     vUv = aUv;
     vLightPos = uLightViewProj * world;
@@ -64,11 +85,24 @@ void main() {
     vScale = clear;
     vSun = vec3(0.0);
 #else
-    vec3 n = normalize(uNormalMatrix * aNormal);
+    vec3 n = normalize(NORMAL_MATRIX * aNormal);
     // Meshes come with either winding: light the side that faces the camera.
     if (dot(n, uCameraPos - world.xyz) < 0.0) n = -n;
     vSun = clear * uSunColor * max(dot(n, uSunDir), 0.0);
     vScale = clear * uAmbient * (0.75 + 0.25 * n.y) + vSun;
+#if VERTEX_LAMPS > 0
+    vec3 lamps = vec3(0.0);
+    for (int i = 0; i < VERTEX_LAMPS; ++i) {
+        vec3 d = uLightPos[i] - world.xyz;
+        float inverse = inversesqrt(max(dot(d, d), 1e-8));
+        vec3 l = d * inverse;
+        float fall = clamp(1.0 - uLightRange[i] / inverse, 0.0, 1.0);
+        // A point light's cosine limit of -2 and edge of 1 leave its cone factor at 1.
+        float cone = clamp((dot(-l, uLightDir[i]) - uLightCos[i]) * uLightEdge[i], 0.0, 1.0);
+        lamps += uLightColor[i] * (fall * fall * cone * (0.25 + 0.75 * max(dot(n, l), 0.0)));
+    }
+    vScale += clear * lamps;
+#endif
 #endif
     vOffset = uEmission * (1.0 - fog) + uFogColor * fog;
     vAlpha = base.a;

@@ -7,9 +7,9 @@ namespace bd {
 
 QualitySettings::QualitySettings(Engine& engine) : engine_(engine) {
     levels_ = {
-        {"Low", false, 0, 0.6f, false, false},
-        {"Medium", false, 0, 1.0f, true, true},
-        {"High", true, 1024, 1.3f, true, true},
+        {"Low", false, 0, 0.6f, false, false, false},
+        {"Medium", false, 0, 1.0f, true, true, false},
+        {"High", true, 1024, 1.3f, true, true, true},
     };
 }
 

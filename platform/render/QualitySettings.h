@@ -20,9 +20,12 @@ struct QualityLevel {
     // Surfaces drawn with their patterns (grass, asphalt); off draws plain colours, the cheapest
     // shading for software renderers.
     bool patternedSurfaces = true;
-    // Lamps (head lamps, a garage's lights) worked out for every pixel they reach; off works them
-    // out at the corners of the surfaces they reach, which costs next to nothing per pixel.
+    // Spot lamps (head and fog lamps) worked out for every pixel they reach, in a pass of their
+    // own; off works them out at the corners of the surfaces they reach, in the world pass, which
+    // costs next to nothing per pixel.
     bool pixelLamps = true;
+    // The same for point lamps (street lamps, the saloon's and a garage's lights).
+    bool pixelPointLamps = true;
 };
 
 class QualitySettings : public EngineService {

@@ -30,6 +30,8 @@ struct Look {
 // Looks and materials shared by every vehicle of a kind and paint (made on first use).
 struct Parts {
     std::map<std::string, Look> looks;
+    // The lamps of a kind, the same under every paint: shared, so they draw as one.
+    std::map<std::string, std::pair<bd::MeshPtr, bd::MeshPtr>> lamps;
     bd::MaterialPtr body, head, tail;
     Parts() {
         body = bd::makeMaterial("traffic_body", {1, 1, 1, 1});
@@ -74,6 +76,15 @@ struct Builder {
 template <std::size_t N>
 Color paint(const std::string&, int variant, const std::array<bd::Vec4, N>& colors) {
     return colors[std::size_t(variant) % N];
+}
+
+// How many paints each kind comes in (the colour lists below).
+int paintsOf(TrafficKind::Id kind) {
+    switch (kind) {
+    case TrafficKind::Id::ThreeWheeler: return 4;
+    case TrafficKind::Id::Car: return 6;
+    default: return 3;
+    }
 }
 
 Color glass() { return {0.10f, 0.13f, 0.17f, 1}; }
@@ -160,18 +171,26 @@ void buildTrafficLooks(bd::Scene& scene, bd::SceneObject& vehicle, const Traffic
     static std::mutex lock;
     const std::lock_guard<std::mutex> held(lock);
     Parts& p = parts();
-    const std::string key = std::string(kind.name) + std::to_string(variant % 12);
+    // One look per paint: vehicles in the same paint share their meshes, so the renderer draws
+    // all of them in one call per part.
+    const int paint = variant % paintsOf(kind.id);
+    const std::string key = std::string(kind.name) + std::to_string(paint);
     auto found = p.looks.find(key);
     if (found == p.looks.end()) {
         found = p.looks.emplace(key, Look{}).first;
         Builder b{found->second};
         switch (kind.id) {
-        case TrafficKind::Id::ThreeWheeler: threeWheeler(b, variant); break;
-        case TrafficKind::Id::Car: car(b, variant); break;
-        case TrafficKind::Id::Van: van(b, variant); break;
-        case TrafficKind::Id::Lorry: lorry(b, variant); break;
-        case TrafficKind::Id::Motorcycle: motorcycle(b, variant); break;
-        case TrafficKind::Id::PrivateBus: privateBus(b, variant); break;
+        case TrafficKind::Id::ThreeWheeler: threeWheeler(b, paint); break;
+        case TrafficKind::Id::Car: car(b, paint); break;
+        case TrafficKind::Id::Van: van(b, paint); break;
+        case TrafficKind::Id::Lorry: lorry(b, paint); break;
+        case TrafficKind::Id::Motorcycle: motorcycle(b, paint); break;
+        case TrafficKind::Id::PrivateBus: privateBus(b, paint); break;
+        }
+        auto [lamps, fresh] = p.lamps.try_emplace(std::string(kind.name), found->second.headLamps, found->second.tailLamps);
+        if (!fresh) {
+            found->second.headLamps = lamps->second.first;
+            found->second.tailLamps = lamps->second.second;
         }
     }
     const Look& look = found->second;

@@ -1,6 +1,6 @@
 // The lamps' pass limits its pixels: the screen rectangle a lamp's reach covers, no pass for a lamp
-// the camera cannot see, the whole screen when the camera stands inside a lamp's reach, and the
-// surfaces within reach.
+// the camera cannot see, the whole screen when the camera stands inside a lamp's reach, the
+// surfaces within reach, and for each surface only the lamps that reach it.
 #include <gtest/gtest.h>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -49,6 +49,31 @@ TEST(LampPass, ALampBehindTheCameraIsLeftOutAndOneAroundItTakesTheWholeScreen) {
     pass.prepare({bay}, viewProj(), kWidth, kHeight);
     ASSERT_TRUE(pass.active());
     EXPECT_EQ(pass.rectangle(), glm::ivec4(0, 0, kWidth, kHeight));
+}
+
+TEST(LampPass, ASurfaceTakesOnlyTheLampsThatReachItInsideTheirPartOfTheScreen) {
+    bd::gl::LampPass pass;
+    bd::gl::LampPass::Lamp lamp;
+    lamp.position = {-19, 5, 41};
+    lamp.range = 8;
+    pass.prepare({spot({0, 1, 10}, {0, -0.1f, 1}, 30), lamp}, viewProj(), kWidth, kHeight);
+    ASSERT_TRUE(pass.active());
+
+    // A long ground under both reaches both, and no more of the screen than the two rectangles.
+    auto both = pass.reachOf({-40, -1, 0}, {40, 0, 200});
+    ASSERT_EQ(both.count, 2);
+    const glm::ivec4 all = pass.rectangle();
+    EXPECT_GE(both.scissor.x, all.x);
+    EXPECT_LE(both.scissor.x + both.scissor.z, all.x + all.z);
+
+    // A house under the street lamp alone takes only that lamp, within the lamp's own rectangle.
+    auto house = pass.reachOf({-22, 0, 38}, {-16, 6, 44});
+    ASSERT_EQ(house.count, 1);
+    EXPECT_EQ(house.lamps[0], 1);
+    EXPECT_LT(house.scissor.x + house.scissor.z, kWidth / 2) << "the house stands on the left";
+    EXPECT_LT(house.scissor.z * house.scissor.w, all.z * all.w);
+
+    EXPECT_EQ(pass.reachOf({30, 0, 38}, {34, 6, 44}).count, 0) << "a house across the road is out of reach";
 }
 
 }  // namespace
