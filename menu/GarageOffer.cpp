@@ -16,7 +16,8 @@ GarageOffer lampOffer(const bd::PrefStore& store, std::size_t lamp) {
 }
 
 GarageOffer wheelOffer(const bd::PrefStore& store, std::int32_t design) {
-    const bool owned = design == 0 || (design > 0 && design <= 4 && progress::getWheelBought(store, design) == 1);
+    const bool owned =
+        design == 0 || (design > 0 && design < progress::kWheelDesigns && progress::getWheelBought(store, design) == 1);
     if (!owned) return GarageOffer::ForSale;
     return progress::get(store, progress::keys::whelmat) == design ? GarageOffer::Fitted : GarageOffer::Owned;
 }

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr std::int32_t kWheelDesigns = 5;   // 0 (standard) to 4
+using progress::kWheelDesigns;
 constexpr std::int32_t kBodyDesigns = 4;    // 0 to 3
 constexpr std::int32_t kWindowDesigns = 7;  // 0 to 6
 // Entries of a design picker's controls (buttonMat, buttonWnd): entry 0 is the picker's opener,

@@ -95,6 +95,9 @@ inline bool windowSetBought(const bd::PrefStore& s) { return get(s, keys::wndwBo
 // level has driven; experience is only earned on the road.
 inline bool hasDriven(const bd::PrefStore& s) { return s.contains(keys::fuelcoun.name) || get(s, keys::exprVal) > 0; }
 
+// Wheel designs 0 (the standard one, always owned) to kWheelDesigns - 1.
+inline constexpr std::int32_t kWheelDesigns = 5;
+
 // "whelmat1" to "whelmat4": 1 once wheel design n (1 to 4) is bought. Formed by appending the
 // design number in decimal to "whelmat".
 inline std::string wheelBoughtKeyName(int design) { return std::string(keys::whelmat.name) + std::to_string(design); }

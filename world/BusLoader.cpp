@@ -3,8 +3,6 @@
 // unnoticed), and the lamps and lights are exactly the ones the scenes build.
 #include "world/BusLoader.h"
 
-#include <mutex>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/core/DataPaths.h"
@@ -143,12 +141,7 @@ BusTuning busOrBuiltIn(const std::string& path, std::string& error) {
 }
 
 const BusTuning& gameBus(std::string* error) {
-    static std::once_flag once;
-    static BusTuning bus;
-    static std::string why;
-    std::call_once(once, [] { bus = busOrBuiltIn(defaultBusPath(), why); });
-    if (error) *error = why;
-    return bus;
+    return loadOncePerRun(defaultBusPath, loadBusFile, BusTuning::builtIn(), "bus", error);
 }
 
 }  // namespace world

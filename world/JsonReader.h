@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -29,6 +30,19 @@ T loadOrBuiltIn(const std::string& path, Load load, const T& builtIn, const char
         error = std::string(e.what()) + "; the built-in " + what + " is used";
     }
     return builtIn;
+}
+
+// The game's one copy of a data file, read on the first call from `path()` with `load` (or the
+// built-in values when it cannot be used); `error` (when given) says why not. One copy per type T,
+// safe to call from several threads.
+template <class T, class Path, class Load>
+const T& loadOncePerRun(Path path, Load load, const T& builtIn, const char* what, std::string* error) {
+    static std::once_flag once;
+    static T value;
+    static std::string why;
+    std::call_once(once, [&] { value = loadOrBuiltIn(path(), load, builtIn, what, why); });
+    if (error) *error = why;
+    return value;
 }
 
 // What kind of value `j` is, as messages name it ("a string", "an array", ...).

@@ -2,8 +2,6 @@
 // range, unknown fields are refused.
 #include "world/SkyLoader.h"
 
-#include <mutex>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/core/DataPaths.h"
@@ -82,12 +80,7 @@ SkyPresets skyOrBuiltIn(const std::string& path, std::string& error) {
 std::string defaultSkyPath() { return bd::DataPaths::gameDataDir() + "/sky.json"; }
 
 const SkyPresets& gameSky(std::string* error) {
-    static std::once_flag once;
-    static SkyPresets sky;
-    static std::string why;
-    std::call_once(once, [] { sky = skyOrBuiltIn(defaultSkyPath(), why); });
-    if (error) *error = why;
-    return sky;
+    return loadOncePerRun(defaultSkyPath, loadSkyFile, SkyPresets::builtIn(), "sky", error);
 }
 
 }  // namespace world

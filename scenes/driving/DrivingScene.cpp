@@ -24,6 +24,7 @@
 #include "scenes/driving/DrivingSceneParts.h"
 #include "scenes/driving/SoundAndSettings.h"
 #include "scenes/island/PropLibrary.h"
+#include "scenes/island/SkyLook.h"
 #include "scenes/SceneList.h"
 #include "scenes/driving/StopBoarding.h"
 #include "scenes/driving/TrafficScene.h"
@@ -51,12 +52,9 @@ bd::Light* skyAndSun(bd::Scene& scene) {
 
     // The day sky of data/sky.json: a warm, hazy tropical day whose fog hides the far end of the island.
     auto& sky = scene.service<bd::RenderSettings>();
-    sky.skyTop = day.look.top;
-    sky.skyHorizon = day.look.horizon;
-    sky.fogColor = day.look.fog;
+    applySkyLook(sky, day.look);
     sky.fogStart = day.fogStart;
     sky.fogEnd = day.fogEnd;
-    sky.ambient = day.look.ambient;
     return &light;
 }
 

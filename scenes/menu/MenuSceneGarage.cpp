@@ -18,6 +18,7 @@
 #include "scenes/bus/BusFittings.h"
 #include "scenes/bus/BusLooks.h"
 #include "scenes/bus/BusShell.h"
+#include "scenes/island/SkyLook.h"
 #include "scenes/menu/MenuSceneParts.h"
 #include "world/BusLoader.h"
 #include "world/SkyLoader.h"
@@ -119,12 +120,9 @@ void room(bd::Scene& scene) {
     const world::SkyPresets::Depot& depotSky = world::gameSky(&unusable).depot;
     if (!unusable.empty()) scene.engine().log().warn("sky: " + unusable);
     auto& sky = scene.service<bd::RenderSettings>();
-    sky.skyTop = depotSky.look.top;
-    sky.skyHorizon = depotSky.look.horizon;
-    sky.fogColor = depotSky.look.fog;
+    applySkyLook(sky, depotSky.look);
     sky.fogStart = depotSky.fogStart;
     sky.fogEnd = depotSky.fogEnd;
-    sky.ambient = depotSky.look.ambient;
 }
 
 // The bus model (the driving bus's own), the door and lamps that never change, the route board and the four wheels with
