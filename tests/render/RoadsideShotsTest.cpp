@@ -3,6 +3,7 @@
 // town with their names, by day and by night with the head lamps on, and a terminal's bus stand.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -98,6 +99,21 @@ TEST_F(RoadsideShots, DirectionSignBeforeAJunction) {
     // From the lane, 13 m before the sign, the bus further back (the lane lies to the sign's right, +X).
     showFrom(scene, *sign, {5.5f, -2.4f, -40.0f}, {5.0f, -0.6f, -13.0f});
     keep("direction-sign");
+}
+
+TEST_F(RoadsideShots, KilometrePost) {
+    bd::Scene& scene = drive("r2g", false);
+    bd::SceneObject* post = nullptr;
+    for (const auto& o : scene.objects())
+        if (o->name == "roadsideText" && o->activeInHierarchy())
+            // "<town>\n<n> km", no arrows (those are direction signs).
+            if (auto* t = o->getComponent<bd::TextMesh>();
+                t && std::count(t->text.begin(), t->text.end(), '\n') == 1 && t->text.find(" km") != std::string::npos &&
+                t->text.find("\xe2\x86") == std::string::npos)
+                post = o.get();
+    ASSERT_NE(post, nullptr);
+    showFrom(scene, *post, {3.5f, -0.6f, -30.0f}, {1.2f, 0.6f, -4.0f});
+    keep("km-post");
 }
 
 TEST_F(RoadsideShots, TownShopsByDayAndByNight) {
