@@ -127,6 +127,17 @@ TEST_F(RoadsideShots, TownShopsByDayAndByNight) {
     }
 }
 
+TEST_F(RoadsideShots, BusStopSign) {
+    bd::Scene& scene = drive("r2g", false);
+    bd::SceneObject* sign = scene.find("whelRod0")->findChild("busStopSign");
+    ASSERT_NE(sign, nullptr);
+    // From the lane coming in, the bay and shelter beyond the sign.
+    showFrom(scene, *sign, {4.8f, 0.3f, -40.0f}, {3.2f, 2.0f, -7.5f});
+    scene.find("chaseCamera")->transform().lookAt(sign->transform().transformPoint({-1.5f, 1.6f, 8.0f}));
+    frames(1);
+    keep("bus-stop-sign");
+}
+
 TEST_F(RoadsideShots, BusStandAtTheTerminal) {
     bd::Scene& scene = drive("r2g", false);
     bd::SceneObject* stand = nullptr;
