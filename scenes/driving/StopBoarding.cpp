@@ -11,6 +11,16 @@
 
 namespace scenes {
 
+bd::Vec3 StopBoarding::waypoint(const bd::Transform& bus, bd::Vec3 at) {
+    // The walking line beside the door side, and the lines just ahead of the nose and behind the tail.
+    const float side = kDoorStep.x, nose = kDoorStep.z + 1.8f, tail = -kDoorStep.z - 1.8f;
+    const bd::Vec3 local = bus.inverseTransformPoint(at);
+    if (local.x < side + 0.3f) return kDoorStep;               // on the door side: straight there
+    if (local.z > nose - 0.3f) return {side, 0.0f, nose};      // ahead of the bus: round its nose
+    if (local.x > -side - 0.3f) return {-side, 0.0f, nose};    // beside its far side: to the front
+    return {side, 0.0f, tail};                                 // behind it: round its tail
+}
+
 void StopBoarding::start() {
     if (!stop && object().parent()) stop = object().parent()->getComponent<conbush>();
     walkers_.clear();
@@ -52,11 +62,13 @@ void StopBoarding::update() {
         if (w.in || walked_ <= w.setOff) continue;
         bd::Transform& t = people[i]->transform();
         const bd::Vec3 at = t.position();
-        bd::Vec3 to = door - at;
+        const bd::Vec3 aim = waypoint(busAt, at);
+        const bool atDoor = aim == kDoorStep;
+        bd::Vec3 to = busAt.transformPoint(aim) - at;
         to.y = 0.0f;
         const float left = glm::length(to);
         const float step = kWalkSpeed * time().deltaTime();
-        if (left <= std::max(step, 0.15f)) {
+        if (atDoor && left <= std::max(step, 0.15f)) {
             w.in = true;
             ++boarded_;
             people[i]->setActive(false);

@@ -1,8 +1,8 @@
 // Passengers seen boarding at a bus stop: once the stop is served (the bus stands in it with the
 // door open, and the fare is paid), the waiting group gives way to its people one by one, who walk
-// from the shelter to the bus's front door and get in. They walk only while the door is open and
-// the bus stands; a bus that drives off leaves the rest waiting at the shelter. The people have no
-// colliders, so they never push or stop the bus.
+// from the shelter to the bus's front door (round its nose when it stands the other way) and get
+// in. They walk only while the door is open and the bus stands; a bus that drives off leaves the
+// rest waiting at the shelter. The people have no colliders, so they never push or stop the bus.
 #pragma once
 
 #include <vector>
@@ -12,7 +12,8 @@
 
 namespace bd {
 class SceneObject;
-}
+class Transform;
+}  // namespace bd
 class conbush;
 
 namespace scenes {
@@ -39,6 +40,10 @@ public:
     void update() override;
     // How many have got in so far.
     int boarded() const { return boarded_; }
+
+    // Where a walker at `at` heads next, in the bus's space: the door step, or a corner in front
+    // of the bus for one who stands on its far side (a bus that came in facing the other way).
+    static bd::Vec3 waypoint(const bd::Transform& bus, bd::Vec3 at);
 
 private:
     struct Walker {

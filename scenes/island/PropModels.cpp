@@ -205,13 +205,11 @@ bd::MeshPtr makeDirectionSign() {
     return m;
 }
 
-// A concrete power pole with a cross arm and three insulators; the wires run along the road (X).
+// A concrete power pole with a cross arm; the wires (at kPowerWireOffsets) run along the road (X).
 bd::MeshPtr makePowerPole() {
     auto m = std::make_shared<bd::Mesh>();
-    const Vec4 concrete(0.66f, 0.65f, 0.62f, 1), insulator(0.85f, 0.84f, 0.80f, 1);
-    addBox(*m, at({0, kPowerPoleHeight * 0.5f, 0}), {0.22f, kPowerPoleHeight, 0.22f}, concrete);
+    addBox(*m, at({0, kPowerPoleHeight * 0.5f, 0}), {0.22f, kPowerPoleHeight, 0.22f}, {0.66f, 0.65f, 0.62f, 1});
     addBox(*m, at({0, kPowerPoleHeight - 0.45f, 0}), {0.12f, 0.12f, 1.8f}, {0.35f, 0.35f, 0.37f, 1});
-    for (float z : kPowerWireOffsets) addBox(*m, at({0, kPowerPoleHeight - 0.3f, z}), {0.08f, 0.18f, 0.08f}, insulator);
     return m;
 }
 

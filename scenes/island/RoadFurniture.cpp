@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -59,6 +60,35 @@ std::pair<const world::Place*, double> leadsTo(const world::World& w, const Arm&
     return {end, endAt};
 }
 
+// A stretch of wire from `a` to `b`: the four long faces of a thin square rod (no end caps,
+// which nobody sees), in the dark grey of old cable.
+void addWire(bd::Mesh& mesh, Vec3 a, Vec3 b) {
+    constexpr float kHalf = 0.018f;
+    const Vec3 along = b - a;
+    if (glm::length(along) < 0.1f) return;
+    const Vec3 dir = glm::normalize(along);
+    const Vec3 side = glm::normalize(glm::cross(dir, Vec3(0, 1, 0))) * kHalf;
+    const Vec3 up = glm::normalize(glm::cross(side, dir)) * kHalf;
+    const Vec3 corner[4] = {side + up, -side + up, -side - up, side - up};
+    for (int k = 0; k < 4; ++k) {
+        const Vec3 p = corner[k], q = corner[(k + 1) % 4];
+        const Vec3 normal = glm::normalize(p + q);
+        const auto base = std::uint32_t(mesh.positions.size());
+        for (const Vec3& v : {a + p, b + p, b + q, a + q}) {
+            mesh.positions.push_back(v);
+            mesh.normals.push_back(normal);
+        }
+        // Wound to face outward, as the renderer culls back faces.
+        if (glm::dot(glm::cross(b - a, q - p), normal) > 0.0f)
+            mesh.indices.insert(mesh.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        else
+            mesh.indices.insert(mesh.indices.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
+    }
+    mesh.uvs.resize(mesh.positions.size(), bd::Vec2(0.0f));
+    mesh.colors.resize(mesh.positions.size() - 16, Vec4(1.0f));
+    mesh.colors.resize(mesh.positions.size(), Vec4(0.12f, 0.12f, 0.13f, 1));
+}
+
 Vec3 headingOut(const world::World& w, const Arm& a, double out) {
     const world::Road& road = w.roads[std::size_t(a.road)];
     const double s = std::clamp(a.at + a.dir * out, 0.0, road.line.length());
@@ -76,7 +106,6 @@ void addPowerLine(RoadsideProps& props, int road, const FurnitureSite& site) {
     const world::World& w = site.world;
     const world::Road& r = w.roads[std::size_t(road)];
     const double left = w.profile.shoulderOuter() + 2.6;
-    const Vec4 wire(0.12f, 0.12f, 0.13f, 1);
     bool haveLast = false;
     glm::mat4 last(1.0f);
     for (double s = kPowerPoleSpacing * 0.5; s < r.line.length() - 10.0; s += kPowerPoleSpacing) {
@@ -94,14 +123,7 @@ void addPowerLine(RoadsideProps& props, int road, const FurnitureSite& site) {
             for (float z : kPowerWireOffsets) {
                 const Vec3 a(last * glm::vec4(0, kPowerPoleHeight - 0.55f, z, 1)), b(m * glm::vec4(0, kPowerPoleHeight - 0.55f, z, 1));
                 const Vec3 mid = (a + b) * 0.5f - Vec3(0, 0.7f, 0);
-                for (const auto& [from, to] : {std::pair{a, mid}, std::pair{mid, b}}) {
-                    const Vec3 d = to - from;
-                    const float length = glm::length(d);
-                    if (length < 0.1f) continue;
-                    const glm::mat4 along = glm::translate(glm::mat4(1.0f), (from + to) * 0.5f) *
-                                            glm::mat4_cast(glm::rotation(Vec3(1, 0, 0), d / length));
-                    addBox(*props.solid, along, {length, 0.035f, 0.035f}, wire);
-                }
+                for (const auto& [from, to] : {std::pair{a, mid}, std::pair{mid, b}}) addWire(*props.solid, from, to);
             }
         }
         last = m;

@@ -16,7 +16,7 @@
 namespace scenes {
 
 // Spacing of power poles and of kilometre posts along a road, metres of the island.
-inline constexpr double kPowerPoleSpacing = 45.0;
+inline constexpr double kPowerPoleSpacing = 55.0;
 inline constexpr double kKmPostSpacing = 260.0;
 
 // What the furniture needs of the rest of the roadside.

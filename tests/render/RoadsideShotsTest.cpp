@@ -3,6 +3,7 @@
 // town with their names, by day and by night with the head lamps on, and a terminal's bus stand.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -100,6 +101,21 @@ TEST_F(RoadsideShots, DirectionSignBeforeAJunction) {
     keep("direction-sign");
 }
 
+TEST_F(RoadsideShots, KilometrePost) {
+    bd::Scene& scene = drive("r2g", false);
+    bd::SceneObject* post = nullptr;
+    for (const auto& o : scene.objects())
+        if (o->name == "roadsideText" && o->activeInHierarchy())
+            // "<town>\n<n> km", no arrows (those are direction signs).
+            if (auto* t = o->getComponent<bd::TextMesh>();
+                t && std::count(t->text.begin(), t->text.end(), '\n') == 1 && t->text.find(" km") != std::string::npos &&
+                t->text.find("\xe2\x86") == std::string::npos)
+                post = o.get();
+    ASSERT_NE(post, nullptr);
+    showFrom(scene, *post, {3.5f, -0.6f, -30.0f}, {1.2f, 0.6f, -4.0f});
+    keep("km-post");
+}
+
 TEST_F(RoadsideShots, TownShopsByDayAndByNight) {
     for (bool night : {false, true}) {
         bd::Scene& scene = drive("r2g", night);
@@ -109,6 +125,17 @@ TEST_F(RoadsideShots, TownShopsByDayAndByNight) {
         showFrom(scene, *shop, {4.0f, -3.0f, -11.0f}, {14.0f, -0.8f, -16.0f});
         keep(night ? "town-night-lamps" : "town-day");
     }
+}
+
+TEST_F(RoadsideShots, BusStopSign) {
+    bd::Scene& scene = drive("r2g", false);
+    bd::SceneObject* sign = scene.find("whelRod0")->findChild("busStopSign");
+    ASSERT_NE(sign, nullptr);
+    // From the lane coming in, the bay and shelter beyond the sign.
+    showFrom(scene, *sign, {4.8f, 0.3f, -40.0f}, {3.2f, 2.0f, -7.5f});
+    scene.find("chaseCamera")->transform().lookAt(sign->transform().transformPoint({-1.5f, 1.6f, 8.0f}));
+    frames(1);
+    keep("bus-stop-sign");
 }
 
 TEST_F(RoadsideShots, BusStandAtTheTerminal) {

@@ -3,6 +3,7 @@
 // to the door and get in; they stop walking while the door is shut, carry nothing the bus can hit, and stay
 // at the shelter when the bus drives off without them.
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/Scene.h"
 #include "platform/physics/StaticCollider.h"
@@ -16,11 +17,14 @@ namespace {
 
 class StopBoardingTest : public scenetest::PressTest {
 protected:
-    // The bus stood still in the first stop of r2g, with the stop's boarding people.
-    void atFirstStop() {
+    // The bus stood still in the first stop of r2g (turned round if asked), with the stop's
+    // boarding people.
+    void atFirstStop(bool turnedRound = false) {
         drive("r2g");
         stop = volumes(0, "stop").front();
-        placeBus(stop->findChild("transformMod")->transform().placement());
+        bd::Placement at = stop->findChild("transformMod")->transform().placement();
+        if (turnedRound) at.rotation = at.rotation * glm::angleAxis(glm::radians(180.0f), bd::Vec3(0, 1, 0));
+        placeBus(at);
         steps(150);
         boarding = stop->findChild("boarding")->getComponent<scenes::StopBoarding>();
         ASSERT_NE(boarding, nullptr);
@@ -76,6 +80,23 @@ TEST_F(StopBoardingTest, PeopleWalkToTheOpenDoorAndGetIn) {
     EXPECT_EQ(boarding->boarded(), scenes::kPassengerFigures);
     EXPECT_EQ(shownPeople(), 0);
     EXPECT_FLOAT_EQ(progress::get(engine->prefs(), progress::keys::moneyern), 100.0f) << "paid once";
+}
+
+// A bus that came in facing the other way has its door on the road side: the people walk round
+// its nose to the door, never through its body.
+TEST_F(StopBoardingTest, FromTheFarSideTheyWalkRoundTheBus) {
+    atFirstStop(true);
+    tap("door");
+    const bd::Transform& bus = scene->find("bus")->transform();
+    for (int i = 0; i < 900 && boarding->boarded() < scenes::kPassengerFigures; ++i) {
+        steps(1);
+        for (bd::SceneObject* p : boarding->people) {
+            if (!p->activeSelf()) continue;
+            const bd::Vec3 local = bus.inverseTransformPoint(p->transform().position());
+            ASSERT_FALSE(std::abs(local.x) < 1.25f && std::abs(local.z) < 6.0f) << "inside the bus at " << local.x << ", " << local.z;
+        }
+    }
+    EXPECT_EQ(boarding->boarded(), scenes::kPassengerFigures);
 }
 
 TEST_F(StopBoardingTest, ThoseLeftBehindWaitAtTheShelter) {
