@@ -31,6 +31,11 @@ struct PhysicsWorld::Impl {
     Impl() {
         broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostPairs);
         world.setGravity(btVector3(0, -9.81f, 0));
+        // Only moving bodies have their bounds refreshed at each step. Static colliders and
+        // triggers sleep (see add()): refreshing thousands of them every step kept every one in
+        // the broadphase's moving set and cost more than the step's real work. What is moved by
+        // hand has its bounds refreshed where it is moved (syncMovedBodies).
+        world.setForceUpdateAllAabbs(false);
     }
 };
 
@@ -257,6 +262,9 @@ void PhysicsWorld::add(StaticCollider& c) {
     s.object->setFriction(d.friction);
     s.object->setRestitution(d.restitution);
     s.object->setUserPointer(&c.object());
+    // Asleep, as Bullet puts its own static bodies: its bounds are never refreshed, so the
+    // broadphase keeps it in its set of objects that do not move. It still meets moving bodies.
+    s.object->setActivationState(ISLAND_SLEEPING);
     impl_->world.addCollisionObject(s.object.get(), groups::kStatic, groups::kStaticMask);
     impl_->statics.push_back(&c);
 }
@@ -279,6 +287,8 @@ void PhysicsWorld::add(TriggerVolume& t) {
     const Placement p = t.transform().placement();
     s.ghost->setWorldTransform(centreOfMassPose(p, t.definition().center));
     s.ghost->setUserPointer(&t.object());
+    // Asleep like a static collider; a trigger that moves has its bounds refreshed when it does.
+    s.ghost->setActivationState(ISLAND_SLEEPING);
     impl_->world.addCollisionObject(s.ghost.get(), groups::kTrigger, groups::kTriggerMask);
     impl_->triggers.push_back(&t);
 }
@@ -310,6 +320,7 @@ void PhysicsWorld::centerOfMassChanged(RigidBody& rb) {
     const btTransform pose = centreOfMassPose(rb.transform().placement(), d.centerOfMass);
     s.body->setWorldTransform(pose);
     s.body->setInterpolationWorldTransform(pose);
+    impl_->world.updateSingleAabb(s.body.get());
     if (s.vehicle)
         for (WheelCollider* w : s.wheels) {
             btWheelInfo& info = s.vehicle->getWheelInfo(w->state()->index);
@@ -365,9 +376,16 @@ void PhysicsWorld::syncMovedBodies() {
         s.body->setWorldTransform(pose);
         s.body->setInterpolationWorldTransform(pose);
         s.written = p;
+        // A sleeping or parked body's bounds are not refreshed by the step.
+        impl_->world.updateSingleAabb(s.body.get());
     }
-    for (TriggerVolume* t : impl_->triggers)
-        t->state()->ghost->setWorldTransform(centreOfMassPose(t->transform().placement(), t->definition().center));
+    for (TriggerVolume* t : impl_->triggers) {
+        btGhostObject& ghost = *t->state()->ghost;
+        const btTransform pose = centreOfMassPose(t->transform().placement(), t->definition().center);
+        if (pose == ghost.getWorldTransform()) continue;
+        ghost.setWorldTransform(pose);
+        impl_->world.updateSingleAabb(&ghost);
+    }
 }
 
 void PhysicsWorld::applyWheelControls(float dt) {
