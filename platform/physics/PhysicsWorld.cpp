@@ -36,6 +36,9 @@ struct PhysicsWorld::Impl {
         // the broadphase's moving set and cost more than the step's real work. What is moved by
         // hand has its bounds refreshed where it is moved (syncMovedBodies).
         world.setForceUpdateAllAabbs(false);
+        // A moving body's broadphase box reaches half its size ahead of it, so the broadphase
+        // looks for its new neighbours every few steps rather than at every one.
+        broadphase.setVelocityPrediction(1.0f);
     }
 };
 
@@ -430,6 +433,7 @@ void PhysicsWorld::applyWheelControls(float dt) {
 void PhysicsWorld::writeBackPoses() {
     for (RigidBody* rb : impl_->bodies) {
         BodyState& s = *rb->state();
+        if (s.parked) continue;  // not simulated: Bullet left it where the object stands
         const btTransform& t = s.body->getWorldTransform();
         const Quat rot = glm::normalize(toQuat(t.getRotation()));
         Transform& tr = rb->transform();
