@@ -92,6 +92,15 @@ struct TriggerState {
     std::unique_ptr<btGhostObject> ghost;
     // Bullet objects overlapping after the previous step, in the order they were found.
     std::vector<const btCollisionObject*> inside;
+    // The trigger's transform and every one above it as they stood when the ghost was last posed:
+    // while none of them changes, its pose is not worked out again (most triggers never move).
+    struct Link {
+        const Transform* transform = nullptr;
+        Vec3 position{0.0f};
+        Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        Vec3 scale{1.0f};
+    };
+    std::vector<Link> posedFrom;
 };
 
 }  // namespace bd

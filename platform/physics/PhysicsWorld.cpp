@@ -369,6 +369,26 @@ void PhysicsWorld::parkHiddenBodies() {
     }
 }
 
+namespace {
+
+// True when `transform` or one above it moved (or was moved under another parent) since `links`
+// were taken; then they are taken again.
+bool chainMoved(std::vector<TriggerState::Link>& links, const Transform& transform) {
+    std::size_t k = 0;
+    bool same = true;
+    for (const Transform* t = &transform; t && same; t = t->parent(), ++k) {
+        same = k < links.size() && links[k].transform == t && links[k].position == t->localPosition() &&
+               links[k].rotation == t->localRotation() && links[k].scale == t->localScale();
+    }
+    if (same && k == links.size()) return false;
+    links.clear();
+    for (const Transform* t = &transform; t; t = t->parent())
+        links.push_back({t, t->localPosition(), t->localRotation(), t->localScale()});
+    return true;
+}
+
+}  // namespace
+
 void PhysicsWorld::syncMovedBodies() {
     parkHiddenBodies();
     for (RigidBody* rb : impl_->bodies) {
@@ -383,7 +403,9 @@ void PhysicsWorld::syncMovedBodies() {
         impl_->world.updateSingleAabb(s.body.get());
     }
     for (TriggerVolume* t : impl_->triggers) {
-        btGhostObject& ghost = *t->state()->ghost;
+        TriggerState& s = *t->state();
+        if (!chainMoved(s.posedFrom, t->transform())) continue;
+        btGhostObject& ghost = *s.ghost;
         const btTransform pose = centreOfMassPose(t->transform().placement(), t->definition().center);
         if (pose == ghost.getWorldTransform()) continue;
         ghost.setWorldTransform(pose);
