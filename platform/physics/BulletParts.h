@@ -48,15 +48,24 @@ struct CollisionShape::Impl {
     std::size_t triangles = 0;
 };
 
-// Wheel rays: closest hit on static or moving geometry, never the carrying body itself.
+// Wheel rays: closest hit on static or moving geometry, never the carrying body itself. Before a
+// vehicle's wheels cast, prepare() asks the broadphase once for what lies in the box round all of
+// their rays; each ray then tries only those objects rather than walking the broadphase itself (a
+// ray outside the box walks it as before).
 class WheelRaycaster : public btVehicleRaycaster {
 public:
     WheelRaycaster(btCollisionWorld& world, const btCollisionObject* self) : world_(world), self_(self) {}
+    void prepare(const btVector3& boxMin, const btVector3& boxMax);
+    // After the wheels cast: later rays walk the broadphase again.
+    void release() { prepared_ = false; }
     void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override;
 
 private:
     btCollisionWorld& world_;
     const btCollisionObject* self_;
+    btVector3 boxMin_{0, 0, 0}, boxMax_{0, 0, 0};
+    bool prepared_ = false;
+    std::vector<btCollisionObject*> near_;
 };
 
 // A moving body: compound of boxes shifted so that the body's origin is the centre of mass.

@@ -84,9 +84,48 @@ struct RayExcept : btCollisionWorld::ClosestRayResultCallback {
 
 }  // namespace
 
+void WheelRaycaster::prepare(const btVector3& boxMin, const btVector3& boxMax) {
+    struct Collect : btBroadphaseAabbCallback {
+        std::vector<btCollisionObject*>& out;
+        const RayExcept& filter;
+        Collect(std::vector<btCollisionObject*>& o, const RayExcept& f) : out(o), filter(f) {}
+        bool process(const btBroadphaseProxy* proxy) override {
+            if (filter.needsCollision(const_cast<btBroadphaseProxy*>(proxy)))
+                out.push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
+            return true;
+        }
+    };
+    near_.clear();
+    const RayExcept filter(boxMin, boxMax, self_);
+    Collect collect(near_, filter);
+    world_.getBroadphase()->aabbTest(boxMin, boxMax, collect);
+    boxMin_ = boxMin;
+    boxMax_ = boxMax;
+    prepared_ = true;
+}
+
 void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) {
     RayExcept ray(from, to, self_);
-    world_.rayTest(from, to, ray);
+    const auto inBox = [&](const btVector3& p) {
+        return boxMin_.x() <= p.x() && p.x() <= boxMax_.x() && boxMin_.y() <= p.y() && p.y() <= boxMax_.y() &&
+               boxMin_.z() <= p.z() && p.z() <= boxMax_.z();
+    };
+    if (prepared_ && inBox(from) && inBox(to)) {
+        // The objects the broadphase would hand the ray, tried as it would try them.
+        const btTransform fromPose(btQuaternion::getIdentity(), from), toPose(btQuaternion::getIdentity(), to);
+        for (btCollisionObject* o : near_) {
+            if (ray.m_closestHitFraction == btScalar(0)) break;
+            // The box the broadphase keeps for it (the one its own ray walk would test).
+            const btDbvtVolume& box = static_cast<const btDbvtProxy*>(o->getBroadphaseHandle())->leaf->volume;
+            btScalar param = 1;
+            btVector3 normal;
+            const bool starts = TestPointAgainstAabb2(box.Mins(), box.Maxs(), from);
+            if (!starts && !btRayAabb(from, to, box.Mins(), box.Maxs(), param, normal)) continue;
+            btCollisionWorld::rayTestSingle(fromPose, toPose, o, o->getCollisionShape(), o->getWorldTransform(), ray);
+        }
+    } else {
+        world_.rayTest(from, to, ray);
+    }
     if (!ray.hasHit() || !ray.m_collisionObject->hasContactResponse()) return nullptr;
     result.m_hitPointInWorld = ray.m_hitPointWorld;
     result.m_hitNormalInWorld = ray.m_hitNormalWorld.normalized();
@@ -436,10 +475,27 @@ void PhysicsWorld::applyWheelControls(float dt) {
                 s.vehicle->setBrake(std::max(w->brakeTorque, 0.0f) / r * dt, i);
                 s.vehicle->setSteeringValue(glm::radians(w->steerAngle), i);
             }
+            // The box round every wheel's ray (from the suspension's top down its rest length
+            // and the radius), with room to spare.
+            const btTransform& chassis = s.vehicle->getChassisWorldTransform();
+            btVector3 boxMin(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), boxMax = -boxMin;
+            for (int i = 0; i < s.vehicle->getNumWheels(); ++i) {
+                const btWheelInfo& info = s.vehicle->getWheelInfo(i);
+                const btVector3 top = chassis * info.m_chassisConnectionPointCS;
+                const btVector3 end = top + chassis.getBasis() * info.m_wheelDirectionCS *
+                                                (info.getSuspensionRestLength() + info.m_wheelsRadius);
+                boxMin.setMin(top);
+                boxMin.setMin(end);
+                boxMax.setMax(top);
+                boxMax.setMax(end);
+            }
+            const btVector3 room(0.5f, 0.5f, 0.5f);
+            s.raycaster->prepare(boxMin - room, boxMax + room);
             // The vehicle is updated here rather than as a Bullet action: Bullet runs actions after
             // integrating, which would leave the next step's suspension impulse in the velocity
             // that the game reads after this step.
             s.vehicle->updateVehicle(dt);
+            s.raycaster->release();
             for (WheelCollider* w : s.wheels) {
                 const btWheelInfo& info = s.vehicle->getWheelInfo(w->state()->index);
                 if (info.m_raycastInfo.m_isInContact)
