@@ -1,7 +1,10 @@
 // How many times faster than real time the island driving scene runs headless (no window, no GL):
 // the player bus pressed along by its accelerator from Colombo, the rival buses on their routes,
 // every component's update and every physics step. Also the start-up parts of a headless run: the
-// first island build (no cache) and a scene build after it.
+// first island build (no cache) and a scene build after it. Then the cost of traffic: the autopilot
+// drives r2g out of Colombo for two minutes of game time with traffic off and on normal, and the
+// cost of a fixed step (everything a headless frame does, shared over its steps) is compared by
+// the thread's CPU time (goal: with traffic at most 1.5x the step without).
 // Run pinned to two cores as CI has them: taskset -c 0,1 bench_headless
 #include <unistd.h>
 
@@ -12,16 +15,54 @@
 #include <memory>
 
 #include "driving/BusControls.h"
+#include "driving/TrafficSpawner.h"
 #include "platform/core/Engine.h"
 #include "platform/input/ControlPresser.h"
 #include "progress/ProgressKeys.h"
 #include "scenes/SceneList.h"
+#include "scenes/driving/DriveRun.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
 double secondsSince(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
 constexpr int kFrames = 3600;  // one minute of play at 60 frames a second
 constexpr int kRounds = 3;
+
+double threadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+struct StepCost {
+    double cpuPerStep = 1e9;    // seconds
+    double vehiclesNear = 0.0;  // traffic within 1 km of the bus, mean over the drive
+};
+
+// The autopilot on r2g for `gameSeconds` after the scene is built, frames of five fixed steps as
+// the headless drives run them.
+StepCost driveSteps(const std::filesystem::path& dir, int density, double gameSeconds) {
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    // As the headless drives run it: nobody watches the frames.
+    bd::Engine engine(bd::EngineConfig{.dataDir = dir.string(), .echoLog = false, .nobodyWatches = true});
+    scenes::registerScenes(engine.scenes());
+    progress::set(engine.prefs(), progress::keys::trafficDensity, density);
+    scenes::DriveSession session(engine, {.code = "r2g", .autopilot = true, .timeLimit = gameSeconds});
+    if (!session.start()) return {};
+    const TrafficSpawner* traffic = engine.scene().findFirstActive<TrafficSpawner>();
+    const double frame = 5.0 * engine.time().fixedDeltaTime();
+    const int frames = int(gameSeconds / frame);
+    double near = 0.0;
+    const double c0 = threadCpuSeconds();
+    for (int i = 0; i < frames && !session.finished(); ++i) {
+        engine.frame(frame);
+        session.watch();
+        near += traffic ? traffic->nearCount() : 0;
+    }
+    const double cpu = threadCpuSeconds() - c0;
+    return {cpu / (frames * 5.0), near / frames};
+}
 }  // namespace
 
 int main() {
@@ -50,5 +91,21 @@ int main() {
     std::printf("  first scene build (island built): %7.0f ms\n", firstBuild * 1e3);
     std::printf("  later scene build (island kept):  %7.0f ms\n", laterBuild * 1e3);
     std::printf("  headless driving: %.0fx real time (goal >= 500x)\n", best);
+
+    // Traffic off and on normal, interleaved so that drift on the machine hits both alike.
+    StepCost off, normal;
+    for (int round = 0; round < kRounds; ++round)
+        for (int density : {0, 2}) {
+            const StepCost c = driveSteps(dir, density, 120.0);
+            StepCost& best = density == 0 ? off : normal;
+            if (c.cpuPerStep < best.cpuPerStep) best = c;
+        }
+    std::printf("bench_headless: autopilot on r2g, 120 s of game time, fixed steps of 1/50 s, best of %d rounds\n",
+                kRounds);
+    std::printf("  traffic off:    %6.1f us CPU/step\n", off.cpuPerStep * 1e6);
+    std::printf("  traffic normal: %6.1f us CPU/step, %.1f vehicles within 1 km\n", normal.cpuPerStep * 1e6,
+                normal.vehiclesNear);
+    std::printf("  step with traffic / without: %.2fx (goal <= 1.5x)\n", normal.cpuPerStep / off.cpuPerStep);
+    std::filesystem::remove_all(dir);
     return 0;
 }

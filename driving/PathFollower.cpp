@@ -86,8 +86,10 @@ float PathFollower::distanceOf(bd::Vec3 position, float from, float to, float* s
     float bestS = from, best = 1e30f;
     if (!hasPath()) return bestS;
     const auto& w = waypoints_;
-    for (std::size_t i = 0; i + 1 < w.size(); ++i) {
-        if (along_[i + 1] < from || along_[i] > to) continue;
+    // Only the segments that reach into from..to (the distances only grow along the path).
+    const auto reaching = std::lower_bound(along_.begin() + 1, along_.end(), from);
+    const std::size_t first = std::size_t(reaching - along_.begin()) - 1;
+    for (std::size_t i = first; i + 1 < w.size() && along_[i] <= to; ++i) {
         const glm::vec2 a(w[i].x, w[i].z), b(w[i + 1].x, w[i + 1].z), p(position.x, position.z);
         const glm::vec2 ab = b - a;
         const float len2 = glm::dot(ab, ab);

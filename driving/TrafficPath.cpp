@@ -7,7 +7,22 @@
 void TrafficPath::reset(const std::vector<bd::Vec3>& points) {
     points_.clear();
     along_.clear();
+    segments_.clear();
     append(points);
+}
+
+void TrafficPath::addSegment() {
+    const bd::Vec3& a = points_[points_.size() - 2];
+    const bd::Vec3& b = points_.back();
+    Segment seg;
+    seg.start = {a.x, a.z};
+    seg.run = glm::vec2(b.x, b.z) - seg.start;
+    seg.length2 = glm::dot(seg.run, seg.run);
+    const bd::Vec3 d = b - a;
+    const glm::vec2 flat(d.x, d.z);
+    const float len = glm::length(flat);
+    if (len > 1e-6f) seg.heading = bd::Vec3(flat.x / len, 0.0f, flat.y / len);
+    segments_.push_back(seg);
 }
 
 void TrafficPath::append(const std::vector<bd::Vec3>& points) {
@@ -20,6 +35,7 @@ void TrafficPath::append(const std::vector<bd::Vec3>& points) {
             along_.push_back(0.0f);
         }
         points_.push_back(p);
+        if (points_.size() >= 2) addSegment();
     }
 }
 
@@ -28,13 +44,23 @@ void TrafficPath::dropBehind(float s, float keep) {
     if (i == 0 || points_.size() - i < 2) return;
     points_.erase(points_.begin(), points_.begin() + std::ptrdiff_t(i));
     along_.erase(along_.begin(), along_.begin() + std::ptrdiff_t(i));
+    segments_.erase(segments_.begin(), segments_.begin() + std::ptrdiff_t(i));
 }
 
+// The last segment starting at or before `s` (the first and last segments take what lies beyond
+// the ends). The distances grow strictly, so a guess from the mean spacing is walked to the right
+// segment in a step or two.
 std::size_t TrafficPath::segmentAt(float s) const {
-    if (along_.size() < 2) return 0;
-    const auto it = std::upper_bound(along_.begin(), along_.end(), s);
-    const std::size_t i = it == along_.begin() ? 0 : std::size_t(it - along_.begin()) - 1;
-    return std::min(i, along_.size() - 2);
+    const std::size_t n = along_.size();
+    if (n < 2) return 0;
+    const std::size_t last = n - 2;
+    if (!(s > along_.front())) return std::isnan(s) ? last : 0;
+    if (s >= along_.back()) return last;
+    const float mean = (along_.back() - along_.front()) / float(n - 1);
+    std::size_t i = std::min(last, std::size_t((s - along_.front()) / mean));
+    while (i > 0 && along_[i] > s) --i;
+    while (i < last && along_[i + 1] <= s) ++i;
+    return i;
 }
 
 bd::Vec3 TrafficPath::pointAt(float s) const {
@@ -48,11 +74,7 @@ bd::Vec3 TrafficPath::pointAt(float s) const {
 
 bd::Vec3 TrafficPath::headingAt(float s) const {
     if (points_.size() < 2) return {0.0f, 0.0f, 1.0f};
-    const std::size_t i = segmentAt(s);
-    const bd::Vec3 d = points_[i + 1] - points_[i];
-    const glm::vec2 flat(d.x, d.z);
-    const float len = glm::length(flat);
-    return len > 1e-6f ? bd::Vec3(flat.x / len, 0.0f, flat.y / len) : bd::Vec3(0.0f, 0.0f, 1.0f);
+    return segments_[segmentAt(s)].heading;
 }
 
 float TrafficPath::curvatureAt(float s) const {
@@ -67,13 +89,14 @@ float TrafficPath::locate(bd::Vec3 p, float from, float to, float* left) const {
         return from;
     }
     float bestS = from, best = 1e30f, bestLeft = 0.0f;
+    const glm::vec2 q(p.x, p.z);
     const std::size_t last = segmentAt(to);
     for (std::size_t i = segmentAt(from); i <= last; ++i) {
-        const glm::vec2 a(points_[i].x, points_[i].z), b(points_[i + 1].x, points_[i + 1].z), q(p.x, p.z);
-        const glm::vec2 ab = b - a;
-        const float len2 = glm::dot(ab, ab);
-        const float t = len2 > 0.0f ? std::clamp(glm::dot(q - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
-        const glm::vec2 off = q - (a + ab * t);
+        const Segment& seg = segments_[i];
+        const glm::vec2 ab = seg.run;
+        const float len2 = seg.length2;
+        const float t = len2 > 0.0f ? std::clamp(glm::dot(q - seg.start, ab) / len2, 0.0f, 1.0f) : 0.0f;
+        const glm::vec2 off = q - (seg.start + ab * t);
         const float d = glm::dot(off, off);
         if (d < best) {
             best = d;

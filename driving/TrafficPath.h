@@ -1,8 +1,11 @@
 // The stretch of lane a traffic vehicle drives on: points in driving order with their distance
 // along, lanes appended at the far end as the vehicle picks its way on and dropped behind it, and
-// the nearest point of the path to any position looked up in a window around a distance.
+// the nearest point of the path to any position looked up in a window around a distance. Every
+// vehicle asks these many times a step, so each segment's level start, run and heading are kept,
+// and the segment at a distance is found from the path's mean spacing rather than by a search.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -36,7 +39,16 @@ public:
     float locate(bd::Vec3 p, float from, float to, float* left = nullptr) const;
 
 private:
+    // Segment i runs from point i to point i + 1.
+    struct Segment {
+        glm::vec2 start{0.0f};  // level (x, z)
+        glm::vec2 run{0.0f};    // level, to the next point
+        float length2 = 0.0f;   // of `run`
+        bd::Vec3 heading{0.0f, 0.0f, 1.0f};
+    };
     std::size_t segmentAt(float s) const;
+    void addSegment();
     std::vector<bd::Vec3> points_;
     std::vector<float> along_;
+    std::vector<Segment> segments_;
 };

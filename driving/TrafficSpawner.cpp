@@ -150,7 +150,21 @@ bool TrafficSpawner::spawnOne(bool anywhere) {
     return false;
 }
 
+// Only the pool's vehicles (tagged "traffic") come back on the road, and only here (place() is
+// called by this spawner); the buses stay listed whatever they do, and the drivers still pass over
+// what is hidden.
+void TrafficSpawner::listOnRoad() {
+    onRoad.clear();
+    for (const bd::RigidBody* b : bodies)
+        if (b && (b->object().tag != "traffic" || b->object().activeSelf())) onRoad.push_back(b);
+}
+
 void TrafficSpawner::fixedUpdate() {
+    enterAndLeave();
+    listOnRoad();
+}
+
+void TrafficSpawner::enterAndLeave() {
     const float dt = time().fixedDeltaTime();
     clock_ += dt;
     if (clock_ - exitsCheckedAt_ >= 5.0f) {

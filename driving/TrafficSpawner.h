@@ -31,6 +31,9 @@ public:
     std::vector<TrafficDriver*> vehicles;
     // Every body on the road traffic keeps clear of: the pool's and the buses'.
     std::vector<const bd::RigidBody*> bodies;
+    // Of `bodies`, the buses and the pool's vehicles on the road, made again at every step after
+    // vehicles entered and left: what the drivers look at (they pass over the hidden pool then).
+    std::vector<const bd::RigidBody*> onRoad;
     std::vector<Exit> exits;
     // The player's bus; the camera is the scene's active one unless `viewer` is set.
     const bd::Transform* player = nullptr;
@@ -67,6 +70,8 @@ private:
     const bd::Transform* camera() const;
     void openExits();
     bool busInside(const Exit& e) const;
+    void enterAndLeave();
+    void listOnRoad();
     unsigned next();
 
     std::vector<Place> places_;

@@ -1,4 +1,5 @@
-// Mixing of the playing voices (linear resampling for pitch) and the SDL output behind it.
+// Mixing of the playing voices (linear resampling for pitch) and the SDL output behind it; the null
+// device moves its voices on without mixing them.
 #include "platform/audio/AudioDevice.h"
 
 #include <SDL.h>
@@ -236,8 +237,47 @@ void AudioDevice::pollBackground(Engine& engine) {
     if (frames <= 0) return;
     std::lock_guard lock(mutex_);
     if (voices_.empty()) return;
-    scratch_.resize(std::size_t(frames) * 2);
-    mixLocked(scratch_.data(), frames);
+    advanceLocked(frames);
+}
+
+void AudioDevice::advanceLocked(int frames) {
+    // Nobody hears a null device: a voice in memory only moves on, as mixing would move it, without
+    // its samples being read. A streamed voice is mixed into scratch, which takes its frames from
+    // the stream as playback does.
+    bool streamed = false;
+    for (auto& vp : voices_) {
+        AudioVoice& v = *vp;
+        if (v.stream) {
+            streamed = true;
+            continue;
+        }
+        const std::size_t n = v.samples && v.channels ? v.samples->size() / std::size_t(v.channels) : 0;
+        if (n == 0) {
+            v.playing = false;
+            continue;
+        }
+        const double step = double(std::clamp(v.pitch.load(), 0.0f, 4.0f)) * v.sampleRate / rate_;
+        const double end = v.position + step * frames;
+        if (v.loop) {
+            v.position = end >= double(n) ? std::fmod(end, double(n)) : end;
+        } else if (v.position + step * (frames - 1) >= double(n)) {
+            // The mixer stops a voice at the first frame past its end.
+            v.position = double(n);
+            v.playing = false;
+        } else {
+            v.position = end;
+        }
+    }
+    if (streamed) {
+        scratch_.assign(std::size_t(frames) * 2, 0.0f);
+        for (auto& vp : voices_) {
+            AudioVoice& v = *vp;
+            if (!v.stream) continue;
+            const double step = double(std::clamp(v.pitch.load(), 0.0f, 4.0f)) * v.sampleRate / rate_;
+            mixStreamed(v, scratch_.data(), frames, 1.0f, step);
+        }
+    }
+    voices_.erase(std::remove_if(voices_.begin(), voices_.end(), [](auto& v) { return !v->playing; }), voices_.end());
 }
 
 }  // namespace bd

@@ -1,7 +1,7 @@
 // The audio output as an engine service: our own mixer of every playing source, fed to an SDL audio
-// device, or to a null device (headless runs, tests, machines without sound) that mixes into a
-// buffer nobody hears. The null device advances playback by the real frame time at each frame's
-// background poll, so sounds end on time; tests may instead mix by hand and inspect the samples.
+// device, or to a null device (headless runs, tests, machines without sound) nobody hears. The
+// null device advances playback by the real frame time at each frame's background poll, without
+// mixing, so sounds end on time at little cost; tests may instead mix by hand and inspect samples.
 #pragma once
 
 #include <cstdint>
@@ -66,6 +66,7 @@ private:
     AudioDevice(Engine& engine, int sampleRate, bool tryHardware);
     void openHardware(Engine& engine);
     void mixLocked(float* out, int frames);
+    void advanceLocked(int frames);
     void mixStreamed(AudioVoice& voice, float* out, int frames, float gain, double step);
     static void callback(void* self, std::uint8_t* stream, int bytes);
 

@@ -30,6 +30,10 @@ struct EngineConfig {
     int screenHeight = 720;
     // Copy log lines to stderr.
     bool echoLog = true;
+    // Nothing of the frames is ever shown or looked at (headless drives and their benchmarks):
+    // work whose only use is what the player sees may be skipped. Tests leave it off, so what a
+    // player would see is still there for them to check.
+    bool nobodyWatches = false;
 };
 
 class Engine {

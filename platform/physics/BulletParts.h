@@ -48,15 +48,24 @@ struct CollisionShape::Impl {
     std::size_t triangles = 0;
 };
 
-// Wheel rays: closest hit on static or moving geometry, never the carrying body itself.
+// Wheel rays: closest hit on static or moving geometry, never the carrying body itself. Before a
+// vehicle's wheels cast, prepare() asks the broadphase once for what lies in the box round all of
+// their rays; each ray then tries only those objects rather than walking the broadphase itself (a
+// ray outside the box walks it as before).
 class WheelRaycaster : public btVehicleRaycaster {
 public:
     WheelRaycaster(btCollisionWorld& world, const btCollisionObject* self) : world_(world), self_(self) {}
+    void prepare(const btVector3& boxMin, const btVector3& boxMax);
+    // After the wheels cast: later rays walk the broadphase again.
+    void release() { prepared_ = false; }
     void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override;
 
 private:
     btCollisionWorld& world_;
     const btCollisionObject* self_;
+    btVector3 boxMin_{0, 0, 0}, boxMax_{0, 0, 0};
+    bool prepared_ = false;
+    std::vector<btCollisionObject*> near_;
 };
 
 // A moving body: compound of boxes shifted so that the body's origin is the centre of mass.
@@ -92,6 +101,15 @@ struct TriggerState {
     std::unique_ptr<btGhostObject> ghost;
     // Bullet objects overlapping after the previous step, in the order they were found.
     std::vector<const btCollisionObject*> inside;
+    // The trigger's transform and every one above it as they stood when the ghost was last posed:
+    // while none of them changes, its pose is not worked out again (most triggers never move).
+    struct Link {
+        const Transform* transform = nullptr;
+        Vec3 position{0.0f};
+        Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        Vec3 scale{1.0f};
+    };
+    std::vector<Link> posedFrom;
 };
 
 }  // namespace bd

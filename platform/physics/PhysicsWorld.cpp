@@ -31,6 +31,14 @@ struct PhysicsWorld::Impl {
     Impl() {
         broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostPairs);
         world.setGravity(btVector3(0, -9.81f, 0));
+        // Only moving bodies have their bounds refreshed at each step. Static colliders and
+        // triggers sleep (see add()): refreshing thousands of them every step kept every one in
+        // the broadphase's moving set and cost more than the step's real work. What is moved by
+        // hand has its bounds refreshed where it is moved (syncMovedBodies).
+        world.setForceUpdateAllAabbs(false);
+        // A moving body's broadphase box reaches half its size ahead of it, so the broadphase
+        // looks for its new neighbours every few steps rather than at every one.
+        broadphase.setVelocityPrediction(1.0f);
     }
 };
 
@@ -76,9 +84,48 @@ struct RayExcept : btCollisionWorld::ClosestRayResultCallback {
 
 }  // namespace
 
+void WheelRaycaster::prepare(const btVector3& boxMin, const btVector3& boxMax) {
+    struct Collect : btBroadphaseAabbCallback {
+        std::vector<btCollisionObject*>& out;
+        const RayExcept& filter;
+        Collect(std::vector<btCollisionObject*>& o, const RayExcept& f) : out(o), filter(f) {}
+        bool process(const btBroadphaseProxy* proxy) override {
+            if (filter.needsCollision(const_cast<btBroadphaseProxy*>(proxy)))
+                out.push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
+            return true;
+        }
+    };
+    near_.clear();
+    const RayExcept filter(boxMin, boxMax, self_);
+    Collect collect(near_, filter);
+    world_.getBroadphase()->aabbTest(boxMin, boxMax, collect);
+    boxMin_ = boxMin;
+    boxMax_ = boxMax;
+    prepared_ = true;
+}
+
 void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) {
     RayExcept ray(from, to, self_);
-    world_.rayTest(from, to, ray);
+    const auto inBox = [&](const btVector3& p) {
+        return boxMin_.x() <= p.x() && p.x() <= boxMax_.x() && boxMin_.y() <= p.y() && p.y() <= boxMax_.y() &&
+               boxMin_.z() <= p.z() && p.z() <= boxMax_.z();
+    };
+    if (prepared_ && inBox(from) && inBox(to)) {
+        // The objects the broadphase would hand the ray, tried as it would try them.
+        const btTransform fromPose(btQuaternion::getIdentity(), from), toPose(btQuaternion::getIdentity(), to);
+        for (btCollisionObject* o : near_) {
+            if (ray.m_closestHitFraction == btScalar(0)) break;
+            // The box the broadphase keeps for it (the one its own ray walk would test).
+            const btDbvtVolume& box = static_cast<const btDbvtProxy*>(o->getBroadphaseHandle())->leaf->volume;
+            btScalar param = 1;
+            btVector3 normal;
+            const bool starts = TestPointAgainstAabb2(box.Mins(), box.Maxs(), from);
+            if (!starts && !btRayAabb(from, to, box.Mins(), box.Maxs(), param, normal)) continue;
+            btCollisionWorld::rayTestSingle(fromPose, toPose, o, o->getCollisionShape(), o->getWorldTransform(), ray);
+        }
+    } else {
+        world_.rayTest(from, to, ray);
+    }
     if (!ray.hasHit() || !ray.m_collisionObject->hasContactResponse()) return nullptr;
     result.m_hitPointInWorld = ray.m_hitPointWorld;
     result.m_hitNormalInWorld = ray.m_hitNormalWorld.normalized();
@@ -257,6 +304,9 @@ void PhysicsWorld::add(StaticCollider& c) {
     s.object->setFriction(d.friction);
     s.object->setRestitution(d.restitution);
     s.object->setUserPointer(&c.object());
+    // Asleep, as Bullet puts its own static bodies: its bounds are never refreshed, so the
+    // broadphase keeps it in its set of objects that do not move. It still meets moving bodies.
+    s.object->setActivationState(ISLAND_SLEEPING);
     impl_->world.addCollisionObject(s.object.get(), groups::kStatic, groups::kStaticMask);
     impl_->statics.push_back(&c);
 }
@@ -279,6 +329,8 @@ void PhysicsWorld::add(TriggerVolume& t) {
     const Placement p = t.transform().placement();
     s.ghost->setWorldTransform(centreOfMassPose(p, t.definition().center));
     s.ghost->setUserPointer(&t.object());
+    // Asleep like a static collider; a trigger that moves has its bounds refreshed when it does.
+    s.ghost->setActivationState(ISLAND_SLEEPING);
     impl_->world.addCollisionObject(s.ghost.get(), groups::kTrigger, groups::kTriggerMask);
     impl_->triggers.push_back(&t);
 }
@@ -310,6 +362,7 @@ void PhysicsWorld::centerOfMassChanged(RigidBody& rb) {
     const btTransform pose = centreOfMassPose(rb.transform().placement(), d.centerOfMass);
     s.body->setWorldTransform(pose);
     s.body->setInterpolationWorldTransform(pose);
+    impl_->world.updateSingleAabb(s.body.get());
     if (s.vehicle)
         for (WheelCollider* w : s.wheels) {
             btWheelInfo& info = s.vehicle->getWheelInfo(w->state()->index);
@@ -355,6 +408,26 @@ void PhysicsWorld::parkHiddenBodies() {
     }
 }
 
+namespace {
+
+// True when `transform` or one above it moved (or was moved under another parent) since `links`
+// were taken; then they are taken again.
+bool chainMoved(std::vector<TriggerState::Link>& links, const Transform& transform) {
+    std::size_t k = 0;
+    bool same = true;
+    for (const Transform* t = &transform; t && same; t = t->parent(), ++k) {
+        same = k < links.size() && links[k].transform == t && links[k].position == t->localPosition() &&
+               links[k].rotation == t->localRotation() && links[k].scale == t->localScale();
+    }
+    if (same && k == links.size()) return false;
+    links.clear();
+    for (const Transform* t = &transform; t; t = t->parent())
+        links.push_back({t, t->localPosition(), t->localRotation(), t->localScale()});
+    return true;
+}
+
+}  // namespace
+
 void PhysicsWorld::syncMovedBodies() {
     parkHiddenBodies();
     for (RigidBody* rb : impl_->bodies) {
@@ -365,9 +438,18 @@ void PhysicsWorld::syncMovedBodies() {
         s.body->setWorldTransform(pose);
         s.body->setInterpolationWorldTransform(pose);
         s.written = p;
+        // A sleeping or parked body's bounds are not refreshed by the step.
+        impl_->world.updateSingleAabb(s.body.get());
     }
-    for (TriggerVolume* t : impl_->triggers)
-        t->state()->ghost->setWorldTransform(centreOfMassPose(t->transform().placement(), t->definition().center));
+    for (TriggerVolume* t : impl_->triggers) {
+        TriggerState& s = *t->state();
+        if (!chainMoved(s.posedFrom, t->transform())) continue;
+        btGhostObject& ghost = *s.ghost;
+        const btTransform pose = centreOfMassPose(t->transform().placement(), t->definition().center);
+        if (pose == ghost.getWorldTransform()) continue;
+        ghost.setWorldTransform(pose);
+        impl_->world.updateSingleAabb(&ghost);
+    }
 }
 
 void PhysicsWorld::applyWheelControls(float dt) {
@@ -393,10 +475,27 @@ void PhysicsWorld::applyWheelControls(float dt) {
                 s.vehicle->setBrake(std::max(w->brakeTorque, 0.0f) / r * dt, i);
                 s.vehicle->setSteeringValue(glm::radians(w->steerAngle), i);
             }
+            // The box round every wheel's ray (from the suspension's top down its rest length
+            // and the radius), with room to spare.
+            const btTransform& chassis = s.vehicle->getChassisWorldTransform();
+            btVector3 boxMin(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), boxMax = -boxMin;
+            for (int i = 0; i < s.vehicle->getNumWheels(); ++i) {
+                const btWheelInfo& info = s.vehicle->getWheelInfo(i);
+                const btVector3 top = chassis * info.m_chassisConnectionPointCS;
+                const btVector3 end = top + chassis.getBasis() * info.m_wheelDirectionCS *
+                                                (info.getSuspensionRestLength() + info.m_wheelsRadius);
+                boxMin.setMin(top);
+                boxMin.setMin(end);
+                boxMax.setMax(top);
+                boxMax.setMax(end);
+            }
+            const btVector3 room(0.5f, 0.5f, 0.5f);
+            s.raycaster->prepare(boxMin - room, boxMax + room);
             // The vehicle is updated here rather than as a Bullet action: Bullet runs actions after
             // integrating, which would leave the next step's suspension impulse in the velocity
             // that the game reads after this step.
             s.vehicle->updateVehicle(dt);
+            s.raycaster->release();
             for (WheelCollider* w : s.wheels) {
                 const btWheelInfo& info = s.vehicle->getWheelInfo(w->state()->index);
                 if (info.m_raycastInfo.m_isInContact)
@@ -412,6 +511,7 @@ void PhysicsWorld::applyWheelControls(float dt) {
 void PhysicsWorld::writeBackPoses() {
     for (RigidBody* rb : impl_->bodies) {
         BodyState& s = *rb->state();
+        if (s.parked) continue;  // not simulated: Bullet left it where the object stands
         const btTransform& t = s.body->getWorldTransform();
         const Quat rot = glm::normalize(toQuat(t.getRotation()));
         Transform& tr = rb->transform();

@@ -202,7 +202,7 @@ double cpuSeconds() {
 }  // namespace
 
 TripReport driveHeadless(const DriveOptions& options, const std::string& dataDir, std::ostream& out) {
-    bd::Engine engine(bd::EngineConfig{.dataDir = dataDir, .echoLog = false});
+    bd::Engine engine(bd::EngineConfig{.dataDir = dataDir, .echoLog = false, .nobodyWatches = true});
     registerScenes(engine.scenes());
     DriveSession session(engine, options);
     const bool started = session.start();

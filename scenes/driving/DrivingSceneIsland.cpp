@@ -1,6 +1,7 @@
 // The island's static world: land and sea with the edges the bus cannot leave, every road group as
 // renderers per material with one mesh collider, grouped under its road-section object, junction
-// pads, and roadside props with their colliders.
+// pads, and roadside props with their colliders. The colliders' shapes are the island's shared
+// ones (IslandShapes), made at the first build only.
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -12,8 +13,8 @@
 #include "scenes/island/NightGlow.h"
 #include "scenes/island/IslandSea.h"
 #include "scenes/driving/DrivingSceneParts.h"
-#include "scenes/island/IslandEdges.h"
 #include "scenes/island/IslandJunction.h"
+#include "scenes/island/IslandShapes.h"
 #include "scenes/island/MeshCells.h"
 #include "scenes/island/NearbyTexts.h"
 #include "scenes/island/PropColliders.h"
@@ -81,8 +82,9 @@ void cellRenderers(bd::Scene& scene, bd::SceneObject& parent, const std::string&
     }
 }
 
-// A group's four meshes as child renderers and its drivable surface as the group's collider.
-void addRoadGroup(bd::Scene& scene, bd::SceneObject& parent, const world::MeshGroup& g, const Materials& mat) {
+// A group's four meshes as child renderers and its drivable surface (`surface`) as the group's collider.
+void addRoadGroup(bd::Scene& scene, bd::SceneObject& parent, const world::MeshGroup& g, const Materials& mat,
+                  const bd::CollisionShapePtr& surface) {
     auto& o = scene.createObject(g.name, &parent);
     const struct {
         const char* name;
@@ -96,16 +98,11 @@ void addRoadGroup(bd::Scene& scene, bd::SceneObject& parent, const world::MeshGr
         if (p.mesh->positions.empty()) continue;
         cellRenderers(scene, o, p.name, *toMesh(*p.mesh, g.name + ":" + p.name), *p.material, false, kRoadCell);
     }
-    world::Mesh surface = g.asphalt;
-    surface.append(g.shoulders);
-    surface.append(g.ground);
-    if (!surface.positions.empty())
-        o.addComponent<bd::StaticCollider>(
-            bd::StaticColliderDef{.shape = bd::makeMeshShape(*toMesh(surface, g.name + ":surface")), .friction = 0.9f});
+    if (surface) o.addComponent<bd::StaticCollider>(bd::StaticColliderDef{.shape = surface, .friction = 0.9f});
 }
 
 void addProps(bd::Scene& scene, bd::SceneObject& parent, const RoadsideProps& props, const Materials& mat,
-              const bd::MeshPtr& signBoard) {
+              const bd::MeshPtr& signBoard, const std::vector<CellShape>& solidCells) {
     auto& o = scene.createObject("roadside", &parent);
     // The props' cells are cut once with the island and shared by every load of the scene.
     for (const bd::MeshPtr& piece : props.solidCells)
@@ -127,7 +124,7 @@ void addProps(bd::Scene& scene, bd::SceneObject& parent, const RoadsideProps& pr
         w.transform().setRotation(wall.placement.rotation);
         w.addComponent<bd::StaticCollider>(bd::StaticColliderDef{.shape = bd::makeBoxShape(wall.halfExtents)});
     }
-    addCellColliders(scene, o, propSolids(props), kRoadCell);
+    addCellColliders(scene, o, solidCells);
     // Board and post writing shows only near the bus (each shown text is laid out every frame).
     auto& nearby = o.addComponent<NearbyTexts>();
     for (const RoadSign& s : props.signs) {
@@ -162,15 +159,15 @@ void addProps(bd::Scene& scene, bd::SceneObject& parent, const RoadsideProps& pr
 
 IslandObjects buildIsland(bd::Scene& scene, const Island& island) {
     const Materials mat = makeMaterials();
+    const std::shared_ptr<const IslandShapes> shapes = islandShapes(island);
     IslandObjects out;
 
     auto& land = scene.createObject("land");
     cellRenderers(scene, land, "landCell", *toMesh(island.terrain.land, "land", &island.terrain.landColors), mat.land,
                   false, kLandCell);
-    land.addComponent<bd::StaticCollider>(
-        bd::StaticColliderDef{.shape = bd::makeMeshShape(*toMesh(island.terrain.land, "landSurface")), .friction = 0.8f});
+    land.addComponent<bd::StaticCollider>(bd::StaticColliderDef{.shape = shapes->land, .friction = 0.8f});
     auto& edges = scene.createObject("islandEdges");
-    addCellColliders(scene, edges, islandEdges(island.world, island.terrain), kLandCell * 4.0f);
+    addCellColliders(scene, edges, shapes->edges);
     auto& sea = scene.createObject("sea");
     // The sea moves with its swell, so it is drawn as it stands rather than batched.
     staticRenderer(sea, toMesh(island.terrain.sea, "sea", &island.terrain.seaColors), mat.sea, false).isStatic = false;
@@ -190,13 +187,15 @@ IslandObjects buildIsland(bd::Scene& scene, const Island& island) {
         bySection[world::kRoadSections[i]] = &s;
     }
     auto& junctions = scene.createObject("junctions", &roads);
-    for (const world::MeshGroup& g : island.geometry.groups) {
+    for (std::size_t gi = 0; gi < island.geometry.groups.size(); ++gi) {
+        const world::MeshGroup& g = island.geometry.groups[gi];
+        const bd::CollisionShapePtr& surface = shapes->surfaces[gi];
         if (g.name == "open") {
-            addRoadGroup(scene, open, g, mat);
+            addRoadGroup(scene, open, g, mat, surface);
             continue;
         }
         if (auto it = bySection.find(g.name); it != bySection.end()) {
-            addRoadGroup(scene, *it->second, g, mat);
+            addRoadGroup(scene, *it->second, g, mat, surface);
             continue;
         }
         // A junction: with an always-open road it always shows; inside one section it goes with
@@ -208,13 +207,13 @@ IslandObjects buildIsland(bd::Scene& scene, const Island& island) {
             if (auto it = bySection.find(s); it != bySection.end()) meeting.push_back(it->second);
         }
         if (alwaysOpen || meeting.empty()) {
-            addRoadGroup(scene, open, g, mat);
+            addRoadGroup(scene, open, g, mat, surface);
         } else if (meeting.size() == 1) {
-            addRoadGroup(scene, *meeting.front(), g, mat);
+            addRoadGroup(scene, *meeting.front(), g, mat, surface);
         } else {
             auto& j = scene.createObject(g.name, &junctions);
             auto& pads = scene.createObject("pads", &j);
-            addRoadGroup(scene, pads, g, mat);
+            addRoadGroup(scene, pads, g, mat, surface);
             pads.setActive(false);
             auto& gate = j.addComponent<IslandJunction>();
             gate.sections = meeting;
@@ -226,7 +225,7 @@ IslandObjects buildIsland(bd::Scene& scene, const Island& island) {
     for (const auto& [group, props] : island.props) {
         bd::SceneObject* parent = group == "open" ? &open : nullptr;
         if (auto it = bySection.find(group); it != bySection.end()) parent = it->second;
-        if (parent) addProps(scene, *parent, props, mat, signBoard);
+        if (parent) addProps(scene, *parent, props, mat, signBoard, shapes->props.at(group));
     }
     for (bd::SceneObject* s : out.sections) s->setActive(false);
     return out;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Graphic.h"
@@ -110,6 +111,7 @@ bool RouteMapView::inside(Vec2 p, float margin) const {
 }
 
 void RouteMapView::update() {
+    if (engine().config().nobodyWatches) return;  // the map is only ever looked at
     sinceRedraw_ += time().unscaledDeltaTime();
     if (sinceRedraw_ < refreshSeconds) return;
     redraw();

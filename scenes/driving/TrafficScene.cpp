@@ -135,7 +135,7 @@ TrafficSpawner& addTraffic(bd::Scene& scene, const Island& island, const parts::
             auto& driver = v.addComponent<TrafficDriver>();
             driver.kind = &kind;
             driver.network = &spawner.network;
-            driver.others = &spawner.bodies;
+            driver.others = &spawner.onRoad;
             driver.seed = 7919u * unsigned(made + 1);
             driver.rank = made;
             v.addComponent<cartravh>();

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/render/MeshRenderer.h"
@@ -23,7 +24,7 @@ void IslandSea::update() {
     bd::Vec3 p = transform().localPosition();
     p.y = amplitude * float(std::sin(phase));
     transform().setLocalPosition(p);
-    if (!mesh_) return;
+    if (!mesh_ || engine().config().nobodyWatches) return;  // the shimmer is only seen
     // Swells from the south-west some 400 m apart at about 9 m/s, crossed by a longer, slower set;
     // both far longer than the sea grid's spacing, so they roll smoothly. The open water beyond
     // the grid keeps its colour.

@@ -95,16 +95,25 @@ std::vector<bd::ShapePart> propSolids(const RoadsideProps& props) {
     return out;
 }
 
-void addCellColliders(bd::Scene& scene, bd::SceneObject& parent, const std::vector<bd::ShapePart>& solids, float cell) {
+std::vector<CellShape> cellShapes(const std::vector<bd::ShapePart>& solids, float cell) {
     std::map<std::pair<int, int>, std::vector<bd::ShapePart>> byCell;
     for (const bd::ShapePart& p : solids)
         byCell[{int(std::floor(p.center.x / cell)), int(std::floor(p.center.z / cell))}].push_back(p);
+    std::vector<CellShape> out;
+    out.reserve(byCell.size());
     for (auto& [key, parts] : byCell) {
         const glm::vec3 centre((float(key.first) + 0.5f) * cell, 0.0f, (float(key.second) + 0.5f) * cell);
         for (bd::ShapePart& p : parts) p.center -= centre;
+        out.push_back({centre, bd::makeCompoundShape(parts)});
+    }
+    return out;
+}
+
+void addCellColliders(bd::Scene& scene, bd::SceneObject& parent, const std::vector<CellShape>& cells) {
+    for (const CellShape& c : cells) {
         auto& o = scene.createObject(kPropCollidersName, &parent);
-        o.transform().setPosition(centre);
-        o.addComponent<bd::StaticCollider>(bd::StaticColliderDef{.shape = bd::makeCompoundShape(parts), .friction = 0.6f});
+        o.transform().setPosition(c.centre);
+        o.addComponent<bd::StaticCollider>(bd::StaticColliderDef{.shape = c.shape, .friction = 0.6f});
     }
 }
 

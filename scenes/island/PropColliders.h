@@ -28,9 +28,16 @@ const std::vector<bd::ShapePart>& modelSolids(const std::string& model);
 // The world-space pieces of a road group's props: its placed models and its name boards.
 std::vector<bd::ShapePart> propSolids(const RoadsideProps& props);
 
-// One child of `parent` per map cell of `cell` metres holding a compound static collider of that
-// cell's pieces (props, or the island's edges) (placed at the cell's centre, so the pieces keep small coordinates).
-void addCellColliders(bd::Scene& scene, bd::SceneObject& parent, const std::vector<bd::ShapePart>& solids, float cell);
+// The compound shape of one map cell's pieces, made about the cell's centre (so the pieces keep
+// small coordinates).
+struct CellShape {
+    bd::Vec3 centre{0.0f};
+    bd::CollisionShapePtr shape;
+};
+// The pieces (props, or the island's edges) gathered by map cells of `cell` metres.
+std::vector<CellShape> cellShapes(const std::vector<bd::ShapePart>& solids, float cell);
+// One child of `parent` per cell holding a static collider of the cell's shape, at its centre.
+void addCellColliders(bd::Scene& scene, bd::SceneObject& parent, const std::vector<CellShape>& cells);
 
 // A static collider of the library model's solid pieces on `object`, at the object's pose (a
 // stop's shelter, a checkpoint's board).

@@ -172,6 +172,37 @@ TEST_F(MixerTest, SumIsClippedAndDestroyedSourcesGoSilent) {
     EXPECT_FLOAT_EQ(mix(1)[0], 0.0f);
 }
 
+TEST_F(MixerTest, NullDeviceMovesVoicesOnAsMixingWould) {
+    // Frames of 20 ms are 960 output frames; each case is played through by mixing and again by
+    // the null device's frames, and both must stand at the same place and agree on the end.
+    struct Case {
+        std::size_t frames;  // clip length
+        float pitch;
+        bool loop;
+        int engineFrames;
+    };
+    for (Case c : {Case{4800, 1.0f, false, 4}, Case{4800, 1.0f, false, 5}, Case{4800, 1.0f, false, 6},
+                   Case{4800, 1.7f, false, 3}, Case{4800, 1.7f, false, 2}, Case{1000, 1.0f, true, 7}, Case{1000, 2.5f, true, 9},
+                   Case{4801, 0.5f, false, 10}, Case{4801, 0.5f, false, 11}}) {
+        auto& s = source(ramp(c.frames));
+        s.pitch = c.pitch;
+        s.loop = c.loop;
+        s.play();
+        for (int i = 0; i < c.engineFrames; ++i) mix(960);
+        const double mixedTime = s.time();
+        const bool mixedPlaying = s.isPlaying();
+        s.stop();
+
+        device->setAutoAdvance(true);
+        s.play();
+        for (int i = 0; i < c.engineFrames; ++i) engine.frame(0.02);
+        device->setAutoAdvance(false);
+        EXPECT_EQ(s.isPlaying(), mixedPlaying) << c.frames << " frames, pitch " << c.pitch << ", " << c.engineFrames;
+        if (mixedPlaying) EXPECT_NEAR(s.time(), mixedTime, 1e-6) << c.frames << " frames, pitch " << c.pitch;
+        s.stop();
+    }
+}
+
 TEST_F(MixerTest, NullDeviceAdvancesWithRealFrameTime) {
     device->setAutoAdvance(true);
     auto& s = source(constant(0.5f, kRate / 2));  // half a second

@@ -285,6 +285,29 @@ TEST_F(PhysicsTest, WheelRaysPassThroughTriggerVolumes) {
     EXPECT_GT(rb.transform().position().y, -0.3f);
 }
 
+TEST_F(PhysicsTest, WheelsStandOnWhatIsUnderEachOfThemStaticOrMovingAndFindTheGroundAfterAJump) {
+    addGround();
+    // A kerb-like static step under the front wheels and a heavy loose platform under the rear ones.
+    auto& step = scene->createObject("step");
+    step.transform().setPosition({0, 0.1f, 4});
+    step.addComponent<bd::StaticCollider>(bd::StaticColliderDef{.shape = bd::makeBoxShape({3, 0.1f, 1.5f})});
+    auto& platform = scene->createObject("platform");
+    platform.transform().setPosition({0, 0.15f, -3.5f});
+    platform.addComponent<bd::RigidBody>(bd::RigidBodyDef{.mass = 60000, .boxes = {{{0, 0, 0}, {3, 0.15f, 1.5f}}}});
+    std::vector<bd::WheelCollider*> wheels;
+    auto& rb = addVehicle({0, 0.4f, 0}, &wheels);
+    steps(150);
+    for (int i : {0, 1}) EXPECT_NEAR(wheels[std::size_t(i)]->worldPose().position.y, 0.7f, 0.05f) << "front wheel " << i;
+    for (int i : {2, 3}) EXPECT_NEAR(wheels[std::size_t(i)]->worldPose().position.y, 0.8f, 0.05f) << "rear wheel " << i;
+    // Put somewhere else by hand, it stands on the plain ground there.
+    rb.transform().setPosition({60, 0.1f, 60});
+    steps(100);
+    for (auto* w : wheels) {
+        EXPECT_TRUE(w->isGrounded());
+        EXPECT_NEAR(w->worldPose().position.y, 0.5f, 0.05f);
+    }
+}
+
 TEST_F(PhysicsTest, SameInputsGiveTheSameTrajectoryToTheBit) {
     auto drive = [&]() {
         SetUp();

@@ -1,0 +1,89 @@
+// The traffic path's lookups on small paths whose answers are known: points and headings by
+// distance (ends clamped, on a corner, over very uneven spacing), the nearest point in a window
+// with its side, and distances kept when lanes are appended and points dropped behind.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "driving/TrafficPath.h"
+
+namespace {
+
+using bd::Vec3;
+
+void expectNear(Vec3 got, Vec3 want, const char* what, float s) {
+    EXPECT_NEAR(got.x, want.x, 1e-4f) << what << " at " << s;
+    EXPECT_NEAR(got.y, want.y, 1e-4f) << what << " at " << s;
+    EXPECT_NEAR(got.z, want.z, 1e-4f) << what << " at " << s;
+}
+
+// North 11 m in uneven steps, then east 20 m: the corner is 11 m along.
+TrafficPath corner() {
+    TrafficPath path;
+    path.reset({{0, 0, 0}, {0, 0, 3}, {0, 0, 10}, {0, 0, 11}, {5, 0, 11}, {20, 0, 11}});
+    return path;
+}
+
+TEST(TrafficPath, PointsAndHeadingsByDistance) {
+    const TrafficPath path = corner();
+    const Vec3 north(0, 0, 1), east(1, 0, 0);
+    struct Case {
+        float s;
+        Vec3 point, heading;
+    };
+    for (const Case& c : {Case{-5, {0, 0, 0}, north}, Case{0, {0, 0, 0}, north}, Case{3, {0, 0, 3}, north},
+                          Case{6.5f, {0, 0, 6.5f}, north}, Case{10.5f, {0, 0, 10.5f}, north}, Case{11, {0, 0, 11}, east},
+                          Case{13, {2, 0, 11}, east}, Case{31, {20, 0, 11}, east}, Case{40, {20, 0, 11}, east}}) {
+        expectNear(path.pointAt(c.s), c.point, "point", c.s);
+        expectNear(path.headingAt(c.s), c.heading, "heading", c.s);
+    }
+    EXPECT_FLOAT_EQ(path.begin(), 0.0f);
+    EXPECT_FLOAT_EQ(path.end(), 31.0f);
+}
+
+TEST(TrafficPath, VeryUnevenSpacingStillFindsTheRightSegment) {
+    // Steps of 0.1 m and 9.9 m by turns, then one of 400 m: a guess from the mean spacing is far off.
+    std::vector<Vec3> points{{0, 0, 0}};
+    float z = 0.0f;
+    for (int i = 0; i < 100; ++i) points.push_back({0, 0, z += (i % 2 ? 9.9f : 0.1f)});
+    points.push_back({400, 0, z});
+    TrafficPath path;
+    path.reset(points);
+    for (float s = 0.0f; s < z; s += 3.7f) expectNear(path.pointAt(s), {0, 0, s}, "point", s);
+    expectNear(path.pointAt(z + 100.0f), {100, 0, z}, "point", z + 100.0f);
+    expectNear(path.headingAt(z + 0.01f), {1, 0, 0}, "heading", z + 0.01f);
+    expectNear(path.headingAt(z - 0.01f), {0, 0, 1}, "heading", z - 0.01f);
+}
+
+TEST(TrafficPath, NearestPointInTheWindowAndItsSide) {
+    const TrafficPath path = corner();
+    struct Case {
+        Vec3 p;
+        float from, to;
+        float s, left;
+    };
+    // Left of northward travel is west (-x); left of eastward travel is north (+z).
+    for (const Case& c : {Case{{1, 0, 6}, 0, 31, 6, -1}, Case{{-2, 0, 6}, 0, 31, 6, 2}, Case{{8, 0, 9}, 0, 31, 19, -2},
+                          Case{{8, 0, 12}, 0, 31, 19, 1},
+                          // Out of the window: the nearest point of what is inside it.
+                          Case{{1, 0, 6}, 12, 31, 12, -5}, Case{{8, 0, 9}, 0, 8, 8, -8}}) {
+        float left = 0.0f;
+        EXPECT_NEAR(path.locate(c.p, c.from, c.to, &left), c.s, 1e-4f) << c.p.x << ", " << c.p.z;
+        EXPECT_NEAR(left, c.left, 1e-4f) << c.p.x << ", " << c.p.z;
+    }
+}
+
+TEST(TrafficPath, AppendingAndDroppingKeepTheDistances) {
+    TrafficPath path = corner();
+    path.append({{20, 0, 11}, {20, 0, 20}});  // the first repeats the end and is passed over
+    EXPECT_FLOAT_EQ(path.end(), 40.0f);
+    expectNear(path.headingAt(35), {0, 0, 1}, "heading", 35);
+    path.dropBehind(30, 5);
+    EXPECT_FLOAT_EQ(path.begin(), 16.0f);
+    EXPECT_FLOAT_EQ(path.end(), 40.0f);
+    expectNear(path.pointAt(20), {9, 0, 11}, "point", 20);
+    expectNear(path.pointAt(0), {5, 0, 11}, "point", 0);
+    EXPECT_NEAR(path.locate({19, 0, 15}, 16, 40), 35, 1e-4f);
+}
+
+}  // namespace
