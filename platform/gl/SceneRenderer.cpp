@@ -31,11 +31,9 @@ namespace {
 constexpr float kFullDaylight = 1.7f;
 // Freed memory the C library keeps for the next allocation rather than handing it back, bytes.
 constexpr int kKeptAllocation = 64 << 20;
-// Half size of the square the shadow map covers, metres.
-constexpr float kShadowReach = 70.0f;
-// Longest triangle edge whose fog is worked out at its corners, metres; meshes with longer ones
-// (the sea, wide grounds) take their fog per pixel.
-constexpr float kVertexFogEdge = 40.0f;
+// Half size of the square the shadow map covers, metres: the bus and the road just ahead of it,
+// where shadows are seen; farther ones fade into the distance anyway.
+constexpr float kShadowReach = 35.0f;
 
 struct Frustum {
     std::array<glm::vec4, 6> planes;
@@ -241,7 +239,10 @@ void SceneRenderer::draw(Scene& scene, int width, int height) {
         lamp.range = std::max(l->range, 0.1f);
         lamp.coneCos = l->type == Light::Type::Spot ? std::cos(glm::radians(std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f)) : -2.0f;
         const bool spot = l->type == Light::Type::Spot;
-        (spot ? quality.pixelLamps : quality.pixelPointLamps) ? pixelLamps.push_back(lamp) : vertexLamps.push_back(lamp);
+        // Point lamps (street lamps, the saloon's, a garage's) light what stands around them
+        // evenly: worked out at the vertices they cost next to nothing. Spots throw a pool of
+        // light (head and fog lamps on the road), worked out per pixel where the level allows.
+        (spot && quality.pixelLamps ? pixelLamps : vertexLamps).push_back(lamp);
     }
     lamps_.prepare(pixelLamps, f.viewProj, width, height, true);
     vertexLamps_.prepare(vertexLamps, f.viewProj, width, height, false);
@@ -512,11 +513,12 @@ void SceneRenderer::drawOpaque(Frame& f, bool transparent) {
     bool boundFog = false;
     bool boundInstanced = false;
     bool identity = false;
+    const float vertexFogEdge = engine_.service<QualitySettings>().level().vertexFogEdge;
     // Lamps worked out at the vertices: each draw takes those that reach it.
     const Program* lampsSetOn = nullptr;
     LampPass::Reach lampsSet;
     for (const DrawEntry& e : entries) {
-        bool fogPerPixel = e.mesh->longestEdge() > kVertexFogEdge;
+        bool fogPerPixel = e.mesh->longestEdge() > vertexFogEdge;
         const bool instanced = e.instanceCount > 0;
         LampPass::Reach reach;
         if (vertexLamps_.active() && !e.material->unlit) reach = vertexLamps_.reachOf(e.lo, e.hi);

@@ -7,9 +7,10 @@ namespace bd {
 
 QualitySettings::QualitySettings(Engine& engine) : engine_(engine) {
     levels_ = {
-        {"Low", false, 0, 0.6f, false, false, false},
-        {"Medium", false, 0, 1.0f, true, true, false},
-        {"High", true, 1024, 1.3f, true, true, true},
+        // Low takes fog per pixel only on the open sea's huge triangles.
+        {"Low", false, 0, 0.6f, false, false, 2000.0f},
+        {"Medium", false, 0, 1.0f, true, true, 40.0f},
+        {"High", true, 512, 1.3f, true, true, 40.0f},
     };
 }
 

@@ -22,10 +22,11 @@ struct QualityLevel {
     bool patternedSurfaces = true;
     // Spot lamps (head and fog lamps) worked out for every pixel they reach, in a pass of their
     // own; off works them out at the corners of the surfaces they reach, in the world pass, which
-    // costs next to nothing per pixel.
+    // costs next to nothing per pixel. Point lamps are always worked out at the corners.
     bool pixelLamps = true;
-    // The same for point lamps (street lamps, the saloon's and a garage's lights).
-    bool pixelPointLamps = true;
+    // Longest triangle edge whose fog is worked out at its corners, metres; meshes with longer
+    // ones (the sea, wide grounds) take their fog per pixel.
+    float vertexFogEdge = 40.0f;
 };
 
 class QualitySettings : public EngineService {
