@@ -113,7 +113,8 @@ void GpuMesh::draw() const {
 void GpuMesh::drawInstanced(GLsizei instances) const {
     if (!indexCount_ || instances <= 0) return;
     glBindVertexArray(vao_);
-    glDrawElementsInstanced(GL_TRIANGLES, indexCount_, GL_UNSIGNED_INT, nullptr, instances);
+    glDrawElementsInstanced(GL_TRIANGLES, indexCount_, shortIndices_ ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT, nullptr,
+                            instances);
 }
 
 }  // namespace bd::gl
