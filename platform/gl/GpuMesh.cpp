@@ -17,6 +17,7 @@ GpuMesh& GpuMesh::operator=(GpuMesh&& o) noexcept {
     indexCount_ = o.indexCount_;
     version_ = o.version_;
     longestEdge_ = o.longestEdge_;
+    shortIndices_ = o.shortIndices_;
     boundsMin = o.boundsMin;
     boundsMax = o.boundsMax;
     o.vao_ = o.vbo_ = o.ebo_ = 0;
@@ -85,8 +86,17 @@ void GpuMesh::upload(const Mesh& mesh) {
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, bytes, reinterpret_cast<void*>(offsetof(Packed, r)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(std::uint32_t)), indices.data(),
-                 GL_STATIC_DRAW);
+    // Two-byte indices when every vertex can be reached with them: the driver keeps its own copy
+    // of the index buffer for as long as the mesh is drawn, and most meshes have fewer vertices.
+    shortIndices_ = n <= 65536;
+    if (shortIndices_) {
+        const std::vector<std::uint16_t> narrow(indices.begin(), indices.end());
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(narrow.size() * sizeof(std::uint16_t)), narrow.data(),
+                     GL_STATIC_DRAW);
+    } else {
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(std::uint32_t)), indices.data(),
+                     GL_STATIC_DRAW);
+    }
     glBindVertexArray(0);
     indexCount_ = GLsizei(indices.size());
     version_ = mesh.version;
@@ -97,13 +107,14 @@ void GpuMesh::upload(const Mesh& mesh) {
 void GpuMesh::draw() const {
     if (!indexCount_) return;
     glBindVertexArray(vao_);
-    glDrawElements(GL_TRIANGLES, indexCount_, GL_UNSIGNED_INT, nullptr);
+    glDrawElements(GL_TRIANGLES, indexCount_, shortIndices_ ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT, nullptr);
 }
 
 void GpuMesh::drawInstanced(GLsizei instances) const {
     if (!indexCount_ || instances <= 0) return;
     glBindVertexArray(vao_);
-    glDrawElementsInstanced(GL_TRIANGLES, indexCount_, GL_UNSIGNED_INT, nullptr, instances);
+    glDrawElementsInstanced(GL_TRIANGLES, indexCount_, shortIndices_ ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT, nullptr,
+                            instances);
 }
 
 }  // namespace bd::gl

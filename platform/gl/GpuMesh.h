@@ -1,4 +1,5 @@
-// A mesh uploaded to the GPU: one interleaved vertex buffer, an index buffer and its vertex array.
+// A mesh uploaded to the GPU: one interleaved vertex buffer, an index buffer (two-byte indices when
+// the mesh has at most 65,536 vertices) and its vertex array.
 #pragma once
 
 #include <epoxy/gl.h>
@@ -40,6 +41,7 @@ private:
     GLsizei indexCount_ = 0;
     std::uint64_t version_ = 0;
     float longestEdge_ = 0;
+    bool shortIndices_ = false;  // indices stored in two bytes
 };
 
 }  // namespace bd::gl

@@ -8,6 +8,7 @@
 #include "platform/core/Scene.h"
 #include "scenes/driving/SoundLibrary.h"
 #include "scenes/island/IslandCache.h"
+#include "scenes/island/IslandShapes.h"
 #include "scenes/island/PropLibrary.h"
 
 namespace scenes {
@@ -23,12 +24,15 @@ void DriveWarmUp::update() {
         PropLibrary::shared();
         // The boards' letters (drawn bold, as every 3D text is) are rendered on the font's own
         // thread meanwhile: the Sinhala and Tamil names are most of the first drive's glyphs.
-        if (const Island* island = loadedIsland())
+        const Island* island = loadedIsland();
+        if (island)
             for (const auto& [group, props] : island->props) {
                 for (const RoadSign& sign : props.signs) loader.prepareText(sign.text, true);
                 for (const RoadText& text : props.texts) loader.prepareText(text.text, true);
             }
         busSounds();
+        // The collision shapes (bounding-volume trees over the land and the roads).
+        if (island) islandShapes(*island);
     });
 }
 
