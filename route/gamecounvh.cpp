@@ -51,7 +51,8 @@ void gamecounvh::update() {
         // An empty tank stays empty: the gauge never reads below 0, and the room to fill never
         // exceeds the tank (which would price more fuel than a full fill puts in).
         fuelValSampl = std::max(0.0f, fuelValSampl - 1.0f);
-        setText(fuelVal, bd::wholeNumberText(fuelValSampl));
+        // The refuel panel's "In tank" follows the gauge, so it never reads more than is left.
+        showFuel(fuelValSampl);
     }
     if (silder) siderVal = silder->value();
     setText(timeFill, bd::wholeNumberText(minhVal) + ":" + bd::wholeNumberText(secnVal));

@@ -26,6 +26,7 @@
 #include "scenes/SceneList.h"
 #include "scenes/driving/RefuelHint.h"
 #include "scenes/ui/MessageLine.h"
+#include "scenes/ui/SaveNotice.h"
 #include "scenes/ui/UiKit.h"
 
 namespace scenes::parts {
@@ -92,6 +93,9 @@ void messageLine(bd::Scene& scene, const DrivingHud& hud, Hud& h) {
     line.sources = {h.stopMessage, h.checkpoint};
     line.box = &box;
     line.shown = &ui::caption(scene, box, "messageLineText", "", {.fontSize = look.messageFont, .bold = true});
+    // A save problem is told in the same place, over the line while it lasts: it covers no control
+    // (the route map's close button among them) and the panels draw over it.
+    ui::element(scene, *hud.canvas, kSaveNoticeSpot, ui::at({0.5f, 1.0f}, {0, -117}, {400, 62}));
 }
 
 Hud routeHud(bd::Scene& scene, const DrivingHud& hud, const std::function<void(int)>& leave) {

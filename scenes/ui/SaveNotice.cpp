@@ -128,8 +128,12 @@ void addSaveNotice(bd::Scene& scene) {
     canvas.addComponent<bd::Canvas>().sortingOrder = 50;
     auto& notice = canvas.addComponent<SaveNotice>();
 
-    // The banner: high in the middle, under the top row of controls.
-    auto& banner = ui::element(scene, canvas, "saveNotice", {{0.5f, 1.0f}, {0.0f, -78.0f}, {900.0f, 52.0f}, {0.5f, 1.0f}});
+    // The banner: on the scene's own place for it when it has one (the driving scene gives its
+    // message line's, which covers no control and which every panel draws over); otherwise high in
+    // the middle, under the top row of controls.
+    bd::SceneObject* spot = scene.find(kSaveNoticeSpot);
+    auto& banner = spot ? ui::filling(scene, *spot, "saveNotice")
+                        : ui::element(scene, canvas, "saveNotice", {{0.5f, 1.0f}, {0.0f, -78.0f}, {900.0f, 52.0f}, {0.5f, 1.0f}});
     auto& bannerImage = ui::paint(banner, "rounded", {look.red.r, look.red.g, look.red.b, 0.92f});
     banner.addComponent<bd::Button>().onClick.push_back([&notice] { notice.dismiss(); });
     notice.banner = &banner;

@@ -55,5 +55,10 @@ private:
     float problemSeconds_ = 0.0f;
 };
 
-// Adds the notice, on its own canvas above the scene's ui, to `scene`.
+// The name of the UI object a scene may build to say where the banner goes; the banner fills it
+// and draws with its canvas.
+inline constexpr const char* kSaveNoticeSpot = "saveNoticeSpot";
+
+// Adds the notice, on its own canvas above the scene's ui, to `scene`; the banner goes on the
+// scene's save-notice spot when it has one.
 void addSaveNotice(bd::Scene& scene);

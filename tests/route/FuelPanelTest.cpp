@@ -168,6 +168,7 @@ TEST_F(FuelPanel, TheClockPassesSixtySecondsBeforeTheMinuteAndTheBurn) {
     frames(1, 0.5);
     EXPECT_EQ(panel->timeFill->text, "1:0");  // the seconds restart from 0, the excess is dropped
     EXPECT_EQ(gauge(), "49");
+    EXPECT_EQ(panel->reFillFuelAvalbl->text, "49") << "the refuel panel's In tank follows the gauge";
     EXPECT_FLOAT_EQ(panel->fuelValSampl, 49.0f);
     EXPECT_EQ(panel->fuelMagh->text, "0");  // slider at 0
     EXPECT_FLOAT_EQ(panel->fillValSampl, 51.0f);

@@ -13,6 +13,8 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/store/PrefStore.h"
+#include "platform/core/Log.h"
 #include "route/begencarh.h"
 #include "route/gamecounvh.h"
 #include "scenes/driving/DrivingSceneParts.h"
@@ -100,6 +102,38 @@ TEST_F(HudPanels, MessagesCoverNoControlAndNoPanelAndPanelsStandAboveThem) {
     }
 }
 
+// A lasting save problem (another copy of the game holds the profile) is told on the message line's
+// place: the banner covers no control, the route map's close button among them, which is pressed
+// while the banner shows; every panel draws over it.
+TEST_F(HudPanels, TheSaveProblemBannerCoversNoControlOnTheRoad) {
+    engine.reset();
+    bd::Log otherLog;
+    otherLog.setEcho(false);
+    bd::PrefStore otherCopy((dir.path() / "prefs.sqlite").string(), otherLog);
+    fresh();
+    drive("r2g");
+    steps(40);
+    ASSERT_EQ(engine->prefs().status().problem, bd::SaveProblem::ProfileInUse);
+    bd::SceneObject* banner = shownObject("saveNotice");
+    ASSERT_TRUE(banner);
+    if (!shown("mapPanel")) tap("mapHint");  // the stand's map volume has usually brought it up
+    ASSERT_TRUE(shown("mapPanel"));
+    for (const char* next : {"camera1", "camera2", "camera0", "steerMode", "steerMode"}) {
+        SCOPED_TRACE(std::string("before pressing ") + next);
+        for (const auto& o : scene->objects())
+            if (o->activeInHierarchy() && o->getComponent<bd::RectTransform>() && isControl(*o) && o.get() != banner)
+                EXPECT_FALSE(overlap(*banner, *o)) << "the save notice covers " << o->name;
+        EXPECT_FALSE(overlap(*banner, *scene->find("mapPanel"))) << "the save notice covers the route map";
+        tap(next);
+    }
+    const int bannerOrder = banner->getComponent<bd::RectTransform>()->canvas()->sortingOrder;
+    for (const char* p : {"resetPanel", "refuelPanel", "gameOverPanel", "tripComplete", "settingsPanel", "pauseMenu"})
+        EXPECT_GT(scene->find(p)->getComponent<bd::RectTransform>()->canvas()->sortingOrder, bannerOrder) << p;
+    tap("mapClose");
+    EXPECT_FALSE(shown("mapPanel"));
+    EXPECT_TRUE(shown("saveNotice")) << "the problem lasts";
+}
+
 // Rolling through a station opens nothing; standing in it opens the panel, whose figures are
 // named; the pause menu opens over it and its Resume is pressed, not the panel.
 TEST_F(HudPanels, RefuelPanelWaitsForTheBusToStandNamesItsFiguresAndStaysUnderThePause) {
@@ -138,6 +172,33 @@ TEST_F(HudPanels, RefuelPanelWaitsForTheBusToStandNamesItsFiguresAndStaysUnderTh
     EXPECT_FALSE(shown("refuelPanel"));
     steps(20);
     EXPECT_FALSE(shown("refuelPanel")) << "a closed panel stays closed while the bus stands";
+}
+
+// A bus that drives off with the refuel panel open leaves the offer behind: the panel stays while
+// the bus stands, and closes once the bus, on the accelerator held down, is out of the station.
+TEST_F(HudPanels, RefuelPanelClosesWhenTheBusDrivesOffTheStation) {
+    drive("r2g");
+    pullIntoStation();
+    ASSERT_TRUE(shown("refuelPanel"));
+    steps(30);
+    EXPECT_TRUE(shown("refuelPanel")) << "open while the bus stands";
+
+    const world::Volume& v = scenes::loadedIsland()->world.whelRod[0].gasStations.front().volume;
+    bd::SceneObject& pedal = *shownObject("accelerator");
+    const bd::Vec2 at = centre(pedal);
+    bd::Graphic* hit = scene->service<bd::EventSystem>().raycast(at);
+    ASSERT_TRUE(hit && (&hit->object() == &pedal || hit->object().parent() == &pedal)) << "the panel covers the pedal";
+    fingerDown(0, at);
+    int step = 0;
+    for (; step < 1500 && v.contains(scene->find("bus")->transform().position()); ++step) {
+        steps(1);
+        EXPECT_TRUE(shown("refuelPanel")) << "closed while the bus was still in the station, step " << step;
+    }
+    ASSERT_LT(step, 1500) << "the bus never left the station";
+    // Its tail clears the volume a bus length later.
+    for (int i = 0; i < 200 && shown("refuelPanel"); ++i) steps(1);
+    fingerUp(0, at);
+    EXPECT_FALSE(shown("refuelPanel")) << "still offering fuel to a bus that has left";
 }
 
 // An empty tank: the gauge reads 0, never below; "Re Fill fuel" is a control that, away from a
