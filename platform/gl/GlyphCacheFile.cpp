@@ -122,6 +122,7 @@ void GlyphCacheFile::read() {
         return;
     }
     std::unordered_map<Key, Entry> glyphs;
+    if (count > kMaxGlyphs) c.ok = false;  // more than any file written here holds
     for (std::uint64_t i = 0; i < count && c.ok; ++i) {
         const auto key = c.get<std::uint64_t>();
         Entry e;
@@ -154,6 +155,7 @@ std::optional<FontFaces::Bitmap> GlyphCacheFile::find(Key key) const {
 void GlyphCacheFile::add(Key key, const FontFaces::Bitmap& b) {
     if (path_.empty()) return;
     std::lock_guard lock(mutex_);
+    if (glyphs_.size() >= kMaxGlyphs) return;
     auto [it, fresh] = glyphs_.try_emplace(key, Entry{b.width, b.height, b.left, b.top, b.pixels});
     changed_ = changed_ || fresh;
 }

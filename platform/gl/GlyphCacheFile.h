@@ -30,7 +30,11 @@ public:
 
     // A kept glyph, none when it is not in the file.
     std::optional<FontFaces::Bitmap> find(Key key) const;
-    // Keeps a glyph rendered in this run, for the next.
+    // Most glyphs kept (about 10 MB of file): past it, glyphs new to the file are not kept, so text
+    // typed in every script the fonts know cannot grow the file without end.
+    static constexpr std::size_t kMaxGlyphs = 4096;
+
+    // Keeps a glyph rendered in this run, for the next (up to kMaxGlyphs).
     void add(Key key, const FontFaces::Bitmap& bitmap);
     // Writes the file when glyphs were added (atomically: a temporary file renamed over it);
     // false with `error` when it cannot be written.
