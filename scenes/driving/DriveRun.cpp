@@ -280,6 +280,7 @@ int driveAll(const DriveOptions& options, const std::string& dataDir, std::ostre
         << "stops" << std::setw(8) << "cp p/o" << std::setw(8) << "fares" << std::setw(6) << "fuel+" << std::setw(6) << "hits" << std::setw(8)
         << "x real" << "  result\n";
     double game = 0.0, wall = 0.0, slowest = 0.0;
+    int opponentFirst = 0;
     for (const std::string& code : allDriveCodes()) {
         // A fresh profile for each route: the store of a previous run is cleared first.
         const std::filesystem::path profile = root / code;
@@ -294,23 +295,28 @@ int driveAll(const DriveOptions& options, const std::string& dataDir, std::ostre
         good += r.ok() ? 1 : 0;
         collisions += r.collisions;
         if (r.opponentTime > 0) slowest = std::max(slowest, r.gameTime / r.opponentTime);
+        opponentFirst += r.opponentTime > 0 ? 1 : 0;
         std::ostringstream stops;
         stops << r.stopsServed << "/" << r.stopsPlanned;
         std::ostringstream checkpoints;  // taken by the player / by the opponent
         checkpoints << r.playerCheckpoints << "/" << r.opponentCheckpoints;
         out << std::left << std::setw(15) << code << std::setw(23) << r.board.substr(0, 22) << std::setw(14)
             << r.terminal.substr(0, 13) << std::right << std::fixed << std::setprecision(2) << std::setw(8)
-            << r.distance / 1000.0 << std::setprecision(0) << std::setw(8) << r.gameTime << std::setw(8)
-            << (r.opponentTime < 0 ? 0.0 : r.opponentTime) << std::setw(6) << std::setprecision(2)
-            << (r.opponentTime > 0 ? r.gameTime / r.opponentTime : 0.0) << std::setprecision(0) << std::setw(7) << stops.str()
+            << r.distance / 1000.0 << std::setprecision(0) << std::setw(8) << r.gameTime;
+        // A rival still on its way when the trip ends: no time of its own ("-").
+        if (r.opponentTime > 0)
+            out << std::setw(8) << r.opponentTime << std::setw(6) << std::setprecision(2) << r.gameTime / r.opponentTime;
+        else
+            out << std::setw(8) << "-" << std::setw(6) << "-";
+        out << std::setprecision(0) << std::setw(7) << stops.str()
             << std::setw(8) << checkpoints.str() << std::setw(8) << r.fares
             << std::setw(6) << r.fuelBought << std::setw(6) << r.collisions << std::setw(8) << r.speedRatio() << "  "
             << (r.ok() ? "ok" : "FAILED: " + (r.terminalReached ? std::string("stops missed") : r.why)) << "\n";
     }
     const std::size_t total = allDriveCodes().size();
     out << good << " / " << total << " routes reached their terminal with every stop served; " << collisions
-        << " collisions; at most " << std::fixed << std::setprecision(2) << slowest
-        << " times the opponent's time; " << std::fixed << std::setprecision(0) << game << " s of game time in " << std::setprecision(1)
+        << " collisions; the opponent in its bay first on " << opponentFirst << " (at most " << std::fixed
+        << std::setprecision(2) << slowest << " times its time); " << std::fixed << std::setprecision(0) << game << " s of game time in " << std::setprecision(1)
         << wall << " s (" << std::setprecision(0) << (wall > 0 ? game / wall : 0.0) << "x real time)\n";
     return good == int(total) ? 0 : 1;
 }
