@@ -3,9 +3,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iomanip>
+#include <sstream>
 
 #include "driving/Footprint.h"
 #include "driving/TrafficNetwork.h"
+#include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
@@ -173,10 +176,28 @@ bool TrafficDriver::junctionBusy() const {
             if ((dist < lane.junctionRadius + 25.0f && closing > -0.5f) || closing > 2.0f) return true;
             continue;
         }
-        if (other->lane_ == lane_ || other->rank > rank) continue;
+        if (other->lane_ == lane_) continue;
+        // One already past its own stop line on the way into this junction goes on whatever its
+        // rank: it no longer looks, so it is waited for (one leaving the junction is not).
+        if (other->enteringJunctionAt(lane.endPlace)) return true;
+        if (other->rank > rank) continue;
         if (dist < lane.junctionRadius + 10.0f && (closing > 0.5f || glm::length(v) < 0.5f)) return true;
     }
     return false;
+}
+
+float TrafficDriver::stopLine() const {
+    const TrafficLane& lane = network->lanes[std::size_t(lane_)];
+    // Well back from the junction, so that a bus turning in has room to swing round.
+    return laneStart_ + lane.length - lane.junctionRadius - 6.0f;
+}
+
+bool TrafficDriver::enteringJunctionAt(bd::Vec3 place) const {
+    if (!network || lane_ < 0 || nextLane_ < 0 || !object().activeInHierarchy()) return false;
+    const TrafficLane& lane = network->lanes[std::size_t(lane_)];
+    if (!lane.giveWay) return false;
+    const glm::vec2 d(lane.endPlace.x - place.x, lane.endPlace.z - place.z);
+    return glm::dot(d, d) < 1.0f && s_ >= stopLine() + 0.5f;
 }
 
 // The lane on the right is free of oncoming and standing vehicles over the next `distance` metres,
@@ -405,10 +426,9 @@ void TrafficDriver::fixedUpdate() {
     float wanted = std::min(bend_, trafficLimit(leader));
     doing_ = wanted < bend_ - 0.5f ? Doing::Following : Doing::Driving;
     if (lane->giveWay && nextLane_ >= 0 && !overtaken_) {
-        // Well back from the junction, so that a bus turning in has room to swing round.
-        const float stopLine = laneStart_ + lane->length - lane->junctionRadius - 6.0f;
-        if (s_ < stopLine + 0.5f && s_ > stopLine - 60.0f && junctionBusy()) {
-            wanted = std::min(wanted, std::sqrt(2.0f * kind->braking * std::max(0.0f, stopLine - s_)));
+        const float line = stopLine();
+        if (s_ < line + 0.5f && s_ > line - 60.0f && junctionBusy()) {
+            wanted = std::min(wanted, std::sqrt(2.0f * kind->braking * std::max(0.0f, line - s_)));
             doing_ = Doing::GivingWay;
         }
     }
@@ -451,3 +471,31 @@ void TrafficDriver::fixedUpdate() {
     }
 }
 
+
+const char* TrafficDriver::nameOf(Doing doing) {
+    switch (doing) {
+    case Doing::Driving: return "driving";
+    case Doing::Following: return "following";
+    case Doing::GivingWay: return "giving way";
+    case Doing::Overtaking: return "overtaking";
+    case Doing::Bumped: return "bumped";
+    }
+    return "?";
+}
+
+void TrafficDriver::onCollisionEnter(bd::SceneObject& other) {
+    const TrafficDriver* them = other.getComponent<TrafficDriver>();
+    if (!them || them->rank < rank || !object().activeInHierarchy() || !other.activeInHierarchy()) return;
+    ++contacts_;
+    // Where the other one sat seen from this one, and what both were doing: enough to tell a
+    // junction entered together from a cut-in or a squeeze with an overtaker.
+    const bd::Vec3 p = transform().position();
+    const bd::Vec3 d = other.transform().position() - p;
+    std::ostringstream line;
+    line << std::fixed << std::setprecision(1) << "traffic: at " << time().time() << " s " << object().name << " (lane " << lane_ << ", "
+         << nameOf(doing_) << ", " << speed_ << " m/s, " << left_ << " m left) touched " << other.name << " (lane "
+         << them->lane_ << ", " << nameOf(them->doing_) << ", " << them->speed_ << " m/s, " << them->left_
+         << " m left) at (" << int(p.x) << ", " << int(p.z) << "), " << glm::dot(d, transform().right()) << " m right and "
+         << glm::dot(d, transform().forward()) << " m ahead";
+    log().line(line.str());
+}

@@ -15,6 +15,7 @@
 
 namespace bd {
 class RigidBody;
+class SceneObject;
 class Transform;
 }  // namespace bd
 class TrafficNetwork;
@@ -43,6 +44,9 @@ public:
     void awake() override;
     // Physics step: lane, speed plan, body velocity.
     void fixedUpdate() override;
+    // A new contact of its body: one with another traffic vehicle is counted (by the lower rank of
+    // the two, so each meeting once) and logged with what both were doing.
+    void onCollisionEnter(bd::SceneObject& other) override;
 
     Doing doing() const { return doing_; }
     // The lane it drives on, and metres along it.
@@ -58,6 +62,10 @@ public:
     float waitedBehindBus() const { return busWait_; }
     // The vehicle being overtaken, or null.
     const bd::RigidBody* overtaking() const { return overtaken_; }
+    // Contacts with other traffic vehicles this one counted since the scene began.
+    int trafficContacts() const { return contacts_; }
+    // What it does, in a word, for the log.
+    static const char* nameOf(Doing doing);
 
     // True when `point` is in the view of the camera `viewer` (null: nobody looks): within the fog's
     // reach and less than the angle whose cosine is `cosine` off the view's middle (65° by default,
@@ -66,6 +74,9 @@ public:
     // The highest speed (m/s) that keeps a safe distance to a vehicle `gap` metres ahead (bumper
     // to bumper) going `leadSpeed` m/s, braking at `braking` m/s².
     static float followingSpeed(float gap, float leadSpeed, float braking);
+    // True when the vehicle is past its stop line on a lane that gives way at the junction round
+    // `place` and has not yet left that lane: it drives into the junction without looking again.
+    bool enteringJunctionAt(bd::Vec3 place) const;
 
 private:
     struct Ahead {
@@ -78,6 +89,7 @@ private:
     float bendLimit() const;
     float trafficLimit(Ahead& leader) const;
     bool junctionBusy() const;
+    float stopLine() const;
     bool otherLaneClear(float distance) const;
     bool ownLaneClearBeside() const;
     const bd::RigidBody* inOwnLane(float from, float to, const bd::RigidBody* skip) const;
@@ -108,4 +120,5 @@ private:
     float bendAge_ = 1.0f;  // seconds since it was worked out
     bd::Vec3 commanded_{0.0f};
     Doing doing_ = Doing::Driving;
+    int contacts_ = 0;
 };

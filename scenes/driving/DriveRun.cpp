@@ -11,6 +11,7 @@
 #include "driving/Autopilot.h"
 #include "driving/AutopilotControls.h"
 #include "driving/OpponentDriver.h"
+#include "driving/TrafficDriver.h"
 #include "driving/TripRecorder.h"
 #include "menu/twnmenuh.h"
 #include "platform/core/Engine.h"
@@ -33,6 +34,7 @@ struct DriveSession::Impl {
     AutopilotParts parts;
     gamecounvh* fuel = nullptr;
     OpponentDriver* opponent = nullptr;
+    std::vector<const TrafficDriver*> traffic;
     std::vector<bd::SceneObject*> checkpoints;
     bd::SceneObject* tripPanel = nullptr;
     bd::SceneObject* gameOverPanel = nullptr;
@@ -82,6 +84,7 @@ bool DriveSession::start() {
     s.balanceBefore = progress::get(prefs, keys::moneycoun);
     s.lastEarnings = progress::get(prefs, keys::moneyern);
     s.opponent = scene.findFirstActive<OpponentDriver>();
+    for (const TrafficDriver* t : scene.findAll<TrafficDriver>()) s.traffic.push_back(t);
     s.startTime = engine_.time().time();
     s.tripPanel = scene.find("tripComplete");
     s.gameOverPanel = scene.find("gameOverPanel");
@@ -190,6 +193,7 @@ TripReport DriveSession::report(double wallSeconds) const {
         r.firstHit = rec->firstHit();
         r.hash = rec->hash();
     }
+    for (const TrafficDriver* t : s.traffic) r.trafficContacts += t->trafficContacts();
     return r;
 }
 
@@ -252,6 +256,7 @@ void printTripReport(const TripReport& r, std::ostream& out, bd::Engine* logTo) 
       << "  experience:          " << r.experienceBefore << " -> " << r.experienceAfter << "\n"
       << "  balance:             Rs " << r.balanceBefore << " -> Rs " << r.balanceAfter << "\n"
       << "  collisions:          " << r.collisions << (r.firstHit.empty() ? "" : " (first: " + r.firstHit + ")") << "\n"
+      << "  traffic contacts:    " << r.trafficContacts << " (traffic with traffic)\n"
       << "  trip hash:           " << hex(r.hash) << "\n";
     out << t.str();
     if (logTo) {
@@ -272,12 +277,12 @@ std::vector<std::string> allDriveCodes() {
 
 int driveAll(const DriveOptions& options, const std::string& dataDir, std::ostream& out) {
     const std::filesystem::path root = std::filesystem::path(dataDir) / "drive-all";
-    int good = 0, collisions = 0;
+    int good = 0, collisions = 0, trafficContacts = 0;
     std::vector<TripReport> reports;
     std::ostringstream quiet;
     out << std::left << std::setw(15) << "code" << std::setw(23) << "board" << std::setw(14) << "terminal"
         << std::right << std::setw(8) << "km" << std::setw(8) << "game s" << std::setw(8) << "opp s" << std::setw(6) << "/opp" << std::setw(7)
-        << "stops" << std::setw(8) << "cp p/o" << std::setw(8) << "fares" << std::setw(6) << "fuel+" << std::setw(6) << "hits" << std::setw(8)
+        << "stops" << std::setw(8) << "cp p/o" << std::setw(8) << "fares" << std::setw(6) << "fuel+" << std::setw(6) << "hits" << std::setw(6) << "t-t" << std::setw(8)
         << "x real" << "  result\n";
     double game = 0.0, wall = 0.0, slowest = 0.0;
     int opponentFirst = 0;
@@ -294,6 +299,7 @@ int driveAll(const DriveOptions& options, const std::string& dataDir, std::ostre
         wall += r.wallTime;
         good += r.ok() ? 1 : 0;
         collisions += r.collisions;
+        trafficContacts += r.trafficContacts;
         if (r.opponentTime > 0) slowest = std::max(slowest, r.gameTime / r.opponentTime);
         opponentFirst += r.opponentTime > 0 ? 1 : 0;
         std::ostringstream stops;
@@ -310,13 +316,14 @@ int driveAll(const DriveOptions& options, const std::string& dataDir, std::ostre
             out << std::setw(8) << "-" << std::setw(6) << "-";
         out << std::setprecision(0) << std::setw(7) << stops.str()
             << std::setw(8) << checkpoints.str() << std::setw(8) << r.fares
-            << std::setw(6) << r.fuelBought << std::setw(6) << r.collisions << std::setw(8) << r.speedRatio() << "  "
+            << std::setw(6) << r.fuelBought << std::setw(6) << r.collisions << std::setw(6) << r.trafficContacts << std::setw(8) << r.speedRatio() << "  "
             << (r.ok() ? "ok" : "FAILED: " + (r.terminalReached ? std::string("stops missed") : r.why)) << "\n";
     }
     const std::size_t total = allDriveCodes().size();
     out << good << " / " << total << " routes reached their terminal with every stop served; " << collisions
-        << " collisions; the opponent in its bay first on " << opponentFirst << " (at most " << std::fixed
-        << std::setprecision(2) << slowest << " times its time); " << std::fixed << std::setprecision(0) << game << " s of game time in " << std::setprecision(1)
+        << " collisions; " << trafficContacts << " traffic contacts among themselves; the opponent in its bay first on "
+        << opponentFirst << " (at most " << std::fixed << std::setprecision(2) << slowest << " times its time); "
+        << std::fixed << std::setprecision(0) << game << " s of game time in " << std::setprecision(1)
         << wall << " s (" << std::setprecision(0) << (wall > 0 ? game / wall : 0.0) << "x real time)\n";
     return good == int(total) ? 0 : 1;
 }

@@ -49,6 +49,8 @@ struct TripReport {
     float balanceBefore = 0.0f, balanceAfter = 0.0f;
     int collisions = 0;
     std::string firstHit;
+    // Contacts of traffic vehicles with each other (not the bus's): each meeting of two counted once.
+    int trafficContacts = 0;
     std::uint64_t hash = 0;
     // Reached the terminal with every stop served (and no collision).
     bool ok() const { return terminalReached && stopsServed == stopsPlanned; }

@@ -1,7 +1,8 @@
 // Traffic vehicles on plain bodies, driven by their own driver on a lane over flat ground: they
 // keep their lane and their distance on a curve, overtake a standing three-wheeler only where the
 // other lane is clear, leave through a "busstonh" exit by their `cartravh`, and a stuck one is
-// taken away only once the camera looks elsewhere.
+// taken away only once the camera looks elsewhere; at a junction they wait for one already past
+// its stop line.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -279,3 +280,48 @@ TEST_F(TrafficTest, CountsTheWaitBehindABusThatBlocksTheRoad) {
 }
 
 }  // namespace
+
+// Two roads crossing at a junction where both give way. A car that has just moved off from its
+// stop line is on its way in and no longer looks; the car coming up the other road, though first
+// by rank, waits for it rather than meeting it in the middle. Both get through, neither touched.
+TEST_F(TrafficTest, WaitsForAVehicleAlreadyPastItsStopLine) {
+    // The car past its line standing or moving off; the other one that far short of its own line.
+    struct Case {
+        float lateSpeed, firstBefore;
+    };
+    for (const Case c : {Case{0.0f, 10.0f}, Case{0.0f, 22.0f}, Case{2.0f, 10.0f}, Case{2.0f, 15.0f}, Case{4.0f, 22.0f}}) {
+        SCOPED_TRACE(testing::Message() << c.firstBefore << " m short, the other moving off at " << c.lateSpeed);
+        SetUp();
+        bodies.clear();
+        network = {};
+        std::vector<bd::Vec3> south, north, west, east;
+        for (float t = -150.0f; t <= 0.0f; t += 5.0f) south.push_back({0.0f, 0.0f, t}), west.push_back({t, 0.0f, 0.0f});
+        for (float t = 0.0f; t <= 150.0f; t += 5.0f) north.push_back({0.0f, 0.0f, t}), east.push_back({t, 0.0f, 0.0f});
+        const int fromSouth = addLane(south), toNorth = addLane(north), fromWest = addLane(west), toEast = addLane(east);
+        for (auto [in, out] : {std::pair{fromSouth, toNorth}, std::pair{fromWest, toEast}}) {
+            TrafficLane& l = network.lanes[std::size_t(in)];
+            l.next = {out};
+            l.giveWay = true;
+            l.endPlace = {0.0f, 0.0f, 0.0f};
+        }
+        const float stopLine = 150.0f - 18.0f - 6.0f;
+        TrafficDriver& late = addVehicle(Id::Car, fromSouth, stopLine + 1.0f, c.lateSpeed);
+        late.rank = 1;
+        TrafficDriver& first = addVehicle(Id::Car, fromWest, stopLine - c.firstBefore, 9.0f);
+        first.rank = 0;
+        bool waited = false;
+        float closest = 1e9f;
+        for (int i = 0; i < 50 * 25; ++i) {
+            steps(1);
+            closest = std::min(closest, glm::length(late.transform().position() - first.transform().position()));
+            ASSERT_NE(late.doing(), TrafficDriver::Doing::Bumped) << "at step " << i;
+            ASSERT_NE(first.doing(), TrafficDriver::Doing::Bumped) << "at step " << i;
+            waited = waited || first.doing() == TrafficDriver::Doing::GivingWay;
+        }
+        EXPECT_TRUE(waited);
+        EXPECT_GT(closest, 4.0f);  // one crosses after the other has gone through
+        EXPECT_EQ(late.trafficContacts() + first.trafficContacts(), 0);
+        EXPECT_EQ(late.lane(), toNorth);
+        EXPECT_EQ(first.lane(), toEast);
+    }
+}
