@@ -18,6 +18,7 @@ void TrafficPath::addSegment() {
     seg.start = {a.x, a.z};
     seg.run = glm::vec2(b.x, b.z) - seg.start;
     seg.length2 = glm::dot(seg.run, seg.run);
+    seg.length = std::sqrt(seg.length2);
     const bd::Vec3 d = b - a;
     const glm::vec2 flat(d.x, d.z);
     const float len = glm::length(flat);
@@ -37,6 +38,12 @@ void TrafficPath::append(const std::vector<bd::Vec3>& points) {
         points_.push_back(p);
         if (points_.size() >= 2) addSegment();
     }
+    measureSpacing();
+}
+
+void TrafficPath::measureSpacing() {
+    const float length = along_.size() >= 2 ? along_.back() - along_.front() : 0.0f;
+    pointsPerMetre_ = length > 0.0f ? float(along_.size() - 1) / length : 0.0f;
 }
 
 void TrafficPath::dropBehind(float s, float keep) {
@@ -45,6 +52,7 @@ void TrafficPath::dropBehind(float s, float keep) {
     points_.erase(points_.begin(), points_.begin() + std::ptrdiff_t(i));
     along_.erase(along_.begin(), along_.begin() + std::ptrdiff_t(i));
     segments_.erase(segments_.begin(), segments_.begin() + std::ptrdiff_t(i));
+    measureSpacing();
 }
 
 // The last segment starting at or before `s` (the first and last segments take what lies beyond
@@ -56,8 +64,7 @@ std::size_t TrafficPath::segmentAt(float s) const {
     const std::size_t last = n - 2;
     if (!(s > along_.front())) return std::isnan(s) ? last : 0;
     if (s >= along_.back()) return last;
-    const float mean = (along_.back() - along_.front()) / float(n - 1);
-    std::size_t i = std::min(last, std::size_t((s - along_.front()) / mean));
+    std::size_t i = std::min(last, std::size_t((s - along_.front()) * pointsPerMetre_));
     while (i > 0 && along_[i] > s) --i;
     while (i < last && along_[i + 1] <= s) ++i;
     return i;
@@ -95,15 +102,19 @@ float TrafficPath::locate(bd::Vec3 p, float from, float to, float* left) const {
         const Segment& seg = segments_[i];
         const glm::vec2 ab = seg.run;
         const float len2 = seg.length2;
-        const float t = len2 > 0.0f ? std::clamp(glm::dot(q - seg.start, ab) / len2, 0.0f, 1.0f) : 0.0f;
+        // Where q falls along the segment, 0..1; off either end it is the end itself, found
+        // without the division (what the division would give there is exactly 0 or 1).
+        const float ahead = glm::dot(q - seg.start, ab);
+        const float t = !(len2 > 0.0f) || ahead <= 0.0f ? 0.0f
+                        : ahead >= len2                ? 1.0f
+                                                       : std::clamp(ahead / len2, 0.0f, 1.0f);
         const glm::vec2 off = q - (seg.start + ab * t);
         const float d = glm::dot(off, off);
         if (d < best) {
             best = d;
-            bestS = along_[i] + t * std::sqrt(len2);
+            bestS = along_[i] + t * seg.length;
             // Left of travel: +Z turned toward -X (a positive turn about +Y goes +Z toward +X).
-            const float len = std::sqrt(len2);
-            bestLeft = len > 0.0f ? (ab.x * off.y - ab.y * off.x) / len : 0.0f;
+            bestLeft = seg.length > 0.0f ? (ab.x * off.y - ab.y * off.x) / seg.length : 0.0f;
         }
     }
     if (left) *left = bestLeft;

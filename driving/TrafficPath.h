@@ -44,11 +44,14 @@ private:
         glm::vec2 start{0.0f};  // level (x, z)
         glm::vec2 run{0.0f};    // level, to the next point
         float length2 = 0.0f;   // of `run`
+        float length = 0.0f;    // of `run`
         bd::Vec3 heading{0.0f, 0.0f, 1.0f};
     };
     std::size_t segmentAt(float s) const;
     void addSegment();
+    void measureSpacing();
     std::vector<bd::Vec3> points_;
     std::vector<float> along_;
     std::vector<Segment> segments_;
+    float pointsPerMetre_ = 0.0f;  // segments over the path's length: where a guess starts
 };
