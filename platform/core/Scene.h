@@ -84,6 +84,8 @@ public:
 
     // Bumped whenever an object is shown, hidden, re-parented or removed.
     unsigned hierarchyVersion() const { return hierarchyVersion_; }
+    // Where the version is kept (the scene's objects read it there).
+    const unsigned& hierarchyVersionCounter() const { return hierarchyVersion_; }
     void hierarchyChanged() { ++hierarchyVersion_; }
 
     // Engine side: the frame's steps for this scene.

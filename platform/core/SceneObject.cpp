@@ -6,7 +6,7 @@
 namespace bd {
 
 SceneObject::SceneObject(Scene& scene, std::string objectName)
-    : name(std::move(objectName)), scene_(&scene), transform_(*this) {}
+    : name(std::move(objectName)), scene_(&scene), hierarchyVersion_(&scene.hierarchyVersionCounter()), transform_(*this) {}
 
 SceneObject::~SceneObject() {
     // Components go in reverse order of addition; each takes its routines with it.
@@ -16,13 +16,10 @@ SceneObject::~SceneObject() {
     }
 }
 
-bool SceneObject::activeInHierarchy() const {
-    const unsigned version = scene_->hierarchyVersion();
-    if (cachedVersion_ != version) {
-        const SceneObject* p = parent();
-        cachedActive_ = active_ && (!p || p->activeInHierarchy());
-        cachedVersion_ = version;
-    }
+bool SceneObject::refreshActive() const {
+    const SceneObject* p = parent();
+    cachedActive_ = active_ && (!p || p->activeInHierarchy());
+    cachedVersion_ = *hierarchyVersion_;
     return cachedActive_;
 }
 

@@ -31,8 +31,9 @@ public:
 
     // Own shown/hidden flag.
     bool activeSelf() const { return active_; }
-    // Shown, and every parent shown too (kept until the scene's hierarchy next changes).
-    bool activeInHierarchy() const;
+    // Shown, and every parent shown too (kept until the scene's hierarchy next changes; asked
+    // very often, so the kept answer is read here).
+    bool activeInHierarchy() const { return cachedVersion_ == *hierarchyVersion_ ? cachedActive_ : refreshActive(); }
     // Shows or hides the object (and so its children in the hierarchy).
     void setActive(bool active);
 
@@ -82,8 +83,11 @@ public:
 
 private:
     void attach(std::unique_ptr<Component> component);
+    bool refreshActive() const;
 
     Scene* scene_;
+    // The scene's hierarchy version.
+    const unsigned* hierarchyVersion_;
     Transform transform_;
     bool active_ = true;
     // activeInHierarchy as of the scene's hierarchy version `cachedVersion_`.

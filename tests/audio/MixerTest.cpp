@@ -198,7 +198,9 @@ TEST_F(MixerTest, NullDeviceMovesVoicesOnAsMixingWould) {
         for (int i = 0; i < c.engineFrames; ++i) engine.frame(0.02);
         device->setAutoAdvance(false);
         EXPECT_EQ(s.isPlaying(), mixedPlaying) << c.frames << " frames, pitch " << c.pitch << ", " << c.engineFrames;
-        if (mixedPlaying) EXPECT_NEAR(s.time(), mixedTime, 1e-6) << c.frames << " frames, pitch " << c.pitch;
+        if (mixedPlaying) {
+            EXPECT_NEAR(s.time(), mixedTime, 1e-6) << c.frames << " frames, pitch " << c.pitch;
+        }
         s.stop();
     }
 }
