@@ -17,15 +17,9 @@ Transform::~Transform() {
     for (Transform* child : children_) child->parent_ = nullptr;
 }
 
-Vec3 Transform::position() const {
-    if (!parent_) return localPosition_;
-    return parent_->transformPoint(localPosition_);
-}
+Vec3 Transform::positionUnderParent() const { return parent_->transformPoint(localPosition_); }
 
-Quat Transform::rotation() const {
-    if (!parent_) return localRotation_;
-    return glm::normalize(parent_->rotation() * localRotation_);
-}
+Quat Transform::rotationUnderParent() const { return glm::normalize(parent_->rotation() * localRotation_); }
 
 void Transform::setPosition(Vec3 world) {
     localPosition_ = parent_ ? parent_->inverseTransformPoint(world) : world;

@@ -31,10 +31,10 @@ public:
     void setLocalRotation(Quat r) { localRotation_ = glm::normalize(r); }
     void setLocalScale(Vec3 s) { localScale_ = s; }
 
-    // World-space position.
-    Vec3 position() const;
-    // World-space rotation.
-    Quat rotation() const;
+    // World-space position and rotation (a root's are its own, read here: bodies and vehicles are
+    // roots and are asked all the time).
+    Vec3 position() const { return parent_ ? positionUnderParent() : localPosition_; }
+    Quat rotation() const { return parent_ ? rotationUnderParent() : localRotation_; }
     void setPosition(Vec3 world);
     void setRotation(Quat world);
     // Current world position and rotation as a placement.
@@ -64,6 +64,8 @@ public:
 
 private:
     SceneObject* owner_;
+    Vec3 positionUnderParent() const;
+    Quat rotationUnderParent() const;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     Vec3 localPosition_{0.0f};
