@@ -10,12 +10,14 @@
 #include "driving/VELK_VButton.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/physics/StaticCollider.h"
 #include "platform/physics/TriggerVolume.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/RectTransform.h"
 #include "progress/ProgressKeys.h"
 #include "scenes/driving/DrivingScene.h"
 #include "scenes/island/IslandCache.h"
+#include "scenes/island/PropColliders.h"
 #include "tests/scenes/SceneFixture.h"
 
 namespace {
@@ -113,6 +115,28 @@ TEST_F(DrivingScene, BusRestsOnTheRoadAtEveryStart) {
         EXPECT_LT(glm::length(body->velocity()), 0.3f) << "baseRod" << i;
         EXPECT_GT(bus.transform().up().y, 0.98f) << "baseRod" << i << " stands upright";
     }
+}
+
+// A second build of the scene (back from the menu, the next drive of --drive all) puts the same
+// island colliders on the same shapes as the first, made once.
+TEST_F(DrivingScene, LaterBuildsShareTheIslandsCollisionShapes) {
+    const auto islandShapes = [](bd::Scene& scene) {
+        std::vector<const bd::CollisionShape*> shapes;
+        for (const bd::StaticCollider* c : scene.findAll<bd::StaticCollider>()) {
+            const bd::SceneObject* parent = c->object().parent();
+            const bool island = c->object().name == "land" || c->object().name == scenes::kPropCollidersName ||
+                                (parent && parent->name == "islandEdges");
+            if (island) shapes.push_back(c->definition().shape.get());
+        }
+        return shapes;
+    };
+    auto first = built();
+    auto second = built();
+    const auto a = islandShapes(*first), b = islandShapes(*second);
+    EXPECT_GT(a.size(), 50u) << "the land, the edges and the props' cells";
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(std::count(a.begin(), a.end(), nullptr), 0);
+    EXPECT_EQ(first->findAll<bd::StaticCollider>().size(), second->findAll<bd::StaticCollider>().size());
 }
 
 }  // namespace
