@@ -1,16 +1,40 @@
-// Opponent driver: path choice, then the shared path follower's pursuit and speed plan.
+// Rival driver: path choice and stops at start; then each step what it is doing (waiting at the
+// kerb, pulling out, driving, standing at a stop, passing), the line it steers for and the speed
+// the shared path follower's plan allows.
 #include "driving/OpponentDriver.h"
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <string>
 
 #include "driving/VELK_CarController.h"
 #include "driving/VELK_VButton.h"
+#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/physics/RigidBody.h"
 #include "progress/ProgressKeys.h"
+
+namespace {
+// Length of a bus, metres: gaps are counted centre to centre less this (bumper to bumper for two
+// buses, a little short for anything smaller).
+constexpr float kBusLength = 12.0f;
+// How far the bus looks around, metres.
+constexpr float kLookAround = 360.0f;
+// A vehicle this far sideways from the line the bus steers for is in its way, metres.
+constexpr float kInTheWay = 2.9f;
+// Bends sharper than this (radians per metre: a 90 m radius) are no place to pass: side by side
+// the buses would come close.
+constexpr float kPassingBend = 1.0f / 90.0f;
+// A pass of a moving vehicle is driven this much over the cruise.
+constexpr float kPassingBoost = 1.2f;
+// Metres past a filling station's middle where the bus stands in its bay.
+constexpr float kPastPumps = 6.0f;
+// The player's bus.
+constexpr const char* kPlayerTag = "busrodh";
+}  // namespace
 
 void OpponentDriver::start() {
     chosen_ = static_cast<std::size_t>(-1);
@@ -33,14 +57,296 @@ void OpponentDriver::start() {
     if (traffic.empty())
         for (const bd::RigidBody* b : scene().findAll<bd::RigidBody>())
             if (&b->object() != &object()) traffic.push_back(b);
+    doing_ = Doing::Driving;
+    left_ = wantLeft_ = 0.0f;
+    waited_ = timer_ = slowAhead_ = 0.0f;
+    overtaken_ = nullptr;
+    givingUp_ = arrived_ = reported_ = false;
+    called_ = passes_ = refuels_ = 0;
     if (!path()) return;
     if (placeAtStart) {
-        const bd::Vec3 p = follower_.pointAt(startAhead);
-        const bd::Vec3 ahead = follower_.pointAt(startAhead + 5.0f);
+        // Ahead of the player's start, facing the same way; without a start, on the path.
+        bd::Vec3 p, forward;
+        if (const auto& from = path()->start) {
+            forward = from->rotation * bd::Vec3(0, 0, 1);
+            forward = glm::normalize(bd::Vec3(forward.x, 0.0f, forward.z));
+            p = from->position + forward * startAhead;
+        } else {
+            p = follower_.pointAt(startAhead);
+            forward = follower_.headingAt(startAhead);
+        }
         transform().setPosition(p + bd::Vec3(0, 0.2f, 0));
-        transform().setRotation(bd::lookRotation(bd::Vec3(ahead.x - p.x, 0.0f, ahead.z - p.z)));
+        transform().setRotation(bd::lookRotation(forward));
     }
     follower_.locate(transform().position());
+    locateHalts();
+}
+
+float OpponentDriver::standPoint(const Halt& h) { return h.fuel ? h.at + kPastPumps : h.at; }
+
+void OpponentDriver::locateHalts() {
+    halts_.clear();
+    nextHalt_ = 0;
+    // Each searched from the one before it: the path may pass near itself elsewhere.
+    float from = 0.0f;
+    for (const Stop& stop : path()->stops) {
+        from = follower_.distanceOf(stop.at, from, follower_.length());
+        halts_.push_back({from, stop.waiting, false});
+    }
+    from = 0.0f;
+    if (refuelSeconds > 0.0f)
+        for (const bd::Vec3& station : path()->fillingStations) {
+            from = follower_.distanceOf(station, from, follower_.length());
+            halts_.push_back({from, nullptr, true});
+        }
+    std::stable_sort(halts_.begin(), halts_.end(), [](const Halt& x, const Halt& y) { return x.at < y.at; });
+}
+
+float OpponentDriver::along(bd::Vec3 p, float* left) const {
+    const float here = follower_.progress();
+    float s = follower_.distanceOf(p, std::max(0.0f, here - 80.0f), here + kLookAround);
+    const bd::Vec3 onPath = follower_.pointAt(s);
+    if (s <= 0.01f) s += glm::dot(p - onPath, follower_.headingAt(0.0f));  // behind the path's start
+    if (left) *left = glm::dot(p - onPath, follower_.leftAt(s));
+    return s;
+}
+
+OpponentDriver::Nearby OpponentDriver::look() const {
+    Nearby n;
+    const float here = follower_.progress();
+    const bd::Vec3 me = transform().position();
+    struct Ahead {
+        float rel, speed;
+        const bd::RigidBody* body;
+    };
+    std::vector<Ahead> lane;  // ahead in the left lane
+    for (const bd::RigidBody* other : traffic) {
+        if (!other || &other->object() == &object() || !other->object().activeInHierarchy()) continue;
+        const bd::Vec3 p = other->transform().position();
+        if (glm::length(p - me) > kLookAround) continue;
+        float left = 0.0f;
+        const float s = along(p, &left);
+        const float rel = s - here;
+        const float speed = glm::dot(other->velocity(), follower_.headingAt(s));
+        const float gap = std::abs(rel) - kBusLength;
+        const bool inLeftLane = left > -laneWidth * 0.5f && left < laneWidth * 0.5f + 1.5f;
+        if (inLeftLane) {
+            // Beside it, or close ahead; standing behind its middle it is out of the way of a bus
+            // pulling out forwards.
+            if (std::abs(rel) < kBusLength + 2.0f && (rel > 0.0f || std::abs(speed) > 0.5f)) n.besideLeft = true;
+            if (rel > 1.0f) lane.push_back({rel, speed, other});
+            if (rel < -1.0f && gap < n.behindGap) {
+                n.behindGap = gap;
+                n.behindSpeed = speed;
+            }
+        }
+        const bool inLine = std::abs(left - left_) < kInTheWay || std::abs(left - wantLeft_) < kInTheWay;
+        if (inLine && rel > 1.0f && gap < n.lineGap) {
+            n.lineGap = gap;
+            n.lineSpeed = speed;
+        }
+    }
+    if (lane.empty()) return n;
+    std::sort(lane.begin(), lane.end(), [](const Ahead& x, const Ahead& y) { return x.rel < y.rel; });
+    n.lead = lane.front().body;
+    n.leadGap = lane.front().rel - kBusLength;
+    n.leadSpeed = lane.front().speed;
+    // The queue standing or crawling ahead, to its front: the next vehicle closer than a bus length
+    // and a margin to the one before it, and as slow, belongs to it.
+    std::size_t front = 0;
+    while (front + 1 < lane.size() && lane[front + 1].rel - lane[front].rel < kBusLength + 25.0f &&
+           lane[front + 1].speed < 3.0f && lane[front].speed < 3.0f)
+        ++front;
+    n.front = lane[front].body;
+    n.frontGap = lane[front].rel - kBusLength;
+    n.roomBeyondFront = front + 1 < lane.size() ? lane[front + 1].rel - lane[front].rel - kBusLength : 1e6f;
+    return n;
+}
+
+bool OpponentDriver::rightLaneClear(float length, float seconds) const {
+    const float here = follower_.progress();
+    if (here + length + 60.0f > follower_.length()) return false;
+    for (float a = 0.0f; a <= length; a += 10.0f)
+        if (follower_.curvatureAt(here + a) > kPassingBend) return false;
+    const bd::RigidBody* body = controller ? controller->_rgbd : nullptr;
+    const float mySpeed = body ? glm::dot(body->velocity(), follower_.headingAt(here)) : 0.0f;
+    const bd::Vec3 me = transform().position();
+    for (const bd::RigidBody* other : traffic) {
+        if (!other || &other->object() == &object() || !other->object().activeInHierarchy()) continue;
+        const bd::Vec3 p = other->transform().position();
+        if (glm::length(p - me) > kLookAround) continue;
+        float left = 0.0f;
+        const float rel = along(p, &left) - here;
+        if (left > -laneWidth * 0.5f || left < -laneWidth * 1.9f) continue;  // not in the right lane
+        const float speed = glm::dot(other->velocity(), follower_.headingAt(here + rel));
+        if (speed < -1.0f) {
+            if (rel < -kBusLength) continue;  // gone past
+            // Coming the other way: it must still be well clear where the pass ends.
+            if (rel + speed * seconds < length + 40.0f) return false;
+        } else if (rel > -kBusLength && rel < length + 20.0f && (rel < 25.0f || speed < length / seconds + 1.0f)) {
+            return false;  // in the right lane where the bus would drive, and no faster
+        } else if (rel <= -kBusLength && rel > -60.0f && speed > std::min(mySpeed, 2.0f)) {
+            return false;  // on the move behind in the right lane (passing too)
+        }
+    }
+    return true;
+}
+
+void OpponentDriver::decideOvertaking(const Nearby& near, float speed, float dt, bool leadStopping) {
+    const float cruise = cruiseSpeed / 3.6f;
+    const bool crawling = near.leadSpeed < 3.0f || leadStopping;  // standing, or drawing up to a stand
+    const bool slow = near.leadSpeed < 0.7f * cruise;
+    if (!near.lead || !slow || near.leadGap > (crawling ? 60.0f : 45.0f)) {
+        slowAhead_ = 0.0f;
+        return;
+    }
+    slowAhead_ += dt;
+    if (slowAhead_ < (crawling ? 0.5f : 3.0f)) return;
+    // A standing queue is passed to its front; a slow vehicle alone.
+    const bd::RigidBody* passed = crawling ? near.front : near.lead;
+    const float passedGap = crawling ? near.frontGap : near.leadGap;
+    const float room = crawling ? near.roomBeyondFront : (near.front == near.lead ? near.roomBeyondFront : 0.0f);
+    if (room < 25.0f) return;
+    const bool standing = crawling;
+    // The pass: from here to a bus length and a margin past the one ahead, in the right lane.
+    const float passSpeed = standing ? passingSpeed : std::min(cruise * kPassingBoost, near.leadSpeed + 7.0f);
+    const float gain = std::max(2.0f, passSpeed - std::max(0.0f, near.leadSpeed));
+    const float seconds = (passedGap + 2.0f * kBusLength + 8.0f) / gain + 3.0f;
+    const float length = std::max(speed, passSpeed) * seconds;
+    if (!rightLaneClear(length, seconds)) return;
+    doing_ = Doing::Overtaking;
+    overtaken_ = passed;
+    slowest_ = 1e6f;
+    timer_ = 0.0f;
+    givingUp_ = false;
+    wantLeft_ = -(laneWidth + 0.4f);  // with room from the one it passes
+}
+
+void OpponentDriver::followOvertaking(const Nearby& near) {
+    const bool gone = !overtaken_ || !overtaken_->object().activeInHierarchy();
+    float rel = -1e6f, speed = 0.0f;
+    if (!gone) {
+        const float s = along(overtaken_->transform().position(), nullptr);
+        rel = s - follower_.progress();
+        speed = glm::dot(overtaken_->velocity(), follower_.headingAt(s));
+    }
+    slowest_ = std::min(slowest_, speed);
+    const bool passed = rel < -(kBusLength + 4.0f + 0.5f * std::max(0.0f, speed));
+    if (!passed && !givingUp_) {
+        // Not yet past its middle when something comes the other way, when it moves off again (a
+        // pass is for what stands, slows down or crawls), or when it takes too long: drop back
+        // behind it instead.
+        const bool oncoming = near.lineGap < 80.0f && near.lineSpeed < -1.0f;
+        const bool movesOff = speed > std::max(6.0f, slowest_ + 3.0f);
+        givingUp_ = rel > -6.0f && (oncoming || movesOff || timer_ > 20.0f);
+    }
+    if (passed || (givingUp_ && rel > kBusLength + 2.0f)) {
+        if (near.besideLeft) return;  // back into the lane once it is free beside
+        if (passed) ++passes_;
+        wantLeft_ = 0.0f;
+        doing_ = Doing::Driving;
+        overtaken_ = nullptr;
+        givingUp_ = false;
+        slowAhead_ = 0.0f;
+    }
+}
+
+float OpponentDriver::decide(const Nearby& near, float forward, float speed, float dt, bool& hold) {
+    const float here = follower_.progress();
+
+    // What it does: in a filling station's bay it takes its fuel and waits for a gap in the lane; at
+    // a stop it lets the passengers board; on the road it calls at the next
+    // stop where passengers still wait, unless a bus stands or draws up there, takes fuel at the
+    // filling stations, and passes what stands or crawls ahead.
+    float standAt = follower_.length() - 3.0f;
+    hold = false;
+    switch (doing_) {
+    case Doing::AtKerb:
+    case Doing::AtStop: {
+        hold = true;
+        // A vehicle coming up the lane must have room to slow down behind the bus (one standing
+        // there needs none); after a long wait a shorter gap will do.
+        const float lead = timer_ > kerbWait_ + 20.0f ? 1.2f : 2.2f;
+        // At a stop the bus stands in its lane already.
+        const bool gap = doing_ == Doing::AtStop || near.behindSpeed < 0.5f ||
+                         near.behindGap > 8.0f + lead * std::max(0.0f, near.behindSpeed);
+        if (timer_ >= kerbWait_ && gap && (doing_ == Doing::AtStop || !near.besideLeft)) {
+            doing_ = Doing::PullingOut;
+            wantLeft_ = 0.0f;
+        }
+        break;
+    }
+    case Doing::PullingOut:
+        if (std::abs(left_) < 0.3f) doing_ = Doing::Driving;
+        break;
+    case Doing::Overtaking:
+        followOvertaking(near);
+        break;
+    case Doing::Driving:
+        hold = waited_ < startDelay;
+        break;
+    }
+    if (doing_ == Doing::Driving && !hold) {
+        while (nextHalt_ < halts_.size() && standPoint(halts_[nextHalt_]) < here - 3.0f) ++nextHalt_;
+        // The player's bus ahead slowing down for a stop: it takes the passengers there, and this
+        // bus pulls out to pass it while it draws up.
+        const float leadAt = here + near.leadGap + kBusLength;
+        float stoppingAt = -1.0f;
+        if (near.lead && near.lead->object().tag == kPlayerTag && near.leadSpeed < 11.0f && near.leadGap < 60.0f)
+            for (std::size_t k = nextHalt_; k < halts_.size() && halts_[k].at < leadAt + 90.0f; ++k)
+                if (!halts_[k].fuel && halts_[k].at > leadAt - 5.0f) stoppingAt = halts_[k].at;
+        wantLeft_ = 0.0f;
+        if (nextHalt_ < halts_.size()) {
+            const Halt& h = halts_[nextHalt_];
+            const bool waiting = h.fuel || !h.waiting || h.waiting->activeInHierarchy();
+            // A vehicle (or the front of a queue) standing at the stop: the stop is taken.
+            const float frontAt = here + near.frontGap + kBusLength;
+            const bool busThere = !h.fuel && ((near.lead && near.leadSpeed < 3.0f && frontAt > h.at - 25.0f &&
+                                               here + near.leadGap < h.at + 15.0f) ||
+                                              std::abs(stoppingAt - h.at) < 1.0f);
+            if (!waiting || busThere) {
+                ++nextHalt_;
+            } else {
+                // At a stop it stands in the lane, pulled in a little; at a filling station in the
+                // bay, a little past its middle.
+                standAt = standPoint(h);
+                const float side = h.fuel ? bayLeft : stopPullIn;
+                if (standAt - here < (h.fuel ? 42.0f : 50.0f)) wantLeft_ = side;
+                if (here > standAt - 4.0f && std::abs(forward) < 0.6f) {
+                    doing_ = h.fuel ? Doing::AtKerb : Doing::AtStop;
+                    timer_ = 0.0f;
+                    kerbWait_ = h.fuel ? refuelSeconds : dwellSeconds;
+                    hold = true;
+                    ++(h.fuel ? refuels_ : called_);
+                    ++nextHalt_;
+                }
+            }
+        }
+        // No pass on the way into a place it stands at.
+        if (doing_ == Doing::Driving && standAt - here > 150.0f) decideOvertaking(near, speed, dt, stoppingAt >= 0.0f);
+    }
+
+    return standAt;
+}
+
+float OpponentDriver::speedWanted(const Nearby& near, float speed, float standAt) const {
+    // Cruise, slower for the bends ahead, down to a stand at a stop or the path's end, and a safe
+    // distance to whatever is ahead in its line; while passing a bit over the cruise, but past a
+    // standing bus no faster than passingSpeed, and dropping back when it gives up.
+    const float here = follower_.progress();
+    const float cruise = cruiseSpeed / 3.6f;
+    const float cruiseNow = doing_ == Doing::Overtaking ? cruise * kPassingBoost : cruise;
+    const PathFollower::SpeedLimits limits{.cruise = cruiseNow, .curveGrip = curveGrip, .curveBraking = braking,
+                                           .stopBraking = stopBraking};
+    float wanted = follower_.plannedSpeed(speed, limits, standAt);
+    wanted = std::min(wanted, PathFollower::followingSpeed(near.lineGap, near.lineSpeed, 1.4f));
+    if (doing_ == Doing::Overtaking && overtaken_) {
+        const float rel = along(overtaken_->transform().position(), nullptr) - here;
+        const float theirs = glm::dot(overtaken_->velocity(), follower_.headingAt(here + rel));
+        if (givingUp_ && rel < kBusLength + 4.0f) wanted = std::min(wanted, std::max(0.0f, theirs - 1.5f));
+        if (!givingUp_ && theirs < 3.0f && rel > -kBusLength) wanted = std::min(wanted, passingSpeed);
+    }
+    return wanted;
 }
 
 void OpponentDriver::fixedUpdate() {
@@ -48,28 +354,48 @@ void OpponentDriver::fixedUpdate() {
     follower_.locate(transform().position());
     const bd::RigidBody* body = controller->_rgbd;
     const float speed = body ? glm::length(body->velocity()) : 0.0f;  // m/s
-    const float remaining = follower_.length() - follower_.progress();
+    const float forward = body ? glm::dot(body->velocity(), transform().forward()) : 0.0f;
+    const float here = follower_.progress();
+    const float remaining = follower_.length() - here;
+    const float dt = time().fixedDeltaTime();
+    waited_ += dt;
+    timer_ += dt;
+    const Nearby near = look();
+    bool hold = false;
+    const float standAt = decide(near, forward, speed, dt, hold);
 
+    // The line: eased sideways at a rate that grows with speed (a bus turns out only as it rolls).
+    const float shift = std::min(1.4f, 0.3f + 0.25f * speed) * dt;
+    left_ = std::clamp(wantLeft_, left_ - shift, left_ + shift);
     float ahead = 0.0f;
-    const bd::Vec3 target = follower_.pointAt(follower_.progress() + PathFollower::lookahead(speed));
+    const float aim = here + PathFollower::lookahead(speed);
+    const bd::Vec3 target = follower_.pointAt(aim) + follower_.leftAt(aim) * left_;
     controller->steerOverride = PathFollower::pursue(transform(), target, wheelbase, controller->maxSteerAngle, &ahead);
 
-    // Speed plan: cruise, slower for the curves ahead, down to a stop at the end of the path.
-    const PathFollower::SpeedLimits limits{.cruise = cruiseSpeed / 3.6f, .curveGrip = curveGrip,
-                                           .curveBraking = braking, .stopBraking = braking};
-    float wanted = follower_.plannedSpeed(speed, limits, follower_.length() - 3.0f);
-    wanted = std::min(wanted, follower_.followingLimit(transform(), traffic, 1.4f));
+    float wanted = speedWanted(near, speed, standAt);
     if (ahead < 0.0f) wanted = std::min(wanted, 3.0f);  // facing away from the path: creep round
+    if (hold) wanted = 0.0f;
 
-    waited_ += time().fixedDeltaTime();
-    const bd::Vec3 fwd = transform().forward();
-    const float forward = body ? glm::dot(body->velocity(), fwd) : 0.0f;
-    // The brake pedal pulls backwards, so it is pressed only while rolling forwards; rolling
-    // backwards is stopped with the accelerator.
-    bool accelerate = (forward < wanted - 0.3f || forward < -0.3f) && waited_ >= startDelay;
-    bool braking = forward > wanted + 0.5f && forward > 0.6f;
+    // The brake pedal is pressed only while rolling forwards (standing, it would reverse); rolling
+    // backwards is stopped with the accelerator. Standing, the hand brake holds the bus.
+    bool accelerate = !hold && (forward < wanted - 0.3f || forward < -0.3f);
+    bool braking = (forward > wanted + 0.5f && forward > 0.6f) || (hold && forward > 0.1f);
+    bool handBraking = hold && std::abs(forward) < 1.0f;
     if (remaining < 5.0f && std::abs(forward) < 0.6f) arrived_ = true;
+    if (arrived_ && !reported_) {
+        reported_ = true;
+        log().line("rival: in its bay after " + std::to_string(called_) + " stops called at, " + std::to_string(refuels_) +
+                   " fuel stops, " + std::to_string(passes_) + " vehicles passed");
+    }
+    if (arrived_ && leavesAtEnd) {
+        // In its bay: the bus leaves the road.
+        if (accelerator) accelerator->value = false;
+        if (brake) brake->value = false;
+        object().setActive(false);
+        return;
+    }
     if (arrived_) accelerate = braking = false;
     if (accelerator) accelerator->value = accelerate;
     if (brake) brake->value = braking;
+    if (handBrake) handBrake->value = handBraking || arrived_;
 }

@@ -322,7 +322,8 @@ void attachOpponentPaths(World& w) {
         if (!r->whelRod) continue;  // "r0" activates no route object, so it has no opponent
         RoutePlan p = planRoute(w, g, *r);
         if (!p.reached) continue;
-        w.whelRod.at(static_cast<std::size_t>(*r->whelRod)).opponentPaths.push_back({r->code, opponentWaypoints(w, p)});
+        w.whelRod.at(static_cast<std::size_t>(*r->whelRod)).opponentPaths.push_back({r->code, opponentWaypoints(w, p), p.stops, p.gasStations,
+                                                                                p.start ? p.start->placement : Placement{}});
     }
 }
 

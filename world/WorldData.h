@@ -149,10 +149,14 @@ struct MapVolume {
     Volume volume;  // across the whole road
 };
 
-// The opponent bus's path for one route this object serves: waypoints on the left lane.
+// The opponent bus's path for one route this object serves: the route's start placement,
+// waypoints on the left lane, and the bus stops and filling stations it passes (indices into the
+// object's lists, in driving order).
 struct OpponentPath {
     std::string code;
     std::vector<glm::vec3> waypoints;
+    std::vector<int> stops, gasStations;
+    Placement start;
 };
 
 struct RouteObject {

@@ -300,9 +300,13 @@ int driveAll(const DriveOptions& options, const std::string& dataDir, std::ostre
         checkpoints << r.playerCheckpoints << "/" << r.opponentCheckpoints;
         out << std::left << std::setw(15) << code << std::setw(23) << r.board.substr(0, 22) << std::setw(14)
             << r.terminal.substr(0, 13) << std::right << std::fixed << std::setprecision(2) << std::setw(8)
-            << r.distance / 1000.0 << std::setprecision(0) << std::setw(8) << r.gameTime << std::setw(8)
-            << (r.opponentTime < 0 ? 0.0 : r.opponentTime) << std::setw(6) << std::setprecision(2)
-            << (r.opponentTime > 0 ? r.gameTime / r.opponentTime : 0.0) << std::setprecision(0) << std::setw(7) << stops.str()
+            << r.distance / 1000.0 << std::setprecision(0) << std::setw(8) << r.gameTime;
+        // A rival still on its way when the trip ends: no time of its own ("-").
+        if (r.opponentTime > 0)
+            out << std::setw(8) << r.opponentTime << std::setw(6) << std::setprecision(2) << r.gameTime / r.opponentTime;
+        else
+            out << std::setw(8) << "-" << std::setw(6) << "-";
+        out << std::setprecision(0) << std::setw(7) << stops.str()
             << std::setw(8) << checkpoints.str() << std::setw(8) << r.fares
             << std::setw(6) << r.fuelBought << std::setw(6) << r.collisions << std::setw(8) << r.speedRatio() << "  "
             << (r.ok() ? "ok" : "FAILED: " + (r.terminalReached ? std::string("stops missed") : r.why)) << "\n";

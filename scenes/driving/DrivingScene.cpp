@@ -23,6 +23,7 @@
 #include "scenes/driving/DrivingHud.h"
 #include "scenes/driving/DrivingSceneParts.h"
 #include "scenes/driving/SoundAndSettings.h"
+#include "scenes/driving/RivalIndicator.h"
 #include "scenes/island/PropLibrary.h"
 #include "scenes/island/SkyLook.h"
 #include "scenes/SceneList.h"
@@ -37,6 +38,13 @@ namespace scenes {
 namespace {
 
 using bd::Vec3;
+
+// The rival's pace: it moves off as the trip starts, cruises at 58 km/h, stands 5 s at a stop and
+// 20 s at a filling station. Tuned on the autopilot's trip table (--drive all): a bus serving
+// every stop takes some checkpoints on every route, and not all on most.
+constexpr float kRivalCruise = 58.0f;
+constexpr float kRivalDwell = 5.0f;
+constexpr float kRivalRefuel = 20.0f;
 
 bd::Light* skyAndSun(bd::Scene& scene) {
     std::string unusable;
@@ -58,14 +66,23 @@ bd::Light* skyAndSun(bd::Scene& scene) {
     return &light;
 }
 
-// The opponent bus of one route object: a second bus on the same physics, its own pedals pressed
-// by its driver, starting a little ahead of the player on the route's path once the object opens.
-void addOpponent(bd::Scene& scene, bd::SceneObject& routeObject, const world::RouteObject& data) {
+// The rival bus of one route object: a second bus on the same physics, its own pedals pressed by
+// its driver. It stands in the lane just ahead of the player's bus at the stand, in sight, and
+// races the player along the route: it calls at the stops the player has not served yet, takes
+// fuel at the filling stations (where a bus close behind gets past) and passes a bus drawing up to
+// or standing at a stop. Start delay, cruise, dwell and fuel stop are tuned on the autopilot's trip
+// table, so that a driver who serves every stop takes some of the checkpoints and one who drives
+// well takes most.
+void addOpponent(bd::Scene& scene, const parts::RouteContents& route, const world::RouteObject& data,
+                 const world::RoadProfile& road) {
+    const float laneWidth = float(road.laneWidth), shoulderWidth = float(road.shoulderWidth), bayWidth = float(road.bayWidth);
+    // The middle of a filling station's bay, from the middle of the left lane.
+    const float bayLeft = laneWidth * 0.5f + shoulderWidth + bayWidth * 0.5f;
     if (data.opponentPaths.empty()) return;
     BusModel bus = buildBus(scene, {data.opponentPaths.front().waypoints.front(), {1, 0, 0, 0}});
     bus.bus->name = "opponentBus";
     bus.bus->tag = "cardetl";
-    bus.bus->setParent(&routeObject, true);
+    bus.bus->setParent(route.object, true);
     VELK_CarController& cc = *bus.controller;
     cc.publishesSpeed = false;
     auto pedal = [&](const char* name) {
@@ -75,14 +92,47 @@ void addOpponent(bd::Scene& scene, bd::SceneObject& routeObject, const world::Ro
     };
     cc.accelerateButton = pedal("opponentAccelerator");
     cc.brakeButton = pedal("opponentBrake");
+    cc.handBrakeButton = pedal("opponentHandBrake");
     auto& driver = bus.bus->addComponent<OpponentDriver>();
     driver.controller = &cc;
     driver.accelerator = cc.accelerateButton;
     driver.brake = cc.brakeButton;
-    for (const world::OpponentPath& p : data.opponentPaths) driver.paths.push_back({p.code, p.waypoints});
-    driver.startAhead = 30.0f;
-    driver.startDelay = 2.0f;
+    driver.handBrake = cc.handBrakeButton;
+    for (const world::OpponentPath& p : data.opponentPaths) {
+        OpponentDriver::Path path{p.code, p.waypoints, {}, {}, bd::Placement{p.start.position, p.start.rotation}};
+        for (int i : p.stops)
+            if (i >= 0 && std::size_t(i) < route.stops.size()) {
+                const parts::RouteStop& stop = route.stops[std::size_t(i)];
+                path.stops.push_back({stop.volume->transform().position(), stop.passengers});
+            }
+        for (int i : p.gasStations)
+            if (i >= 0 && std::size_t(i) < route.gasStations.size())
+                path.fillingStations.push_back(route.gasStations[std::size_t(i)]->transform().position());
+        driver.paths.push_back(std::move(path));
+    }
+    // In the lane at the stand, just ahead of the player's bus: its back 8 m before the player's
+    // front. It moves off first.
+    driver.startAhead = 20.0f;
+    driver.laneWidth = laneWidth;
+    driver.leavesAtEnd = true;  // in its bay at the terminal it is done
+    driver.cruiseSpeed = kRivalCruise;
+    driver.dwellSeconds = kRivalDwell;
+    driver.refuelSeconds = kRivalRefuel;
+    driver.bayLeft = bayLeft;
     driver.wheelbase = world::gameBus().wheelbase;
+}
+
+// The rival's distance along the road, under the trip bar, while it is near.
+void addRivalIndicator(bd::Scene& scene, bd::SceneObject& canvas, const bd::Transform& player) {
+    auto& root = hudElement(scene, canvas, "rivalIndicator", {0.5f, 1.0f}, {-120, -100}, {240, 34});
+    auto& panel = hudElement(scene, root, "rivalIndicatorPanel", {0.5f, 0.5f}, {0, 0}, {240, 34});
+    hudImage(panel, "rounded", {0.08f, 0.10f, 0.14f, 0.72f}).raycastTarget = false;
+    bd::Text& text = hudLabel(scene, panel, "rivalIndicatorText", "", 22);
+    panel.setActive(false);
+    auto& indicator = root.addComponent<RivalIndicator>();
+    indicator.panel = &panel;
+    indicator.label = &text;
+    indicator.player = &player;
 }
 
 // When the island cannot be loaded: a plain ground to stand the bus on, so the scene still runs.
@@ -114,7 +164,8 @@ void buildDrivingScene(bd::Scene& scene) {
     if (island) {
         sections = parts::buildIsland(scene, *island);
         routes = parts::buildRouteObjects(scene, *island);
-        for (std::size_t i = 0; i < routes.size(); ++i) addOpponent(scene, *routes[i].object, island->world.whelRod[i]);
+        for (std::size_t i = 0; i < routes.size(); ++i)
+            addOpponent(scene, routes[i], island->world.whelRod[i], island->world.profile);
         for (const world::StartPlacement& s : island->world.baseRod) {
             auto& o = scene.createObject("baseRod" + std::to_string(s.index));
             o.transform().setPosition(s.placement.position);
@@ -140,6 +191,7 @@ void buildDrivingScene(bd::Scene& scene) {
 
     DrivingHud hud = buildDrivingHud(scene, cc);
     const SoundAndSettings sound = buildSoundAndSettings(scene, *hud.canvas, *hud.panels);
+    addRivalIndicator(scene, *hud.canvas, bus.bus->transform());
     if (island) addTraffic(scene, *island, sections, *bus.bus, sound.settings->sound->outputGroup());
     // The loader and its loading bar serve the pause menu, the game-over panel and the bus stands.
     loadlev* loader = sound.loader;

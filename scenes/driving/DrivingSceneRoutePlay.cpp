@@ -1,10 +1,8 @@
 // Route play wired into the driving scene: the route board on the bus, the components on every
-// route object's volumes (stops, checkpoints, bus stands, filling stations, map volumes, the
-// opponent's exit at the end of its path), the trip bar, the fuel, refuel and game-over panels, the
-// message line, and the HUD labels and panels they use.
-#include "driving/OpponentDriver.h"
+// route object's volumes (stops, checkpoints, bus stands, filling stations, map volumes), the trip
+// bar, the fuel, refuel and game-over panels, the message line, and the HUD labels and panels they
+// use.
 #include "platform/core/Scene.h"
-#include "platform/physics/TriggerVolume.h"
 #include "platform/render/TextMesh.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
@@ -13,7 +11,6 @@
 #include "route/begencarh.h"
 #include "route/buslabh.h"
 #include "route/busstoph.h"
-#include "route/cartravh.h"
 #include "route/conbush.h"
 #include "route/gamecounvh.h"
 #include "route/gasstatanh.h"
@@ -277,17 +274,6 @@ void addRoutePlay(bd::Scene& scene, const RoutePlayParts& parts) {
             auto& c = m->addComponent<mapcontroh>();
             c.openMap = h.openMap;
             c.closMap = h.closMap;
-        }
-        // The opponent leaves the road once it has pulled into the bay at the end of its path.
-        if (bd::SceneObject* opponent = r.object->findChild("opponentBus")) {
-            opponent->addComponent<cartravh>();
-            auto* driver = opponent->getComponent<OpponentDriver>();
-            for (const OpponentDriver::Path& p : driver->paths) {
-                auto& exit = scene.createObject("opponentExit", r.object);
-                exit.tag = "busstonh";
-                exit.transform().setPosition(p.waypoints.back() + bd::Vec3(0, 2.0f, 0));
-                exit.addComponent<bd::TriggerVolume>(bd::TriggerVolumeDef{.halfExtents = {2.0f, 2.0f, 2.0f}});
-            }
         }
     }
 }

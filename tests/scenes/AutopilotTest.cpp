@@ -78,7 +78,9 @@ TEST_P(AutopilotWholeTrip, DrivesTheRouteToItsTerminal) {
     EXPECT_EQ(r.experienceAfter, r.experienceBefore + 2 + r.playerCheckpoints);
     EXPECT_EQ(lampsSeenOn, c.night) << "head lamps by night, all the way";
     EXPECT_EQ(lampsSeenOff, !c.night) << "and not by day";
-    EXPECT_LE(r.gameTime, 1.5 * r.opponentTime) << "a serving bus can still race the opponent";
+    // A rival still on its way when the bus stands in its bay is the slower of the two.
+    EXPECT_TRUE(r.opponentTime < 0.0 || r.gameTime <= 1.5 * r.opponentTime)
+        << "a serving bus can still race the opponent: " << r.gameTime << " s against " << r.opponentTime << " s";
 
     // Standing on in the bay pays and counts nothing more.
     for (int i = 0; i < 100; ++i) engine->frame(0.1);

@@ -152,7 +152,7 @@ TEST_F(DrivingScene, OpponentDrivesTheCoastRoad) {
     float worstOff = 0.0f;
     for (int i = 0; i < 60 * 50; ++i) {
         steps(1);
-        if (i > 50) worstOff = std::max(worstOff, driver->offPath());
+        if (driver->progress() > 20.0f) worstOff = std::max(worstOff, driver->offPath());  // out on its path
     }
     EXPECT_GT(driver->progress(), 400.0f);
     EXPECT_LT(worstOff, 3.0f);

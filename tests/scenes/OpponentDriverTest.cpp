@@ -1,6 +1,8 @@
-// The opponent driver on flat ground: it follows curved paths on the bus's own physics, stays on
-// them, keeps near its cruise speed and stops at the end; and the controller's per-bus steering
-// and speed publishing that let a second bus share the scene with the player's.
+// The rival's driver on flat ground: it follows curved paths on the bus's own physics, stays on
+// them, keeps near its cruise speed and stops at the end; it takes fuel in a filling station's bay
+// and pulls out, calls at a stop only while passengers wait, and passes a standing bus only when
+// the right lane is clear; and the controller's per-bus steering and speed
+// publishing that let a second bus share the scene with the player's.
 #include <algorithm>
 #include <cmath>
 
@@ -68,7 +70,7 @@ protected:
         driver->controller = bus.controller;
         driver->accelerator = bus.controller->accelerateButton;
         driver->brake = bus.controller->brakeButton;
-        driver->paths = {{"", std::move(waypoints)}};
+        driver->paths = {{"", std::move(waypoints), {}, {}, std::nullopt}};
         engine->frame(0.0);
     }
     float speedKph() const { return glm::length(bus.controller->_rgbd->velocity()) * 3.6f; }
@@ -106,19 +108,92 @@ TEST_F(Opponent, StopsAtTheEndOfItsPath) {
     EXPECT_LT(speedKph(), 2.0f) << "stays stopped, without reversing";
 }
 
-// A bus standing in its lane ahead: the opponent slows and stands behind it without touching it.
-TEST_F(Opponent, StandsBehindABusInItsLane) {
-    build(pathOf({600}, {}));
-    auto& other = scene->createObject("standingBus");
-    other.transform().setPosition({0, 1.6f, 150});
-    auto& body = other.addComponent<bd::RigidBody>(bd::RigidBodyDef{.mass = 12000, .boxes = {{{0, 0, 0}, {1.25f, 1.5f, 6.0f}}}});
-    driver->traffic = {&body};
-    steps(50 * 60);
-    EXPECT_LT(speedKph(), 1.0f);
-    const float gap = (150.0f - 6.0f) - (bus.bus->transform().position().z + 6.0f);
-    EXPECT_GT(gap, 3.0f);
-    EXPECT_LT(gap, 25.0f);
-    EXPECT_LT(glm::length(body.velocity()), 0.05f) << "never pushed";
+// A bus standing in the lane ahead (as at a stop): with the right lane clear the rival passes it
+// by the right lane and pulls back in ahead of it; with a lorry standing in the right lane it
+// stands behind. Either way it never touches either of them.
+TEST_F(Opponent, PassesAStandingBusOnlyWhenTheRightLaneIsClear) {
+    for (const bool rightLaneBusy : {false, true}) {
+        SCOPED_TRACE(rightLaneBusy ? "right lane busy" : "right lane clear");
+        fresh();
+        build(pathOf({800}, {}));
+        auto body = [&](const char* name, bd::Vec3 at) -> bd::RigidBody& {
+            auto& o = scene->createObject(name);
+            o.transform().setPosition(at);
+            return o.addComponent<bd::RigidBody>(bd::RigidBodyDef{.mass = 12000, .boxes = {{{0, 0, 0}, {1.25f, 1.5f, 6.0f}}}});
+        };
+        // The path runs along +Z; its right lane lies toward +X.
+        bd::RigidBody& standing = body("standingBus", {0, 1.6f, 150});
+        standing.object().tag = "busrodh";
+        std::vector<const bd::RigidBody*> others{&standing};
+        if (rightLaneBusy) others.push_back(&body("lorry", {3.5f, 1.6f, 175}));
+        driver->traffic = others;
+        float widest = 0.0f;
+        for (int i = 0; i < 50 * 50; ++i) {
+            steps(1);
+            widest = std::max(widest, -driver->sideways());
+        }
+        for (const bd::RigidBody* o : others) EXPECT_LT(glm::length(o->velocity()), 0.05f) << "never pushed";
+        const float z = bus.bus->transform().position().z;
+        if (rightLaneBusy) {
+            EXPECT_EQ(driver->passes(), 0);
+            EXPECT_LT(widest, 0.5f) << "never pulled out";
+            EXPECT_GT((150.0f - 6.0f) - (z + 6.0f), 3.0f);
+            EXPECT_LT((150.0f - 6.0f) - (z + 6.0f), 25.0f);
+        } else {
+            EXPECT_EQ(driver->passes(), 1);
+            EXPECT_GT(widest, 3.0f) << "passed by the right lane";
+            EXPECT_GT(z, 250.0f) << "and drove on";
+            EXPECT_LT(driver->offPath(), 0.6f) << "back in its lane";
+        }
+    }
+}
+
+// In a filling station's bay it takes its fuel, then pulls out into its lane and drives on.
+TEST_F(Opponent, TakesFuelInABayThenPullsOut) {
+    build(pathOf({700}, {}));
+    driver->refuelSeconds = 8.0f;
+    driver->paths[0].fillingStations = {bd::Vec3(-6.5f, 0, 200)};  // the path runs along +Z, its left is -X
+    driver->start();
+    float standingOff = 0.0f, stood = 0.0f;
+    for (int i = 0; i < 50 * 80; ++i) {
+        steps(1);
+        if (speedKph() < 1.0f && driver->sideways() > 3.0f) {
+            stood += 1.0f / 50.0f;
+            standingOff = std::max(standingOff, -bus.bus->transform().position().x);
+        }
+    }
+    EXPECT_GT(stood, 5.5f) << "stood its time in the bay (less the time it takes to stop)";
+    EXPECT_GT(standingOff, driver->bayLeft - 1.0f) << "in the bay, clear of the lane";
+    EXPECT_EQ(driver->refuels(), 1);
+    EXPECT_GT(driver->progress(), 320.0f) << "then drove on";
+    EXPECT_LT(driver->offPath(), 0.6f) << "in its lane";
+}
+
+// At a stop where passengers wait it stands for its dwell; where the player has served the stop
+// (nobody waits) it drives through.
+TEST_F(Opponent, CallsAtAStopOnlyWhilePassengersWait) {
+    for (const bool waiting : {true, false}) {
+        SCOPED_TRACE(waiting ? "passengers waiting" : "stop served");
+        fresh();
+        build(pathOf({500}, {}));
+        auto& passengers = scene->createObject("busraod");
+        passengers.setActive(waiting);
+        driver->dwellSeconds = 6.0f;
+        driver->paths[0].stops = {{bd::Vec3(-2.0f, 0, 200), &passengers}};
+        driver->start();
+        float stoodAtStop = 0.0f;
+        for (int i = 0; i < 50 * 50; ++i) {
+            steps(1);
+            if (speedKph() < 1.0f && std::abs(driver->progress() - 200.0f) < 6.0f) stoodAtStop += 1.0f / 50.0f;
+        }
+        EXPECT_EQ(driver->stopsCalled(), waiting ? 1 : 0);
+        if (waiting) {
+            EXPECT_GT(stoodAtStop, 4.5f) << "its dwell, less the second it takes to stop";
+        } else {
+            EXPECT_EQ(stoodAtStop, 0.0f);
+        }
+        EXPECT_GT(driver->progress(), 240.0f) << "and drove on";
+    }
 }
 
 // The path of the stored route code; a code no route has takes the fallback route's path, as the
@@ -129,7 +204,7 @@ TEST_F(Opponent, DrivesThePathOfTheStoredRouteOrTheFallbackRoute) {
     build(straight);
     for (auto [code, wantBend] : {std::pair{"r2b", false}, std::pair{"no-such-route", true}, std::pair{"", true}}) {
         progress::set(engine->prefs(), progress::keys::routeName, std::string(code));
-        driver->paths = {{"r2b", straight}, {OpponentDriver::kFallbackCode, bend}};
+        driver->paths = {{"r2b", straight, {}, {}, std::nullopt}, {OpponentDriver::kFallbackCode, bend, {}, {}, std::nullopt}};
         driver->placeAtStart = false;
         driver->start();
         ASSERT_NE(driver->path(), nullptr);
