@@ -280,6 +280,7 @@ int driveAll(const DriveOptions& options, const std::string& dataDir, std::ostre
         << "stops" << std::setw(8) << "cp p/o" << std::setw(8) << "fares" << std::setw(6) << "fuel+" << std::setw(6) << "hits" << std::setw(8)
         << "x real" << "  result\n";
     double game = 0.0, wall = 0.0, slowest = 0.0;
+    int opponentFirst = 0;
     for (const std::string& code : allDriveCodes()) {
         // A fresh profile for each route: the store of a previous run is cleared first.
         const std::filesystem::path profile = root / code;
@@ -294,6 +295,7 @@ int driveAll(const DriveOptions& options, const std::string& dataDir, std::ostre
         good += r.ok() ? 1 : 0;
         collisions += r.collisions;
         if (r.opponentTime > 0) slowest = std::max(slowest, r.gameTime / r.opponentTime);
+        opponentFirst += r.opponentTime > 0 ? 1 : 0;
         std::ostringstream stops;
         stops << r.stopsServed << "/" << r.stopsPlanned;
         std::ostringstream checkpoints;  // taken by the player / by the opponent
@@ -313,8 +315,8 @@ int driveAll(const DriveOptions& options, const std::string& dataDir, std::ostre
     }
     const std::size_t total = allDriveCodes().size();
     out << good << " / " << total << " routes reached their terminal with every stop served; " << collisions
-        << " collisions; at most " << std::fixed << std::setprecision(2) << slowest
-        << " times the opponent's time; " << std::fixed << std::setprecision(0) << game << " s of game time in " << std::setprecision(1)
+        << " collisions; the opponent in its bay first on " << opponentFirst << " (at most " << std::fixed
+        << std::setprecision(2) << slowest << " times its time); " << std::fixed << std::setprecision(0) << game << " s of game time in " << std::setprecision(1)
         << wall << " s (" << std::setprecision(0) << (wall > 0 ? game / wall : 0.0) << "x real time)\n";
     return good == int(total) ? 0 : 1;
 }

@@ -122,19 +122,6 @@ void addOpponent(bd::Scene& scene, const parts::RouteContents& route, const worl
     driver.wheelbase = world::gameBus().wheelbase;
 }
 
-// The rival's distance along the road, under the trip bar, while it is near.
-void addRivalIndicator(bd::Scene& scene, bd::SceneObject& canvas, const bd::Transform& player) {
-    auto& root = hudElement(scene, canvas, "rivalIndicator", {0.5f, 1.0f}, {-120, -100}, {240, 34});
-    auto& panel = hudElement(scene, root, "rivalIndicatorPanel", {0.5f, 0.5f}, {0, 0}, {240, 34});
-    hudImage(panel, "rounded", {0.08f, 0.10f, 0.14f, 0.72f}).raycastTarget = false;
-    bd::Text& text = hudLabel(scene, panel, "rivalIndicatorText", "", 22);
-    panel.setActive(false);
-    auto& indicator = root.addComponent<RivalIndicator>();
-    indicator.panel = &panel;
-    indicator.label = &text;
-    indicator.player = &player;
-}
-
 // When the island cannot be loaded: a plain ground to stand the bus on, so the scene still runs.
 void fallbackGround(bd::Scene& scene) {
     auto& ground = scene.createObject("ground");

@@ -1,4 +1,5 @@
-// Rival indicator: the rival's distance along its path from the player's bus, as a HUD line.
+// Rival indicator: the rival's distance along its path from the player's bus, as a HUD line, and
+// its panel under the trip bar.
 #include "scenes/driving/RivalIndicator.h"
 
 #include <cmath>
@@ -9,6 +10,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Graphic.h"
+#include "scenes/driving/DrivingHud.h"
 
 namespace {
 // Closer than this (centre to centre along the road, metres) the buses are side by side.
@@ -66,3 +68,20 @@ void RivalIndicator::update() {
     }
     if (panel->activeSelf() != shown) panel->setActive(shown);
 }
+
+namespace scenes {
+
+RivalIndicator& addRivalIndicator(bd::Scene& scene, bd::SceneObject& canvas, const bd::Transform& player) {
+    auto& root = hudElement(scene, canvas, "rivalIndicator", {0.5f, 1.0f}, {-120, -100}, {240, 34});
+    auto& panel = hudElement(scene, root, "rivalIndicatorPanel", {0.5f, 0.5f}, {0, 0}, {240, 34});
+    hudImage(panel, "rounded", {0.08f, 0.10f, 0.14f, 0.72f}).raycastTarget = false;
+    bd::Text& text = hudLabel(scene, panel, "rivalIndicatorText", "", 22);
+    panel.setActive(false);
+    auto& indicator = root.addComponent<RivalIndicator>();
+    indicator.panel = &panel;
+    indicator.label = &text;
+    indicator.player = &player;
+    return indicator;
+}
+
+}  // namespace scenes

@@ -8,6 +8,7 @@
 #include "platform/core/Component.h"
 
 namespace bd {
+class Scene;
 class SceneObject;
 class Text;
 class Transform;
@@ -37,3 +38,8 @@ private:
     OpponentDriver* rival_ = nullptr;
     float searchIn_ = 0.0f;  // seconds to the next search for a rival
 };
+
+namespace scenes {
+// The indicator's panel under the trip bar on the HUD `canvas`, for the player's bus `player`.
+RivalIndicator& addRivalIndicator(bd::Scene& scene, bd::SceneObject& canvas, const bd::Transform& player);
+}  // namespace scenes

@@ -47,6 +47,9 @@ TEST_F(KeyDrive, KeysOnlyKeepTheBusOnTheRoadThroughEveryBendOfR2g) {
     load(scenes::kDrivingScene);
     bd::SceneObject* player = scene->find("bus");  // the player's bus, not the opponent's
     ASSERT_NE(player, nullptr);
+    // This driver reads the road's bends only: the rival, standing at its stops in the lane ahead,
+    // is taken off the road.
+    scene->find("whelRod0")->findChild("opponentBus")->setActive(false);
     auto* bus = player->getComponent<VELK_CarController>();
     ASSERT_NE(bus, nullptr);
     bd::ControlPresser keys{busControls().bindings};

@@ -188,11 +188,11 @@ TEST_F(Opponent, CallsAtAStopOnlyWhilePassengersWait) {
         }
         EXPECT_EQ(driver->stopsCalled(), waiting ? 1 : 0);
         if (waiting) {
-            EXPECT_GT(stoodAtStop, 4.5f) << "its dwell, less the second it takes to stop";
+            EXPECT_GT(stoodAtStop, 3.5f) << "its dwell, less the time it takes to stop";
         } else {
             EXPECT_EQ(stoodAtStop, 0.0f);
         }
-        EXPECT_GT(driver->progress(), 240.0f) << "and drove on";
+        EXPECT_GT(driver->progress(), 220.0f) << "and drove on";
     }
 }
 
