@@ -1,5 +1,5 @@
 // Rival indicator: the rival's distance along its path from the player's bus, as a HUD line, and
-// its panel under the trip bar.
+// its panel under the speed box.
 #include "scenes/driving/RivalIndicator.h"
 
 #include <cmath>
@@ -72,8 +72,9 @@ void RivalIndicator::update() {
 namespace scenes {
 
 RivalIndicator& addRivalIndicator(bd::Scene& scene, bd::SceneObject& canvas, const bd::Transform& player) {
-    auto& root = hudElement(scene, canvas, "rivalIndicator", {0.5f, 1.0f}, {-120, -100}, {240, 34});
-    auto& panel = hudElement(scene, root, "rivalIndicatorPanel", {0.5f, 0.5f}, {0, 0}, {240, 34});
+    // Under the speed box at the top right: clear of the message line, the route map and the controls.
+    auto& root = hudElement(scene, canvas, "rivalIndicator", {1.0f, 1.0f}, {-320, -112}, {230, 34});
+    auto& panel = hudElement(scene, root, "rivalIndicatorPanel", {0.5f, 0.5f}, {0, 0}, {230, 34});
     hudImage(panel, "rounded", {0.08f, 0.10f, 0.14f, 0.72f}).raycastTarget = false;
     bd::Text& text = hudLabel(scene, panel, "rivalIndicatorText", "", 22);
     panel.setActive(false);

@@ -1,5 +1,5 @@
 // Where the rival bus is, on the HUD: while it is within reach along the route, a small panel
-// under the trip bar says how far ahead or behind the player's bus it is ("Rival 40 m ahead",
+// under the speed box says how far ahead or behind the player's bus it is ("Rival 40 m ahead",
 // "Rival beside you"); it is hidden while the rival is far away or off the road.
 #pragma once
 
@@ -40,6 +40,6 @@ private:
 };
 
 namespace scenes {
-// The indicator's panel under the trip bar on the HUD `canvas`, for the player's bus `player`.
+// The indicator's panel under the speed box on the HUD `canvas`, for the player's bus `player`.
 RivalIndicator& addRivalIndicator(bd::Scene& scene, bd::SceneObject& canvas, const bd::Transform& player);
 }  // namespace scenes

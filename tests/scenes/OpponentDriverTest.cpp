@@ -110,31 +110,41 @@ TEST_F(Opponent, StopsAtTheEndOfItsPath) {
 
 // A bus standing in the lane ahead (as at a stop): with the right lane clear the rival passes it
 // by the right lane and pulls back in ahead of it; with a lorry standing in the right lane it
-// stands behind. Either way it never touches either of them.
+// stands behind; with a car coming the other way it lets the car by first and passes after. It
+// never touches any of them, and never meets the car outside its own lane.
 TEST_F(Opponent, PassesAStandingBusOnlyWhenTheRightLaneIsClear) {
-    for (const bool rightLaneBusy : {false, true}) {
-        SCOPED_TRACE(rightLaneBusy ? "right lane busy" : "right lane clear");
+    enum class RightLane { Clear, LorryStanding, CarComing };
+    for (const RightLane lane : {RightLane::Clear, RightLane::LorryStanding, RightLane::CarComing}) {
+        SCOPED_TRACE(int(lane));
         fresh();
         build(pathOf({800}, {}));
-        auto body = [&](const char* name, bd::Vec3 at) -> bd::RigidBody& {
+        auto body = [&](const char* name, bd::Vec3 at, bd::Vec3 half, float mass) -> bd::RigidBody& {
             auto& o = scene->createObject(name);
             o.transform().setPosition(at);
-            return o.addComponent<bd::RigidBody>(bd::RigidBodyDef{.mass = 12000, .boxes = {{{0, 0, 0}, {1.25f, 1.5f, 6.0f}}}});
+            return o.addComponent<bd::RigidBody>(bd::RigidBodyDef{.mass = mass, .boxes = {{{0, 0, 0}, half}}});
         };
         // The path runs along +Z; its right lane lies toward +X.
-        bd::RigidBody& standing = body("standingBus", {0, 1.6f, 150});
+        bd::RigidBody& standing = body("standingBus", {0, 1.6f, 150}, {1.25f, 1.5f, 6.0f}, 12000);
         standing.object().tag = "busrodh";
         std::vector<const bd::RigidBody*> others{&standing};
-        if (rightLaneBusy) others.push_back(&body("lorry", {3.5f, 1.6f, 175}));
+        if (lane == RightLane::LorryStanding) others.push_back(&body("lorry", {3.5f, 1.6f, 175}, {1.25f, 1.5f, 4.0f}, 9000));
+        bd::RigidBody* car = lane == RightLane::CarComing ? &body("car", {3.5f, 0.8f, 440}, {0.9f, 0.7f, 2.2f}, 1200) : nullptr;
+        if (car) others.push_back(car);
         driver->traffic = others;
-        float widest = 0.0f;
+        float widest = 0.0f, closestMeeting = 1e6f, outWhileCarComing = 0.0f;
         for (int i = 0; i < 50 * 50; ++i) {
+            if (car) car->setVelocity({0, 0, -14});  // on at 50 km/h, whatever comes
             steps(1);
             widest = std::max(widest, -driver->sideways());
+            if (car) {
+                const bd::Vec3 d = car->transform().position() - bus.bus->transform().position();
+                if (std::abs(d.z) < 10.0f) closestMeeting = std::min(closestMeeting, std::abs(d.x));
+                if (d.z > 0.0f && d.z < 150.0f) outWhileCarComing = std::max(outWhileCarComing, -driver->sideways());
+            }
         }
-        for (const bd::RigidBody* o : others) EXPECT_LT(glm::length(o->velocity()), 0.05f) << "never pushed";
+        EXPECT_LT(glm::length(standing.velocity()), 0.05f) << "never pushed";
         const float z = bus.bus->transform().position().z;
-        if (rightLaneBusy) {
+        if (lane == RightLane::LorryStanding) {
             EXPECT_EQ(driver->passes(), 0);
             EXPECT_LT(widest, 0.5f) << "never pulled out";
             EXPECT_GT((150.0f - 6.0f) - (z + 6.0f), 3.0f);
@@ -144,6 +154,11 @@ TEST_F(Opponent, PassesAStandingBusOnlyWhenTheRightLaneIsClear) {
             EXPECT_GT(widest, 3.0f) << "passed by the right lane";
             EXPECT_GT(z, 250.0f) << "and drove on";
             EXPECT_LT(driver->offPath(), 0.6f) << "back in its lane";
+        }
+        if (car) {
+            EXPECT_LT(closestMeeting, 100.0f) << "the car came by the rival";
+            EXPECT_GT(closestMeeting, 3.0f) << "and met it in its own lane";
+            EXPECT_LT(outWhileCarComing, 1.0f) << "without pulling out toward it";
         }
     }
 }
