@@ -34,6 +34,8 @@ constexpr int kKeptAllocation = 64 << 20;
 // Half size of the square the shadow map covers, metres: the bus and the road just ahead of it,
 // where shadows are seen; farther ones fade into the distance anyway.
 constexpr float kShadowReach = 35.0f;
+// Radius of the smallest moving part that casts a shadow, metres.
+constexpr float kSmallestCaster = 0.6f;
 
 struct Frustum {
     std::array<glm::vec4, 6> planes;
@@ -310,7 +312,9 @@ void SceneRenderer::drawShadows(Frame& f) {
         GpuMesh& m = meshes_.get(d.renderer->mesh);
         Vec3 c = Vec3(d.model * Vec4((m.boundsMin + m.boundsMax) * 0.5f, 1.0f));
         float r = glm::length(m.boundsMax - m.boundsMin) * 0.5f * glm::length(Vec3(d.model[0]));
-        if (!lightFrustum.sphere(c, r)) continue;
+        // Small parts (lamps, plates, handles, the cockpit's dials) throw shadows too small to
+        // see at the map's texel size, but each costs a draw.
+        if (r < kSmallestCaster || !lightFrustum.sphere(c, r)) continue;
         depth_.set("uModel", d.model);
         m.draw();
         ++stats_.drawCalls;
