@@ -31,6 +31,8 @@ public:
         float range = 1.0f;
         // Cosine of the half cone; -2 for a point light.
         float coneCos = -2.0f;
+        // How many lamps of a pair side by side this one stands for.
+        int pairs = 1;
     };
     struct Look {
         Vec3 cameraPos{0.0f};

@@ -34,6 +34,8 @@ constexpr int kKeptAllocation = 64 << 20;
 // Half size of the square the shadow map covers, metres: the bus and the road just ahead of it,
 // where shadows are seen; farther ones fade into the distance anyway.
 constexpr float kShadowReach = 35.0f;
+// Farthest apart two spot lamps may stand and still light as one, metres.
+constexpr float kLampPairSpan = 2.6f;
 // Radius of the smallest moving part that casts a shadow, metres.
 constexpr float kSmallestCaster = 0.6f;
 
@@ -241,6 +243,22 @@ void SceneRenderer::draw(Scene& scene, int width, int height) {
         lamp.range = std::max(l->range, 0.1f);
         lamp.coneCos = l->type == Light::Type::Spot ? std::cos(glm::radians(std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f)) : -2.0f;
         const bool spot = l->type == Light::Type::Spot;
+        // A pair of lamps side by side shining the same way (a vehicle's head lamps, its fog
+        // lamps) lights the road as one lamp between them of both their light: half the work
+        // for every pixel they reach.
+        if (spot) {
+            auto twin = std::find_if(pixelLamps.begin(), pixelLamps.end(), [&](const LampPass::Lamp& o) {
+                return o.pairs < 2 && glm::distance(o.position, lamp.position) < kLampPairSpan &&
+                       glm::dot(glm::normalize(o.direction), lamp.direction) > 0.995f &&
+                       std::abs(o.coneCos - lamp.coneCos) < 0.01f && std::abs(o.range - lamp.range) < 0.5f;
+            });
+            if (quality.pixelLamps && twin != pixelLamps.end()) {
+                twin->position = (twin->position + lamp.position) * 0.5f;
+                twin->color += lamp.color;
+                twin->pairs = 2;
+                continue;
+            }
+        }
         // Point lamps (street lamps, the saloon's, a garage's) light what stands around them
         // evenly: worked out at the vertices they cost next to nothing. Spots throw a pool of
         // light (head and fog lamps on the road), worked out per pixel where the level allows.

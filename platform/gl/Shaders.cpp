@@ -209,6 +209,7 @@ out vec3 vBase;
 #if PER_PIXEL
 out vec3 vWorld;
 out vec3 vNormal;
+out float vClear;  // the share of the light the fog leaves, worked out at the vertices
 #endif
 
 // The lamps' light on a surface at `world` facing along `n`, less the fog.
@@ -237,6 +238,8 @@ void main() {
 #if PER_PIXEL
     vWorld = world.xyz;
     vNormal = uNormalMatrix * aNormal;
+    float fog = clamp((length(world.xyz - uCameraPos) - uFogStart) / max(uFogEnd - uFogStart, 1e-3), 0.0, 1.0);
+    vClear = 1.0 - fog * fog * (3.0 - 2.0 * fog);
 #else
     vBase *= lampLight(world.xyz, normalize(uNormalMatrix * aNormal));
 #endif
@@ -249,13 +252,12 @@ in vec3 vBase;
 #if PER_PIXEL
 in vec3 vWorld;
 in vec3 vNormal;
+in float vClear;
 #endif
 out vec4 fragColor;
 uniform sampler2D uTexture;
 uniform sampler2D uNoise;
 uniform vec3 uCameraPos;
-uniform float uFogStart;
-uniform float uFogEnd;
 #if PER_PIXEL
 uniform vec3 uLightPos[LAMPS];
 uniform vec3 uLightDir[LAMPS];
@@ -290,8 +292,7 @@ void main() {
         float cone = clamp((dot(-l, uLightDir[i]) - uLightCos[i]) * uLightEdge[i], 0.0, 1.0);
         light += uLightColor[i] * (fall * fall * cone * (0.25 + 0.75 * max(dot(n, l), 0.0)));
     }
-    float fog = clamp((length(vWorld - uCameraPos) - uFogStart) / max(uFogEnd - uFogStart, 1e-3), 0.0, 1.0);
-    base *= light * (1.0 - fog * fog * (3.0 - 2.0 * fog));
+    base *= light * vClear;
 #endif
     fragColor = vec4(base, 1.0);
 }
