@@ -1,11 +1,9 @@
-// The lamps' additive pass: reach boxes, the screen rectangle, and the redraw of reached surfaces.
+// The lamps' reach: boxes, screen rectangles, the lamps that reach a surface and their uniforms.
 #include "platform/gl/LampPass.h"
 
 #include <algorithm>
 #include <cmath>
-
-#include "platform/gl/GpuMesh.h"
-#include "platform/render/Material.h"
+#include <string>
 
 namespace bd::gl {
 
@@ -43,9 +41,7 @@ bool boxInView(const glm::mat4& m, Vec3 lo, Vec3 hi) {
 }
 }  // namespace
 
-void LampPass::prepare(const std::vector<Lamp>& lamps, const glm::mat4& viewProj, int width, int height,
-                       bool perPixel) {
-    perPixel_ = perPixel;
+void LampPass::prepare(const std::vector<Lamp>& lamps, const glm::mat4& viewProj, int width, int height) {
     lamps_.clear();
     boxLo_.clear();
     boxHi_.clear();
@@ -130,7 +126,7 @@ LampPass::Reach LampPass::reachOf(Vec3 lo, Vec3 hi) const {
     return r;
 }
 
-void LampPass::setLamps(Program& p, const Reach& reach) const {
+void LampPass::setLamps(Program& p, const Reach& reach, const std::string& prefix) const {
     Vec3 pos[shaders::kMaxLocalLights], dir[shaders::kMaxLocalLights], color[shaders::kMaxLocalLights];
     float range[shaders::kMaxLocalLights], cone[shaders::kMaxLocalLights], edge[shaders::kMaxLocalLights];
     for (int k = 0; k < reach.count; ++k) {
@@ -142,96 +138,12 @@ void LampPass::setLamps(Program& p, const Reach& reach) const {
         cone[k] = spot ? l.coneCos : -2.0f;
         edge[k] = spot ? 1.0f / 0.08f : 1.0f;
     }
-    glUniform3fv(p.location("uLightPos"), reach.count, &pos[0][0]);
-    glUniform3fv(p.location("uLightDir"), reach.count, &dir[0][0]);
-    glUniform3fv(p.location("uLightColor"), reach.count, &color[0][0]);
-    glUniform1fv(p.location("uLightRange"), reach.count, range);
-    glUniform1fv(p.location("uLightCos"), reach.count, cone);
-    glUniform1fv(p.location("uLightEdge"), reach.count, edge);
-}
-
-Program* LampPass::programFor(const DrawEntry& e, int lamps) {
-    int key = e.pattern | (e.texture ? 4 : 0) | (perPixel_ ? 8 : 0) | lamps << 4;
-    auto& p = programs_[key];
-    if (!p) {
-        std::string defines = "#version 330 core\n#define PATTERN " + std::to_string(key & 3) + "\n#define TEXTURED " +
-                              std::to_string((key >> 2) & 1) + "\n#define PER_PIXEL " + std::to_string((key >> 3) & 1) +
-                              "\n#define LAMPS " + std::to_string(lamps) + "\n";
-        std::string vs = defines + shaders::kLampVertex, fs = defines + shaders::kLampFragment;
-        p = std::make_unique<Program>();
-        if (!p->build(vs.c_str(), fs.c_str(), error_)) return nullptr;
-        p->use();
-        p->set("uTexture", 0);
-        p->set("uNoise", 2);
-    }
-    return p->id() ? p.get() : nullptr;
-}
-
-void LampPass::draw(const std::vector<DrawEntry>& entries, const glm::mat4& viewProj, const Look& look, int& drawCalls,
-                    std::size_t& triangles) {
-    if (!active()) return;
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(rectX_, rectY_, rectW_, rectH_);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_EQUAL);
-    glDepthMask(GL_FALSE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE);
-    glActiveTexture(GL_TEXTURE2);
-    glBindTexture(GL_TEXTURE_2D, look.noise);
-    Program* current = nullptr;
-    GLuint boundTexture = ~0u;
-    // Each draw takes only the lamps that reach it, inside the screen rectangle of what they reach.
-    auto drawOnce = [&](const DrawEntry& e, const Reach& reach, const glm::mat4& model, const glm::mat3& normal,
-                        std::size_t tris) {
-        Program* p = programFor(e, reach.count);
-        if (!p) return;
-        if (p != current) {
-            p->use();
-            current = p;
-            p->set("uViewProj", viewProj);
-            p->set("uCameraPos", look.cameraPos);
-            p->set("uFogStart", look.fogStart);
-            p->set("uFogEnd", look.fogEnd);
-        }
-        setLamps(*p, reach);
-        p->set("uModel", model);
-        p->set("uNormalMatrix", normal);
-        p->set("uColor", e.material->color);
-        if (e.texture != boundTexture) {
-            glActiveTexture(GL_TEXTURE0);
-            glBindTexture(GL_TEXTURE_2D, e.texture);
-            boundTexture = e.texture;
-        }
-        glScissor(reach.scissor.x, reach.scissor.y, reach.scissor.z, reach.scissor.w);
-        e.mesh->draw();
-        ++drawCalls;
-        triangles += tris;
-    };
-    for (const DrawEntry& e : entries) {
-        if (e.material->unlit || !reaches(e.lo, e.hi)) continue;
-        if (e.instanceCount) {
-            // Copies drawn at once in the world pass come back one by one here: only those a
-            // lamp reaches are drawn again.
-            for (int k = 0; k < e.instanceCount; ++k) {
-                const DrawInstance& copy = e.instances[k];
-                const Reach reach = reachOf(copy.lo, copy.hi);
-                if (reach.count) drawOnce(e, reach, copy.model, copy.normal, e.triangles / std::size_t(e.instanceCount));
-            }
-            continue;
-        }
-        const Reach reach = reachOf(e.lo, e.hi);
-        if (!reach.count) continue;
-        if (e.model) {
-            drawOnce(e, reach, *e.model, glm::mat3(glm::transpose(glm::inverse(*e.model))), e.triangles);
-        } else {
-            drawOnce(e, reach, glm::mat4(1.0f), glm::mat3(1.0f), e.triangles);
-        }
-    }
-    glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_BLEND);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_TRUE);
+    glUniform3fv(p.location((prefix + "Pos").c_str()), reach.count, &pos[0][0]);
+    glUniform3fv(p.location((prefix + "Dir").c_str()), reach.count, &dir[0][0]);
+    glUniform3fv(p.location((prefix + "Color").c_str()), reach.count, &color[0][0]);
+    glUniform1fv(p.location((prefix + "Range").c_str()), reach.count, range);
+    glUniform1fv(p.location((prefix + "Cos").c_str()), reach.count, cone);
+    glUniform1fv(p.location((prefix + "Edge").c_str()), reach.count, edge);
 }
 
 }  // namespace bd::gl

@@ -34,6 +34,10 @@ constexpr int kKeptAllocation = 64 << 20;
 // Half size of the square the shadow map covers, metres: the bus and the road just ahead of it,
 // where shadows are seen; farther ones fade into the distance anyway.
 constexpr float kShadowReach = 35.0f;
+// Farthest apart two spot lamps may stand and still light as one, metres.
+constexpr float kLampPairSpan = 2.6f;
+// Radius of the smallest moving part that casts a shadow, metres.
+constexpr float kSmallestCaster = 0.6f;
 
 struct Frustum {
     std::array<glm::vec4, 6> planes;
@@ -103,7 +107,7 @@ bool SceneRenderer::init(std::string& error) {
     mallopt(M_TRIM_THRESHOLD, kKeptAllocation);
     // The plainest world program must build; the other combinations are built when first needed.
     Frame probe;
-    if (!worldFor(DrawEntry{}, false, 0, probe).id()) {
+    if (!worldFor(DrawEntry{}, false, 0, 0, probe).id()) {
         error = "world shader: " + buildError_;
         return false;
     }
@@ -239,13 +243,29 @@ void SceneRenderer::draw(Scene& scene, int width, int height) {
         lamp.range = std::max(l->range, 0.1f);
         lamp.coneCos = l->type == Light::Type::Spot ? std::cos(glm::radians(std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f)) : -2.0f;
         const bool spot = l->type == Light::Type::Spot;
+        // A pair of lamps side by side shining the same way (a vehicle's head lamps, its fog
+        // lamps) lights the road as one lamp between them of both their light: half the work
+        // for every pixel they reach.
+        if (spot) {
+            auto twin = std::find_if(pixelLamps.begin(), pixelLamps.end(), [&](const LampPass::Lamp& o) {
+                return o.pairs < 2 && glm::distance(o.position, lamp.position) < kLampPairSpan &&
+                       glm::dot(glm::normalize(o.direction), lamp.direction) > 0.995f &&
+                       std::abs(o.coneCos - lamp.coneCos) < 0.01f && std::abs(o.range - lamp.range) < 0.5f;
+            });
+            if (quality.pixelLamps && twin != pixelLamps.end()) {
+                twin->position = (twin->position + lamp.position) * 0.5f;
+                twin->color += lamp.color;
+                twin->pairs = 2;
+                continue;
+            }
+        }
         // Point lamps (street lamps, the saloon's, a garage's) light what stands around them
         // evenly: worked out at the vertices they cost next to nothing. Spots throw a pool of
         // light (head and fog lamps on the road), worked out per pixel where the level allows.
         (spot && quality.pixelLamps ? pixelLamps : vertexLamps).push_back(lamp);
     }
-    lamps_.prepare(pixelLamps, f.viewProj, width, height, true);
-    vertexLamps_.prepare(vertexLamps, f.viewProj, width, height, false);
+    lamps_.prepare(pixelLamps, f.viewProj, width, height);
+    vertexLamps_.prepare(vertexLamps, f.viewProj, width, height);
 
     // Renderers: static ones go to the batches, the rest draw one by one.
     std::vector<MeshRenderer*> statics;
@@ -310,7 +330,9 @@ void SceneRenderer::drawShadows(Frame& f) {
         GpuMesh& m = meshes_.get(d.renderer->mesh);
         Vec3 c = Vec3(d.model * Vec4((m.boundsMin + m.boundsMax) * 0.5f, 1.0f));
         float r = glm::length(m.boundsMax - m.boundsMin) * 0.5f * glm::length(Vec3(d.model[0]));
-        if (!lightFrustum.sphere(c, r)) continue;
+        // Small parts (lamps, plates, handles, the cockpit's dials) throw shadows too small to
+        // see at the map's texel size, but each costs a draw.
+        if (r < kSmallestCaster || !lightFrustum.sphere(c, r)) continue;
         depth_.set("uModel", d.model);
         m.draw();
         ++stats_.drawCalls;
@@ -339,17 +361,18 @@ void SceneRenderer::drawSky(Frame& f) {
     glDepthMask(GL_TRUE);
 }
 
-Program& SceneRenderer::worldFor(const DrawEntry& e, bool fogPerPixel, int vertexLamps, Frame& f) {
+Program& SceneRenderer::worldFor(const DrawEntry& e, bool fogPerPixel, int vertexLamps, int pixelLamps, Frame& f) {
     bool unlit = e.material && e.material->unlit;
     int key = e.pattern | (e.texture ? 4 : 0) | (unlit ? 8 : 0) | (f.shadows && !unlit ? 16 : 0) | (fogPerPixel ? 32 : 0) |
-              (e.instanceCount ? 64 : 0) | (unlit ? 0 : vertexLamps) << 7;
+              (e.instanceCount ? 64 : 0) | (unlit ? 0 : vertexLamps) << 7 | (unlit ? 0 : pixelLamps) << 11;
     WorldVariant& v = worlds_[key];
     if (!v.program) {
         std::string defines = "#version 330 core\n#define PATTERN " + std::to_string(key & 3) + "\n#define TEXTURED " +
                               std::to_string((key >> 2) & 1) + "\n#define UNLIT " + std::to_string((key >> 3) & 1) +
                               "\n#define SHADOWS " + std::to_string((key >> 4) & 1) + "\n#define FOG_PIXEL " +
                               std::to_string((key >> 5) & 1) + "\n#define INSTANCED " + std::to_string((key >> 6) & 1) +
-                              "\n#define VERTEX_LAMPS " + std::to_string(key >> 7) + "\n";
+                              "\n#define VERTEX_LAMPS " + std::to_string((key >> 7) & 15) +
+                              "\n#define PIXEL_LAMPS " + std::to_string(key >> 11) + "\n";
         std::string vs = defines + shaders::kWorldVertex, fs = defines + shaders::kWorldFragment;
         v.program = std::make_unique<Program>();
         if (!v.program->build(vs.c_str(), fs.c_str(), buildError_)) {
@@ -514,16 +537,19 @@ void SceneRenderer::drawOpaque(Frame& f, bool transparent) {
     bool boundInstanced = false;
     bool identity = false;
     const float vertexFogEdge = engine_.service<QualitySettings>().level().vertexFogEdge;
-    // Lamps worked out at the vertices: each draw takes those that reach it.
+    // Lamps worked out at the vertices and per pixel: each draw takes those that reach it.
     const Program* lampsSetOn = nullptr;
-    LampPass::Reach lampsSet;
+    const Program* pixelLampsSetOn = nullptr;
+    LampPass::Reach lampsSet, pixelLampsSet;
     for (const DrawEntry& e : entries) {
         bool fogPerPixel = e.mesh->longestEdge() > vertexFogEdge;
         const bool instanced = e.instanceCount > 0;
-        LampPass::Reach reach;
+        LampPass::Reach reach, pixelReach;
         if (vertexLamps_.active() && !e.material->unlit) reach = vertexLamps_.reachOf(e.lo, e.hi);
-        if (e.material != bound || fogPerPixel != boundFog || instanced != boundInstanced || reach.count != lampsSet.count) {
-            Program& p = worldFor(e, fogPerPixel, reach.count, f);
+        if (lamps_.active() && !e.material->unlit && !transparent) pixelReach = lamps_.reachOf(e.lo, e.hi);
+        if (e.material != bound || fogPerPixel != boundFog || instanced != boundInstanced || reach.count != lampsSet.count ||
+            pixelReach.count != pixelLampsSet.count) {
+            Program& p = worldFor(e, fogPerPixel, reach.count, pixelReach.count, f);
             if (&p != current) {
                 p.use();
                 current = &p;
@@ -540,6 +566,12 @@ void SceneRenderer::drawOpaque(Frame& f, bool transparent) {
         }
         lampsSet.count = reach.count;
         lampsSet.lamps = reach.lamps;
+        if (pixelReach.count && (current != pixelLampsSetOn || pixelReach.lamps != pixelLampsSet.lamps)) {
+            lamps_.setLamps(*current, pixelReach, "uPixelLight");
+            pixelLampsSetOn = current;
+        }
+        pixelLampsSet.count = pixelReach.count;
+        pixelLampsSet.lamps = pixelReach.lamps;
         if (e.instanceCount) {
             drawInstances(e);
             ++stats_.drawCalls;
@@ -558,14 +590,6 @@ void SceneRenderer::drawOpaque(Frame& f, bool transparent) {
         e.mesh->draw();
         ++stats_.drawCalls;
         stats_.triangles += e.triangles;
-    }
-    if (!transparent && lamps_.active()) {
-        LampPass::Look look{f.cameraPos, f.fogStart, f.fogEnd, noiseTex_};
-        lamps_.draw(entries, f.viewProj, look, stats_.drawCalls, stats_.triangles);
-        if (!lamps_.error().empty() && lampError_ != lamps_.error()) {
-            lampError_ = lamps_.error();
-            engine_.log().error("lamp shader: " + lampError_);
-        }
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

@@ -66,7 +66,7 @@ private:
     void drawInstances(const DrawEntry& e);
     // The world program for a draw under this frame's lighting, built on first use, with the
     // frame's uniforms set once per frame.
-    Program& worldFor(const DrawEntry& e, bool fogPerPixel, int vertexLamps, Frame& f);
+    Program& worldFor(const DrawEntry& e, bool fogPerPixel, int vertexLamps, int pixelLamps, Frame& f);
     void setFrameUniforms(Program& p, Frame& f);
     void bindMaterial(Program& p, const Material& m, GLuint texture);
 
@@ -87,11 +87,10 @@ private:
     MeshCache meshes_;
     StaticBatches statics_;
     TextureCache textures_;
+    // This frame's lamps worked out per pixel (spots where the level allows) and at the vertices.
     LampPass lamps_;
-    // Lamps worked out at the vertices in the world pass (only their reach is used).
     LampPass vertexLamps_;
     StarField stars_;
-    std::string lampError_;
     FrameStats stats_;
     unsigned frameCounter_ = 0;
     std::string buildError_;

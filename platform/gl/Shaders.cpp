@@ -4,14 +4,14 @@
 namespace bd::gl::shaders {
 
 // Both world stages are built with a prefix of defines (PATTERN 0..3, TEXTURED, UNLIT, SHADOWS,
-// FOG_PIXEL, INSTANCED, VERTEX_LAMPS): Mesa's software renderer runs both sides of a branch, so each combination gets its
+// FOG_PIXEL, INSTANCED, VERTEX_LAMPS, PIXEL_LAMPS): Mesa's software renderer runs both sides of a branch, so each combination gets its
 // own short program. The light from the sun and the sky, the fog and the emission are worked out
 // per vertex and folded into one factor and one offset, so a pixel costs a texture fetch or two and
 // a multiply-add. Meshes with triangles too long for fog at the corners (the sea, wide grounds)
 // take FOG_PIXEL: their fog is worked out per pixel from the distance. Lamps worked out per vertex
 // (VERTEX_LAMPS of them, those that reach the surface) are added here at no cost per pixel; lamps
-// worked out per pixel add their light in a pass of their own (kLampVertex), over only the pixels
-// they reach.
+// worked out per pixel (PIXEL_LAMPS: the spots that reach the surface) add theirs in the fragment
+// stage of the same pass, so a lit surface is still drawn once.
 const char* const kWorldVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -57,8 +57,12 @@ out vec3 vScale;   // surface colour times the light, less the fog
 out vec3 vSun;     // the sun's share of vScale, for the shadow test
 out vec3 vOffset;  // emission less the fog, plus the fog
 out float vAlpha;
-#if FOG_PIXEL
+#if FOG_PIXEL || PIXEL_LAMPS > 0
 out vec3 vWorld;
+#endif
+#if PIXEL_LAMPS > 0
+out vec3 vNormal;  // facing the camera
+out vec3 vClear;   // surface colour less the fog, which the lamps' light scales
 #endif
 void main() {
     vec4 world = MODEL * vec4(aPos, 1.0);
@@ -73,8 +77,10 @@ void main() {
     vNoiseUv = (world.xz * 0.5 + world.y) * (1.0 / 64.0);
 #endif
     vec4 base = uColor * aColor;
-#if FOG_PIXEL
+#if FOG_PIXEL || PIXEL_LAMPS > 0
     vWorld = world.xyz;
+#endif
+#if FOG_PIXEL
     float fog = 0.0;
 #else
     float fog = clamp((length(world.xyz - uCameraPos) - uFogStart) / max(uFogEnd - uFogStart, 1e-3), 0.0, 1.0);
@@ -103,6 +109,10 @@ void main() {
     }
     vScale += clear * lamps;
 #endif
+#if PIXEL_LAMPS > 0
+    vNormal = n;
+    vClear = clear;
+#endif
 #endif
     vOffset = uEmission * (1.0 - fog) + uFogColor * fog;
     vAlpha = base.a;
@@ -117,8 +127,19 @@ in vec3 vScale;
 in vec3 vSun;
 in vec3 vOffset;
 in float vAlpha;
-#if FOG_PIXEL
+#if FOG_PIXEL || PIXEL_LAMPS > 0
 in vec3 vWorld;
+#endif
+#if PIXEL_LAMPS > 0
+in vec3 vNormal;
+in vec3 vClear;
+// Lamps worked out for every pixel (a count fixed at build time): the spots that reach the surface.
+uniform vec3 uPixelLightPos[PIXEL_LAMPS];
+uniform vec3 uPixelLightDir[PIXEL_LAMPS];
+uniform vec3 uPixelLightColor[PIXEL_LAMPS];
+uniform float uPixelLightRange[PIXEL_LAMPS];
+uniform float uPixelLightCos[PIXEL_LAMPS];
+uniform float uPixelLightEdge[PIXEL_LAMPS];
 #endif
 out vec4 fragColor;
 uniform sampler2D uTexture;
@@ -160,6 +181,19 @@ void main() {
 #else
     vec3 scale = vScale;
 #endif
+#if PIXEL_LAMPS > 0
+    vec3 n = normalize(vNormal);
+    vec3 light = vec3(0.0);
+    for (int i = 0; i < PIXEL_LAMPS; ++i) {
+        vec3 d = uPixelLightPos[i] - vWorld;
+        float inverse = inversesqrt(max(dot(d, d), 1e-8));
+        vec3 l = d * inverse;
+        float fall = clamp(1.0 - uPixelLightRange[i] / inverse, 0.0, 1.0);
+        float cone = clamp((dot(-l, uPixelLightDir[i]) - uPixelLightCos[i]) * uPixelLightEdge[i], 0.0, 1.0);
+        light += uPixelLightColor[i] * (fall * fall * cone * (0.25 + 0.75 * max(dot(n, l), 0.0)));
+    }
+    scale += vClear * light;
+#endif
     float alpha = vAlpha;
 #if TEXTURED
     vec4 t = texture(uTexture, vUv);
@@ -176,124 +210,6 @@ void main() {
 #else
     fragColor = vec4(scale + vOffset, alpha);
 #endif
-}
-)";
-
-// The lamps' pass, built with PATTERN, TEXTURED, LAMPS (their count) and PER_PIXEL defines: drawn
-// over the opaque world again with the depth test on equal and additive blending, inside the
-// screen rectangle the lamps reach, it adds the surface colour times the lamps' light, less the
-// fog. The vertex stage places the surface exactly as the world program does. PER_PIXEL 0 works
-// the light out at the vertices (the low quality level): a pixel then costs one multiply.
-const char* const kLampVertex = R"(
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 aColor;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
-uniform mat4 uViewProj;
-uniform vec4 uColor;
-uniform vec3 uCameraPos;
-uniform float uFogStart;
-uniform float uFogEnd;
-// LAMPS lamps, a count fixed at build time so the loop unrolls to straight code.
-uniform vec3 uLightPos[LAMPS];
-uniform vec3 uLightDir[LAMPS];
-uniform vec3 uLightColor[LAMPS];
-uniform float uLightRange[LAMPS];  // 1 / reach, metres
-uniform float uLightCos[LAMPS];    // cosine of the half cone; -2 for a point light
-uniform float uLightEdge[LAMPS];   // 1 / width of the cone's soft edge in cosine
-invariant gl_Position;
-out vec2 vUv;
-out vec3 vBase;
-#if PER_PIXEL
-out vec3 vWorld;
-out vec3 vNormal;
-#endif
-
-// The lamps' light on a surface at `world` facing along `n`, less the fog.
-vec3 lampLight(vec3 world, vec3 n) {
-    // Meshes come with either winding: light the side that faces the camera.
-    if (dot(n, uCameraPos - world) < 0.0) n = -n;
-    vec3 light = vec3(0.0);
-    for (int i = 0; i < LAMPS; ++i) {
-        vec3 d = uLightPos[i] - world;
-        float inverse = inversesqrt(max(dot(d, d), 1e-8));
-        vec3 l = d * inverse;
-        float fall = clamp(1.0 - uLightRange[i] / inverse, 0.0, 1.0);
-        // A point light's cosine limit of -2 and edge of 1 leave its cone factor at 1.
-        float cone = clamp((dot(-l, uLightDir[i]) - uLightCos[i]) * uLightEdge[i], 0.0, 1.0);
-        light += uLightColor[i] * (fall * fall * cone * (0.25 + 0.75 * max(dot(n, l), 0.0)));
-    }
-    float fog = clamp((length(world - uCameraPos) - uFogStart) / max(uFogEnd - uFogStart, 1e-3), 0.0, 1.0);
-    return light * (1.0 - fog * fog * (3.0 - 2.0 * fog));
-}
-
-void main() {
-    vec4 world = uModel * vec4(aPos, 1.0);
-    gl_Position = uViewProj * world;
-    vUv = aUv;
-    vBase = (uColor * aColor).rgb;
-#if PER_PIXEL
-    vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
-#else
-    vBase *= lampLight(world.xyz, normalize(uNormalMatrix * aNormal));
-#endif
-}
-)";
-
-const char* const kLampFragment = R"(
-in vec2 vUv;
-in vec3 vBase;
-#if PER_PIXEL
-in vec3 vWorld;
-in vec3 vNormal;
-#endif
-out vec4 fragColor;
-uniform sampler2D uTexture;
-uniform sampler2D uNoise;
-uniform vec3 uCameraPos;
-uniform float uFogStart;
-uniform float uFogEnd;
-#if PER_PIXEL
-uniform vec3 uLightPos[LAMPS];
-uniform vec3 uLightDir[LAMPS];
-uniform vec3 uLightColor[LAMPS];
-uniform float uLightRange[LAMPS];
-uniform float uLightCos[LAMPS];
-uniform float uLightEdge[LAMPS];
-#endif
-void main() {
-    vec3 base = vBase;
-#if TEXTURED
-    base *= texture(uTexture, vUv).rgb;
-#endif
-#if PER_PIXEL
-#if PATTERN == 1
-    base *= vec3(0.84 + 0.26 * texture(uNoise, vWorld.xz * (1.5 / 64.0)).r);
-#elif PATTERN == 2
-    float g = texture(uNoise, vWorld.xz * (0.12 / 64.0)).r;
-    base *= vec3(0.78 + 0.38 * g, 0.84 + 0.28 * g, 0.80 + 0.2 * g);
-#elif PATTERN == 3
-    base *= vec3(0.9 + 0.18 * texture(uNoise, (vWorld.xz * 0.5 + vWorld.y) * (1.0 / 64.0)).r);
-#endif
-    vec3 n = normalize(vNormal);
-    // Meshes come with either winding: light the side that faces the camera.
-    if (dot(n, uCameraPos - vWorld) < 0.0) n = -n;
-    vec3 light = vec3(0.0);
-    for (int i = 0; i < LAMPS; ++i) {
-        vec3 d = uLightPos[i] - vWorld;
-        float inverse = inversesqrt(max(dot(d, d), 1e-8));
-        vec3 l = d * inverse;
-        float fall = clamp(1.0 - uLightRange[i] / inverse, 0.0, 1.0);
-        float cone = clamp((dot(-l, uLightDir[i]) - uLightCos[i]) * uLightEdge[i], 0.0, 1.0);
-        light += uLightColor[i] * (fall * fall * cone * (0.25 + 0.75 * max(dot(n, l), 0.0)));
-    }
-    float fog = clamp((length(vWorld - uCameraPos) - uFogStart) / max(uFogEnd - uFogStart, 1e-3), 0.0, 1.0);
-    base *= light * (1.0 - fog * fog * (3.0 - 2.0 * fog));
-#endif
-    fragColor = vec4(base, 1.0);
 }
 )";
 

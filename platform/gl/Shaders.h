@@ -6,9 +6,6 @@ namespace bd::gl::shaders {
 
 extern const char* const kWorldVertex;
 extern const char* const kWorldFragment;
-// The lamps' additive pass over surfaces they reach.
-extern const char* const kLampVertex;
-extern const char* const kLampFragment;
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
 extern const char* const kDepthVertex;
