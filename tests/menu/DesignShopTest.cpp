@@ -32,6 +32,32 @@ TEST(WheelDesigns, UnboughtDesignIsOnViewAndForSaleWhileTheStoredDesignStays) {
     EXPECT_EQ(get(g.prefs(), keys::whelmat), 0);
 }
 
+// Whatever the store holds, leaving the wheel section puts back what the driving bus wears and
+// writes nothing: an owned design, one stored without its bought flag, one that names no design.
+TEST(WheelDesigns, LeavingTheWheelsPutsBackTheStoredDesignAndWritesNothing) {
+    const struct {
+        std::int32_t stored;
+        bool flagged;
+        int shown;
+        bool offered;
+    } cases[] = {{0, false, 0, false}, {2, true, 2, false}, {3, false, 3, true}, {9, false, 0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        Garage g;
+        set(g.prefs(), keys::whelmat, c.stored);
+        if (c.flagged) setWheelBought(g.prefs(), c.stored, 1);
+        menuconl& m = g.startWith(500.0f);
+        m.openWheel();
+        m.changeWheel(4);
+        expectWheels(m, g.wheels[4]);
+        m.openBlub();
+        expectWheels(m, g.wheels[std::size_t(c.shown)]);
+        EXPECT_EQ(m.matlVal, c.shown);
+        EXPECT_EQ(m.buyChang->activeSelf(), c.offered);
+        EXPECT_EQ(get(g.prefs(), keys::whelmat), c.stored);
+    }
+}
+
 TEST(WheelDesigns, BuyingDesignTwoStoresItAndItsFlagAndCharges1000) {
     Garage g;
     menuconl& m = g.startWith(4000.0f);
