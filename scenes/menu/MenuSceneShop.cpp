@@ -68,7 +68,7 @@ bd::SceneObject& section(bd::Scene& scene, bd::SceneObject& card, const std::str
 }
 
 // The price line of `button` (made by priced), following `make`.
-void follow(GarageMarks& marks, bd::Button& button, std::function<std::string()> make) {
+void followPriceLine(GarageMarks& marks, bd::Button& button, std::function<std::string()> make) {
     bd::SceneObject& o = button.object();
     bd::SceneObject* line = nullptr;
     for (bd::Transform* c : o.transform().children())
@@ -165,7 +165,7 @@ void fittingSection(bd::Scene& scene, bd::SceneObject& card, menuconl& menu, Gar
         // The category's own button, under the buy button until the category is bought.
         bd::Button& own = priced(scene, s, std::string("fit") + c.id, c.name, "", at, tile, color::kButton,
                                  [&menu, open] { open(menu); });
-        follow(marks, own, [&menu, index] {
+        followPriceLine(marks, own, [&menu, index] {
             return garage::offerCaption(garage::accessoryOffer(menu.prefs(), index), menuconl::kAccessoryPrice);
         });
         bd::Button& buy = priced(scene, s, std::string("buy") + c.id, c.name, rupees(menuconl::kAccessoryPrice), at, tile, color::kGreen,
@@ -223,7 +223,7 @@ void lampSection(bd::Scene& scene, bd::SceneObject& card, menuconl& menu, Garage
                                {float(i % 2) * (tile.x + 10.0f), 58.0f + float(i / 2) * (tile.y + 7.0f)}, tile,
                                color::kButton, [&menu, buy] { buy(menu); });
         const std::size_t lamp = std::size_t(i);
-        follow(marks, b, [&menu, lamp] { return garage::offerCaption(garage::lampOffer(menu.prefs(), lamp), menuconl::kLampPrice); });
+        followPriceLine(marks, b, [&menu, lamp] { return garage::offerCaption(garage::lampOffer(menu.prefs(), lamp), menuconl::kLampPrice); });
         marks.addChoice(b.object(), [&menu, lamp] { return garage::lampOffer(menu.prefs(), lamp) == GarageOffer::Fitted; });
     }
     button(scene, s, "lampsOff", "Take all lamps off", {0, 366}, {kSectionSize.x, 48}, color::kRed,
