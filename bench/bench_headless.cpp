@@ -97,8 +97,8 @@ int main() {
     for (int round = 0; round < kRounds; ++round)
         for (int density : {0, 2}) {
             const StepCost c = driveSteps(dir, density, 120.0);
-            StepCost& best = density == 0 ? off : normal;
-            if (c.cpuPerStep < best.cpuPerStep) best = c;
+            StepCost& kept = density == 0 ? off : normal;
+            if (c.cpuPerStep < kept.cpuPerStep) kept = c;
         }
     std::printf("bench_headless: autopilot on r2g, 120 s of game time, fixed steps of 1/50 s, best of %d rounds\n",
                 kRounds);

@@ -379,7 +379,7 @@ void OpponentDriver::fixedUpdate() {
     // The brake pedal is pressed only while rolling forwards (standing, it would reverse); rolling
     // backwards is stopped with the accelerator. Standing, the hand brake holds the bus.
     bool accelerate = !hold && (forward < wanted - 0.3f || forward < -0.3f);
-    bool braking = (forward > wanted + 0.5f && forward > 0.6f) || (hold && forward > 0.1f);
+    bool pressBrake = (forward > wanted + 0.5f && forward > 0.6f) || (hold && forward > 0.1f);
     bool handBraking = hold && std::abs(forward) < 1.0f;
     if (remaining < 5.0f && std::abs(forward) < 0.6f) arrived_ = true;
     if (arrived_ && !reported_) {
@@ -394,8 +394,8 @@ void OpponentDriver::fixedUpdate() {
         object().setActive(false);
         return;
     }
-    if (arrived_) accelerate = braking = false;
+    if (arrived_) accelerate = pressBrake = false;
     if (accelerator) accelerator->value = accelerate;
-    if (brake) brake->value = braking;
+    if (brake) brake->value = pressBrake;
     if (handBrake) handBrake->value = handBraking || arrived_;
 }

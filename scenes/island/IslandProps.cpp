@@ -237,10 +237,10 @@ std::map<std::string, RoadsideProps> buildRoadsideProps(const world::World& w, c
                         a.y = ground(a, p.y) - 0.15f;
                         b.y = ground(b, p.y) - 0.15f;
                         const float length = glm::length(b - a);
-                        const glm::mat4 along = glm::translate(glm::mat4(1.0f), (a + b) * 0.5f - Vec3(0, 0.05f, 0)) *
+                        const glm::mat4 rowPlace = glm::translate(glm::mat4(1.0f), (a + b) * 0.5f - Vec3(0, 0.05f, 0)) *
                                               glm::mat4_cast(glm::rotation(Vec3(1, 0, 0), (b - a) / length)) *
                                               glm::scale(glm::mat4(1.0f), Vec3(length, 1.0f, 1.0f));
-                        place(props, lib, "tea_row", along, 0.85f + 0.3f * u(rng));
+                        place(props, lib, "tea_row", rowPlace, 0.85f + 0.3f * u(rng));
                     }
                     continue;
                 }

@@ -10,6 +10,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/RenderSettings.h"
 #include "scenes/island/NightGlow.h"
+#include "world/SkyLoader.h"
 
 namespace scenes {
 
@@ -31,7 +32,8 @@ void NightLights::start() {
 void NightLights::applySky(bool isNight) {
     auto& sky = scene().service<bd::RenderSettings>();
     if (shown_ != 1) day_ = {sun ? sun->color : bd::Vec3(1.0f), sky.ambient, sky.skyTop, sky.skyHorizon, sky.fogColor};
-    const Look night{kMoonColor, kNightAmbient, kNightSkyTop, kNightHorizon, kNightHorizon};
+    const world::SkyPresets::Night& n = world::gameSky().night;
+    const Look night{n.moonColor, n.look.ambient, n.look.top, n.look.horizon, n.look.fog};
     const Look& look = isNight ? night : day_;
     if (sun) sun->color = look.sunColor;
     sky.ambient = look.ambient;

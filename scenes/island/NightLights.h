@@ -25,12 +25,9 @@ public:
     // Street lamps that really light, the nearest to the bus.
     static constexpr int kLitStreetLamps = 2;
 
-    // The moon's colour on the main light, and the night's ambient light, sky and haze (the
-    // renderer dims these with the main light's intensity).
-    static constexpr bd::Vec3 kMoonColor{1.0f, 1.15f, 1.5f};
-    static constexpr bd::Vec3 kNightAmbient{1.5f, 1.7f, 2.2f};
-    static constexpr bd::Vec3 kNightSkyTop{0.08f, 0.12f, 0.25f};
-    static constexpr bd::Vec3 kNightHorizon{0.25f, 0.30f, 0.42f};
+    // The moon's colour on the main light, and the night's ambient light, sky and haze come from
+    // the night sky of data/sky.json (world::gameSky); the renderer dims them with the main
+    // light's intensity.
 
     bd::Light* sun = nullptr;
     // The bus (whose nearest street lamps light) and the saloon lights shown by night.

@@ -174,7 +174,9 @@ TEST_F(TrafficTest, DoesNotOvertakeIntoAQueueBehindAMovingBus) {
         bool passedTheThreeWheeler = false;
         for (int i = 0; i < 50 * 40; ++i) {
             steps(1);
-            if (busAhead) ASSERT_LT(car.along(), bus.along() - 5.0f) << "at step " << i;
+            if (busAhead) {
+                ASSERT_LT(car.along(), bus.along() - 5.0f) << "at step " << i;
+            }
             ASSERT_NE(car.doing(), TrafficDriver::Doing::Bumped) << "at step " << i;
             ASSERT_NE(threeWheeler.doing(), TrafficDriver::Doing::Bumped) << "at step " << i;
             passedTheThreeWheeler = passedTheThreeWheeler || car.along() > threeWheeler.along() + 10.0f;

@@ -47,9 +47,9 @@ protected:
         ASSERT_TRUE(island);
     }
     // A camera `height` metres over the road `road` at `at`, looking along it and `turn` degrees right.
-    void viewFrom(const std::string& road, double at, int dir, float height, float turn, float drop = 4.0f) {
+    void viewFrom(const std::string& road, double at, int facing, float height, float turn, float drop = 4.0f) {
         const world::World& w = island->world;
-        const world::Placement p = w.roadPlacement({w.roadIndex(road), at, dir}, 0.0);
+        const world::Placement p = w.roadPlacement({w.roadIndex(road), at, facing}, 0.0);
         auto& cam = engine->scene().createObject("landCamera");
         const bd::Vec3 eye = p.position + bd::Vec3(0, height, 0);
         const bd::Vec3 look = glm::angleAxis(glm::radians(turn), bd::Vec3(0, 1, 0)) * p.forward();

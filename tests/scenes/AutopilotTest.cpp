@@ -92,7 +92,7 @@ TEST_P(AutopilotWholeTrip, DrivesTheRouteToItsTerminal) {
 // A Colombo route by day, and one from Badulla in the hills by night.
 INSTANTIATE_TEST_SUITE_P(Routes, AutopilotWholeTrip,
                          ::testing::Values(WholeTrip{"r2g", false, "Galle"}, WholeTrip{"r320n", true, "Balangoda"}),
-                         [](const ::testing::TestParamInfo<WholeTrip>& info) { return std::string(info.param.code); });
+                         [](const ::testing::TestParamInfo<WholeTrip>& trip) { return std::string(trip.param.code); });
 
 // With a reserve that the tank cannot hold, the autopilot stops at the route's filling station and
 // buys through the refuel panel, and still serves every stop.

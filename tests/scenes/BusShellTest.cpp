@@ -65,7 +65,9 @@ TEST(BusShellModel, AFileShortOfPartsKeepsWhatItHasAndNamesTheRest) {
     EXPECT_EQ(problems.size(), made.parts.size() - 1) << "one line per missing part";
     EXPECT_NE(problems.front().find(path), std::string::npos) << problems.front();
     for (const bd::ModelPart& p : loaded.parts)
-        if (p.material == scenes::kBusBodyPart) EXPECT_EQ(p.mesh->triangleCount(), 12u) << "the artist's body is used";
+        if (p.material == scenes::kBusBodyPart) {
+            EXPECT_EQ(p.mesh->triangleCount(), 12u) << "the artist's body is used";
+        }
 
     std::ofstream(path, std::ios::binary) << "{ not a model";
     problems.clear();

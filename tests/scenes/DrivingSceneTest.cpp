@@ -120,9 +120,9 @@ TEST_F(DrivingScene, BusRestsOnTheRoadAtEveryStart) {
 // A second build of the scene (back from the menu, the next drive of --drive all) puts the same
 // island colliders on the same shapes as the first, made once.
 TEST_F(DrivingScene, LaterBuildsShareTheIslandsCollisionShapes) {
-    const auto islandShapes = [](bd::Scene& scene) {
+    const auto islandShapes = [](bd::Scene& built) {
         std::vector<const bd::CollisionShape*> shapes;
-        for (const bd::StaticCollider* c : scene.findAll<bd::StaticCollider>()) {
+        for (const bd::StaticCollider* c : built.findAll<bd::StaticCollider>()) {
             const bd::SceneObject* parent = c->object().parent();
             const bool island = c->object().name == "land" || c->object().name == scenes::kPropCollidersName ||
                                 (parent && parent->name == "islandEdges");

@@ -17,10 +17,10 @@ namespace {
 
 class HillClimb : public scenetest::SceneTest {
 protected:
-    // The bus stood still on `road` at `at`, facing `dir`, settled on its wheels.
-    void standOn(const char* road, double at, int dir) {
+    // The bus stood still on `road` at `at`, facing `facing`, settled on its wheels.
+    void standOn(const char* road, double at, int facing) {
         const world::World& w = scenes::loadedIsland()->world;
-        const world::Placement p = w.roadPlacement({w.roadIndex(road), at, dir}, 1.75);
+        const world::Placement p = w.roadPlacement({w.roadIndex(road), at, facing}, 1.75);
         bus = scene->find("bus");
         body = bus->getComponent<bd::RigidBody>();
         bus->transform().setPosition(p.position + glm::vec3(0, 0.3f, 0));

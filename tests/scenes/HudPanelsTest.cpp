@@ -122,8 +122,9 @@ TEST_F(HudPanels, TheSaveProblemBannerCoversNoControlOnTheRoad) {
     for (const char* next : {"camera1", "camera2", "camera0", "steerMode", "steerMode"}) {
         SCOPED_TRACE(std::string("before pressing ") + next);
         for (const auto& o : scene->objects())
-            if (o->activeInHierarchy() && o->getComponent<bd::RectTransform>() && isControl(*o) && o.get() != banner)
+            if (o->activeInHierarchy() && o->getComponent<bd::RectTransform>() && isControl(*o) && o.get() != banner) {
                 EXPECT_FALSE(overlap(*banner, *o)) << "the save notice covers " << o->name;
+            }
         EXPECT_FALSE(overlap(*banner, *scene->find("mapPanel"))) << "the save notice covers the route map";
         tap(next);
     }

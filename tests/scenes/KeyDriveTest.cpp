@@ -73,9 +73,9 @@ TEST_F(KeyDrive, KeysOnlyKeepTheBusOnTheRoadThroughEveryBendOfR2g) {
         for (std::size_t i = near; i < std::min(near + 40, path.size()); ++i)
             if (glm::distance(p, path[i]) < glm::distance(p, path[near])) near = i;
         std::size_t seg = std::min(near, path.size() - 2);
-        const bd::Vec3 dir = glm::normalize(path[seg + 1] - path[seg]);
+        const bd::Vec3 heading = glm::normalize(path[seg + 1] - path[seg]);
         Seen s;
-        s.offset = glm::dot(p - path[seg], glm::normalize(bd::Vec3(dir.z, 0, -dir.x)));
+        s.offset = glm::dot(p - path[seg], glm::normalize(bd::Vec3(heading.z, 0, -heading.x)));
         const float mps = bus->CurrentSpeed() / 3.6f;
         const float ahead = 12.0f + 0.8f * mps;
         const bd::Vec3 target = bus->transform().inverseTransformPoint(pointAt(along[near] + ahead));

@@ -9,6 +9,7 @@
 #include "scenes/island/NightGlow.h"
 #include "scenes/island/NightLights.h"
 #include "tests/scenes/SceneFixture.h"
+#include "world/SkyLoader.h"
 
 namespace {
 
@@ -53,9 +54,9 @@ TEST_F(SceneTest, TownLightsShowByNightOnlyAndTheNearestStreetLampsLight) {
         SCOPED_TRACE(c.night ? "night" : "day");
         EXPECT_EQ(glow.activeSelf(), c.night) << "shop fronts and lamp lenses";
         EXPECT_EQ(saloon.activeSelf(), c.night) << "saloon lights";
-        EXPECT_EQ(sun.color, c.night ? scenes::NightLights::kMoonColor : daySun) << "moonlight by night";
-        EXPECT_EQ(sky.ambient, c.night ? scenes::NightLights::kNightAmbient : dayAmbient);
-        EXPECT_EQ(sky.fogColor, c.night ? scenes::NightLights::kNightHorizon : dayFog) << "the haze goes with the sky";
+        EXPECT_EQ(sun.color, c.night ? world::gameSky().night.moonColor : daySun) << "moonlight by night";
+        EXPECT_EQ(sky.ambient, c.night ? world::gameSky().night.look.ambient : dayAmbient);
+        EXPECT_EQ(sky.fogColor, c.night ? world::gameSky().night.look.fog : dayFog) << "the haze goes with the sky";
         const auto lit = litLamps();
         if (!c.night) {
             EXPECT_TRUE(lit.empty()) << "no street lamp lights by day";

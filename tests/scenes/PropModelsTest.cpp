@@ -52,8 +52,9 @@ TEST(PropModels, ShippedFilesLoadBackIntoTheGamesModelsAndDressTheIsland) {
             }
             // Faces keep their side: each triangle's corners go round its stored normal as made.
             for (std::size_t t = 0; t + 2 < a.indices.size(); t += 3) {
-                auto facing = [](const bd::Mesh& m, std::size_t t) {
-                    const bd::Vec3 p0 = m.positions[m.indices[t]], p1 = m.positions[m.indices[t + 1]], p2 = m.positions[m.indices[t + 2]];
+                auto facing = [](const bd::Mesh& m, std::size_t first) {
+                    const bd::Vec3 p0 = m.positions[m.indices[first]], p1 = m.positions[m.indices[first + 1]],
+                                   p2 = m.positions[m.indices[first + 2]];
                     return glm::cross(p1 - p0, p2 - p0);
                 };
                 EXPECT_GE(glm::dot(facing(a, t), facing(b, t)), 0.0f) << made.name << " triangle " << t / 3;

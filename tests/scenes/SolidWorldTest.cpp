@@ -169,8 +169,9 @@ TEST_F(SolidWorld, TheBusCannotLeaveTheIsland) {
             ASSERT_GT(p.y - t.heightAt(p.x, p.z), -1.0f) << "the bus fell through the ground";
         }
         release("accelerator");
-        if (c.fromLand)
+        if (c.fromLand) {
             EXPECT_GT(deepest, scenes::IslandTerrain::kSeaLevel - scenes::kSeaWallDepth - 1.0f) << "never in deep water";
+        }
     }
 }
 

@@ -70,9 +70,9 @@ TEST(CrashTrialTest, NoAcknowledgedWriteIsLostWhenTheWriterIsKilled) {
         bool readOk = false;
         const testsupport::StoredRows rows = testsupport::readStoreFile(path, &readOk);
         ASSERT_TRUE(readOk) << "store unreadable after a kill in trial " << trial;
-        auto holds = [&rows](const std::string& key, const testsupport::StoredValue& value) {
+        auto holds = [&rows](const std::string& key, const testsupport::StoredValue& expected) {
             auto it = rows.find(key);
-            return it != rows.end() && it->second == value;
+            return it != rows.end() && it->second == expected;
         };
         for (int i = 0; i <= acked; ++i) {
             const std::string n = std::to_string(i);
