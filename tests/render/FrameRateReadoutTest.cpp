@@ -59,13 +59,14 @@ TEST(FrameRateReadout, F3ShowsAndHidesItAtTheBottomCentre) {
     engine.frame(1.0 / 60.0);
     EXPECT_TRUE(window.frameRateVisible());
     // The readout's glyphs are baked on the glyph thread behind the scene's own texts; on a busy
-    // machine they reach the atlas a few frames after the box.
+    // machine they reach the atlas a few frames after the box. Its dark backing alone darkens the
+    // strip by a third of what lies under it (dark asphalt here), so a change of 15 counts.
     int changed = 0;
     for (int frame = 0; frame < 30 && changed <= 100; ++frame) {
         if (frame > 0) engine.frame(1.0 / 60.0);
         const auto on = strip();
         changed = 0;
-        for (std::size_t i = 0; i < on.size(); ++i) changed += std::abs(int(on[i]) - int(off[i])) > 40;
+        for (std::size_t i = 0; i < on.size(); ++i) changed += std::abs(int(on[i]) - int(off[i])) > 15;
     }
     EXPECT_GT(changed, 100) << "the readout is drawn there";
     pressKey(SDLK_F3);
