@@ -7,13 +7,15 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
-#include "scenes/driving/DrivingHud.h"
 #include "scenes/island/IslandCache.h"
 #include "scenes/driving/RouteMapView.h"
+#include "scenes/ui/UiKit.h"
 
 namespace scenes {
 
 namespace {
+
+namespace ui = scenes::ui;
 
 using bd::Vec2;
 using bd::Vec4;
@@ -65,14 +67,6 @@ void fillData(RouteMapView& view, const Island* island, const std::vector<parts:
     }
 }
 
-bd::Text& label(bd::Scene& scene, bd::SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 offset,
-                Vec2 size, float fontSize, const std::string& text, Vec4 color) {
-    auto& o = hudElement(scene, parent, name, anchor, offset, size);
-    auto& t = hudLabel(scene, o, name + "Text", text, fontSize);
-    t.color = color;
-    return t;
-}
-
 // The legend along the route map's foot: a swatch and a word for each kind of mark.
 void legend(bd::Scene& scene, bd::SceneObject& map) {
     const struct {
@@ -83,13 +77,14 @@ void legend(bd::Scene& scene, bd::SceneObject& map) {
                  {"Stop", {0.98f, 0.98f, 0.98f, 1}, "circle"},      {"Served", {0.15f, 0.65f, 0.25f, 1}, "circle"},
                  {"Check", {0.98f, 0.85f, 0.1f, 1}, ""},            {"Fuel", {0.55f, 0.2f, 0.7f, 1}, "rounded"},
                  {"Stand", {0.1f, 0.1f, 0.12f, 1}, "rounded"}};
+    const ui::UiStyle& look = ui::style();
     float x = 12.0f;
     for (const auto& item : items) {
-        auto& swatch = hudElement(scene, map, std::string("mapKey") + item.word, {0, 0}, {x + 6, 13}, {11, 11});
-        hudImage(swatch, item.sprite, item.color).raycastTarget = false;
-        auto& word = label(scene, map, std::string("mapKeyWord") + item.word, {0, 0}, {x + 33, 13}, {42, 16}, 12,
-                           item.word, {0.1f, 0.1f, 0.1f, 1});
-        word.bold = false;
+        auto& swatch = ui::element(scene, map, std::string("mapKey") + item.word, ui::at({0, 0}, {x + 6, 13}, {11, 11}));
+        ui::paint(swatch, item.sprite, item.color).raycastTarget = false;
+        auto& word = ui::element(scene, map, std::string("mapKeyWord") + item.word, ui::at({0, 0}, {x + 33, 13}, {42, 16}));
+        ui::caption(scene, word, std::string("mapKeyWord") + item.word + "Text", item.word,
+                    {.fontSize = look.mapKeyFont, .color = look.dark});
         x += 58.0f;
     }
 }
@@ -120,7 +115,7 @@ void buildRouteMap(bd::Scene& scene, bd::SceneObject& hudCanvas, bd::SceneObject
         // The panel's caption moves to the top left, over the map.
         title->getComponent<bd::RectTransform>()->place({0.0f, 1.0f}, {170, -14}, {320, 24});
         if (auto* t = title->findChild("mapRouteText"); t && t->getComponent<bd::Text>()) {
-            t->getComponent<bd::Text>()->fontSize = 16;
+            t->getComponent<bd::Text>()->fontSize = ui::style().tinyFont;
             full.title = t->getComponent<bd::Text>();
         }
         // Drawn after the pool, over the land: moved to the end of the panel's children.
@@ -158,17 +153,17 @@ void buildRouteMap(bd::Scene& scene, bd::SceneObject& hudCanvas, bd::SceneObject
     });
 
     // The MAP control, beside the sound and settings button: shows or hides the minimap.
-    auto& toggle = hudElement(scene, hudCanvas, "mapToggle", {0.0f, 1.0f}, {258, -35}, {70, 40});
-    hudImage(toggle, "rounded", {0.15f, 0.3f, 0.6f, 0.9f});
-    hudLabel(scene, toggle, "mapToggleText", "MAP", 18);
-    toggle.addComponent<bd::Button>().onClick.push_back([fullMap, miniMap] {
-        if (fullMap->activeSelf()) {
-            fullMap->setActive(false);
-            miniMap->setActive(true);
-        } else {
-            miniMap->setActive(!miniMap->activeSelf());
-        }
-    });
+    const ui::UiStyle& look = ui::style();
+    ui::button(scene, hudCanvas, "mapToggle", "MAP", ui::at({0.0f, 1.0f}, {258, -35}, {70, 40}), look.button,
+               [fullMap, miniMap] {
+                   if (fullMap->activeSelf()) {
+                       fullMap->setActive(false);
+                       miniMap->setActive(true);
+                   } else {
+                       miniMap->setActive(!miniMap->activeSelf());
+                   }
+               },
+               look.captionFont, "mapToggleText");
 }
 
 }  // namespace scenes

@@ -51,6 +51,7 @@ struct UiStyle {
     float captionFont = 18.0f;   // small captions beside a figure
     float smallFont = 17.0f;     // option buttons
     float tinyFont = 16.0f;
+    float mapKeyFont = 12.0f;    // the words of the route map's legend
 
     // ---- sizes, reference pixels ----
     // Elements smaller than this on both sides get rounded corners; the renderer rounds in
