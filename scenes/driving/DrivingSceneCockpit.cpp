@@ -17,8 +17,8 @@
 #include "scenes/driving/DrivingSceneParts.h"
 #include "scenes/driving/GearLetter.h"
 #include "platform/physics/RigidBody.h"
-#include "scenes/ui/UiKit.h"
 #include "scenes/ui/ShownWith.h"
+#include "scenes/ui/UiKit.h"
 #include "scenes/bus/WorldTextFrom.h"
 
 namespace scenes::parts {
@@ -96,8 +96,17 @@ void steeringPanels(bd::Scene& scene, gamecontrolerh& gc, const DrivingHud& hud)
     gc.steerPanelRoun = hud.wheelPanel;
     gc.steerPanelComn = hud.sidePanel;
     gamecontrolerh* g = &gc;
-    // The swap control rides on each panel, at the same place on screen above the wheel.
-    button(scene, *hud.wheelPanel, "steerMode", "BUTTONS", {0.5f, 1.0f}, {0, 30}, {130, 44}, [g] { g->showComnSteer(); });
+    // The swap control shows with each panel, at the same place on screen above the wheel. The
+    // wheel turns as it steers, so its swap control stands on the HUD beside it, shown with it.
+    auto& toButtons = button(scene, *hud.canvas, "steerMode", "BUTTONS", {0.0f, 0.0f}, {190, 360}, {130, 44}, [] {});
+    // Gone with the wheel at once, so a second press in the same frame lands on the side panel's.
+    toButtons.getComponent<bd::Button>()->onClick = {[g, self = &toButtons, wheel = hud.wheelPanel] {
+        g->showComnSteer();
+        self->setActive(wheel->activeInHierarchy());
+    }};
+    auto& follow = scene.createObject("steerModeFollowsWheel").addComponent<ShownWith>();
+    follow.source = hud.wheelPanel;
+    follow.target = &toButtons;
     button(scene, *hud.sidePanel, "steerMode", "WHEEL", {0.0f, 0.0f}, {190, 360}, {130, 44}, [g] { g->showRounSteer(); });
 }
 

@@ -4,6 +4,7 @@
 // panel's "Re Fill fuel" control, the titled "Sound & settings" panel, the fare by the balance and
 // the gear letter that follows the direction of travel.
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 
@@ -132,6 +133,38 @@ TEST_F(HudPanels, TheSaveProblemBannerCoversNoControlOnTheRoad) {
     tap("mapClose");
     EXPECT_FALSE(shown("mapPanel"));
     EXPECT_TRUE(shown("saveNotice")) << "the problem lasts";
+}
+
+// The on-screen wheel turns under the finger that drags it; the steering-mode swap above it stays
+// where it is, upright, and is pressed there; it goes with the wheel and comes back with it.
+TEST_F(HudPanels, TheSteeringSwapStaysPutWhileTheWheelTurns) {
+    drive("r2g");
+    bd::SceneObject* swap = shownObject("steerMode");
+    ASSERT_TRUE(swap);
+    const auto before = swap->getComponent<bd::RectTransform>()->screenCorners();
+    bd::SceneObject& wheel = *shownObject("steerwheel");
+    const bd::Vec2 c = centre(wheel);
+    fingerDown(1, c + bd::Vec2(0, 100));
+    steps(1);
+    fingerMove(1, c + bd::Vec2(70, 70));
+    steps(1);
+    fingerMove(1, c + bd::Vec2(100, 0));
+    steps(2);
+    EXPECT_GT(std::abs(wheel.getComponent<bd::RectTransform>()->rotation), 45.0f) << "the wheel turned";
+    const auto after = swap->getComponent<bd::RectTransform>()->screenCorners();
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        EXPECT_NEAR(after[i].x, before[i].x, 0.5f) << "corner " << i;
+        EXPECT_NEAR(after[i].y, before[i].y, 0.5f) << "corner " << i;
+    }
+    tap("steerMode");  // pressed where it stands, while the finger still holds the wheel
+    fingerUp(1, c + bd::Vec2(100, 0));
+    steps(1);
+    EXPECT_FALSE(shown("steerwheel"));
+    EXPECT_TRUE(shown("sideButtons"));
+    EXPECT_EQ(text("steerModeText"), "WHEEL") << "only the side panel's swap shows";
+    tap("steerMode");
+    EXPECT_TRUE(shown("steerwheel"));
+    EXPECT_EQ(shownObject("steerMode"), swap);
 }
 
 // Rolling through a station opens nothing; standing in it opens the panel, whose figures are
