@@ -1,6 +1,6 @@
-// Rival driver: path choice and stops at start; then each step what it is doing (waiting at the
-// kerb, pulling out, driving, standing at a stop, passing), the line it steers for and the speed
-// the shared path follower's plan allows.
+// Rival driver: path choice, placement and halts at start; then each step what it is doing (taking
+// fuel in a bay, pulling out, driving, standing at a stop, passing), the line it steers for and the
+// speed the shared path follower's plan allows.
 #include "driving/OpponentDriver.h"
 
 #include <algorithm>
@@ -24,7 +24,7 @@ constexpr float kBusLength = 12.0f;
 // How far the bus looks around, metres.
 constexpr float kLookAround = 360.0f;
 // A vehicle this far sideways from the line the bus steers for is in its way, metres.
-constexpr float kInTheWay = 2.9f;
+constexpr float kInTheWay = 3.3f;
 // Bends sharper than this (radians per metre: a 90 m radius) are no place to pass: side by side
 // the buses would come close.
 constexpr float kPassingBend = 1.0f / 90.0f;
@@ -261,16 +261,16 @@ float OpponentDriver::decide(const Nearby& near, float forward, float speed, flo
     float standAt = follower_.length() - 3.0f;
     hold = false;
     switch (doing_) {
-    case Doing::AtKerb:
+    case Doing::InBay:
     case Doing::AtStop: {
         hold = true;
         // A vehicle coming up the lane must have room to slow down behind the bus (one standing
         // there needs none); after a long wait a shorter gap will do.
-        const float lead = timer_ > kerbWait_ + 20.0f ? 1.2f : 2.2f;
+        const float lead = timer_ > standFor_ + 20.0f ? 1.2f : 2.2f;
         // At a stop the bus stands in its lane already.
         const bool gap = doing_ == Doing::AtStop || near.behindSpeed < 0.5f ||
                          near.behindGap > 8.0f + lead * std::max(0.0f, near.behindSpeed);
-        if (timer_ >= kerbWait_ && gap && (doing_ == Doing::AtStop || !near.besideLeft)) {
+        if (timer_ >= standFor_ && gap && (doing_ == Doing::AtStop || !near.besideLeft)) {
             doing_ = Doing::PullingOut;
             wantLeft_ = 0.0f;
         }
@@ -313,9 +313,9 @@ float OpponentDriver::decide(const Nearby& near, float forward, float speed, flo
                 const float side = h.fuel ? bayLeft : stopPullIn;
                 if (standAt - here < (h.fuel ? 42.0f : 50.0f)) wantLeft_ = side;
                 if (here > standAt - 4.0f && std::abs(forward) < 0.6f) {
-                    doing_ = h.fuel ? Doing::AtKerb : Doing::AtStop;
+                    doing_ = h.fuel ? Doing::InBay : Doing::AtStop;
                     timer_ = 0.0f;
-                    kerbWait_ = h.fuel ? refuelSeconds : dwellSeconds;
+                    standFor_ = h.fuel ? refuelSeconds : dwellSeconds;
                     hold = true;
                     ++(h.fuel ? refuels_ : called_);
                     ++nextHalt_;

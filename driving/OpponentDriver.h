@@ -46,7 +46,7 @@ public:
         // Where the player's bus starts the route (unset: the path's own start).
         std::optional<bd::Placement> start;
     };
-    enum class Doing { AtKerb, PullingOut, Driving, AtStop, Overtaking };  // AtKerb: in a bay
+    enum class Doing { InBay, PullingOut, Driving, AtStop, Overtaking };
 
     // The bus's controller, on this object; its steering is set through steerOverride.
     VELK_CarController* controller = nullptr;
@@ -160,7 +160,7 @@ private:
     float wantLeft_ = 0.0f;    // and wanted
     float waited_ = 0.0f;      // seconds since start
     float timer_ = 0.0f;       // seconds in the current stop or pass
-    float kerbWait_ = 0.0f;    // seconds to wait at the kerb before pulling out
+    float standFor_ = 0.0f;    // seconds to stand at a stop or in a bay before pulling out
     float slowAhead_ = 0.0f;   // seconds stuck behind a standing or slow vehicle
     bool givingUp_ = false;    // dropping back from a pass
     float slowest_ = 1e6f;     // slowest speed of the one being passed since the pass began, m/s

@@ -72,11 +72,12 @@ void RivalIndicator::update() {
 namespace scenes {
 
 RivalIndicator& addRivalIndicator(bd::Scene& scene, bd::SceneObject& canvas, const bd::Transform& player) {
-    // Under the speed box at the top right: clear of the message line, the route map and the controls.
-    auto& root = hudElement(scene, canvas, "rivalIndicator", {1.0f, 1.0f}, {-320, -112}, {230, 34});
-    auto& panel = hudElement(scene, root, "rivalIndicatorPanel", {0.5f, 0.5f}, {0, 0}, {230, 34});
+    // Under the speed box and the checkpoint count at the top right: clear of the message line, the
+    // route map and the controls.
+    auto& root = hudElement(scene, canvas, "rivalIndicator", {1.0f, 1.0f}, {-320, -139}, {230, 30});
+    auto& panel = hudElement(scene, root, "rivalIndicatorPanel", {0.5f, 0.5f}, {0, 0}, {230, 30});
     hudImage(panel, "rounded", {0.08f, 0.10f, 0.14f, 0.72f}).raycastTarget = false;
-    bd::Text& text = hudLabel(scene, panel, "rivalIndicatorText", "", 22);
+    bd::Text& text = hudLabel(scene, panel, "rivalIndicatorText", "", 20);
     panel.setActive(false);
     auto& indicator = root.addComponent<RivalIndicator>();
     indicator.panel = &panel;
