@@ -381,13 +381,18 @@ void OpponentDriver::fixedUpdate() {
     bool accelerate = !hold && (forward < wanted - 0.3f || forward < -0.3f);
     bool pressBrake = (forward > wanted + 0.5f && forward > 0.6f) || (hold && forward > 0.1f);
     bool handBraking = hold && std::abs(forward) < 1.0f;
-    if (remaining < 5.0f && std::abs(forward) < 0.6f) arrived_ = true;
+    const bool inBay = remaining < 5.0f && std::abs(forward) < 0.6f;
+    // Its bay at the stand taken by a bus standing there: its trip ends where it waits behind it.
+    const bool bayTaken = remaining < 35.0f && near.lineGap < 15.0f && std::abs(near.lineSpeed) < 0.5f &&
+                          std::abs(forward) < 0.5f;
+    if (inBay || bayTaken) arrived_ = true;
     if (arrived_ && !reported_) {
         reported_ = true;
-        log().line("rival: in its bay after " + std::to_string(called_) + " stops called at, " + std::to_string(refuels_) +
-                   " fuel stops, " + std::to_string(passes_) + " vehicles passed");
+        log().line(std::string(inBay ? "rival: in its bay" : "rival: at its stand, the bay taken") + " after " +
+                   std::to_string(called_) + " stops called at, " + std::to_string(refuels_) + " fuel stops, " +
+                   std::to_string(passes_) + " vehicles passed");
     }
-    if (arrived_ && leavesAtEnd) {
+    if (inBay && leavesAtEnd) {
         // In its bay: the bus leaves the road.
         if (accelerator) accelerator->value = false;
         if (brake) brake->value = false;

@@ -105,7 +105,7 @@ public:
     const Path* path() const { return chosen_ < paths.size() ? &paths[chosen_] : nullptr; }
     // The chosen path's follower (metres along it of any point).
     const PathFollower& follower() const { return follower_; }
-    // True once the bus has stopped at the path's end.
+    // True once the bus has stopped at the path's end, or behind a bus standing in its bay there.
     bool arrived() const { return arrived_; }
     Doing doing() const { return doing_; }
     // Metres left of the lane's middle the bus steers for (negative: toward the right lane).
