@@ -21,6 +21,7 @@ constexpr float kSideMargin = 0.5f;       // metres kept between vehicles passin
 constexpr float kLaneChangeRate = 1.3f;   // metres per second across the road
 constexpr float kPushed = 2.0f;           // m/s off the commanded velocity: the body was pushed
 constexpr float kHardBraking = 8.0f;      // m/s², when something appears close ahead
+constexpr float kArrivalSeconds = 3.0f;   // seconds: one this close to a junction is waited for
 
 // Half width and half length of a body's boxes, metres.
 glm::vec2 halfSize(const bd::RigidBody& b) {
@@ -182,6 +183,8 @@ bool TrafficDriver::junctionBusy() const {
         if (other->enteringJunctionAt(lane.endPlace)) return true;
         if (other->rank > rank) continue;
         if (dist < lane.junctionRadius + 10.0f && (closing > 0.5f || glm::length(v) < 0.5f)) return true;
+        // Or one further out that is in the junction within a few seconds at its pace.
+        if (closing > 0.5f && dist - lane.junctionRadius < kArrivalSeconds * closing) return true;
     }
     return false;
 }
