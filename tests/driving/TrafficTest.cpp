@@ -2,7 +2,8 @@
 // keep their lane and their distance on a curve, overtake a standing three-wheeler only where the
 // other lane is clear, leave through a "busstonh" exit by their `cartravh`, and a stuck one is
 // taken away only once the camera looks elsewhere; at a junction they wait for one already past
-// its stop line and for one coming on too fast to stop short.
+// its stop line and for one coming on too fast to stop short; one standing face to face is waited
+// behind, and one on its way back from the lane beside sees what stands ahead of it there.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -365,6 +366,57 @@ TEST_F(TrafficTest, WaitsAtItsLineForAVehicleComingFastFromFurtherOut) {
         const Meeting m = driveThrough(waiting, fast, x);
         EXPECT_TRUE(m.firstWaited);
     }
+}
+
+// A car standing in the lane but facing the other way (it was passing and is on its way back):
+// the car behind it waits rather than pulling out round it, into the lane that one makes for. The
+// same car facing our way is passed as any standing vehicle is.
+TEST_F(TrafficTest, DoesNotPullOutRoundAVehicleFacingIt) {
+    for (bool facing : {false, true}) {
+        SCOPED_TRACE(facing ? "facing the car" : "facing its way");
+        SetUp();
+        bodies.clear();
+        network = {};
+        const int lane = straightLane(800.0f);
+        TrafficDriver& threeWheeler = addVehicle(Id::ThreeWheeler, lane, 150.0f, 0.0f);
+        threeWheeler.enabled = false;  // held at a standstill
+        if (facing)
+            threeWheeler.object().getComponent<bd::RigidBody>()->setPlacement(
+                {{0.0f, 0.0f, 150.0f}, glm::angleAxis(glm::radians(180.0f), bd::Vec3(0, 1, 0))});
+        TrafficDriver& car = addVehicle(Id::Car, lane, 40.0f, 12.0f);
+        car.stuckLimit = 1e9f;
+        float mostRight = 0.0f;
+        for (int i = 0; i < 50 * 30; ++i) {
+            steps(1);
+            ASSERT_NE(car.doing(), TrafficDriver::Doing::Bumped) << "at step " << i;
+            mostRight = std::min(mostRight, car.sideways());
+        }
+        if (facing) {
+            EXPECT_GT(mostRight, -1.0f);  // never out of its lane
+            EXPECT_LT(car.transform().position().z, 150.0f - car.kind->length * 0.5f);
+        } else {
+            EXPECT_GT(car.transform().position().z, 200.0f);
+        }
+    }
+}
+
+// A car still well out in the lane beside on its way back (its line already in its own lane) with
+// a vehicle standing just ahead of it there: it stops short instead of swinging across into it.
+TEST_F(TrafficTest, OnItsWayBackSeesWhatStandsAheadOfItsBody) {
+    const int lane = straightLane(600.0f);
+    TrafficDriver& car = addVehicle(Id::Car, lane, 100.0f, 3.0f);
+    car.stuckLimit = 1e9f;
+    auto* body = car.object().getComponent<bd::RigidBody>();
+    body->setPlacement({{3.9f, 0.0f, 100.0f}, bd::Quat(1, 0, 0, 0)});  // 3.9 m right of its lane
+    bd::RigidBody& standing = addStanding(106.0f, -3.9f);
+    for (int i = 0; i < 50 * 6; ++i) {
+        steps(1);
+        ASSERT_NE(car.doing(), TrafficDriver::Doing::Bumped) << "at step " << i;
+    }
+    EXPECT_LT(car.speed(), 0.3f);
+    EXPECT_LT(car.transform().position().z + car.kind->length * 0.5f, 106.0f - 2.5f);
+    EXPECT_NEAR(standing.transform().position().x, 3.9f, 0.05f);  // not pushed aside
+    EXPECT_NEAR(standing.transform().position().z, 106.0f, 0.05f);
 }
 
 }  // namespace
