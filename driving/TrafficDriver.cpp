@@ -21,6 +21,8 @@ constexpr float kSideMargin = 0.5f;       // metres kept between vehicles passin
 constexpr float kLaneChangeRate = 1.3f;   // metres per second across the road
 constexpr float kPushed = 2.0f;           // m/s off the commanded velocity: the body was pushed
 constexpr float kHardBraking = 8.0f;      // m/s², when something appears close ahead
+constexpr float kLagReach = 12.0f;        // metres ahead seen where the body is, lagging its line
+constexpr float kArrivalSeconds = 3.0f;   // seconds: one this close to a junction is waited for
 
 // Half width and half length of a body's boxes, metres.
 glm::vec2 halfSize(const bd::RigidBody& b) {
@@ -134,6 +136,7 @@ float TrafficDriver::trafficLimit(Ahead& leader) const {
     const bd::Vec3 heading = path_.headingAt(s_);
     const float myHalfWidth = kind->width * 0.5f, myHalfLength = kind->length * 0.5f;
     const float reach = std::min(s_ + kLookAround, path_.end());
+    const bool lagging = left_ < -0.5f * network->laneWidth && std::abs(offset_ - left_) > 1.0f;
     for (const bd::RigidBody* o : *others) {
         if (!o || o == body_ || !o->object().activeInHierarchy()) continue;
         const bd::Vec3 p = o->transform().position();
@@ -145,9 +148,12 @@ float TrafficDriver::trafficLimit(Ahead& leader) const {
         const float so = path_.locate(p, s_, reach, &left);
         const Footprint other = Footprint::of(*o, path_.headingAt(so));
         const float width = myHalfWidth + other.across + kSideMargin;
-        const bool inPath = std::abs(left - offset_) < width || std::abs(left - targetOffset_) < width;
-        if (!inPath) continue;
         const float gap = so - s_ - myHalfLength - other.along;
+        // Where it steers for and where it goes; and, while its body still lags in the lane beside,
+        // another vehicle close ahead of the body there (a bus is left to see it and keep back).
+        const bool inPath = std::abs(left - offset_) < width || std::abs(left - targetOffset_) < width ||
+                            (lagging && gap < kLagReach && !isBus(*o) && std::abs(left - left_) < width);
+        if (!inPath) continue;
         if (so <= s_ + 0.1f && gap < -myHalfLength) continue;
         const float lead = glm::dot(o->velocity(), path_.headingAt(so));
         limit = std::min(limit, followingSpeed(gap, lead, kind->braking));
@@ -182,6 +188,8 @@ bool TrafficDriver::junctionBusy() const {
         if (other->enteringJunctionAt(lane.endPlace)) return true;
         if (other->rank > rank) continue;
         if (dist < lane.junctionRadius + 10.0f && (closing > 0.5f || glm::length(v) < 0.5f)) return true;
+        // Or one further out that is in the junction within a few seconds at its pace.
+        if (closing > 0.5f && dist - lane.junctionRadius < kArrivalSeconds * closing) return true;
     }
     return false;
 }
@@ -323,6 +331,12 @@ void TrafficDriver::considerOvertaking(const Ahead& leader, float dt) {
         return;
     }
     const bool standing = std::abs(leader.speed) < 0.5f;
+    // One that faces this way stands to let it by or to get back into its own lane: it is waited for.
+    const bd::Vec3 theirs = leader.body->transform().forward();
+    if (glm::dot(glm::vec2(theirs.x, theirs.z), glm::vec2(path_.headingAt(s_).x, path_.headingAt(s_).z)) < 0.0f) {
+        slowLeader_ = 0.0f;
+        return;
+    }
     // A bus is passed only while it stands (it may pull away at any moment and drifts in bends).
     const bool slow = isBus(*leader.body) ? standing : leader.speed < std::min(0.6f * kind->topSpeed, kind->topSpeed - 4.0f);
     if (!slow) {
@@ -466,6 +480,10 @@ void TrafficDriver::fixedUpdate() {
     const bool offRoad = std::abs(left_ - offset_) > 7.0f || here.y < path_.pointAt(s_).y - 4.0f;
     stuck_ = moved < 0.3f || offRoad ? stuck_ + dt : 0.0f;
     if (stuck_ >= stuckLimit && !seenFrom(viewer, here)) {
+        std::ostringstream line;
+        line << "traffic: at " << std::fixed << std::setprecision(1) << time().time() << " s " << object().name
+             << " stood " << stuck_ << " s unable to move and was taken off the road";
+        log().line(line.str());
         object().setActive(false);
         lane_ = -1;
     }

@@ -2,7 +2,8 @@
 // keep their lane and their distance on a curve, overtake a standing three-wheeler only where the
 // other lane is clear, leave through a "busstonh" exit by their `cartravh`, and a stuck one is
 // taken away only once the camera looks elsewhere; at a junction they wait for one already past
-// its stop line.
+// its stop line and for one coming on too fast to stop short; one standing face to face is waited
+// behind, and one on its way back from the lane beside sees what stands ahead of it there.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -89,6 +90,52 @@ protected:
 
     void steps(int n) {
         for (int i = 0; i < n; ++i) engine.frame(0.02);
+    }
+
+    // Two roads crossing at the origin, both giving way there: from the south on to the north, and
+    // from the west on to the east.
+    struct Crossing {
+        int fromSouth = -1, toNorth = -1, fromWest = -1, toEast = -1;
+        float stopLine = 0.0f;  // metres along either lane in
+    };
+    Crossing crossing() {
+        SetUp();
+        bodies.clear();
+        network = {};
+        std::vector<bd::Vec3> south, north, west, east;
+        for (float t = -150.0f; t <= 0.0f; t += 5.0f) south.push_back({0.0f, 0.0f, t}), west.push_back({t, 0.0f, 0.0f});
+        for (float t = 0.0f; t <= 150.0f; t += 5.0f) north.push_back({0.0f, 0.0f, t}), east.push_back({t, 0.0f, 0.0f});
+        Crossing x{addLane(south), addLane(north), addLane(west), addLane(east), 150.0f - 18.0f - 6.0f};
+        for (auto [in, out] : {std::pair{x.fromSouth, x.toNorth}, std::pair{x.fromWest, x.toEast}}) {
+            TrafficLane& l = network.lanes[std::size_t(in)];
+            l.next = {out};
+            l.giveWay = true;
+            l.endPlace = {0.0f, 0.0f, 0.0f};
+        }
+        return x;
+    }
+    // Drives `a` (from the south) and `b` (from the west) for 25 s: neither is ever pushed or
+    // touched, they never come close, and both end up on their roads out. Says who gave way.
+    struct Meeting {
+        bool firstWaited = false, secondWaited = false;
+    };
+    Meeting driveThrough(TrafficDriver& a, TrafficDriver& b, const Crossing& x) {
+        Meeting m;
+        float closest = 1e9f;
+        for (int i = 0; i < 50 * 25; ++i) {
+            steps(1);
+            closest = std::min(closest, glm::length(a.transform().position() - b.transform().position()));
+            EXPECT_NE(a.doing(), TrafficDriver::Doing::Bumped) << "at step " << i;
+            EXPECT_NE(b.doing(), TrafficDriver::Doing::Bumped) << "at step " << i;
+            if (a.doing() == TrafficDriver::Doing::Bumped || b.doing() == TrafficDriver::Doing::Bumped) break;
+            m.firstWaited = m.firstWaited || a.doing() == TrafficDriver::Doing::GivingWay;
+            m.secondWaited = m.secondWaited || b.doing() == TrafficDriver::Doing::GivingWay;
+        }
+        EXPECT_GT(closest, 4.0f);  // one crosses after the other has gone through
+        EXPECT_EQ(a.trafficContacts() + b.trafficContacts(), 0);
+        EXPECT_EQ(a.lane(), x.toNorth);
+        EXPECT_EQ(b.lane(), x.toEast);
+        return m;
     }
 };
 
@@ -281,7 +328,6 @@ TEST_F(TrafficTest, CountsTheWaitBehindABusThatBlocksTheRoad) {
     }
 }
 
-}  // namespace
 
 // Two roads crossing at a junction where both give way. A car that has just moved off from its
 // stop line is on its way in and no longer looks; the car coming up the other road, though first
@@ -293,37 +339,84 @@ TEST_F(TrafficTest, WaitsForAVehicleAlreadyPastItsStopLine) {
     };
     for (const Case c : {Case{0.0f, 10.0f}, Case{0.0f, 22.0f}, Case{2.0f, 10.0f}, Case{2.0f, 15.0f}, Case{4.0f, 22.0f}}) {
         SCOPED_TRACE(testing::Message() << c.firstBefore << " m short, the other moving off at " << c.lateSpeed);
+        const Crossing x = crossing();
+        TrafficDriver& late = addVehicle(Id::Car, x.fromSouth, x.stopLine + 1.0f, c.lateSpeed);
+        late.rank = 1;
+        TrafficDriver& first = addVehicle(Id::Car, x.fromWest, x.stopLine - c.firstBefore, 9.0f);
+        first.rank = 0;
+        const Meeting m = driveThrough(late, first, x);
+        EXPECT_TRUE(m.secondWaited);
+    }
+}
+
+// At the same junction a car that goes second by rank waits at its line while the other one is
+// still well out but coming on fast: that one could not stop short of the junction in time.
+TEST_F(TrafficTest, WaitsAtItsLineForAVehicleComingFastFromFurtherOut) {
+    // The one second by rank 3 m short of its line at that speed; the fast one that far short of its own.
+    struct Case {
+        float speed, fastBefore;
+    };
+    for (const Case c : {Case{0.0f, 20.0f}, Case{0.0f, 30.0f}, Case{6.0f, 20.0f}, Case{9.0f, 11.0f}, Case{9.0f, 14.0f}}) {
+        SCOPED_TRACE(testing::Message() << "at " << c.speed << " m/s, the fast one " << c.fastBefore << " m short");
+        const Crossing x = crossing();
+        TrafficDriver& waiting = addVehicle(Id::Car, x.fromSouth, x.stopLine - 3.0f, c.speed);
+        waiting.rank = 1;
+        TrafficDriver& fast = addVehicle(Id::Car, x.fromWest, x.stopLine - c.fastBefore, 17.0f);
+        fast.rank = 0;
+        const Meeting m = driveThrough(waiting, fast, x);
+        EXPECT_TRUE(m.firstWaited);
+    }
+}
+
+// A car standing in the lane but facing the other way (it was passing and is on its way back):
+// the car behind it waits rather than pulling out round it, into the lane that one makes for. The
+// same car facing our way is passed as any standing vehicle is.
+TEST_F(TrafficTest, DoesNotPullOutRoundAVehicleFacingIt) {
+    for (bool facing : {false, true}) {
+        SCOPED_TRACE(facing ? "facing the car" : "facing its way");
         SetUp();
         bodies.clear();
         network = {};
-        std::vector<bd::Vec3> south, north, west, east;
-        for (float t = -150.0f; t <= 0.0f; t += 5.0f) south.push_back({0.0f, 0.0f, t}), west.push_back({t, 0.0f, 0.0f});
-        for (float t = 0.0f; t <= 150.0f; t += 5.0f) north.push_back({0.0f, 0.0f, t}), east.push_back({t, 0.0f, 0.0f});
-        const int fromSouth = addLane(south), toNorth = addLane(north), fromWest = addLane(west), toEast = addLane(east);
-        for (auto [in, out] : {std::pair{fromSouth, toNorth}, std::pair{fromWest, toEast}}) {
-            TrafficLane& l = network.lanes[std::size_t(in)];
-            l.next = {out};
-            l.giveWay = true;
-            l.endPlace = {0.0f, 0.0f, 0.0f};
-        }
-        const float stopLine = 150.0f - 18.0f - 6.0f;
-        TrafficDriver& late = addVehicle(Id::Car, fromSouth, stopLine + 1.0f, c.lateSpeed);
-        late.rank = 1;
-        TrafficDriver& first = addVehicle(Id::Car, fromWest, stopLine - c.firstBefore, 9.0f);
-        first.rank = 0;
-        bool waited = false;
-        float closest = 1e9f;
-        for (int i = 0; i < 50 * 25; ++i) {
+        const int lane = straightLane(800.0f);
+        TrafficDriver& threeWheeler = addVehicle(Id::ThreeWheeler, lane, 150.0f, 0.0f);
+        threeWheeler.enabled = false;  // held at a standstill
+        if (facing)
+            threeWheeler.object().getComponent<bd::RigidBody>()->setPlacement(
+                {{0.0f, 0.0f, 150.0f}, glm::angleAxis(glm::radians(180.0f), bd::Vec3(0, 1, 0))});
+        TrafficDriver& car = addVehicle(Id::Car, lane, 40.0f, 12.0f);
+        car.stuckLimit = 1e9f;
+        float mostRight = 0.0f;
+        for (int i = 0; i < 50 * 30; ++i) {
             steps(1);
-            closest = std::min(closest, glm::length(late.transform().position() - first.transform().position()));
-            ASSERT_NE(late.doing(), TrafficDriver::Doing::Bumped) << "at step " << i;
-            ASSERT_NE(first.doing(), TrafficDriver::Doing::Bumped) << "at step " << i;
-            waited = waited || first.doing() == TrafficDriver::Doing::GivingWay;
+            ASSERT_NE(car.doing(), TrafficDriver::Doing::Bumped) << "at step " << i;
+            mostRight = std::min(mostRight, car.sideways());
         }
-        EXPECT_TRUE(waited);
-        EXPECT_GT(closest, 4.0f);  // one crosses after the other has gone through
-        EXPECT_EQ(late.trafficContacts() + first.trafficContacts(), 0);
-        EXPECT_EQ(late.lane(), toNorth);
-        EXPECT_EQ(first.lane(), toEast);
+        if (facing) {
+            EXPECT_GT(mostRight, -1.0f);  // never out of its lane
+            EXPECT_LT(car.transform().position().z, 150.0f - car.kind->length * 0.5f);
+        } else {
+            EXPECT_GT(car.transform().position().z, 200.0f);
+        }
     }
 }
+
+// A car still well out in the lane beside on its way back (its line already in its own lane) with
+// a vehicle standing just ahead of it there: it stops short instead of swinging across into it.
+TEST_F(TrafficTest, OnItsWayBackSeesWhatStandsAheadOfItsBody) {
+    const int lane = straightLane(600.0f);
+    TrafficDriver& car = addVehicle(Id::Car, lane, 100.0f, 3.0f);
+    car.stuckLimit = 1e9f;
+    auto* body = car.object().getComponent<bd::RigidBody>();
+    body->setPlacement({{3.9f, 0.0f, 100.0f}, bd::Quat(1, 0, 0, 0)});  // 3.9 m right of its lane
+    bd::RigidBody& standing = addStanding(106.0f, -3.9f);
+    for (int i = 0; i < 50 * 6; ++i) {
+        steps(1);
+        ASSERT_NE(car.doing(), TrafficDriver::Doing::Bumped) << "at step " << i;
+    }
+    EXPECT_LT(car.speed(), 0.3f);
+    EXPECT_LT(car.transform().position().z + car.kind->length * 0.5f, 106.0f - 2.5f);
+    EXPECT_NEAR(standing.transform().position().x, 3.9f, 0.05f);  // not pushed aside
+    EXPECT_NEAR(standing.transform().position().z, 106.0f, 0.05f);
+}
+
+}  // namespace
