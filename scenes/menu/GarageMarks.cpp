@@ -5,11 +5,12 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Graphic.h"
+#include "scenes/ui/UiStyle.h"
 
 namespace scenes::menu {
 
-const bd::Vec4 GarageMarks::kSelectedTint{0.96f, 0.62f, 0.12f, 1.0f};
-const bd::Vec4 GarageMarks::kSelectedText{0.08f, 0.06f, 0.02f, 1.0f};
+const bd::Vec4 GarageMarks::kSelectedTint = ui::style().accent;
+const bd::Vec4 GarageMarks::kSelectedText = ui::style().dark;
 
 namespace {
 

@@ -39,10 +39,10 @@ using bd::Vec2;
 // Name, balance and fuel across the top, over the menu and the garage alike.
 void profileBar(bd::Scene& scene, bd::SceneObject& canvas, menuconl& m, expcolt& settings) {
     auto& bar = element(scene, canvas, "profileBar", {0, 0}, {1280, 70});
-    paint(bar, "", {0.03f, 0.04f, 0.06f, 0.9f});
-    auto& title = label(scene, bar, "gameTitle", "BUSDRIVE", {24, 6}, {220, 36}, 30.0f, true);
+    paint(bar, "", ui::style().profileBar);
+    auto& title = label(scene, bar, "gameTitle", "BUSDRIVE", {24, 6}, {220, 36}, ui::style().titleFont, true);
     title.color = color::kAccent;
-    auto& sub = label(scene, bar, "gameSubtitle", "Sri Lanka inter-city", {24, 40}, {220, 24}, 15.0f);
+    auto& sub = label(scene, bar, "gameSubtitle", "Sri Lanka inter-city", {24, 40}, {220, 24}, ui::style().tileFont);
     sub.color = color::kMuted;
 
     const struct {
@@ -55,10 +55,10 @@ void profileBar(bd::Scene& scene, bd::SceneObject& canvas, menuconl& m, expcolt&
                   {"fuel", "FUEL", 920, 150, &menuconl::fuelText}};
     for (const auto& c : chips) {
         auto& chip = panel(scene, bar, std::string(c.id) + "Chip", {c.x, 11}, {c.width, 48}, color::kCard);
-        auto& caption = label(scene, chip, std::string(c.id) + "Caption", c.caption, {14, 0}, {130, 48}, 14.0f, true);
+        auto& caption = label(scene, chip, std::string(c.id) + "Caption", c.caption, {14, 0}, {130, 48}, ui::style().keyFont, true);
         caption.color = color::kMuted;
         const float at = c.id == std::string("balance") ? 116.0f : c.id == std::string("fuel") ? 60.0f : 78.0f;
-        auto& value = label(scene, chip, std::string(c.id) + "Value", "", {at, 0}, {c.width - at - 10, 48}, 22.0f, true);
+        auto& value = label(scene, chip, std::string(c.id) + "Value", "", {at, 0}, {c.width - at - 10, 48}, ui::style().messageFont, true);
         m.*(c.field) = &value;
     }
     button(scene, bar, "settingsOpen", "Settings", {1090, 11}, {170, 48}, color::kGrey, [&settings] { settings.showPan(); },
@@ -68,10 +68,10 @@ void profileBar(bd::Scene& scene, bd::SceneObject& canvas, menuconl& m, expcolt&
 // The left column of the main screen: the name field and the menu buttons.
 void mainColumn(bd::Scene& scene, bd::SceneObject& screen, menuconl& m, expcolt& settings) {
     auto& column = panel(scene, screen, "menuColumn", {20, 84}, {300, 600});
-    auto& caption = label(scene, column, "nameCaption", "Your name", {20, 14}, {260, 28}, 17.0f, true);
+    auto& caption = label(scene, column, "nameCaption", "Your name", {20, 14}, {260, 28}, ui::style().smallFont, true);
     caption.color = color::kMuted;
     auto& fieldObject = element(scene, column, "nameField", {20, 46}, {260, 48});
-    paint(fieldObject, "rounded", {0.95f, 0.95f, 0.93f, 1});
+    paint(fieldObject, "rounded", ui::style().field);
     auto& field = fieldObject.addComponent<bd::InputField>();
     field.placeholder = "Type your name";
     field.fontSize = 22.0f;
@@ -97,12 +97,12 @@ void mainColumn(bd::Scene& scene, bd::SceneObject& screen, menuconl& m, expcolt&
         {"howtoOpen", "How to play", 250, color::kButton, [&m] { m.howtOpen(); }},
         {"settingsButton", "Settings", 314, color::kButton, [&settings] { settings.showPan(); }},
     };
-    for (const auto& i : items) button(scene, column, i.name, i.caption, {20, i.y}, {260, i.y < 200 ? 62.0f : 54.0f}, i.tint, i.press, i.y < 200 ? 24.0f : 20.0f);
-    auto& follow = label(scene, column, "followCaption", "Follow us", {20, 392}, {260, 28}, 17.0f, true);
+    for (const auto& i : items) button(scene, column, i.name, i.caption, {20, i.y}, {260, i.y < 200 ? 62.0f : 54.0f}, i.tint, i.press, i.y < 200 ? ui::style().headingFont : ui::style().bodyFont);
+    auto& follow = label(scene, column, "followCaption", "Follow us", {20, 392}, {260, 28}, ui::style().smallFont, true);
     follow.color = color::kMuted;
-    button(scene, column, "facebookLink", "Facebook", {20, 424}, {125, 48}, {0.23f, 0.35f, 0.6f, 1}, [&m] { m.openFbok(); }, 17.0f);
-    button(scene, column, "youtubeLink", "YouTube", {155, 424}, {125, 48}, {0.75f, 0.1f, 0.1f, 1}, [&m] { m.openYou(); }, 17.0f);
-    button(scene, column, "quitButton", "Quit", {20, 526}, {260, 54}, color::kGrey, [&m] { m.clsApplc(); }, 20.0f);
+    button(scene, column, "facebookLink", "Facebook", {20, 424}, {125, 48}, ui::style().facebook, [&m] { m.openFbok(); }, ui::style().smallFont);
+    button(scene, column, "youtubeLink", "YouTube", {155, 424}, {125, 48}, ui::style().youtube, [&m] { m.openYou(); }, ui::style().smallFont);
+    button(scene, column, "quitButton", "Quit", {20, 526}, {260, 54}, color::kGrey, [&m] { m.clsApplc(); }, ui::style().bodyFont);
 }
 
 // The how-to-play panel: touch controls on the left, the keyboard keys (from the game's own key
@@ -111,8 +111,8 @@ void howToPlay(bd::Scene& scene, bd::SceneObject& canvas, menuconl& m) {
     auto& dim = filling(scene, canvas, "howtoPanel");
     paint(dim, "", {0, 0, 0, 0.6f});
     m.howtoPanel = &dim;
-    auto& card = panel(scene, dim, "howtoCard", {140, 84}, {1000, 600}, {0.07f, 0.09f, 0.13f, 0.97f});
-    auto& title = label(scene, card, "howtoTitle", "How to play", {30, 16}, {600, 48}, 32.0f, true);
+    auto& card = panel(scene, dim, "howtoCard", {140, 84}, {1000, 600}, ui::style().dialog);
+    auto& title = label(scene, card, "howtoTitle", "How to play", {30, 16}, {600, 48}, ui::style().pageTitleFont, true);
     title.color = color::kAccent;
     auto& text = label(scene, card, "howtoText",
                        "1. Pick a town, a route and day or night, then press START DRIVE.\n"
@@ -122,24 +122,24 @@ void howToPlay(bd::Scene& scene, bd::SceneObject& canvas, menuconl& m) {
                        "5. Race the rival bus to the checkpoints to earn experience; 40 points open every town.\n"
                        "6. Fuel burns by the minute. Buy more at filling stations; an empty tank ends the trip.\n"
                        "7. Reach the destination to pay the trip's earnings into your balance, then spend it in the garage.",
-                       {30, 76}, {560, 440}, 18.0f);
+                       {30, 76}, {560, 440}, ui::style().captionFont);
     text.alignment = bd::TextAnchor::UpperLeft;
 
     auto& keys = panel(scene, card, "howtoKeys", {620, 76}, {350, 440}, color::kCard);
-    auto& keysTitle = label(scene, keys, "howtoKeysTitle", "Keyboard", {16, 8}, {300, 32}, 20.0f, true);
+    auto& keysTitle = label(scene, keys, "howtoKeysTitle", "Keyboard", {16, 8}, {300, 32}, ui::style().bodyFont, true);
     keysTitle.color = color::kAccent;
     float y = 44.0f;
     for (const bd::Binding& b : busControls().bindings) {
         std::string shown;
         for (const std::string& in : b.inputs)
             if (in.rfind("pad:", 0) != 0) shown += (shown.empty() ? "" : " / ") + in;
-        label(scene, keys, "howtoKey", b.label, {16, y}, {200, 26}, 14.0f);
-        auto& key = label(scene, keys, "howtoKeyName", shown, {218, y}, {120, 26}, 14.0f, true);
+        label(scene, keys, "howtoKey", b.label, {16, y}, {200, 26}, ui::style().keyFont);
+        auto& key = label(scene, keys, "howtoKeyName", shown, {218, y}, {120, 26}, ui::style().keyFont, true);
         key.color = {0.72f, 0.85f, 1.0f, 1};
         y += 27.0f;
     }
     // The menu has no operation that closes this panel; the button hides it directly.
-    button(scene, card, "howtoClose", "Got it", {400, 530}, {200, 52}, color::kGreen, [&dim] { dim.setActive(false); }, 20.0f);
+    button(scene, card, "howtoClose", "Got it", {400, 530}, {200, 52}, color::kGreen, [&dim] { dim.setActive(false); }, ui::style().bodyFont);
     dim.setActive(false);
 }
 
@@ -151,8 +151,8 @@ void settingsPanel(bd::Scene& scene, bd::SceneObject& canvas, expcolt& settings)
     auto& dim = filling(scene, canvas, "settingsPanel");
     paint(dim, "", {0, 0, 0, 0.55f});
     settings.showPanel = &dim;
-    auto& card = panel(scene, dim, "settingsCard", {390, 140}, {500, 430}, {0.07f, 0.09f, 0.13f, 0.97f});
-    auto& title = label(scene, card, "settingsTitle", "Settings", {30, 16}, {300, 44}, 30.0f, true);
+    auto& card = panel(scene, dim, "settingsCard", {390, 140}, {500, 430}, ui::style().dialog);
+    auto& title = label(scene, card, "settingsTitle", "Settings", {30, 16}, {300, 44}, ui::style().titleFont, true);
     title.color = color::kAccent;
     // The same rows as the road's settings panel.
     ui::addSettingsRows(scene, card, {35, 80}, settings, card.addComponent<TrafficSetting>());
@@ -166,15 +166,15 @@ void loadingPanel(bd::Scene& scene, menuclk& loader) {
     auto& canvas = scene.createObject("loadingCanvas");
     canvas.addComponent<bd::Canvas>().sortingOrder = 10;
     auto& panelObject = filling(scene, canvas, "loadingPanel");
-    paint(panelObject, "", {0.02f, 0.03f, 0.05f, 0.97f});
-    auto& title = label(scene, panelObject, "loadingTitle", "Loading your route...", {340, 280}, {600, 60}, 34.0f, true);
+    paint(panelObject, "", ui::style().loadingCover);
+    auto& title = label(scene, panelObject, "loadingTitle", "Loading your route...", {340, 280}, {600, 60}, ui::style().bigTitleFont, true);
     title.alignment = bd::TextAnchor::MiddleCenter;
     title.color = color::kAccent;
     auto& bar = element(scene, panelObject, "loadingBar", {290, 370}, {700, 28}).addComponent<bd::Slider>();
     bar.interactable = false;
     bar.fillColor = color::kAccent;
     auto& tip = label(scene, panelObject, "loadingTip", "Tip: open the door only when the bus stands still in the stop.",
-                      {240, 420}, {800, 40}, 18.0f);
+                      {240, 420}, {800, 40}, ui::style().captionFont);
     tip.alignment = bd::TextAnchor::MiddleCenter;
     tip.color = color::kMuted;
     loader.loadPla = &panelObject;

@@ -37,25 +37,25 @@ using garage::rupees;
 // the garage.
 bd::Button& priced(bd::Scene& scene, bd::SceneObject& parent, const std::string& name, const std::string& what,
                    const std::string& price, Vec2 topLeft, Vec2 size, Vec4 tint, std::function<void()> onClick) {
-    bd::Button& b = button(scene, parent, name, "", topLeft, size, tint, std::move(onClick), 15.0f);
+    bd::Button& b = button(scene, parent, name, "", topLeft, size, tint, std::move(onClick), ui::style().tileFont);
     bd::SceneObject& o = b.object();
-    auto& whatText = label(scene, o, name + "What", what, {8, 3}, {size.x - 16, size.y * 0.5f}, 15.0f, true);
+    auto& whatText = label(scene, o, name + "What", what, {8, 3}, {size.x - 16, size.y * 0.5f}, ui::style().tileFont, true);
     whatText.alignment = bd::TextAnchor::MiddleCenter;
-    auto& priceText = label(scene, o, name + "Price", price, {8, size.y * 0.5f - 2}, {size.x - 16, size.y * 0.5f}, 15.0f, true);
+    auto& priceText = label(scene, o, name + "Price", price, {8, size.y * 0.5f - 2}, {size.x - 16, size.y * 0.5f}, ui::style().tileFont, true);
     priceText.alignment = bd::TextAnchor::MiddleCenter;
     priceText.color = color::kAccent;
     return b;
 }
 
 bd::Text& heading(bd::Scene& scene, bd::SceneObject& parent, const std::string& name, const std::string& text, float y) {
-    auto& t = label(scene, parent, name, text, {4, y}, {kSectionSize.x - 8, 30}, 20.0f, true);
+    auto& t = label(scene, parent, name, text, {4, y}, {kSectionSize.x - 8, 30}, ui::style().bodyFont, true);
     t.color = color::kAccent;
     return t;
 }
 
 bd::Text& hint(bd::Scene& scene, bd::SceneObject& parent, const std::string& name, const std::string& text, float y,
                float height = 44.0f) {
-    auto& t = label(scene, parent, name, text, {4, y}, {kSectionSize.x - 8, height}, 15.0f);
+    auto& t = label(scene, parent, name, text, {4, y}, {kSectionSize.x - 8, height}, ui::style().tileFont);
     t.color = color::kMuted;
     t.alignment = bd::TextAnchor::UpperLeft;
     return t;
@@ -98,7 +98,7 @@ void wheelSection(bd::Scene& scene, bd::SceneObject& card, menuconl& menu, Garag
             .raycastTarget = false;
         // Right of the caption: the price, or "Owned" / "Fitted" once the rims are the player's.
         auto& offer = label(scene, b.object(), "wheel" + std::to_string(i) + "Offer", "", {kSectionSize.x - 130, 0},
-                            {116, 50}, 16.0f, true);
+                            {116, 50}, ui::style().tinyFont, true);
         offer.alignment = bd::TextAnchor::MiddleRight;
         offer.color = color::kAccent;
         marks.captions.push_back(
@@ -106,7 +106,7 @@ void wheelSection(bd::Scene& scene, bd::SceneObject& card, menuconl& menu, Garag
         marks.addChoice(b.object(), [&menu, i] { return menu.matlVal == i; });
     }
     auto& buy = button(scene, s, "buyWheel", "Buy these rims  -  " + rupees(menuconl::kWheelPrice), {0, 384}, {kSectionSize.x, 54}, color::kGreen,
-                       [&menu] { menu.buyWhel(); }, 20.0f);
+                       [&menu] { menu.buyWhel(); }, ui::style().bodyFont);
     buy.object().setActive(false);
     menu.buyChang = &buy.object();
 }
@@ -179,20 +179,20 @@ void fittingSection(bd::Scene& scene, bd::SceneObject& card, menuconl& menu, Gar
         menu.*(c.panel) = &p;
         marks.addChoice(own.object(), [&p] { return p.activeSelf(); });
         auto& title = label(scene, p, std::string("panel") + c.id + "Title", std::string(c.name) + ": pick a style", {12, 6},
-                            {kSectionSize.x - 24, 28}, 17.0f, true);
+                            {kSectionSize.x - 24, 28}, ui::style().smallFont, true);
         title.color = color::kAccent;
         const auto pick = c.pick;
         for (std::size_t k = 0; k < c.items.size(); ++k) {
             const int value = c.items[k].first;
             bd::Button& item = button(scene, p, std::string("item") + c.id + std::to_string(value), c.items[k].second,
                                       {12.0f + float(k) * 104.0f, 42}, {96, 44}, color::kButton,
-                                      [&menu, pick, value] { pick(menu, value); }, 16.0f);
+                                      [&menu, pick, value] { pick(menu, value); }, ui::style().tinyFont);
             const progress::IntKey key = progress::kAccessories[i].key;
             marks.addChoice(item.object(), [&menu, key, value] { return progress::get(menu.prefs(), key) == value; });
         }
     }
     button(scene, s, "removeFittings", "Take all off", {2.0f * (tile.x + 9.0f), 58.0f + 3.0f * (tile.y + 7.0f)}, tile,
-           color::kRed, [&menu] { menu.removePanl(); }, 16.0f);
+           color::kRed, [&menu] { menu.removePanl(); }, ui::style().tinyFont);
 }
 
 void lampSection(bd::Scene& scene, bd::SceneObject& card, menuconl& menu, GarageMarks& marks) {
@@ -227,7 +227,7 @@ void lampSection(bd::Scene& scene, bd::SceneObject& card, menuconl& menu, Garage
         marks.addChoice(b.object(), [&menu, lamp] { return garage::lampOffer(menu.prefs(), lamp) == GarageOffer::Fitted; });
     }
     button(scene, s, "lampsOff", "Take all lamps off", {0, 366}, {kSectionSize.x, 48}, color::kRed,
-           [&menu] { menu.removeBlubeActive(); }, 18.0f);
+           [&menu] { menu.removeBlubeActive(); }, ui::style().captionFont);
 }
 
 // One design set's picker: what it is called, where it sits, the controls and buy button it fills
@@ -254,12 +254,12 @@ void picker(bd::Scene& scene, bd::SceneObject& s, GarageMarks& marks, Picker p) 
     *p.buyButton = &priced(scene, s, "buy" + p.id, p.buyWhat, rupees(p.price), {0, p.y}, {kSectionSize.x, 52},
                            color::kGreen, std::move(p.buy))
                         .object();
-    controls[2] = &button(scene, s, p.id + "Left", "<", {0, p.y + 60}, {80, 48}, color::kCard, std::move(p.left), 26.0f).object();
+    controls[2] = &button(scene, s, p.id + "Left", "<", {0, p.y + 60}, {80, 48}, color::kCard, std::move(p.left), ui::style().readoutFont).object();
     bd::Button& use = button(scene, s, p.id + "Select", "Use this one", {92, p.y + 60}, {kSectionSize.x - 184, 48},
-                             color::kAccent, std::move(p.select), 18.0f);
+                             color::kAccent, std::move(p.select), ui::style().captionFont);
     controls[1] = &use.object();
     controls[3] = &button(scene, s, p.id + "Right", ">", {kSectionSize.x - 80, p.y + 60}, {80, 48}, color::kCard,
-                          std::move(p.right), 26.0f)
+                          std::move(p.right), ui::style().readoutFont)
                        .object();
     for (int i = 1; i < 4; ++i) controls[std::size_t(i)]->setActive(false);
     if (auto* caption = use.object().transform().children().front()->object().getComponent<bd::Text>())
@@ -294,16 +294,16 @@ void confirmation(bd::Scene& scene, bd::SceneObject& garage, menuconl& menu) {
     auto& card = element(scene, dim, "confirmCard", {390, 230}, {500, 250});
     card.getComponent<bd::RectTransform>()->place({0.5f, 0.5f}, {0, 0}, {500, 250});
     paint(card, "rounded", color::kCard);
-    auto& title = label(scene, card, "confirmTitle", "Buy this fitting?", {24, 18}, {452, 40}, 26.0f, true);
+    auto& title = label(scene, card, "confirmTitle", "Buy this fitting?", {24, 18}, {452, 40}, ui::style().readoutFont, true);
     title.alignment = bd::TextAnchor::MiddleCenter;
     auto& text = label(scene, card, "confirmText",
                        rupees(menuconl::kAccessoryPrice) +
                            " comes off your balance. Every style of this fitting is then yours to fit for free.",
-                       {30, 66}, {440, 80}, 18.0f);
+                       {30, 66}, {440, 80}, ui::style().captionFont);
     text.alignment = bd::TextAnchor::MiddleCenter;
     text.color = color::kMuted;
-    button(scene, card, "confirmBuy", "Buy  " + rupees(menuconl::kAccessoryPrice), {30, 170}, {210, 56}, color::kGreen, [&menu] { menu.conrLoc(); }, 20.0f);
-    button(scene, card, "cancelBuy", "Cancel", {260, 170}, {210, 56}, color::kGrey, [&menu] { menu.clsoNfr(); }, 20.0f);
+    button(scene, card, "confirmBuy", "Buy  " + rupees(menuconl::kAccessoryPrice), {30, 170}, {210, 56}, color::kGreen, [&menu] { menu.conrLoc(); }, ui::style().bodyFont);
+    button(scene, card, "cancelBuy", "Cancel", {260, 170}, {210, 56}, color::kGrey, [&menu] { menu.clsoNfr(); }, ui::style().bodyFont);
     dim.setActive(false);
 }
 
@@ -317,7 +317,7 @@ void buildGarageScreen(bd::Scene& scene, bd::SceneObject& canvas, menuconl& menu
     marks.garage = &garage;
 
     auto& card = panel(scene, garage, "shopCard", {20, 84}, {470, 600});
-    auto& title = label(scene, card, "garageTitle", "GARAGE", {18, 10}, {300, 44}, 30.0f, true);
+    auto& title = label(scene, card, "garageTitle", "GARAGE", {18, 10}, {300, 44}, ui::style().titleFont, true);
     title.color = color::kAccent;
     const struct {
         const char* name;
@@ -331,7 +331,7 @@ void buildGarageScreen(bd::Scene& scene, bd::SceneObject& canvas, menuconl& menu
     for (int i = 0; i < 4; ++i) {
         const auto open = tabs[i].open;
         tabButtons[i] = &button(scene, card, tabs[i].name, tabs[i].caption, {16.0f + 112.0f * float(i), 58}, {104, 44},
-                                color::kButton, [&menu, open] { open(menu); }, 18.0f);
+                                color::kButton, [&menu, open] { open(menu); }, ui::style().captionFont);
     }
     wheelSection(scene, card, menu, marks);
     fittingSection(scene, card, menu, marks);
@@ -346,7 +346,7 @@ void buildGarageScreen(bd::Scene& scene, bd::SceneObject& canvas, menuconl& menu
     }
 
     // The message line over the camera buttons, where purchases report.
-    auto& message = label(scene, garage, "garageMessage", "", {510, 574}, {750, 40}, 22.0f, true);
+    auto& message = label(scene, garage, "garageMessage", "", {510, 574}, {750, 40}, ui::style().messageFont, true);
     message.alignment = bd::TextAnchor::MiddleCenter;
     message.color = color::kAccent;
     menu.detlText = &message;
@@ -363,7 +363,7 @@ void buildGarageScreen(bd::Scene& scene, bd::SceneObject& canvas, menuconl& menu
     for (int i = 0; i < 4; ++i) {
         const auto show = cams[i].show;
         button(scene, views, cams[i].name, cams[i].caption, {10.0f + 152.0f * float(i), 8}, {144, 48}, color::kCard,
-               [&cameras, show] { show(cameras); }, 18.0f);
+               [&cameras, show] { show(cameras); }, ui::style().captionFont);
     }
     button(scene, garage, "garageClose", "Back to menu", {1080, 90}, {180, 52}, color::kRed, [&menu] { menu.garagePanelCl(); },
            19.0f);

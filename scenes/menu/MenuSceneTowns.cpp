@@ -56,10 +56,10 @@ void townPanel(bd::Scene& scene, bd::SceneObject& card, twnmenuh& towns) {
     auto& help = label(scene, p, "townHelp",
                        "Pick the town your bus leaves from. Colombo and Galle are open to new drivers; win "
                        "checkpoints against the rival bus to earn experience, and at 40 every town opens.",
-                       {2, 304}, {456, 90}, 16.0f);
+                       {2, 304}, {456, 90}, ui::style().tinyFont);
     help.color = color::kMuted;
     help.alignment = bd::TextAnchor::UpperLeft;
-    auto& lock = label(scene, p, "lockMessage", "", {2, 400}, {456, 80}, 18.0f, true);
+    auto& lock = label(scene, p, "lockMessage", "", {2, 400}, {456, 80}, ui::style().captionFont, true);
     lock.color = color::kAccent;
     lock.alignment = bd::TextAnchor::UpperLeft;
     towns.lockText = &lock;
@@ -77,55 +77,55 @@ void routePanel(bd::Scene& scene, bd::SceneObject& card, twnmenuh& towns, menucl
         const int other = i + 1;
         bd::Button& b = button(scene, grid, "route" + townName(other), "to " + townName(other), {0, 0}, flow.cell,
                                color::kButton,
-                               [&towns, other] { towns.townhBt(other); }, 17.0f);
+                               [&towns, other] { towns.townhBt(other); }, ui::style().smallFont);
         b.object().setActive(false);
         towns.townHal[std::size_t(i)] = &b.object();
         flow.items.push_back(&b.object());
     }
-    button(scene, p, "routeBack", "< Towns", {0, 196}, {146, 46}, color::kGrey, [&towns] { towns.canselBtn(); }, 17.0f);
+    button(scene, p, "routeBack", "< Towns", {0, 196}, {146, 46}, color::kGrey, [&towns] { towns.canselBtn(); }, ui::style().smallFont);
 
     // The chosen route, the time of day and the start button.
     auto& confirm = panel(scene, p, "routeConfirm", {0, 256}, {460, 262}, color::kCard);
     towns.dowPanel = &confirm;
-    auto& route = label(scene, confirm, "routeText", "", {18, 12}, {424, 36}, 21.0f, true);
+    auto& route = label(scene, confirm, "routeText", "", {18, 12}, {424, 36}, ui::style().subheadFont, true);
     route.color = color::kAccent;
     towns.dowText = &route;
-    auto& when = label(scene, confirm, "dayCaption", "Drive by", {18, 60}, {100, 48}, 18.0f);
+    auto& when = label(scene, confirm, "dayCaption", "Drive by", {18, 60}, {100, 48}, ui::style().captionFont);
     when.color = color::kMuted;
-    button(scene, confirm, "dayButton", "Day", {110, 60}, {110, 48}, {0.85f, 0.62f, 0.15f, 1}, [&towns] { towns.day(); }, 19.0f);
-    button(scene, confirm, "nightButton", "Night", {230, 60}, {110, 48}, {0.16f, 0.2f, 0.45f, 1}, [&towns] { towns.nght(); },
+    button(scene, confirm, "dayButton", "Day", {110, 60}, {110, 48}, ui::style().dayChoice, [&towns] { towns.day(); }, ui::style().buttonFont);
+    button(scene, confirm, "nightButton", "Night", {230, 60}, {110, 48}, ui::style().nightChoice, [&towns] { towns.nght(); },
            19.0f);
-    auto& chosen = label(scene, confirm, "dayText", "Day", {352, 60}, {96, 48}, 22.0f, true);
+    auto& chosen = label(scene, confirm, "dayText", "Day", {352, 60}, {96, 48}, ui::style().messageFont, true);
     chosen.alignment = bd::TextAnchor::MiddleCenter;
     towns.dayText = &chosen;
     auto& tip = label(scene, confirm, "startTip", "Stand still at each bus stop with the door open: every stop pays Rs 100.",
-                      {18, 116}, {424, 44}, 15.0f);
+                      {18, 116}, {424, 44}, ui::style().tileFont);
     tip.color = color::kMuted;
     button(scene, confirm, "startButton", "START DRIVE", {18, 176}, {300, 66}, color::kGreen,
-           [&loader] { loader.loadlevel(kDrivingScene); }, 26.0f);
+           [&loader] { loader.loadlevel(kDrivingScene); }, ui::style().readoutFont);
     // The same trip with the autopilot at the wheel; a pedal or the wheel takes over on the road.
     button(scene, confirm, "watchButton", "Watch", {330, 176}, {112, 66}, color::kButton, [&loader] {
         AutopilotStart::requested = true;
         loader.loadlevel(kDrivingScene);
-    }, 22.0f);
+    }, ui::style().messageFont);
     confirm.setActive(false);
     p.setActive(false);
 }
 
 void experienceNotice(bd::Scene& scene, bd::SceneObject& card, twnmenuh& towns) {
     auto& notice = element(scene, card, "experienceNotice", {0, 0}, {500, 600});
-    paint(notice, "", {0.03f, 0.04f, 0.06f, 0.94f});
+    paint(notice, "", ui::style().notice);
     towns.townPal = &notice;
-    auto& title = label(scene, notice, "noticeTitle", "Welcome, new driver", {30, 40}, {440, 44}, 28.0f, true);
+    auto& title = label(scene, notice, "noticeTitle", "Welcome, new driver", {30, 40}, {440, 44}, ui::style().controlFont, true);
     title.color = color::kAccent;
-    label(scene, notice, "noticeCaption", "Your experience", {30, 120}, {260, 60}, 22.0f);
+    label(scene, notice, "noticeCaption", "Your experience", {30, 120}, {260, 60}, ui::style().messageFont);
     auto& value = label(scene, notice, "noticeExperience", "0", {290, 120}, {180, 60}, 44.0f, true);
     value.alignment = bd::TextAnchor::MiddleRight;
     towns.expvTxt = &value;
     auto& text = label(scene, notice, "noticeText",
                        "Routes from Colombo and Galle are open to you. Beat the rival bus to the checkpoints on "
                        "your route to earn experience points; with 40 points all twelve towns open.",
-                       {30, 200}, {440, 150}, 19.0f);
+                       {30, 200}, {440, 150}, ui::style().buttonFont);
     text.alignment = bd::TextAnchor::UpperLeft;
     text.color = color::kMuted;
     button(scene, notice, "noticeClose", "OK, let's drive", {100, 470}, {300, 60}, color::kGreen, [&towns] { towns.clsPanl(); },
@@ -137,7 +137,7 @@ void experienceNotice(bd::Scene& scene, bd::SceneObject& card, twnmenuh& towns) 
 
 void buildTownSelection(bd::Scene& scene, bd::SceneObject& screen, twnmenuh& towns, menuclk& loader) {
     auto& card = panel(scene, screen, "selectionCard", {760, 84}, {500, 600});
-    auto& heading = label(scene, card, "selectionHeading", "Select Location", {20, 12}, {460, 44}, 28.0f, true);
+    auto& heading = label(scene, card, "selectionHeading", "Select Location", {20, 12}, {460, 44}, ui::style().controlFont, true);
     towns.comText = &heading;
     townPanel(scene, card, towns);
     routePanel(scene, card, towns, loader);

@@ -37,20 +37,32 @@ struct UiStyle {
     bd::Vec4 failure{0.45f, 0.08f, 0.06f, 0.95f};   // what went wrong
     bd::Vec4 shade{0.0f, 0.0f, 0.0f, 0.6f};         // over the whole screen behind a question
     bd::Vec4 reverseGear{0.7f, 0.2f, 0.15f, 0.95f};
+    bd::Vec4 profileBar{0.03f, 0.04f, 0.06f, 0.9f};   // name, balance and fuel across the menu's top
+    bd::Vec4 notice{0.03f, 0.04f, 0.06f, 0.94f};      // the menu's welcome notice
+    bd::Vec4 field{0.95f, 0.95f, 0.93f, 1.0f};        // a text field
+    bd::Vec4 facebook{0.23f, 0.35f, 0.6f, 1.0f};      // the social-network link
+    bd::Vec4 youtube{0.75f, 0.1f, 0.1f, 1.0f};        // the video-channel link
+    bd::Vec4 dayChoice{0.85f, 0.62f, 0.15f, 1.0f};    // drive by day
+    bd::Vec4 nightChoice{0.16f, 0.2f, 0.45f, 1.0f};   // drive by night
+    bd::Vec4 loadingCover{0.02f, 0.03f, 0.05f, 0.97f};  // the menu's loading panel (opaque enough to hide the 3D view)
 
     // ---- font sizes, reference pixels ----
     float displayFont = 40.0f;   // the speed
     float bigTitleFont = 34.0f;  // a panel's headline: "Paused", game over, the trip's total
+    float pageTitleFont = 32.0f; // a full page's title ("How to play")
     float titleFont = 30.0f;     // a panel's title, big figures, YES / NO
     float controlFont = 28.0f;   // large HUD controls and letters: RESET, the gear letter
     float readoutFont = 26.0f;   // HUD figures: fuel, clock, balance
     float headingFont = 24.0f;   // a section heading, a panel's second line
     float messageFont = 22.0f;   // the message line, dialog buttons, the horn
+    float subheadFont = 21.0f;   // the chosen route's line
     float bodyFont = 20.0f;
     float buttonFont = 19.0f;
     float captionFont = 18.0f;   // small captions beside a figure
     float smallFont = 17.0f;     // option buttons
     float tinyFont = 16.0f;
+    float tileFont = 15.0f;      // a garage tile's caption, small print
+    float keyFont = 14.0f;       // the key list, the profile bar's captions
     float mapKeyFont = 12.0f;    // the words of the route map's legend
 
     // ---- sizes, reference pixels ----
