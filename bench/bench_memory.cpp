@@ -21,6 +21,7 @@
 #include "platform/gl/Window.h"
 #include "platform/render/QualitySettings.h"
 #include "progress/ProgressKeys.h"
+#include "scenes/island/IslandCache.h"
 #include "scenes/SceneList.h"
 
 namespace {
@@ -119,6 +120,12 @@ int main(int argc, char** argv) {
                 heapMiB());
     while (!load->isDone()) engine->frame(1.0 / 60.0);
     engine->frame(1.0 / 60.0);
+    // Without the island (no game data found next to the program) the figure would be far too low.
+    std::string islandError;
+    if (!scenes::loadedIsland(&islandError)) {
+        std::fprintf(stderr, "bench_memory: the island did not load (%s); nothing measured\n", islandError.c_str());
+        return 1;
+    }
     std::printf("%-44s %8.1f  (peak so far %.1f, heap in use %.1f)\n", "after the first driving frame",
                 statusMiB("VmRSS"), statusMiB("VmHWM"), heapMiB());
     for (int i = 0; i < 600; ++i) engine->frame(1.0 / 60.0);
