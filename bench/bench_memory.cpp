@@ -3,6 +3,7 @@
 // made first in the same process (what any GL program costs on this driver). Also the resident size
 // of the offscreen menu after 120 and 240 frames, which stays flat when frames do not pile up.
 // Run pinned to two cores as CI has them: LP_NUM_THREADS=2 taskset -c 0,1 bench_memory
+#include <malloc.h>
 #include <unistd.h>
 
 #include <SDL2/SDL.h>
@@ -20,6 +21,7 @@
 #include "platform/gl/Window.h"
 #include "platform/render/QualitySettings.h"
 #include "progress/ProgressKeys.h"
+#include "scenes/island/IslandCache.h"
 #include "scenes/SceneList.h"
 
 namespace {
@@ -64,6 +66,9 @@ double bareContextPeak() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return peak;
 }
+
+// Bytes the program holds on the heap (in use, not merely kept by the allocator), MiB.
+double heapMiB() { return double(mallinfo2().uordblks) / (1024.0 * 1024.0); }
 
 }  // namespace
 
@@ -111,14 +116,22 @@ int main(int argc, char** argv) {
     auto load = engine->service<bd::SceneLoader>().loadAsync(scenes::kDrivingScene);
     // The build on the loader's thread, then the first driving frame (batches and uploads).
     engine->service<bd::SceneLoader>().waitForBuilds();
-    std::printf("%-44s %8.1f\n", "drive built, before its first frame", statusMiB("VmRSS"));
+    std::printf("%-44s %8.1f  (heap in use %.1f)\n", "drive built, before its first frame", statusMiB("VmRSS"),
+                heapMiB());
     while (!load->isDone()) engine->frame(1.0 / 60.0);
     engine->frame(1.0 / 60.0);
-    std::printf("%-44s %8.1f  (peak so far %.1f)\n", "after the first driving frame", statusMiB("VmRSS"),
-                statusMiB("VmHWM"));
+    // Without the island (no game data found next to the program) the figure would be far too low.
+    std::string islandError;
+    if (!scenes::loadedIsland(&islandError)) {
+        std::fprintf(stderr, "bench_memory: the island did not load (%s); nothing measured\n", islandError.c_str());
+        return 1;
+    }
+    std::printf("%-44s %8.1f  (peak so far %.1f, heap in use %.1f)\n", "after the first driving frame",
+                statusMiB("VmRSS"), statusMiB("VmHWM"), heapMiB());
     for (int i = 0; i < 600; ++i) engine->frame(1.0 / 60.0);
     double peak = statusMiB("VmHWM");
-    std::printf("%-44s %8.1f\n", "driving, resident after 600 frames", statusMiB("VmRSS"));
+    std::printf("%-44s %8.1f  (heap in use %.1f)\n", "driving, resident after 600 frames", statusMiB("VmRSS"),
+                heapMiB());
     std::printf("%-44s %8.1f\n", "peak of the whole run", peak);
     std::printf("%-44s %8.1f   (goal <= 100)\n", "the game's own peak (run less bare context)", peak - bare);
     return 0;

@@ -15,13 +15,18 @@ GpuMesh& GpuMesh::operator=(GpuMesh&& o) noexcept {
     vbo_ = o.vbo_;
     ebo_ = o.ebo_;
     indexCount_ = o.indexCount_;
+    drawnCount_ = o.drawnCount_;
+    ranged_ = o.ranged_;
+    rangeCounts_ = std::move(o.rangeCounts_);
+    rangeOffsets_ = std::move(o.rangeOffsets_);
     version_ = o.version_;
     longestEdge_ = o.longestEdge_;
     shortIndices_ = o.shortIndices_;
     boundsMin = o.boundsMin;
     boundsMax = o.boundsMax;
     o.vao_ = o.vbo_ = o.ebo_ = 0;
-    o.indexCount_ = 0;
+    o.indexCount_ = o.drawnCount_ = 0;
+    o.ranged_ = false;
     return *this;
 }
 
@@ -31,6 +36,31 @@ void GpuMesh::release() {
     if (vao_) glDeleteVertexArrays(1, &vao_);
     vao_ = vbo_ = ebo_ = 0;
     indexCount_ = 0;
+    drawEverything();
+}
+
+void GpuMesh::drawOnly(const std::vector<Range>& ranges) {
+    ranged_ = true;
+    rangeCounts_.clear();
+    rangeOffsets_.clear();
+    drawnCount_ = 0;
+    const std::size_t indexBytes = shortIndices_ ? sizeof(std::uint16_t) : sizeof(std::uint32_t);
+    for (const Range& r : ranges) {
+        // A range reaching past the uploaded indices is cut to them, never read beyond the buffer.
+        const GLsizei first = std::clamp(r.first, GLsizei(0), indexCount_);
+        const GLsizei count = std::clamp(r.count, GLsizei(0), indexCount_ - first);
+        if (count == 0) continue;
+        rangeCounts_.push_back(count);
+        rangeOffsets_.push_back(reinterpret_cast<const void*>(std::uintptr_t(first) * indexBytes));
+        drawnCount_ += count;
+    }
+}
+
+void GpuMesh::drawEverything() {
+    ranged_ = false;
+    rangeCounts_.clear();
+    rangeOffsets_.clear();
+    drawnCount_ = indexCount_;
 }
 
 void GpuMesh::upload(const Mesh& mesh) {
@@ -99,19 +129,25 @@ void GpuMesh::upload(const Mesh& mesh) {
     }
     glBindVertexArray(0);
     indexCount_ = GLsizei(indices.size());
+    drawEverything();
     version_ = mesh.version;
     mesh.bounds(boundsMin, boundsMax);
     if (n == 0) boundsMin = boundsMax = Vec3(0.0f);
 }
 
 void GpuMesh::draw() const {
-    if (!indexCount_) return;
+    if (!drawnCount_) return;
     glBindVertexArray(vao_);
+    if (ranged_) {
+        glMultiDrawElements(GL_TRIANGLES, rangeCounts_.data(), shortIndices_ ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
+                            rangeOffsets_.data(), GLsizei(rangeCounts_.size()));
+        return;
+    }
     glDrawElements(GL_TRIANGLES, indexCount_, shortIndices_ ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT, nullptr);
 }
 
 void GpuMesh::drawInstanced(GLsizei instances) const {
-    if (!indexCount_ || instances <= 0) return;
+    if (!drawnCount_ || instances <= 0) return;
     glBindVertexArray(vao_);
     glDrawElementsInstanced(GL_TRIANGLES, indexCount_, shortIndices_ ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT, nullptr,
                             instances);

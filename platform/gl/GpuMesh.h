@@ -1,10 +1,12 @@
 // A mesh uploaded to the GPU: one interleaved vertex buffer, an index buffer (two-byte indices when
-// the mesh has at most 65,536 vertices) and its vertex array.
+// the mesh has at most 65,536 vertices) and its vertex array. A mesh can be told to draw only some
+// ranges of its indices (the shown members of a static batch), in one multi-draw.
 #pragma once
 
 #include <epoxy/gl.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/render/Mesh.h"
 
@@ -29,7 +31,16 @@ public:
     void drawInstanced(GLsizei instances) const;
     void release();
 
-    GLsizei indexCount() const { return indexCount_; }
+    // From now on draw only these index ranges (first index and count, in upload order, each
+    // within the indices uploaded); drawEverything() goes back to all of them.
+    struct Range {
+        GLsizei first = 0, count = 0;
+    };
+    void drawOnly(const std::vector<Range>& ranges);
+    void drawEverything();
+
+    // Indices drawn: all uploaded ones, or the sum of the ranges drawn.
+    GLsizei indexCount() const { return drawnCount_; }
     std::uint64_t version() const { return version_; }
     // Length of the longest triangle edge, metres of the mesh's own space.
     float longestEdge() const { return longestEdge_; }
@@ -39,6 +50,10 @@ public:
 private:
     GLuint vao_ = 0, vbo_ = 0, ebo_ = 0;
     GLsizei indexCount_ = 0;
+    GLsizei drawnCount_ = 0;
+    bool ranged_ = false;
+    std::vector<GLsizei> rangeCounts_;
+    std::vector<const void*> rangeOffsets_;
     std::uint64_t version_ = 0;
     float longestEdge_ = 0;
     bool shortIndices_ = false;  // indices stored in two bytes

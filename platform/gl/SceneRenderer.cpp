@@ -267,13 +267,14 @@ void SceneRenderer::draw(Scene& scene, int width, int height) {
     lamps_.prepare(pixelLamps, f.viewProj, width, height);
     vertexLamps_.prepare(vertexLamps, f.viewProj, width, height);
 
-    // Renderers: static ones go to the batches, the rest draw one by one.
+    // Renderers: static ones go to the batches (shown or hidden: the batches draw the shown), the
+    // rest draw one by one.
     std::vector<MeshRenderer*> statics;
     for (MeshRenderer* r : scene.allOf<MeshRenderer>()) {
-        if (!r->mesh || !r->sharedMaterial || !r->isActiveAndEnabled() || r->mesh->indices.empty()) continue;
+        if (!r->mesh || !r->sharedMaterial) continue;
         if (r->isStatic) {
             statics.push_back(r);
-        } else {
+        } else if (r->isActiveAndEnabled() && !r->mesh->indices.empty()) {
             f.dynamic.push_back({r, r->transform().localToWorld()});
         }
     }

@@ -1,10 +1,11 @@
-// Static batching by look and cell, material colours baked into the vertices, rebuilt cell by cell.
+// Static batching by look and cell, material colours baked into the vertices; shown members drawn
+// by their index ranges, so showing or hiding builds nothing.
 #include "platform/gl/StaticBatches.h"
 
 #include <cmath>
 #include <cstring>
+#include <set>
 #include <string>
-#include <map>
 #include <tuple>
 
 #include "platform/core/SceneObject.h"
@@ -18,9 +19,6 @@ std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
     return h;
 }
 
-}  // namespace
-
-namespace {
 std::uint64_t bitsOf(float f) {
     std::uint32_t u;
     std::memcpy(&u, &f, sizeof u);
@@ -38,49 +36,148 @@ std::uint64_t mixRenderer(std::uint64_t sig, const MeshRenderer& r) {
     sig = mix(sig, bitsOf(m.color.r) ^ bitsOf(m.color.g) << 32);
     return mix(sig, bitsOf(m.color.b) ^ bitsOf(m.color.a) << 32);
 }
+
+// Lets go of a mesh's arrays, keeping its name and version (the version still tells a new upload).
+void releaseArrays(Mesh& mesh) {
+    Mesh empty;
+    empty.name = std::move(mesh.name);
+    empty.version = mesh.version;
+    mesh = std::move(empty);
+}
 }  // namespace
 
 bool StaticBatches::update(const std::vector<MeshRenderer*>& renderers) {
-    std::uint64_t sig = renderers.size();
-    for (MeshRenderer* r : renderers) sig = mixRenderer(sig, *r);
-    if (sig == signature_ && !(renderers.empty() && !batches_.empty())) return false;
-    signature_ = sig;
-
-    // The renderers by cell, each placed where its bounds' centre was when first seen.
-    std::map<Cell, std::vector<MeshRenderer*>> byCell;
-    std::unordered_map<const MeshRenderer*, Cell> placed;
-    placed.reserve(renderers.size());
+    std::uint64_t sig = renderers.size(), shownSig = 0;
     for (MeshRenderer* r : renderers) {
-        auto known = cellOf_.find(r);
-        Cell cell;
-        if (known != cellOf_.end()) {
-            cell = known->second;
-        } else {
-            Vec3 lo, hi;
-            r->mesh->bounds(lo, hi);
-            Vec3 centre = Vec3(r->transform().localToWorld() * Vec4((lo + hi) * 0.5f, 1.0f));
-            cell = {int(std::floor(centre.x / kCellSize)), int(std::floor(centre.z / kCellSize))};
-        }
-        placed[r] = cell;
-        byCell[cell].push_back(r);
+        sig = mixRenderer(sig, *r);
+        shownSig = mix(shownSig, r->isActiveAndEnabled() ? 1 : 0);
     }
-    cellOf_ = std::move(placed);
+    if (built_ && sig == signature_ && shownSig == shownSignature_) return false;
+    signature_ = sig;
+    shownSignature_ = shownSig;
+    built_ = true;
 
+    std::unordered_map<const MeshRenderer*, bool> shown;
+    shown.reserve(renderers.size());
+    for (MeshRenderer* r : renderers) shown[r] = r->isActiveAndEnabled();
     lastCellsBuilt_ = 0;
-    for (auto it = cells_.begin(); it != cells_.end();) it = byCell.count(it->first) ? std::next(it) : cells_.erase(it);
-    for (auto& [cell, members] : byCell) {
-        std::uint64_t cellSig = members.size();
-        for (MeshRenderer* r : members) cellSig = mixRenderer(cellSig, *r);
-        CellBatches& c = cells_[cell];
-        if (c.signature == cellSig && !c.batches.empty()) continue;
-        c.signature = cellSig;
-        c.batches = build(members);
-        ++lastCellsBuilt_;
+    {
+        // Each renderer stays in the cell where its bounds' centre was when first seen.
+        std::unordered_map<const MeshRenderer*, Seen> now;
+        std::unordered_map<const MeshRenderer*, MeshRenderer*> writable;
+        std::map<Cell, std::vector<MeshRenderer*>> fresh;
+        now.reserve(renderers.size());
+        writable.reserve(renderers.size());
+        for (MeshRenderer* r : renderers) {
+            writable[r] = r;
+            const std::uint64_t look = mixRenderer(0, *r);
+            Seen seen;
+            if (auto known = seen_.find(r); known != seen_.end()) {
+                seen = known->second;
+            } else {
+                Vec3 lo, hi;
+                r->mesh->bounds(lo, hi);
+                const Vec3 centre = Vec3(r->transform().localToWorld() * Vec4((lo + hi) * 0.5f, 1.0f));
+                seen.cell = {int(std::floor(centre.x / kCellSize)), int(std::floor(centre.z / kCellSize))};
+            }
+            seen.look = look;
+            // Batched when first shown: what is never shown (a closed road, another route's
+            // objects) costs nothing on the GPU.
+            if (!seen.batched && shown[r]) {
+                fresh[seen.cell].push_back(r);
+                seen.batched = true;
+            }
+            now[r] = seen;
+        }
+        std::set<Cell> built;
+        for (auto c = cells_.begin(); c != cells_.end();) {
+            std::vector<Part>& parts = c->second;
+            for (auto p = parts.begin(); p != parts.end();) {
+                // Members gone from the scene leave the part (their ranges are never drawn again);
+                // a member whose look changed has the part built again.
+                std::vector<MeshRenderer*> present;
+                bool changed = false;
+                for (const MeshRenderer* m : p->members) {
+                    auto it = now.find(m);
+                    if (it == now.end()) continue;
+                    present.push_back(writable[m]);
+                    changed = changed || seen_[m].look != it->second.look;
+                }
+                if (present.empty()) {
+                    p = parts.erase(p);
+                    continue;
+                }
+                if (changed) {
+                    p->batches = build(present);
+                    built.insert(c->first);
+                } else if (present.size() != p->members.size()) {
+                    for (auto& b : p->batches)
+                        std::erase_if(b->members, [&](const Member& m) { return !now.count(m.renderer); });
+                }
+                p->members.assign(present.begin(), present.end());
+                ++p;
+            }
+            c = parts.empty() ? cells_.erase(c) : std::next(c);
+        }
+        for (auto& [cell, members] : fresh) {
+            // Newcomers join the cell's batches when every member still has its CPU data (one draw
+            // per look, as before); else they are batched on their own beside them.
+            std::vector<Part>& parts = cells_[cell];
+            bool rebuildable = true;
+            for (const Part& p : parts)
+                for (const MeshRenderer* m : p.members) rebuildable = rebuildable && !writable[m]->batchOwnsMesh;
+            if (rebuildable) {
+                std::vector<MeshRenderer*> all;
+                for (const Part& p : parts)
+                    for (const MeshRenderer* m : p.members) all.push_back(writable[m]);
+                all.insert(all.end(), members.begin(), members.end());
+                parts.clear();
+                members = std::move(all);
+            }
+            Part part;
+            part.members.assign(members.begin(), members.end());
+            part.batches = build(members);
+            parts.push_back(std::move(part));
+            built.insert(cell);
+        }
+        lastCellsBuilt_ = int(built.size());
+        seen_ = std::move(now);
     }
-    batches_.clear();
-    for (auto& [cell, c] : cells_)
-        for (auto& b : c.batches) batches_.push_back(b.get());
+    showMembers(shown);
     return true;
+}
+
+void StaticBatches::showMembers(const std::unordered_map<const MeshRenderer*, bool>& shown) {
+    batches_.clear();
+    std::vector<GpuMesh::Range> ranges;
+    for (auto& [cell, parts] : cells_)
+        for (Part& part : parts)
+            for (auto& b : part.batches) {
+                ranges.clear();
+                bool everyone = true;
+                GLsizei drawn = 0;
+                for (const Member& m : b->members) {
+                    auto it = shown.find(m.renderer);
+                    if (it == shown.end() || !it->second) {
+                        everyone = false;
+                        continue;
+                    }
+                    if (m.count == 0) continue;
+                    // Neighbouring shown members draw as one range.
+                    if (!ranges.empty() && ranges.back().first + ranges.back().count == m.first)
+                        ranges.back().count += m.count;
+                    else
+                        ranges.push_back({m.first, m.count});
+                    drawn += m.count;
+                }
+                b->triangles = std::size_t(drawn / 3);
+                if (drawn == 0) continue;
+                if (everyone)
+                    b->mesh.drawEverything();
+                else
+                    b->mesh.drawOnly(ranges);
+                batches_.push_back(b.get());
+            }
 }
 
 std::vector<std::unique_ptr<StaticBatches::Batch>> StaticBatches::build(const std::vector<MeshRenderer*>& renderers) {
@@ -92,6 +189,7 @@ std::vector<std::unique_ptr<StaticBatches::Batch>> StaticBatches::build(const st
         bool castShadows = true;
         bool transparent = false;
         Mesh mesh;
+        std::vector<Member> members;
     };
     std::map<Key, Group> groups;
     for (MeshRenderer* r : renderers) {
@@ -108,10 +206,24 @@ std::vector<std::unique_ptr<StaticBatches::Batch>> StaticBatches::build(const st
             g.castShadows = r->castShadows;
             g.transparent = transparent;
         }
-        std::size_t first = g.mesh.positions.size();
+        const std::size_t firstVertex = g.mesh.positions.size();
+        const std::size_t firstIndex = g.mesh.indices.size();
         g.mesh.append(*r->mesh, r->transform().localToWorld());
-        g.mesh.colors.resize(g.mesh.positions.size(), Vec4(1.0f));
-        for (std::size_t i = first; i < g.mesh.colors.size(); ++i) g.mesh.colors[i] *= material.color;
+        // Triangles pointing past this member's own vertices are left out, so every member's
+        // range holds exactly the triangles uploaded for it.
+        const std::size_t end = g.mesh.positions.size();
+        std::size_t kept = firstIndex;
+        for (std::size_t t = firstIndex; t + 2 < g.mesh.indices.size(); t += 3) {
+            const std::uint32_t a = g.mesh.indices[t], b = g.mesh.indices[t + 1], c = g.mesh.indices[t + 2];
+            if (a >= end || b >= end || c >= end) continue;
+            g.mesh.indices[kept++] = a;
+            g.mesh.indices[kept++] = b;
+            g.mesh.indices[kept++] = c;
+        }
+        g.mesh.indices.resize(kept);
+        g.mesh.colors.resize(end, Vec4(1.0f));
+        for (std::size_t i = firstVertex; i < end; ++i) g.mesh.colors[i] *= material.color;
+        g.members.push_back({r, GLsizei(firstIndex), GLsizei(kept - firstIndex)});
     }
     std::vector<std::unique_ptr<Batch>> out;
     for (auto& [key, g] : groups) {
@@ -123,8 +235,12 @@ std::vector<std::unique_ptr<StaticBatches::Batch>> StaticBatches::build(const st
         b->min = b->mesh.boundsMin;
         b->max = b->mesh.boundsMax;
         b->triangles = g.mesh.triangleCount();
+        b->members = std::move(g.members);
         out.push_back(std::move(b));
+        g.mesh = Mesh();  // this group's copy goes before the next is uploaded
     }
+    for (MeshRenderer* r : renderers)
+        if (r->batchOwnsMesh) releaseArrays(*r->mesh);
     return out;
 }
 

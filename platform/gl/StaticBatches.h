@@ -1,8 +1,12 @@
-// Static geometry merged by look: every shown static renderer's mesh is moved into world space,
-// its material's colour baked into its vertices, and appended to one mesh per look (program,
-// texture, pattern, emission) and map cell, so the whole island draws in a few dozen calls.
-// When the set of static renderers (or a colour of theirs) changes, only the cells whose members
-// changed are built again, so an object shown or hidden in play costs one cell, not the island.
+// Static geometry merged by look: every static renderer's mesh is moved into world space, its
+// material's colour baked into its vertices, and appended to one mesh per look (program, texture,
+// pattern, emission) and map cell, so the whole island draws in a few dozen calls.
+// A renderer is batched when first shown. Each batch knows the index range of every member, so
+// showing or hiding an object later only changes which ranges are drawn: nothing is built again,
+// and a renderer that owns its mesh
+// (`batchOwnsMesh`) can let the mesh's CPU arrays go once they are on the GPU. Renderers new to a
+// cell are batched on their own beside the cell's earlier batches; a member whose look changes
+// (material, colour, mesh version, shadows) has its batches built again.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +33,11 @@ public:
     // Alpha below which a material is drawn blended.
     static constexpr float kOpaqueAlpha = 0.999f;
 
+    struct Member {
+        const MeshRenderer* renderer = nullptr;
+        GLsizei first = 0, count = 0;  // its indices in the batch
+    };
+
     struct Batch {
         // The look drawn with: the first member's material with a white colour (the colours are
         // in the vertices).
@@ -36,31 +45,42 @@ public:
         bool transparent = false;
         bool castShadows = true;
         GpuMesh mesh;
-        // World bounds.
+        // World bounds of every member, shown or not.
         Vec3 min{0.0f}, max{0.0f};
+        // Triangles of the members shown.
         std::size_t triangles = 0;
+        std::vector<Member> members;
     };
 
-    // Rebuilds the batches of the cells whose shown static renderers differ from the last build;
-    // true when any cell was rebuilt.
+    // Brings the batches up to date with the scene's static renderers (shown and hidden: a hidden
+    // one stays in its batch, undrawn); true when anything was built or a member shown or hidden.
     bool update(const std::vector<MeshRenderer*>& renderers);
+    // The batches with at least one shown member.
     const std::vector<const Batch*>& batches() const { return batches_; }
-    // Cells built by the last update that rebuilt anything (for tests and benchmarks).
+    // Cells built by the last update that changed anything (for tests and benchmarks).
     int lastCellsBuilt() const { return lastCellsBuilt_; }
 
 private:
     using Cell = std::pair<int, int>;
-    struct CellBatches {
-        std::uint64_t signature = 0;
+    // Renderers batched together (at one time, in one cell) and their batches.
+    struct Part {
+        std::vector<const MeshRenderer*> members;
         std::vector<std::unique_ptr<Batch>> batches;
     };
-    // The batches of one cell's renderers.
+    struct Seen {
+        Cell cell;
+        std::uint64_t look = 0;
+        bool batched = false;  // in a part (it has been shown)
+    };
+    // The batches of a set of renderers; lets go of the meshes their renderers own.
     static std::vector<std::unique_ptr<Batch>> build(const std::vector<MeshRenderer*>& renderers);
+    // Which ranges of every batch to draw, from who is present and shown.
+    void showMembers(const std::unordered_map<const MeshRenderer*, bool>& shown);
 
-    std::uint64_t signature_ = 0;
-    std::map<Cell, CellBatches> cells_;
-    // The cell each renderer was placed in when first seen.
-    std::unordered_map<const MeshRenderer*, Cell> cellOf_;
+    std::uint64_t signature_ = 0, shownSignature_ = 0;
+    bool built_ = false;
+    std::map<Cell, std::vector<Part>> cells_;
+    std::unordered_map<const MeshRenderer*, Seen> seen_;
     std::vector<const Batch*> batches_;
     int lastCellsBuilt_ = 0;
 };

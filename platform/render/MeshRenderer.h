@@ -16,6 +16,9 @@ public:
     MaterialPtr sharedMaterial;
     // Static geometry (roads, ground, scenery) that never moves: the renderer may batch it.
     bool isStatic = false;
+    // The mesh is this static renderer's alone: once it is in a batch on the GPU its CPU arrays are
+    // let go (the batch draws it from then on, shown or hidden, without building it again).
+    bool batchOwnsMesh = false;
     bool castShadows = true;
 };
 

@@ -78,7 +78,8 @@ void cellRenderers(bd::Scene& scene, bd::SceneObject& parent, const std::string&
                    const bd::MaterialPtr& material, bool shadows, float cell) {
     for (bd::MeshPtr piece : meshCells(mesh, cell)) {
         auto& o = scene.createObject(name, &parent);
-        staticRenderer(o, std::move(piece), material, shadows);
+        // The piece is this scene's alone: once batched it lives on the GPU only.
+        staticRenderer(o, std::move(piece), material, shadows).batchOwnsMesh = true;
     }
 }
 

@@ -218,29 +218,74 @@ TEST_F(RenderTest, StaticGeometryIsBatchedByMaterial) {
     EXPECT_GT(distance(at(kWidth / 2, kHeight / 10), before), 0.1f);
 }
 
-TEST_F(RenderTest, HidingOneStaticObjectRebuildsOnlyItsCell) {
-    useSmallTrack(300);  // houses along 6.6 km of road: more than a dozen cells
-    std::vector<bd::MeshRenderer*> shown;
-    for (auto* r : engine->scene().findAll<bd::MeshRenderer>())
-        if (r->isStatic) shown.push_back(r);
+TEST_F(RenderTest, HiddenStaticGeometryIsLeftUndrawnAndShowsAgainWithoutItsCpuData) {
+    // Built as the island's cells are: each renderer owns its mesh, let go once on the GPU.
+    auto scene = engine->makeScene("small track");
+    rendertest::buildSmallTrack(*scene, 300);  // houses along 6.6 km of road: more than a dozen cells
+    std::vector<bd::MeshRenderer*> statics;
+    std::size_t houseTriangles = 0;
+    bd::MeshRenderer* house = nullptr;
+    for (auto* r : scene->findAll<bd::MeshRenderer>()) {
+        if (!r->isStatic) continue;
+        r->mesh = std::make_shared<bd::Mesh>(*r->mesh);  // its own copy, shared with nobody
+        r->batchOwnsMesh = true;
+        statics.push_back(r);
+        if (!house && r->object().name == "house") {
+            house = r;
+            houseTriangles = r->mesh->triangleCount();
+        }
+    }
+    ASSERT_NE(house, nullptr);
+    engine->setScene(std::move(scene));
+    capture();
+    const Pixel shown = at(kWidth / 2, kHeight / 10);
+    for (auto* r : statics) EXPECT_TRUE(r->mesh->positions.empty() && r->mesh->indices.empty());
+
+    // In the real scene: the road hidden leaves its pixels, shown again brings them back.
+    std::vector<bd::MeshRenderer*> road;
+    for (auto* r : statics)
+        if (r->object().name == "road" || r->object().name == "marking" || r->object().name == "ground") road.push_back(r);
+    for (auto* r : road) r->enabled = false;
+    capture();
+    EXPECT_GT(distance(at(kWidth / 2, kHeight / 10), shown), 0.1f);
+    for (auto* r : road) r->enabled = true;
+    capture();
+    EXPECT_LT(distance(at(kWidth / 2, kHeight / 10), shown), 0.01f);
+
+}
+
+TEST_F(RenderTest, ShowingOrHidingStaticObjectsBuildsNothing) {
+    auto scene = engine->makeScene("small track");
+    rendertest::buildSmallTrack(*scene, 300);
+    std::vector<bd::MeshRenderer*> statics;
+    for (auto* r : scene->findAll<bd::MeshRenderer>())
+        if (r->isStatic) statics.push_back(r);
+    auto house = std::find_if(statics.begin(), statics.end(), [](auto* r) { return r->object().name == "house"; });
+    ASSERT_NE(house, statics.end());
+    const std::size_t houseTriangles = (*house)->mesh->triangleCount();
     bd::gl::StaticBatches batches;
-    ASSERT_TRUE(batches.update(shown));
-    const int cells = batches.lastCellsBuilt();
-    EXPECT_GT(cells, 10);
+    ASSERT_TRUE(batches.update(statics));
+    EXPECT_GT(batches.lastCellsBuilt(), 10);
     auto triangles = [&] {
         std::size_t n = 0;
         for (const auto* b : batches.batches()) n += b->triangles;
         return n;
     };
     const std::size_t all = triangles();
-    EXPECT_FALSE(batches.update(shown)) << "nothing changed, nothing rebuilt";
+    EXPECT_FALSE(batches.update(statics)) << "nothing changed";
 
-    auto house = std::find_if(shown.begin(), shown.end(), [](auto* r) { return r->object().name == "house"; });
-    ASSERT_NE(house, shown.end());
-    const std::size_t houseTriangles = (*house)->mesh->triangleCount();
-    shown.erase(house);
-    ASSERT_TRUE(batches.update(shown));
-    EXPECT_EQ(batches.lastCellsBuilt(), 1);
+    (*house)->enabled = false;
+    ASSERT_TRUE(batches.update(statics));
+    EXPECT_EQ(batches.lastCellsBuilt(), 0);
+    EXPECT_EQ(triangles(), all - houseTriangles);
+    (*house)->enabled = true;
+    ASSERT_TRUE(batches.update(statics));
+    EXPECT_EQ(batches.lastCellsBuilt(), 0);
+    EXPECT_EQ(triangles(), all);
+    // Gone from the scene: its ranges are dropped, the rest of its cell is not built again.
+    statics.erase(house);
+    ASSERT_TRUE(batches.update(statics));
+    EXPECT_EQ(batches.lastCellsBuilt(), 0);
     EXPECT_EQ(triangles(), all - houseTriangles);
 }
 
