@@ -223,17 +223,13 @@ TEST_F(RenderTest, HiddenStaticGeometryIsLeftUndrawnAndShowsAgainWithoutItsCpuDa
     auto scene = engine->makeScene("small track");
     rendertest::buildSmallTrack(*scene, 300);  // houses along 6.6 km of road: more than a dozen cells
     std::vector<bd::MeshRenderer*> statics;
-    std::size_t houseTriangles = 0;
     bd::MeshRenderer* house = nullptr;
     for (auto* r : scene->findAll<bd::MeshRenderer>()) {
         if (!r->isStatic) continue;
         r->mesh = std::make_shared<bd::Mesh>(*r->mesh);  // its own copy, shared with nobody
         r->batchOwnsMesh = true;
         statics.push_back(r);
-        if (!house && r->object().name == "house") {
-            house = r;
-            houseTriangles = r->mesh->triangleCount();
-        }
+        if (!house && r->object().name == "house") house = r;
     }
     ASSERT_NE(house, nullptr);
     engine->setScene(std::move(scene));
@@ -251,7 +247,6 @@ TEST_F(RenderTest, HiddenStaticGeometryIsLeftUndrawnAndShowsAgainWithoutItsCpuDa
     for (auto* r : road) r->enabled = true;
     capture();
     EXPECT_LT(distance(at(kWidth / 2, kHeight / 10), shown), 0.01f);
-
 }
 
 TEST_F(RenderTest, ShowingOrHidingStaticObjectsBuildsNothing) {
