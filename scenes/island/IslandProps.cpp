@@ -14,6 +14,7 @@
 #include "scenes/island/PropLibrary.h"
 #include "scenes/island/RoadFurniture.h"
 #include "world/RoadGeometry.h"
+#include "world/RoadsideLoader.h"
 #include "world/WorldLoader.h"
 
 namespace scenes {
@@ -122,6 +123,7 @@ struct RoadsideSite {
     const IslandTerrain* terrain;
     const RoadIndex& roads;
     const PropLibrary& lib;
+    const world::RoadsideRules& rules;
     double up;
     IslandProjection proj;
     // Spots kept clear for the route objects' shelters, pumps and boards.
@@ -151,11 +153,11 @@ struct RoadsideDraws {
     float next() { return u(rng); }
 };
 
-// Town stretches: within 110 m of a town or small town along this road.
-bool townNear(const world::World& w, const world::Road& road, double s) {
+// Town stretches: within the town reach of a town, small town or bus stand along this road.
+bool townNear(const world::World& w, const world::Road& road, double s, double reach) {
     for (const auto& [place, ps] : road.places) {
         const std::string& kind = w.places[std::size_t(place)].kind;
-        if ((kind == "town" || kind == "small town" || kind == "bus stand") && std::abs(ps - s) < 110.0) return true;
+        if ((kind == "town" || kind == "small town" || kind == "bus stand") && std::abs(ps - s) < reach) return true;
     }
     return false;
 }
@@ -174,12 +176,16 @@ double alongNearest(const world::Road& road, const Vec3& p) {
     return along;
 }
 
-// Five tea rows up the slope behind `p`, each following the lie of the land from end to end.
+// Tea rows up the slope behind `p`, each following the lie of the land from end to end.
 void addTeaRows(RoadsideProps& props, const RoadsideSite& site, RoadsideDraws& draws, Vec3 p, Vec3 fwd, Vec3 right, int side) {
-    for (int row = 0; row < 5; ++row) {
-        const Vec3 q = p + right * (float(side) * (1.5f + 2.0f * float(row)));
-        Vec3 a = q - fwd * 9.5f, b = q + fwd * 9.5f;
-        if (site.roads.distance(a.x, a.z) < 9.5 || site.roads.distance(b.x, b.z) < 9.5 || site.inRiver(q)) continue;
+    const world::RoadsideRules::TeaRows& tea = site.rules.teaRows;
+    const float half = tea.length * 0.5f;
+    for (int row = 0; row < tea.rows; ++row) {
+        const Vec3 q = p + right * (float(side) * (tea.firstBack + tea.spacing * float(row)));
+        Vec3 a = q - fwd * half, b = q + fwd * half;
+        if (site.roads.distance(a.x, a.z) < tea.roadClearance || site.roads.distance(b.x, b.z) < tea.roadClearance ||
+            site.inRiver(q))
+            continue;
         a.y = site.ground(a, p.y) - 0.15f;
         b.y = site.ground(b, p.y) - 0.15f;
         const float length = glm::length(b - a);
@@ -194,12 +200,14 @@ void addTeaRows(RoadsideProps& props, const RoadsideSite& site, RoadsideDraws& d
 // rubber in rows inland.
 void addGroveRows(RoadsideProps& props, const RoadsideSite& site, RoadsideDraws& draws, Vec3 p, Vec3 fwd, Vec3 right,
                   int side, bool town, bool coconut, bool rubber) {
-    const int rows = coconut ? (town ? 1 : 2) : rubber && !town ? 3 : 0;
+    const world::RoadsideRules::Groves& groves = site.rules.groves;
+    const int rows = coconut ? (town ? groves.townRows : groves.coconutRows) : rubber && !town ? groves.rubberRows : 0;
     for (int row = 1; row <= rows; ++row) {
         if (draws.next() > (town ? 0.5f : 0.75f)) continue;
-        const float back = (town ? 16.0f : 8.0f) * float(row) + (rubber ? 0.0f : 6.0f * draws.next());
+        const float back = (town ? groves.townSpacing : groves.countrySpacing) * float(row) + (rubber ? 0.0f : 6.0f * draws.next());
         Vec3 q = p + right * (float(side) * back) + fwd * (rubber ? 0.0f : (draws.next() - 0.5f) * 10.0f);
-        if (site.roads.distance(q.x, q.z) <= 12.0 || !site.clear(q, 18.0f) || site.inRiver(q)) continue;
+        if (site.roads.distance(q.x, q.z) <= groves.roadClearance || !site.clear(q, groves.clearOfRouteObjects) || site.inRiver(q))
+            continue;
         q.y = site.ground(q, q.y) - 0.1f;
         if (rubber)
             tree(props, site.lib, "rubber_tree", kRubberTreeVariants, q, draws.rng);
@@ -225,24 +233,28 @@ void addShop(RoadsideProps& props, const RoadsideSite& site, RoadsideDraws& draw
 // land's height and climate, and the groves or tea rows behind it.
 void addRoadsideSpot(RoadsideProps& props, const RoadsideSite& site, RoadsideDraws& draws, int& shops,
                      const world::Road& road, const world::Placement& base, int side) {
+    const world::RoadsideRules::Spots& spots = site.rules.spots;
+    const world::RoadsideRules::Climate& climate = site.rules.climate;
     const double along = alongNearest(road, base.position);
     const Vec3 fwd(road.line.headingAt(along));
     const Vec3 right(fwd.z, 0.0f, -fwd.x);
-    const bool town = townNear(site.w, road, along);
+    const bool town = townNear(site.w, road, along, spots.townReach);
     const float r = draws.next();
-    if (!town && r < 0.2f) return;  // gaps between the trees
+    if (!town && r < spots.gapShare) return;  // gaps between the trees
     const float extra = town ? 2.0f + 2.0f * draws.next() : (draws.next() * 14.0f);
     Vec3 p = base.position + right * (float(side) * extra) + fwd * ((draws.next() - 0.5f) * 6.0f);
-    if (site.roads.distance(p.x, p.z) < (town ? 10.5 : 9.0) || !site.clear(p, 22.0f) || site.inRiver(p)) return;
+    if (site.roads.distance(p.x, p.z) < (town ? spots.townSetback : spots.countrySetback) || !site.clear(p, spots.clearOfRouteObjects) ||
+        site.inRiver(p))
+        return;
     p.y -= 0.45f;
     // What grows here goes by the real height and the wet south-west: coconut palms
     // by the sea and in the lowlands, rubber estates inland in the wet zone, tea on
-    // the hills above 600 m, broad trees elsewhere.
+    // the hills, broad trees elsewhere.
     const double elevation = std::max(0.0, double(p.y)) / site.up;
-    const bool wetZone = site.proj.lonAt(p.x) < 80.62 && site.proj.latAt(p.z) > 6.15;
-    const bool coconut = elevation < 150.0 && !(wetZone && elevation > 30.0);
-    const bool rubber = wetZone && elevation >= 30.0 && elevation < 600.0;
-    const bool tea = elevation >= 600.0;
+    const bool wetZone = site.proj.lonAt(p.x) < climate.wetZoneWestOf && site.proj.latAt(p.z) > climate.wetZoneNorthOf;
+    const bool coconut = elevation < climate.coconutTop && !(wetZone && elevation > climate.wetLowlandTop);
+    const bool rubber = wetZone && elevation >= climate.wetLowlandTop && elevation < climate.teaFrom;
+    const bool tea = elevation >= climate.teaFrom;
     // Face the road: +Z of a building looks toward the centre line.
     const float yaw = glm::degrees(std::atan2(-right.x * float(side), -right.z * float(side)));
     const glm::mat4 m = at(p, yaw);
@@ -265,21 +277,22 @@ void addRoadsideSpot(RoadsideProps& props, const RoadsideSite& site, RoadsideDra
 void addGreeneryAndShops(RoadsideProps& props, const RoadsideSite& site, RoadsideDraws& draws, int& shops, int ri) {
     const world::Road& road = site.w.roads[std::size_t(ri)];
     for (int side : {-1, 1})
-        for (const world::Placement& base : world::roadsidePlacements(site.w, ri, 19.0, side * 12.0))
+        for (const world::Placement& base : world::roadsidePlacements(site.w, ri, site.rules.spots.spacing, side * site.rules.spots.sideOffset))
             addRoadsideSpot(props, site, draws, shops, road, base, side);
 }
 
 // A name board before each place on road `ri`, on the left of the traffic, from both directions.
 void addNameBoards(RoadsideProps& props, const RoadsideSite& site, int ri) {
     const world::Road& road = site.w.roads[std::size_t(ri)];
+    const world::RoadsideRules::NameBoards& boards = site.rules.nameBoards;
     for (const auto& [place, s] : road.places) {
         const world::Place& pl = site.w.places[std::size_t(place)];
         if (pl.kind == "junction") continue;
         for (int dir : {1, -1}) {
-            const double signAt = s - dir * 70.0;
+            const double signAt = s - dir * boards.before;
             if (signAt < 20.0 || signAt > road.line.length() - 20.0) continue;
-            world::Placement sp = site.w.roadPlacement(world::RoadPoint{ri, signAt, dir}, 6.8);
-            if (!site.clear(sp.position, 12.0f)) continue;
+            world::Placement sp = site.w.roadPlacement(world::RoadPoint{ri, signAt, dir}, boards.offset);
+            if (!site.clear(sp.position, boards.clearOfRouteObjects)) continue;
             props.signs.push_back({{sp.position, sp.rotation}, pl.name, pl.id});
         }
     }
@@ -305,7 +318,7 @@ void addBridge(RoadsideProps& props, const RoadsideSite& site, const world::Road
     }
     // The bridge in pieces a few metres long, each laid along the road where it lies,
     // so the parapets follow a curve and never reach into the lanes.
-    const float piece = 6.0f;
+    const float piece = site.rules.bridges.piece;
     const int pieces = std::max(1, int(std::ceil(span / piece)));
     for (int k = 0; k < pieces; ++k) {
         const double along = b.along + (double(k) + 0.5 - pieces * 0.5) * piece;
@@ -359,7 +372,7 @@ RoadsideProps& groupOf(std::map<std::string, RoadsideProps>& out, const world::R
 std::map<std::string, RoadsideProps> buildRoadsideProps(const world::World& w, const IslandTerrain* terrain) {
     std::map<std::string, RoadsideProps> out;
     const RoadIndex roads(w);
-    RoadsideSite site{w, terrain, roads, PropLibrary::shared(), elevationScale(w), projectionOf(w), {}};
+    RoadsideSite site{w, terrain, roads, PropLibrary::shared(), world::gameRoadside(), elevationScale(w), projectionOf(w), {}};
     for (const world::RouteObject& o : w.whelRod) {
         for (const auto& s : o.busStops) site.keepClear.push_back(s.shelter.position);
         for (const auto& t : o.terminals) site.keepClear.push_back(t.bay.position);
