@@ -7,7 +7,7 @@ execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD}" --prefix "${PREF
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "cmake --install failed (${rc})")
 endif()
-foreach(f bin/busdrive share/busdrive/world.json share/busdrive/bus.json share/busdrive/sky.json share/applications/busdrive.desktop
+foreach(f bin/busdrive share/busdrive/world.json share/busdrive/bus.json share/busdrive/sky.json share/busdrive/roadside.json share/applications/busdrive.desktop
           share/icons/hicolor/scalable/apps/busdrive.svg)
   if(NOT EXISTS "${PREFIX}/${f}")
     message(FATAL_ERROR "not installed: ${f}")

@@ -13,6 +13,7 @@
 #include "platform/core/DataPaths.h"
 #include "scenes/island/MeshCells.h"
 #include "scenes/island/TerrainCache.h"
+#include "world/RoadsideLoader.h"
 #include "world/WorldLoader.h"
 
 namespace scenes {
@@ -78,6 +79,9 @@ Loaded load() {
         island->world = world::loadDefaultWorld();
         island->geometry = world::buildWorldGeometry(island->world);
         island->terrain = terrainFor(island->world);
+        std::string roadsideUnusable;
+        world::gameRoadside(&roadsideUnusable);
+        if (!roadsideUnusable.empty()) note("roadside: " + roadsideUnusable);
         island->props = buildRoadsideProps(island->world, &island->terrain);
         // The props are only ever drawn by cell: the cells are kept, the whole meshes let go, so
         // the run holds that geometry once rather than once here and again in every scene.

@@ -83,6 +83,7 @@ std::vector<BridgeSite> crossings(const world::Road& road, const River& river);
 
 // Props for every road group of `world`, keyed by the group's name. With `terrain`, props set back
 // from the road stand on its land, none stands in a river, and the roads cross rivers on bridges.
+// Where they stand goes by the game's roadside rules (data/roadside.json, world::gameRoadside).
 std::map<std::string, RoadsideProps> buildRoadsideProps(const world::World& world, const IslandTerrain* terrain = nullptr);
 
 // Local models from the prop library (data/models), +Z facing the road; origin on the ground.

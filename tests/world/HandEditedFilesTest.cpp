@@ -1,4 +1,5 @@
-// The data files edited by hand, the bus (data/bus.json) and the skies (data/sky.json): each
+// The data files edited by hand, the bus (data/bus.json), the skies (data/sky.json) and the
+// roadside rules (data/roadside.json): each
 // shipped file holds the values built into the game (so the built-in fallback and the file never
 // drift apart), a broken file is refused with a message naming the file, the JSON path and the
 // problem, and a file the game cannot use gives the built-in values and says why.
@@ -12,6 +13,7 @@
 
 #include "tests/support/TempDir.h"
 #include "world/BusLoader.h"
+#include "world/RoadsideLoader.h"
 #include "world/SkyLoader.h"
 
 namespace {
@@ -56,10 +58,14 @@ TEST(HandEditedFiles, TheShippedFilesHoldTheBuiltInValuesAndTheGameUsesThem) {
     EXPECT_EQ(bus.wheelbase, 7.8f) << "worked out from the numbers as written";
     const world::SkyPresets sky = world::loadSkyFile(world::defaultSkyPath());
     EXPECT_TRUE(sky == world::SkyPresets::builtIn()) << "data/sky.json and the built-in skies differ";
-    std::string busError = "not yet", skyError = "not yet";
+    const world::RoadsideRules roadside = world::loadRoadsideFile(world::defaultRoadsidePath());
+    EXPECT_TRUE(roadside == world::RoadsideRules::builtIn()) << "data/roadside.json and the built-in roadside rules differ";
+    EXPECT_EQ(roadside.spots.gapShare, 0.2f) << "read as the float the placement compares with";
+    std::string busError = "not yet", skyError = "not yet", roadsideError = "not yet";
     EXPECT_TRUE(world::gameBus(&busError) == bus);
     EXPECT_TRUE(world::gameSky(&skyError) == sky);
-    EXPECT_EQ(busError + skyError, "");
+    EXPECT_TRUE(world::gameRoadside(&roadsideError) == roadside);
+    EXPECT_EQ(busError + skyError + roadsideError, "");
 }
 
 TEST(HandEditedFiles, EachBrokenBusFileNamesThePathAndTheProblem) {
@@ -99,6 +105,25 @@ TEST(HandEditedFiles, EachBrokenSkyFileNamesThePathAndTheProblem) {
         [](const std::string& text, const std::string& name) { world::loadSkyFromString(text, name); });
 }
 
+TEST(HandEditedFiles, EachBrokenRoadsideFileNamesThePathAndTheProblem) {
+    expectEachRefused(
+        world::defaultRoadsidePath(),
+        {
+            {"no spacing", [](json& j) { j["spots"]["spacing"] = 0; }, "/spots/spacing", "must be from 2 to 500"},
+            {"gaps above all", [](json& j) { j["spots"]["gapShare"] = 1.5; }, "/spots/gapShare", "must be from 0 to 1"},
+            {"spot on the road", [](json& j) { j["spots"]["countrySetback"] = 1; }, "/spots/countrySetback", "must be from 4 to 100"},
+            {"tea below the lowland", [](json& j) { j["climate"]["teaFrom"] = 10; }, "/climate/teaFrom", "must not be below"},
+            {"wet zone off the island", [](json& j) { j["climate"]["wetZoneWestOf"] = 100; }, "/climate/wetZoneWestOf", "must be from"},
+            {"half a row", [](json& j) { j["teaRows"]["rows"] = 2.5; }, "/teaRows/rows", "expected a whole number"},
+            {"too many rows", [](json& j) { j["groves"]["rubberRows"] = 50; }, "/groves/rubberRows", "must be from 0 to 10"},
+            {"board not a number", [](json& j) { j["nameBoards"]["before"] = "far"; }, "/nameBoards/before", "expected a number"},
+            {"no bridge piece", [](json& j) { j["bridges"]["piece"] = 0; }, "/bridges/piece", "must be from 1 to 30"},
+            {"missing group", [](json& j) { j.erase("groves"); }, "", "missing field 'groves'"},
+            {"misspelt field", [](json& j) { j["nameBoards"]["ofset"] = 6.8; }, "/nameBoards/ofset", "unknown field"},
+        },
+        [](const std::string& text, const std::string& name) { world::loadRoadsideFromString(text, name); });
+}
+
 // A file the game cannot use: logged by the caller with this message, and the built-in values serve.
 TEST(HandEditedFiles, AMissingOrBrokenFileFallsBackOnTheBuiltInValues) {
     testsupport::TempDir dir;
@@ -113,6 +138,9 @@ TEST(HandEditedFiles, AMissingOrBrokenFileFallsBackOnTheBuiltInValues) {
         EXPECT_NE(error.find("the built-in bus is used"), std::string::npos) << error;
         EXPECT_TRUE(world::skyOrBuiltIn(path, error) == world::SkyPresets::builtIn());
         EXPECT_NE(error.find("the built-in sky is used"), std::string::npos) << error;
+        EXPECT_TRUE(world::roadsideOrBuiltIn(path, error) == world::RoadsideRules::builtIn());
+        EXPECT_EQ(error.rfind(path, 0), 0u) << error;
+        EXPECT_NE(error.find("the built-in roadside is used"), std::string::npos) << error;
     }
 }
 
