@@ -10,7 +10,6 @@ CollisionShape::CollisionShape(std::unique_ptr<Impl> impl) : impl_(std::move(imp
 CollisionShape::~CollisionShape() = default;
 
 std::size_t CollisionShape::triangleCount() const { return impl_->triangles; }
-std::size_t CollisionShape::partCount() const { return impl_->children.size(); }
 
 CollisionShapePtr makeMeshShape(const Mesh& mesh) {
     const std::size_t triangles = mesh.indices.size() / 3;

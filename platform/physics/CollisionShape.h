@@ -25,8 +25,6 @@ public:
     Impl& impl() const { return *impl_; }
     // Number of triangles (0 for a box or compound).
     std::size_t triangleCount() const;
-    // Number of boxes and cylinders in a compound (0 for other shapes).
-    std::size_t partCount() const;
 
 private:
     std::unique_ptr<Impl> impl_;
