@@ -16,8 +16,8 @@
 #include "platform/gl/Window.h"
 #include "platform/render/QualitySettings.h"
 #include "progress/ProgressKeys.h"
-#include "scenes/driving/DriveRun.h"
 #include "scenes/SceneList.h"
+#include "scenes/driving/DriveRun.h"
 #include "scenes/testtrack/TestTrackLap.h"
 #include "world/RouteTable.h"
 #include "world/WorldLoader.h"
@@ -40,7 +40,8 @@ int printRoutes() {
 }
 
 scenes::DriveOptions driveOptions(const app::Options& o) {
-    return scenes::DriveOptions{.code = o.drive, .night = o.night, .autopilot = o.autopilot, .timeLimit = double(o.timeLimit)};
+    return scenes::DriveOptions{
+        .code = o.drive, .night = o.night, .autopilot = o.autopilot, .timeLimit = double(o.timeLimit)};
 }
 
 // `--drive CODE --headless` and `--drive all`: as fast as the machine allows, then the report.
@@ -58,7 +59,8 @@ bool haveDisplay() {
 
 // `--lap`, and a window start with no display to open it on: the test track lap, headless.
 int driveLap(const app::Options& options) {
-    if (!options.lap) std::fputs("busdrive: no display to open a window on; driving a headless demo lap instead\n", stderr);
+    if (!options.lap)
+        std::fputs("busdrive: no display to open a window on; driving a headless demo lap instead\n", stderr);
     const std::string dataDir = options.dataDir.empty() ? bd::DataPaths::resolve().dataDir + "/lap" : options.dataDir;
     return scenes::runTestTrackLap(std::cout, dataDir);
 }
@@ -90,10 +92,11 @@ public:
         if (!drive_) return;
         drive_->watch();
         if (options_.shots.empty()) return;
-        for (auto [now, name] : {std::pair{drive_->atStopWithDoorOpen(), "stop-door-open"},
-                                 std::pair{drive_->atFillingStation(), "filling-station"},
-                                 std::pair{drive_->atTerminal(), "terminal"}})
-            if (now) window_.requestScreenshot(options_.shots + "/" + std::to_string(++shotNumber_) + "-" + name + ".png");
+        for (auto [now, name] :
+             {std::pair{drive_->atStopWithDoorOpen(), "stop-door-open"},
+              std::pair{drive_->atFillingStation(), "filling-station"}, std::pair{drive_->atTerminal(), "terminal"}})
+            if (now)
+                window_.requestScreenshot(options_.shots + "/" + std::to_string(++shotNumber_) + "-" + name + ".png");
     }
     // At the end: the drive's screenshots written and its trip report printed.
     void finish() {

@@ -38,7 +38,7 @@ void BM_Mix16Sources(benchmark::State& state) {
         for (int i = 0; i < 16; ++i) {
             auto& s = scene->createObject("src").addComponent<bd::AudioSource>();
             s.clip = sounds[std::size_t(i) % sounds.size()].clip;  // 44.1 kHz clips on a 48 kHz output
-            s.pitch = 0.8f + 0.03f * float(i);                       // every source resamples
+            s.pitch = 0.8f + 0.03f * float(i);                     // every source resamples
             s.volume = 0.2f;
             s.loop = true;
             s.outputAudioMixerGroup = mixer->outputGroup();
@@ -97,7 +97,7 @@ BENCHMARK(BM_DecodeMp3)->Unit(benchmark::kMillisecond);
 
 void BM_SynthesizeBusSounds(benchmark::State& state) {
     for (auto _ : state) {
-        auto clips = {scenes::makeTwoToneHorn(), scenes::makeAirHorn(),     scenes::makeMusicalHorn(0),
+        auto clips = {scenes::makeTwoToneHorn(),  scenes::makeAirHorn(),      scenes::makeMusicalHorn(0),
                       scenes::makeMusicalHorn(1), scenes::makeMusicalHorn(2), scenes::makeAirBrakeHiss(),
                       scenes::makeEngineRev()};
         benchmark::DoNotOptimize(clips.begin());

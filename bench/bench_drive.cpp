@@ -34,12 +34,14 @@ int main() {
         if (round == 0) firstHash = r.hash;
         sameTrip = sameTrip && r.hash == firstHash;
         ok = ok && r.ok();
-        std::printf("round %d: %.0f s of game time in %.2f s wall (%.0fx), %.2f s CPU (%.0fx); %s\n", round,
-                    r.gameTime, r.wallTime, r.speedRatio(), cpu, r.gameTime / cpu, r.ok() ? "terminal reached, every stop served" : "FAILED");
+        std::printf("round %d: %.0f s of game time in %.2f s wall (%.0fx), %.2f s CPU (%.0fx); %s\n", round, r.gameTime,
+                    r.wallTime, r.speedRatio(), cpu, r.gameTime / cpu,
+                    r.ok() ? "terminal reached, every stop served" : "FAILED");
     }
     std::filesystem::remove_all(root);
-    std::printf("r32k headless: %.0f s of game time; best %.0fx real time by the wall clock, %.0fx per CPU second; "
-                "the same trip hash every round: %s\n",
-                gameTime, bestWall, bestCpu, sameTrip ? "yes" : "NO");
+    std::printf(
+        "r32k headless: %.0f s of game time; best %.0fx real time by the wall clock, %.0fx per CPU second; "
+        "the same trip hash every round: %s\n",
+        gameTime, bestWall, bestCpu, sameTrip ? "yes" : "NO");
     return ok && sameTrip ? 0 : 1;
 }

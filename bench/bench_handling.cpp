@@ -3,10 +3,10 @@
 // a change to the bus or its controls shows up beside its cost.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 #include "scenes/testtrack/HandlingTrial.h"
 #include "scenes/testtrack/TestTrackLap.h"
@@ -14,7 +14,8 @@
 namespace {
 
 std::string scratchDir(const char* name) {
-    auto dir = std::filesystem::temp_directory_path() / ("busdrive-bench-" + std::string(name) + "-" + std::to_string(getpid()));
+    auto dir = std::filesystem::temp_directory_path() /
+               ("busdrive-bench-" + std::string(name) + "-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     return dir.string();
 }

@@ -78,8 +78,10 @@ int main() {
         engine.loadSceneNow(scenes::kDrivingScene);
         engine.frame(0.0);
         double build = secondsSince(t0);
-        if (round == 0) firstBuild = build;
-        else laterBuild = std::min(laterBuild, build);
+        if (round == 0)
+            firstBuild = build;
+        else
+            laterBuild = std::min(laterBuild, build);
         bd::ControlPresser presser{busControls().bindings};
         presser.inputDown(engine.scene(), "W");
         auto t1 = Clock::now();

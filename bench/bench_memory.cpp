@@ -21,8 +21,8 @@
 #include "platform/gl/Window.h"
 #include "platform/render/QualitySettings.h"
 #include "progress/ProgressKeys.h"
-#include "scenes/island/IslandCache.h"
 #include "scenes/SceneList.h"
+#include "scenes/island/IslandCache.h"
 
 namespace {
 

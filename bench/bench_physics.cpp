@@ -5,26 +5,26 @@
 // island's physics step in the driving scene on r2g, with its road, land, prop and edge colliders,
 // while the bus, set rolling straight out of Colombo, runs on unsteered (it leaves the road at the
 // first bend and may end against a prop: the row prints its final speed so that shows).
-#include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
+#include <btBulletDynamicsCommon.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <unistd.h>
 #include <string>
 
 #include "driving/VELK_CarController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/StaticCollider.h"
-#include "progress/ProgressKeys.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/physics/StaticCollider.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/render/MeshRenderer.h"
+#include "progress/ProgressKeys.h"
 #include "scenes/SceneList.h"
 #include "scenes/testtrack/TestTrackLap.h"
 #include "scenes/testtrack/TestTrackPath.h"
@@ -159,8 +159,9 @@ double bareRun(const bd::Mesh& roadMesh, btVector3& finalPos) {
     btRaycastVehicle vehicle(tuning, &chassis, &raycaster);
     vehicle.setCoordinateSystem(0, 1, 2);
     for (std::size_t i = 0; i < 4; ++i)
-        vehicle.addWheel(bt(w.tops[i]) - com, btVector3(0, -1, 0), btVector3(-1, 0, 0), w.suspensionRestLength, w.radius,
-                         tuning, i < 2)
+        vehicle
+            .addWheel(bt(w.tops[i]) - com, btVector3(0, -1, 0), btVector3(-1, 0, 0), w.suspensionRestLength, w.radius,
+                      tuning, i < 2)
             .m_rollInfluence = w.rollInfluence;
 
     // The controller's full accelerator: its torque shared by the four wheels, through the radius.
@@ -182,7 +183,8 @@ double bareRun(const bd::Mesh& roadMesh, btVector3& finalPos) {
         const float speed = float(v.length());
         float load = 0;
         for (int i = 0; i < 4; ++i)
-            if (vehicle.getWheelInfo(i).m_raycastInfo.m_isInContact) load += w.rollingResistance * vehicle.getWheelInfo(i).m_wheelsSuspensionForce;
+            if (vehicle.getWheelInfo(i).m_raycastInfo.m_isInContact)
+                load += w.rollingResistance * vehicle.getWheelInfo(i).m_wheelsSuspensionForce;
         force -= v * (0.5f * 1.225f * bus.body.airDragArea * speed);
         if (speed > 1e-4f) force -= v / speed * load * std::min(1.0f, speed / 0.5f);
         chassis.applyCentralForce(force);
@@ -252,8 +254,9 @@ int main() {
     int statics = 0;
     float speed = 0.0f;
     for (int round = 0; round < 3; ++round) bestIsland = std::min(bestIsland, islandRun(dir.string(), statics, speed));
-    std::printf("island (r2g), %d physics steps, best of 3: %.1f us/step, %d static colliders active, bus ends at %.1f m/s\n",
-                kSteps, 1e6 * bestIsland / kSteps, statics, double(speed));
+    std::printf(
+        "island (r2g), %d physics steps, best of 3: %.1f us/step, %d static colliders active, bus ends at %.1f m/s\n",
+        kSteps, 1e6 * bestIsland / kSteps, statics, double(speed));
     std::filesystem::remove_all(dir);
     return 0;
 }

@@ -121,7 +121,8 @@ struct Row {
 
 Row measureScene(const Case& c, int quality) {
     Stage s(c, quality);
-    if (c.place != Place::None) s.engine->loadSceneNow(c.place == Place::Menu ? scenes::kMenuScene : scenes::kDrivingScene);
+    if (c.place != Place::None)
+        s.engine->loadSceneNow(c.place == Place::Menu ? scenes::kMenuScene : scenes::kDrivingScene);
     for (int i = 0; i < kWarmUpFrames; ++i) {
         s.frame();
         // The lamps go on once the scene has started, as the player would switch them.
@@ -200,7 +201,6 @@ Row measureLoad(const Case& c, int quality) {
     return r;
 }
 
-
 // From nothing to the first menu frame, as the game starts: the engine, the window and its
 // programs, the menu's build and its first frame. Run three times against one fresh shader cache
 // folder and one fresh game cache folder (glyphs, island): the first run is cold (every program
@@ -223,7 +223,9 @@ Row measureStart(const Case& c, int quality) {
 void printRow(const Case& c, int quality) {
     const char* levels[] = {"Low", "Medium", "High"};
     std::string name = c.name + " (" + levels[quality] + ")";
-    Row r = c.place == Place::Start ? measureStart(c, quality) : c.load ? measureLoad(c, quality) : measureScene(c, quality);
+    Row r = c.place == Place::Start ? measureStart(c, quality)
+            : c.load                ? measureLoad(c, quality)
+                                    : measureScene(c, quality);
     bool timing = c.load || c.place == Place::Start;
     std::printf("%-30s %9.1f %9.1f %8.1f %8.2f %7d %10zu %s\n", name.c_str(), r.median, r.p99,
                 timing ? 0.0 : 1000.0 / r.median, r.cpu, r.draws, r.triangles, r.note.c_str());
@@ -264,20 +266,25 @@ int main(int argc, char** argv) {
         printRow(cases.at(std::size_t(std::atoi(argv[2]))), std::atoi(argv[3]));
         return 0;
     }
-    std::printf("bench_render: 1280x720 offscreen, %d frames after %d warm-up frames; ms are wall time, cpu is "
-                "all threads\n",
-                kMeasuredFrames, kWarmUpFrames);
-    std::printf("  (load rows: median = ms to the first driving frame, p99 = longest of the %d frames after it, "
-                "cpu = ms of processor time for the whole load; start rows: median = ms from nothing to the first "
-                "menu frame, cpu = its processor time)\n",
-                kFramesAfterLoad);
+    std::printf(
+        "bench_render: 1280x720 offscreen, %d frames after %d warm-up frames; ms are wall time, cpu is "
+        "all threads\n",
+        kMeasuredFrames, kWarmUpFrames);
+    std::printf(
+        "  (load rows: median = ms to the first driving frame, p99 = longest of the %d frames after it, "
+        "cpu = ms of processor time for the whole load; start rows: median = ms from nothing to the first "
+        "menu frame, cpu = its processor time)\n",
+        kFramesAfterLoad);
     std::printf("%-30s %9s %9s %8s %8s %7s %10s\n", "scene", "median ms", "p99 ms", "fps", "cpu ms", "draws",
                 "triangles");
     std::fflush(stdout);
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    const auto shaderCache = std::filesystem::temp_directory_path() / ("busdrive-bench-shaders-" + std::to_string(getpid()));
-    const auto islandCache = std::filesystem::temp_directory_path() / ("busdrive-bench-island-" + std::to_string(getpid()));
-    const auto startCache = std::filesystem::temp_directory_path() / ("busdrive-bench-start-" + std::to_string(getpid()));
+    const auto shaderCache =
+        std::filesystem::temp_directory_path() / ("busdrive-bench-shaders-" + std::to_string(getpid()));
+    const auto islandCache =
+        std::filesystem::temp_directory_path() / ("busdrive-bench-island-" + std::to_string(getpid()));
+    const auto startCache =
+        std::filesystem::temp_directory_path() / ("busdrive-bench-start-" + std::to_string(getpid()));
     for (int q = 0; q < 3; ++q) {
         for (std::size_t i = 0; i < cases.size(); ++i) {
             std::string name = cases[i].name + " (" + levels[q] + ")";
@@ -291,16 +298,18 @@ int main(int argc, char** argv) {
             // files but no compiled programs (as after a driver update).
             if (cases[i].place == Place::Start) {
                 std::error_code ignored;
-                if (cases[i].name.find("empty shader") != std::string::npos) std::filesystem::remove_all(shaderCache, ignored);
-                command = "MESA_SHADER_CACHE_DIR=" + shaderCache.string() + " BUSDRIVE_CACHE_DIR=" + startCache.string() +
-                          " " + command;
+                if (cases[i].name.find("empty shader") != std::string::npos)
+                    std::filesystem::remove_all(shaderCache, ignored);
+                command = "MESA_SHADER_CACHE_DIR=" + shaderCache.string() +
+                          " BUSDRIVE_CACHE_DIR=" + startCache.string() + " " + command;
             }
             // The game keeps the built island and its glyphs in its own cache folder: the first-run
             // load finds it empty, the load after it finds what the first run kept, as a player's
             // later starts do.
             if (cases[i].load) {
                 std::error_code ignored;
-                if (cases[i].name.find("first run") != std::string::npos) std::filesystem::remove_all(islandCache, ignored);
+                if (cases[i].name.find("first run") != std::string::npos)
+                    std::filesystem::remove_all(islandCache, ignored);
                 command = "BUSDRIVE_CACHE_DIR=" + islandCache.string() + " " + command;
             }
             if (std::system(command.c_str()) != 0) std::printf("%-30s failed\n", name.c_str());

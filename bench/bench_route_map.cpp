@@ -2,16 +2,16 @@
 // (land rows, roads, the route, marks and buses into their pools of on-screen elements).
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "progress/ProgressKeys.h"
-#include "scenes/driving/RouteMapView.h"
 #include "scenes/SceneList.h"
+#include "scenes/driving/RouteMapView.h"
 
 namespace {
 

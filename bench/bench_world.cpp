@@ -22,12 +22,16 @@ std::string gameWorldText() {
 std::string grownWorldText(int count) {
     nlohmann::json j = nlohmann::json::parse(gameWorldText());
     for (int i = 0; i < count; ++i)
-        j["places"].push_back({{"id", "x" + std::to_string(i)}, {"name", "Extra " + std::to_string(i)},
-                               {"kind", "junction"}, {"lat", 7.5 + 0.002 * (i / 200)},
-                               {"lon", 80.5 + 0.002 * (i % 200)}, {"elev", 100}});
+        j["places"].push_back({{"id", "x" + std::to_string(i)},
+                               {"name", "Extra " + std::to_string(i)},
+                               {"kind", "junction"},
+                               {"lat", 7.5 + 0.002 * (i / 200)},
+                               {"lon", 80.5 + 0.002 * (i % 200)},
+                               {"elev", 100}});
     for (int i = 0; i + 1 < count; ++i)
         if ((i + 1) % 200 != 0)
-            j["roads"].push_back({{"id", "y" + std::to_string(i)}, {"name", "Lane " + std::to_string(i)},
+            j["roads"].push_back({{"id", "y" + std::to_string(i)},
+                                  {"name", "Lane " + std::to_string(i)},
                                   {"section", nullptr},
                                   {"path", {"x" + std::to_string(i), "x" + std::to_string(i + 1)}}});
     return j.dump();
@@ -45,7 +49,13 @@ void BM_LoadGrownWorld(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
     state.counters["bytes"] = static_cast<double>(text.size());
 }
-BENCHMARK(BM_LoadGrownWorld)->Arg(5000)->Arg(10000)->Arg(20000)->Arg(40000)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadGrownWorld)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Arg(40000)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

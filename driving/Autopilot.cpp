@@ -186,48 +186,45 @@ void Autopilot::fixedUpdate() {
     const float steering = PathFollower::pursue(transform(), target, wheelbase, controller->maxSteerAngle, &ahead);
 
     switch (state_) {
-    case State::Boarding: {
-        pedals(false, false, true);
-        const Halt& h = halts[next_];
-        const bool aboard = controls && controls->stopServed(h.id);
-        if ((aboard && timer_ >= boardingSeconds) || timer_ >= boardingLimit) {
-            if (aboard)
-                ++served_;
-            else {
-                ++missed_;
-                log().line("autopilot: nobody boarded at stop " + std::to_string(h.id));
+        case State::Boarding: {
+            pedals(false, false, true);
+            const Halt& h = halts[next_];
+            const bool aboard = controls && controls->stopServed(h.id);
+            if ((aboard && timer_ >= boardingSeconds) || timer_ >= boardingLimit) {
+                if (aboard)
+                    ++served_;
+                else {
+                    ++missed_;
+                    log().line("autopilot: nobody boarded at stop " + std::to_string(h.id));
+                }
+                if (controls) controls->setDoor(false);
+                driveOn();
             }
-            if (controls) controls->setDoor(false);
+            return;
+        }
+        case State::Refuelling: {
+            pedals(false, false, true);
+            if (timer_ < 0.5f) return;
+            if (controls && controls->refuelPanelShown()) {
+                if (controls->buyFuel()) ++fuelStops_;
+                controls->closeRefuelPanel();
+            } else if (timer_ < 3.0f) {
+                return;  // the panel opens as the bus stands in the station
+            } else {
+                log().line("autopilot: no refuel panel at the filling station");
+            }
             driveOn();
+            return;
         }
-        return;
-    }
-    case State::Refuelling: {
-        pedals(false, false, true);
-        if (timer_ < 0.5f) return;
-        if (controls && controls->refuelPanelShown()) {
-            if (controls->buyFuel()) ++fuelStops_;
-            controls->closeRefuelPanel();
-        } else if (timer_ < 3.0f) {
-            return;  // the panel opens as the bus stands in the station
-        } else {
-            log().line("autopilot: no refuel panel at the filling station");
-        }
-        driveOn();
-        return;
-    }
-    case State::PullingOut:
-        pedals(false, false, true);
-        if (timer_ >= pullOutSeconds) {
-            state_ = State::Driving;
-            indicatorOffAt_ = clock_ + 4.0f;
-        }
-        return;
-    case State::Arrived:
-        pedals(false, false, true);
-        return;
-    case State::Driving:
-        break;
+        case State::PullingOut:
+            pedals(false, false, true);
+            if (timer_ >= pullOutSeconds) {
+                state_ = State::Driving;
+                indicatorOffAt_ = clock_ + 4.0f;
+            }
+            return;
+        case State::Arrived: pedals(false, false, true); return;
+        case State::Driving: break;
     }
 
     // Halts left behind (a station not needed, a stop overshot) are passed.
@@ -255,8 +252,8 @@ void Autopilot::fixedUpdate() {
     }
 
     const float stand = standAt();
-    const PathFollower::SpeedLimits limits{.cruise = cruiseSpeed / 3.6f, .curveGrip = curveGrip,
-                                           .curveBraking = curveBraking, .stopBraking = stopBraking};
+    const PathFollower::SpeedLimits limits{
+        .cruise = cruiseSpeed / 3.6f, .curveGrip = curveGrip, .curveBraking = curveBraking, .stopBraking = stopBraking};
     float wanted = follower_.plannedSpeed(speed, limits, stand);
     wanted = std::min(wanted, follower_.followingLimit(transform(), traffic, stopBraking, kBusLength));
     if (ahead < 0.0f) wanted = std::min(wanted, 3.0f);  // facing away from the path: creep round

@@ -21,7 +21,8 @@ Footprint Footprint::of(const bd::RigidBody& body, bd::Vec3 heading) {
         // Every corner of the box's footprint, measured from the body's centre.
         for (float sx : {-1.0f, 1.0f})
             for (float sz : {-1.0f, 1.0f}) {
-                const glm::vec2 corner = r * (box.center.x + sx * box.halfExtents.x) + f * (box.center.z + sz * box.halfExtents.z);
+                const glm::vec2 corner =
+                    r * (box.center.x + sx * box.halfExtents.x) + f * (box.center.z + sz * box.halfExtents.z);
                 out.across = std::max(out.across, std::abs(glm::dot(corner, left)));
                 out.along = std::max(out.along, std::abs(glm::dot(corner, h)));
             }

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
-#include <string>
 
 #include "driving/VELK_CarController.h"
 #include "driving/VELK_VButton.h"
@@ -261,30 +260,26 @@ float OpponentDriver::decide(const Nearby& near, float forward, float speed, flo
     float standAt = follower_.length() - 3.0f;
     hold = false;
     switch (doing_) {
-    case Doing::InBay:
-    case Doing::AtStop: {
-        hold = true;
-        // A vehicle coming up the lane must have room to slow down behind the bus (one standing
-        // there needs none); after a long wait a shorter gap will do.
-        const float lead = timer_ > standFor_ + 20.0f ? 1.2f : 2.2f;
-        // At a stop the bus stands in its lane already.
-        const bool gap = doing_ == Doing::AtStop || near.behindSpeed < 0.5f ||
-                         near.behindGap > 8.0f + lead * std::max(0.0f, near.behindSpeed);
-        if (timer_ >= standFor_ && gap && (doing_ == Doing::AtStop || !near.besideLeft)) {
-            doing_ = Doing::PullingOut;
-            wantLeft_ = 0.0f;
+        case Doing::InBay:
+        case Doing::AtStop: {
+            hold = true;
+            // A vehicle coming up the lane must have room to slow down behind the bus (one standing
+            // there needs none); after a long wait a shorter gap will do.
+            const float lead = timer_ > standFor_ + 20.0f ? 1.2f : 2.2f;
+            // At a stop the bus stands in its lane already.
+            const bool gap = doing_ == Doing::AtStop || near.behindSpeed < 0.5f ||
+                             near.behindGap > 8.0f + lead * std::max(0.0f, near.behindSpeed);
+            if (timer_ >= standFor_ && gap && (doing_ == Doing::AtStop || !near.besideLeft)) {
+                doing_ = Doing::PullingOut;
+                wantLeft_ = 0.0f;
+            }
+            break;
         }
-        break;
-    }
-    case Doing::PullingOut:
-        if (std::abs(left_) < 0.3f) doing_ = Doing::Driving;
-        break;
-    case Doing::Overtaking:
-        followOvertaking(near);
-        break;
-    case Doing::Driving:
-        hold = waited_ < startDelay;
-        break;
+        case Doing::PullingOut:
+            if (std::abs(left_) < 0.3f) doing_ = Doing::Driving;
+            break;
+        case Doing::Overtaking: followOvertaking(near); break;
+        case Doing::Driving: hold = waited_ < startDelay; break;
     }
     if (doing_ == Doing::Driving && !hold) {
         while (nextHalt_ < halts_.size() && standPoint(halts_[nextHalt_]) < here - 3.0f) ++nextHalt_;
@@ -301,9 +296,10 @@ float OpponentDriver::decide(const Nearby& near, float forward, float speed, flo
             const bool waiting = h.fuel || !h.waiting || h.waiting->activeInHierarchy();
             // A vehicle (or the front of a queue) standing at the stop: the stop is taken.
             const float frontAt = here + near.frontGap + kBusLength;
-            const bool busThere = !h.fuel && ((near.lead && near.leadSpeed < 3.0f && frontAt > h.at - 25.0f &&
-                                               here + near.leadGap < h.at + 15.0f) ||
-                                              std::abs(stoppingAt - h.at) < 1.0f);
+            const bool busThere =
+                !h.fuel &&
+                ((near.lead && near.leadSpeed < 3.0f && frontAt > h.at - 25.0f && here + near.leadGap < h.at + 15.0f) ||
+                 std::abs(stoppingAt - h.at) < 1.0f);
             if (!waiting || busThere) {
                 ++nextHalt_;
             } else {
@@ -336,8 +332,8 @@ float OpponentDriver::speedWanted(const Nearby& near, float speed, float standAt
     const float here = follower_.progress();
     const float cruise = cruiseSpeed / 3.6f;
     const float cruiseNow = doing_ == Doing::Overtaking ? cruise * kPassingBoost : cruise;
-    const PathFollower::SpeedLimits limits{.cruise = cruiseNow, .curveGrip = curveGrip, .curveBraking = braking,
-                                           .stopBraking = stopBraking};
+    const PathFollower::SpeedLimits limits{
+        .cruise = cruiseNow, .curveGrip = curveGrip, .curveBraking = braking, .stopBraking = stopBraking};
     float wanted = follower_.plannedSpeed(speed, limits, standAt);
     wanted = std::min(wanted, PathFollower::followingSpeed(near.lineGap, near.lineSpeed, 1.4f));
     if (doing_ == Doing::Overtaking && overtaken_) {
@@ -383,8 +379,8 @@ void OpponentDriver::fixedUpdate() {
     bool handBraking = hold && std::abs(forward) < 1.0f;
     const bool inBay = remaining < 5.0f && std::abs(forward) < 0.6f;
     // Its bay at the stand taken by a bus standing there: its trip ends where it waits behind it.
-    const bool bayTaken = remaining < 35.0f && near.lineGap < 15.0f && std::abs(near.lineSpeed) < 0.5f &&
-                          std::abs(forward) < 0.5f;
+    const bool bayTaken =
+        remaining < 35.0f && near.lineGap < 15.0f && std::abs(near.lineSpeed) < 0.5f && std::abs(forward) < 0.5f;
     if (inBay || bayTaken) arrived_ = true;
     if (arrived_ && !reported_) {
         reported_ = true;

@@ -123,12 +123,12 @@ private:
         float leadSpeed = 0.0f;               // along the path, m/s
         float lineGap = 1e6f;                 // nearest ahead in the line the bus steers for
         float lineSpeed = 0.0f;
-        float behindGap = 1e6f;               // nearest behind in the left lane, bumper to bumper
+        float behindGap = 1e6f;  // nearest behind in the left lane, bumper to bumper
         float behindSpeed = 0.0f;
-        const bd::RigidBody* front = nullptr; // front of the standing or crawling queue the lead is in
-        float frontGap = 1e6f;                // bumper to bumper
-        float roomBeyondFront = 1e6f;         // metres free in the lane past the queue's front
-        bool besideLeft = false;              // something in the left lane beside the bus
+        const bd::RigidBody* front = nullptr;  // front of the standing or crawling queue the lead is in
+        float frontGap = 1e6f;                 // bumper to bumper
+        float roomBeyondFront = 1e6f;          // metres free in the lane past the queue's front
+        bool besideLeft = false;               // something in the left lane beside the bus
     };
     Nearby look() const;
     // The right lane is free for a pass of `length` metres at `speed` m/s, and straight there.
@@ -156,14 +156,14 @@ private:
     std::size_t nextHalt_ = 0;
     Doing doing_ = Doing::Driving;
     const bd::RigidBody* overtaken_ = nullptr;
-    float left_ = 0.0f;        // metres left of the lane's middle steered for now
-    float wantLeft_ = 0.0f;    // and wanted
-    float waited_ = 0.0f;      // seconds since start
-    float timer_ = 0.0f;       // seconds in the current stop or pass
-    float standFor_ = 0.0f;    // seconds to stand at a stop or in a bay before pulling out
-    float slowAhead_ = 0.0f;   // seconds stuck behind a standing or slow vehicle
-    bool givingUp_ = false;    // dropping back from a pass
-    float slowest_ = 1e6f;     // slowest speed of the one being passed since the pass began, m/s
+    float left_ = 0.0f;       // metres left of the lane's middle steered for now
+    float wantLeft_ = 0.0f;   // and wanted
+    float waited_ = 0.0f;     // seconds since start
+    float timer_ = 0.0f;      // seconds in the current stop or pass
+    float standFor_ = 0.0f;   // seconds to stand at a stop or in a bay before pulling out
+    float slowAhead_ = 0.0f;  // seconds stuck behind a standing or slow vehicle
+    bool givingUp_ = false;   // dropping back from a pass
+    float slowest_ = 1e6f;    // slowest speed of the one being passed since the pass began, m/s
     bool arrived_ = false;
     bool reported_ = false;
     int called_ = 0;

@@ -39,7 +39,10 @@ public:
     // Unit direction of travel at `s`, level.
     bd::Vec3 headingAt(float s) const;
     // Unit direction to the left of travel at `s`, level.
-    bd::Vec3 leftAt(float s) const { const bd::Vec3 h = headingAt(s); return {-h.z, 0.0f, h.x}; }
+    bd::Vec3 leftAt(float s) const {
+        const bd::Vec3 h = headingAt(s);
+        return {-h.z, 0.0f, h.x};
+    }
     // Turn per metre around `s` (radians per metre), from the change of heading over 16 m.
     float curvatureAt(float s) const;
 

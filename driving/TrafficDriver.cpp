@@ -16,13 +16,13 @@
 
 namespace {
 
-constexpr float kLookAround = 90.0f;      // metres: bodies further away are not looked at
-constexpr float kSideMargin = 0.5f;       // metres kept between vehicles passing side by side
-constexpr float kLaneChangeRate = 1.3f;   // metres per second across the road
-constexpr float kPushed = 2.0f;           // m/s off the commanded velocity: the body was pushed
-constexpr float kHardBraking = 8.0f;      // m/s², when something appears close ahead
-constexpr float kLagReach = 12.0f;        // metres ahead seen where the body is, lagging its line
-constexpr float kArrivalSeconds = 3.0f;   // seconds: one this close to a junction is waited for
+constexpr float kLookAround = 90.0f;     // metres: bodies further away are not looked at
+constexpr float kSideMargin = 0.5f;      // metres kept between vehicles passing side by side
+constexpr float kLaneChangeRate = 1.3f;  // metres per second across the road
+constexpr float kPushed = 2.0f;          // m/s off the commanded velocity: the body was pushed
+constexpr float kHardBraking = 8.0f;     // m/s², when something appears close ahead
+constexpr float kLagReach = 12.0f;       // metres ahead seen where the body is, lagging its line
+constexpr float kArrivalSeconds = 3.0f;  // seconds: one this close to a junction is waited for
 
 // Half width and half length of a body's boxes, metres.
 glm::vec2 halfSize(const bd::RigidBody& b) {
@@ -243,7 +243,8 @@ bool TrafficDriver::ownLaneClearBeside() const {
         const bd::Vec3 d = o->transform().position() - here;
         if (d.x * d.x + d.z * d.z > 45.0f * 45.0f) continue;
         float left = 0.0f;
-        const float so = path_.locate(o->transform().position(), std::max(path_.begin(), s_ - 40.0f), std::min(path_.end(), s_ + 40.0f), &left);
+        const float so = path_.locate(o->transform().position(), std::max(path_.begin(), s_ - 40.0f),
+                                      std::min(path_.end(), s_ + 40.0f), &left);
         const Footprint fp = Footprint::of(*o, path_.headingAt(so));
         const glm::vec2 size(fp.across, fp.along);
         if (std::abs(left) > myHalfWidth + size.x + 1.0f) continue;
@@ -338,7 +339,8 @@ void TrafficDriver::considerOvertaking(const Ahead& leader, float dt) {
         return;
     }
     // A bus is passed only while it stands (it may pull away at any moment and drifts in bends).
-    const bool slow = isBus(*leader.body) ? standing : leader.speed < std::min(0.6f * kind->topSpeed, kind->topSpeed - 4.0f);
+    const bool slow =
+        isBus(*leader.body) ? standing : leader.speed < std::min(0.6f * kind->topSpeed, kind->topSpeed - 4.0f);
     if (!slow) {
         slowLeader_ = 0.0f;
         return;
@@ -446,7 +448,8 @@ void TrafficDriver::fixedUpdate() {
             doing_ = Doing::GivingWay;
         }
     }
-    if (nextLane_ < 0) wanted = std::min(wanted, std::sqrt(2.0f * kind->braking * std::max(0.0f, path_.end() - s_ - 1.0f)));
+    if (nextLane_ < 0)
+        wanted = std::min(wanted, std::sqrt(2.0f * kind->braking * std::max(0.0f, path_.end() - s_ - 1.0f)));
 
     // Something comes at it over the middle: it keeps to the verge and slows until it has passed.
     if (leader.oncoming && !overtaken_) {
@@ -489,14 +492,13 @@ void TrafficDriver::fixedUpdate() {
     }
 }
 
-
 const char* TrafficDriver::nameOf(Doing doing) {
     switch (doing) {
-    case Doing::Driving: return "driving";
-    case Doing::Following: return "following";
-    case Doing::GivingWay: return "giving way";
-    case Doing::Overtaking: return "overtaking";
-    case Doing::Bumped: return "bumped";
+        case Doing::Driving: return "driving";
+        case Doing::Following: return "following";
+        case Doing::GivingWay: return "giving way";
+        case Doing::Overtaking: return "overtaking";
+        case Doing::Bumped: return "bumped";
     }
     return "?";
 }
@@ -510,10 +512,10 @@ void TrafficDriver::onCollisionEnter(bd::SceneObject& other) {
     const bd::Vec3 p = transform().position();
     const bd::Vec3 d = other.transform().position() - p;
     std::ostringstream line;
-    line << std::fixed << std::setprecision(1) << "traffic: at " << time().time() << " s " << object().name << " (lane " << lane_ << ", "
-         << nameOf(doing_) << ", " << speed_ << " m/s, " << left_ << " m left) touched " << other.name << " (lane "
-         << them->lane_ << ", " << nameOf(them->doing_) << ", " << them->speed_ << " m/s, " << them->left_
-         << " m left) at (" << int(p.x) << ", " << int(p.z) << "), " << glm::dot(d, transform().right()) << " m right and "
-         << glm::dot(d, transform().forward()) << " m ahead";
+    line << std::fixed << std::setprecision(1) << "traffic: at " << time().time() << " s " << object().name << " (lane "
+         << lane_ << ", " << nameOf(doing_) << ", " << speed_ << " m/s, " << left_ << " m left) touched " << other.name
+         << " (lane " << them->lane_ << ", " << nameOf(them->doing_) << ", " << them->speed_ << " m/s, " << them->left_
+         << " m left) at (" << int(p.x) << ", " << int(p.z) << "), " << glm::dot(d, transform().right())
+         << " m right and " << glm::dot(d, transform().forward()) << " m ahead";
     log().line(line.str());
 }

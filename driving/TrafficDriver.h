@@ -101,11 +101,11 @@ private:
     int lane_ = -1;
     int nextLane_ = -1;
     bool nextChosen_ = false;
-    float laneStart_ = 0.0f;   // path distance where the current lane begins
-    float nextStart_ = 0.0f;   // path distance where the next lane begins
-    float s_ = 0.0f;           // path distance of the vehicle
+    float laneStart_ = 0.0f;  // path distance where the current lane begins
+    float nextStart_ = 0.0f;  // path distance where the next lane begins
+    float s_ = 0.0f;          // path distance of the vehicle
     float left_ = 0.0f;
-    float offset_ = 0.0f;      // metres left of the lane's middle it steers for now
+    float offset_ = 0.0f;  // metres left of the lane's middle it steers for now
     float targetOffset_ = 0.0f;
     float speed_ = 0.0f;
     float stuck_ = 0.0f;

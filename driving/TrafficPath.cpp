@@ -106,8 +106,8 @@ float TrafficPath::locate(bd::Vec3 p, float from, float to, float* left) const {
         // without the division (what the division would give there is exactly 0 or 1).
         const float ahead = glm::dot(q - seg.start, ab);
         const float t = !(len2 > 0.0f) || ahead <= 0.0f ? 0.0f
-                        : ahead >= len2                ? 1.0f
-                                                       : std::clamp(ahead / len2, 0.0f, 1.0f);
+                        : ahead >= len2                 ? 1.0f
+                                                        : std::clamp(ahead / len2, 0.0f, 1.0f);
         const glm::vec2 off = q - (seg.start + ab * t);
         const float d = glm::dot(off, off);
         if (d < best) {

@@ -36,7 +36,8 @@ unsigned TrafficSpawner::next() {
 
 void TrafficSpawner::start() {
     followStore_ = density < 0;
-    if (followStore_) density = progress::getOr(prefs(), progress::keys::trafficDensity, progress::kDefaultTrafficDensity);
+    if (followStore_)
+        density = progress::getOr(prefs(), progress::keys::trafficDensity, progress::kDefaultTrafficDensity);
     density = std::clamp(density, 0, 3);
     network.measure();
     for (const Exit& e : exits)
@@ -189,7 +190,8 @@ void TrafficSpawner::enterAndLeave() {
     tick_ = 0.0f;
     // The settings panel may change the density on the road.
     if (followStore_)
-        density = std::clamp(progress::getOr(prefs(), progress::keys::trafficDensity, progress::kDefaultTrafficDensity), 0, 3);
+        density = std::clamp(progress::getOr(prefs(), progress::keys::trafficDensity, progress::kDefaultTrafficDensity),
+                             0, 3);
     const bd::Transform* view = camera();
     for (TrafficDriver* v : vehicles) {
         if (!v) continue;

@@ -47,7 +47,8 @@ void TripRecorder::onCollisionEnter(bd::SceneObject& other) {
     };
     std::ostringstream line;
     line << std::fixed << std::setprecision(1) << "trip: the bus hit " << other.name << " at (" << int(p.x) << ", "
-         << int(p.z) << "), " << glm::dot(d, transform().right()) << " m right and " << glm::dot(d, transform().forward())
-         << " m ahead of its centre; bus " << speedOf(object()) << " m/s, it " << speedOf(other) << " m/s";
+         << int(p.z) << "), " << glm::dot(d, transform().right()) << " m right and "
+         << glm::dot(d, transform().forward()) << " m ahead of its centre; bus " << speedOf(object()) << " m/s, it "
+         << speedOf(other) << " m/s";
     log().line(line.str());
 }

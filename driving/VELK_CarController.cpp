@@ -43,7 +43,8 @@ void VELK_CarController::start() {
 void VELK_CarController::update() {
     const float speed = CurrentSpeed();
     if (speedText)
-        speedText->text = std::to_string(static_cast<long long>(speed)) + (speedUnit == SpeedUnit::Imperial ? imp : met);
+        speedText->text =
+            std::to_string(static_cast<long long>(speed)) + (speedUnit == SpeedUnit::Imperial ? imp : met);
     if (publishesSpeed) conbushValues::sped = speed;
 }
 

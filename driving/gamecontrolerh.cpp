@@ -127,17 +127,19 @@ void gamecontrolerh::setActiveItems() {
     mirrorSideFrontActive(v[progress::kFrontMirror]);
 }
 
-void gamecontrolerh::ladderMatActive(std::int32_t ladderMatObj) {
-    fit(ladderMat, progress::kLadder, ladderMatObj);
-}
+void gamecontrolerh::ladderMatActive(std::int32_t ladderMatObj) { fit(ladderMat, progress::kLadder, ladderMatObj); }
 
 void gamecontrolerh::backBuffeActive(std::int32_t backBuffeObj) { fit(backBuffe, progress::kBackBuffer, backBuffeObj); }
 
 void gamecontrolerh::sideBuffeActive(std::int32_t sideBuffeObj) { fit(sideBuffe, progress::kSideBuffer, sideBuffeObj); }
 
-void gamecontrolerh::sideHandleActive(std::int32_t sideHandleObj) { fit(sideHandl, progress::kSideHandle, sideHandleObj); }
+void gamecontrolerh::sideHandleActive(std::int32_t sideHandleObj) {
+    fit(sideHandl, progress::kSideHandle, sideHandleObj);
+}
 
-void gamecontrolerh::frontBuffeActive(std::int32_t frontBuffeObj) { fit(frontBuffe, progress::kFrontBuffer, frontBuffeObj); }
+void gamecontrolerh::frontBuffeActive(std::int32_t frontBuffeObj) {
+    fit(frontBuffe, progress::kFrontBuffer, frontBuffeObj);
+}
 
 void gamecontrolerh::frontRodActive(std::int32_t frontRodObj) { fit(frontRod, progress::kFrontRod, frontRodObj); }
 

@@ -12,7 +12,8 @@ void sidebuttonh::update() {
     // Toward the held side at the bus's turn rate, back to the middle at its return rate once
     // released; pressing the other side turns straight through the middle.
     const float target = side > 0 ? 1.0f : side < 0 ? -1.0f : 0.0f;
-    turenAngle = scene().service<bd::SteeringRates>().step(std::clamp(turenAngle, -1.0f, 1.0f), target, time().deltaTime());
+    turenAngle =
+        scene().service<bd::SteeringRates>().step(std::clamp(turenAngle, -1.0f, 1.0f), target, time().deltaTime());
     VELK_CarController::turnAngle = turenAngle;
 }
 

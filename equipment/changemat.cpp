@@ -23,7 +23,7 @@ constexpr float kNightIntensity = 0.4f;
 // Gives the first `count` renderers of `renderers` the look at `choice` of `looks`. A choice with no
 // entry (a key changed outside the game, a scene with a shorter list) leaves them as they are.
 void dress(bd::Log& log, const char* what, const std::vector<bd::MaterialPtr>& looks, std::int32_t choice,
-                  const std::vector<bd::MeshRenderer*>& renderers, std::size_t count) {
+           const std::vector<bd::MeshRenderer*>& renderers, std::size_t count) {
     if (choice < 0 || std::size_t(choice) >= looks.size()) {
         log.line(std::string("changemat: ") + what + " " + std::to_string(choice) + " has no material (" +
                  std::to_string(looks.size()) + " in the list); left as the scene set it");

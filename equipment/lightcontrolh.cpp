@@ -42,12 +42,24 @@ void lightcontrolh::start() {
 
     // Objects shown when their key reads exactly 1, in the order of kDrivingLampKeys.
     const std::array<std::pair<bd::SceneObject*, bd::SceneObject*>, progress::kDrivingLampKeys.size()> byKey{{
-        {fogLight, nullptr},       {frontLightSilver, nullptr}, {frontSideLight, nullptr},
-        {frontSlowLight, nullptr}, {frontReadLight, nullptr},   {backRedLightm01, nullptr},
-        {backRedLightm02, nullptr}, {backSlowLight, nullptr},   {backRedBlube, nullptr},
-        {sideColorLight, nullptr}, {sideBarLight, nullptr},     {backLightFog, nullptr},
-        {sideBlubeObj, sideBlubeObjVal}, {frontHeatLight1, nullptr}, {frontHeatLight2, nullptr},
-        {backName1, nullptr},      {backName2, nullptr},        {roundInner1, nullptr},
+        {fogLight, nullptr},
+        {frontLightSilver, nullptr},
+        {frontSideLight, nullptr},
+        {frontSlowLight, nullptr},
+        {frontReadLight, nullptr},
+        {backRedLightm01, nullptr},
+        {backRedLightm02, nullptr},
+        {backSlowLight, nullptr},
+        {backRedBlube, nullptr},
+        {sideColorLight, nullptr},
+        {sideBarLight, nullptr},
+        {backLightFog, nullptr},
+        {sideBlubeObj, sideBlubeObjVal},
+        {frontHeatLight1, nullptr},
+        {frontHeatLight2, nullptr},
+        {backName1, nullptr},
+        {backName2, nullptr},
+        {roundInner1, nullptr},
         {roundInner2, nullptr},
     }};
     for (std::size_t i = 0; i < byKey.size(); ++i) {
@@ -219,10 +231,10 @@ void lightcontrolh::carTravl() { setShown(resetPan, true); }
 void lightcontrolh::carClos() { setShown(resetPan, false); }
 
 void lightcontrolh::allSetFalse() {
-    for (bd::SceneObject* o : {fogLight, frontLightSilver, frontSideLight, frontSlowLight, frontReadLight,
-                               backRedLightm01, backRedLightm02, backSlowLight, backRedBlube, sideColorLight,
-                               sideBarLight, backLightFog, sideBlubeObj, sideBlubeObjVal, frontHeatLight1,
-                               frontHeatLight2, backName1, backName2})
+    for (bd::SceneObject* o :
+         {fogLight, frontLightSilver, frontSideLight, frontSlowLight, frontReadLight, backRedLightm01, backRedLightm02,
+          backSlowLight, backRedBlube, sideColorLight, sideBarLight, backLightFog, sideBlubeObj, sideBlubeObjVal,
+          frontHeatLight1, frontHeatLight2, backName1, backName2})
         setShown(o, false);
 }
 

@@ -21,11 +21,11 @@ class lightcontrolh : public bd::Component, public lightcontrolhValues {
 public:
     // Entries of the lamp looks in `material`.
     enum Look : std::size_t {
-        kSlowUnlit = 0,       // rear slow lamps
+        kSlowUnlit = 0,  // rear slow lamps
         kSlowLit = 1,
-        kMainUnlit = 2,       // front main lamp
+        kMainUnlit = 2,  // front main lamp
         kMainLit = 3,
-        kHeadUnlit = 4,       // head lamps
+        kHeadUnlit = 4,  // head lamps
         kHeadLit = 5,
         kCombinedUnlit = 6,   // rear combined lamps
         kCombinedSlow = 7,    // ... lit as slow lamps

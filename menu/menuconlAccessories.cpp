@@ -205,4 +205,6 @@ void menuconl::sideRodActive(std::int32_t sideRodObj) { fitAccessory(progress::k
 void menuconl::backWingsActive(std::int32_t backWingsObj) { fitAccessory(progress::kBackWings, backWingsObj); }
 void menuconl::innerHandleActive(std::int32_t innerHandleObj) { fitAccessory(progress::kInnerHandle, innerHandleObj); }
 void menuconl::innerRounActive(std::int32_t innerRounObj) { fitAccessory(progress::kInnerBall, innerRounObj); }
-void menuconl::mirrorSideFrontActive(std::int32_t mirrorSideFrontObj) { fitAccessory(progress::kFrontMirror, mirrorSideFrontObj); }
+void menuconl::mirrorSideFrontActive(std::int32_t mirrorSideFrontObj) {
+    fitAccessory(progress::kFrontMirror, mirrorSideFrontObj);
+}

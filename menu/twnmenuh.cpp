@@ -66,8 +66,8 @@ void setText(bd::Text* label, std::string_view text) {
 std::span<const twnmenuh::Route> twnmenuh::routes() { return kRoutes; }
 
 std::string_view twnmenuh::townName(std::int32_t town) {
-    static constexpr std::string_view kNames[] = {"Colombo", "Panadura",    "Rathnapura",  "Galle",
-                                                  "Mathara", "Balangoda",   "Katharagama", "Bandarawela",
+    static constexpr std::string_view kNames[] = {"Colombo", "Panadura",    "Rathnapura",   "Galle",
+                                                  "Mathara", "Balangoda",   "Katharagama",  "Bandarawela",
                                                   "Badulla", "Hambanthota", "Embilipitiya", "Monaragala"};
     return town >= 1 && town <= 12 ? kNames[town - 1] : std::string_view{};
 }

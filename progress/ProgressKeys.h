@@ -35,7 +35,9 @@ inline void set(bd::PrefStore& s, StringKey k, std::string_view v) { s.setString
 inline std::int32_t getOr(const bd::PrefStore& s, IntKey k, std::int32_t absent) {
     return s.contains(k.name) ? s.getInt(k.name) : absent;
 }
-inline float getOr(const bd::PrefStore& s, FloatKey k, float absent) { return s.contains(k.name) ? s.getFloat(k.name) : absent; }
+inline float getOr(const bd::PrefStore& s, FloatKey k, float absent) {
+    return s.contains(k.name) ? s.getFloat(k.name) : absent;
+}
 
 namespace keys {
 
@@ -67,7 +69,7 @@ inline constexpr IntKey routsml{"routsml"};
 // Settings kept between starts; absent means the default.
 inline constexpr IntKey settingsQuality{"settingsQuality"};  // graphics level: 0 Low, 1 Medium, 2 High; absent Medium
 inline constexpr FloatKey settingsVolume{"settingsVolume"};  // master volume, dB -80..+20; absent 0
-inline constexpr IntKey trafficDensity{"trafficDensity"};    // traffic: 0 off, 1 light, 2 normal, 3 heavy; absent normal
+inline constexpr IntKey trafficDensity{"trafficDensity"};  // traffic: 0 off, 1 light, 2 normal, 3 heavy; absent normal
 
 // Set to 1 once the profile has received its one-time starting balance.
 inline constexpr IntKey startGrant{"startGrant"};
@@ -158,13 +160,22 @@ inline constexpr std::int32_t kLampTakenOff = 2;
 
 // The ten lamp keys the garage sells, in garage order.
 inline constexpr std::array<IntKey, 10> kGarageLampKeys{{
-    {"fl"}, {"fssl"}, {"fsl"}, {"br1"}, {"br2"}, {"bsl"}, {"brb"}, {"sl"}, {"sr"}, {"bnl"},
+    {"fl"},
+    {"fssl"},
+    {"fsl"},
+    {"br1"},
+    {"br2"},
+    {"bsl"},
+    {"brb"},
+    {"sl"},
+    {"sr"},
+    {"bnl"},
 }};
 
 // The lamp keys the driving bus reads at start, in the order it reads them (a key may appear twice:
 // "fl" shows two lamp objects).
 inline constexpr std::array<IntKey, 19> kDrivingLampKeys{{
-    {"fl"}, {"fls"}, {"fsl"}, {"fssl"}, {"fl"}, {"br1"}, {"br2"}, {"bsl"}, {"brb"}, {"sc"},
+    {"fl"}, {"fls"}, {"fsl"}, {"fssl"}, {"fl"},   {"br1"},  {"br2"},  {"bsl"},  {"brb"},   {"sc"},
     {"sl"}, {"blf"}, {"bnl"}, {"fhl1"}, {"fhl2"}, {"bnm1"}, {"bnm2"}, {"rno1"}, {"rino2"},
 }};
 

@@ -7,8 +7,8 @@
 #include "platform/app/SceneLoader.h"
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
-#include "platform/core/SceneObject.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/SceneRegistry.h"
 #include "platform/ui/Slider.h"
 #include "route/LoadFailureNotice.h"
@@ -23,7 +23,8 @@ LoadFailureNotice* noticeOf(bd::Component& owner) { return owner.scene().findFir
 
 }  // namespace
 
-bd::Routine sceneLoading(bd::Component& owner, bd::SceneObject* loadPla, bd::Slider* slider, int index, bool logProgress) {
+bd::Routine sceneLoading(bd::Component& owner, bd::SceneObject* loadPla, bd::Slider* slider, int index,
+                         bool logProgress) {
     if (LoadFailureNotice* notice = noticeOf(owner)) notice->hide();
     if (loadPla) loadPla->setActive(true);
     bd::SceneLoadPtr load = owner.engine().service<bd::SceneLoader>().loadAsync(index);
@@ -44,8 +45,10 @@ bd::Routine sceneLoading(bd::Component& owner, bd::SceneObject* loadPla, bd::Sli
         // loader has logged the failure in full).
         if (loadPla) loadPla->setActive(false);
         const std::string name = owner.engine().scenes().name(index);
-        const std::string message = "Could not load the " + (name.empty() ? std::string("next") : name) + " scene: " + load->failure();
-        owner.log().line("loading: scene " + std::to_string(index) + " not loaded, staying here (" + load->failure() + ")");
+        const std::string message =
+            "Could not load the " + (name.empty() ? std::string("next") : name) + " scene: " + load->failure();
+        owner.log().line("loading: scene " + std::to_string(index) + " not loaded, staying here (" + load->failure() +
+                         ")");
         if (LoadFailureNotice* notice = noticeOf(owner)) notice->show(message);
     }
 }

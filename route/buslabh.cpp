@@ -2,9 +2,9 @@
 #include "route/buslabh.h"
 
 #include <array>
-#include <vector>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "driving/VELK_CarController.h"
 #include "platform/core/Log.h"
@@ -23,7 +23,8 @@ struct Road {
 };
 
 // A road-section field paired with its own name.
-#define BD_ROAD(f) Road{&buslabh::f, #f}
+#define BD_ROAD(f) \
+    Road { &buslabh::f, #f }
 
 struct RouteRow {
     std::string_view code;
@@ -44,26 +45,36 @@ const std::array<RouteRow, 22>& routeTable() {
         {"r32k", "Colombo Katharagama", 0, {BD_ROAD(galleNonag), BD_ROAD(nonagmWerawl), BD_ROAD(colomKath)}, 4},
         {"r122r", "Colombo Rathnapura", 0, {BD_ROAD(coloRathn)}, 5},
         {"r122l", "Colombo Embilipitiya", 0, {BD_ROAD(coloRathn), BD_ROAD(palmUdawal), BD_ROAD(udawlMbilip)}, 3},
-        {"r122g", "Colombo Monaragala", 0,
+        {"r122g",
+         "Colombo Monaragala",
+         0,
          {BD_ROAD(coloRathn), BD_ROAD(palmUdawal), BD_ROAD(udawlThanam), BD_ROAD(thanamalWelawy), BD_ROAD(welawMonarg)},
          9},
         {"r99b", "Colombo Badulla", 0, {BD_ROAD(coloRathn), BD_ROAD(palmaduBalng)}, 8},
-        {"r31n", "Matara Bandarawela", 2,
+        {"r31n",
+         "Matara Bandarawela",
+         2,
          {BD_ROAD(galleNonag), BD_ROAD(nonagmWerawl), BD_ROAD(werawThanamal), BD_ROAD(thanamalWelawy),
           BD_ROAD(wellawKubl), BD_ROAD(kubalBan)},
          7},
-        {"r35g", "Matara Monaragala", 2,
+        {"r35g",
+         "Matara Monaragala",
+         2,
          {BD_ROAD(galleNonag), BD_ROAD(nonagmWerawl), BD_ROAD(werawThanamal), BD_ROAD(thanamalWelawy),
           BD_ROAD(welawMonarg)},
          9},
         {"r11t", "Matara Embilipitiya", 2, {BD_ROAD(galleNonag), BD_ROAD(nonagMbilip)}, 3},
         {"r32g", "Katharagama Galle", 3, {BD_ROAD(galleNonag), BD_ROAD(nonagmWerawl), BD_ROAD(colomKath)}, 4},
-        {"r31b", "Galle Badulla", 3,
+        {"r31b",
+         "Galle Badulla",
+         3,
          {BD_ROAD(galleNonag), BD_ROAD(nonagmWerawl), BD_ROAD(werawThanamal), BD_ROAD(thanamalWelawy),
           BD_ROAD(wellawKubl), BD_ROAD(kubalBadu)},
          8},
         {"r320n", "Badulla Balangoda", 5, {BD_ROAD(palmaduBalng)}, 0},
-        {"r998b", "Katharagama Badulla", 1,
+        {"r998b",
+         "Katharagama Badulla",
+         1,
          {BD_ROAD(badulKatharg), BD_ROAD(werawThanamal), BD_ROAD(thanamalWelawy), BD_ROAD(wellawKubl),
           BD_ROAD(kubalBadu)},
          8},
@@ -71,7 +82,9 @@ const std::array<RouteRow, 22>& routeTable() {
         {"r64b", "Panadura Badulla", 4, {BD_ROAD(panaduRathn), BD_ROAD(palmaduBalng)}, 8},
         {"r11l", "Galle Embilipitiya", 3, {BD_ROAD(galleNonag), BD_ROAD(nonagMbilip)}, 3},
         {"r320k", "Panadura Katharagama", 4, {BD_ROAD(galleNonag), BD_ROAD(nonagmWerawl), BD_ROAD(colomKath)}, 0},
-        {"r320g", "Panadura Monaragala", 4,
+        {"r320g",
+         "Panadura Monaragala",
+         4,
          {BD_ROAD(panaduRathn), BD_ROAD(palmUdawal), BD_ROAD(udawlThanam), BD_ROAD(thanamalWelawy),
           BD_ROAD(welawMonarg)},
          9},

@@ -9,8 +9,8 @@
 #include "scenes/driving/DriveWarmUp.h"
 #include "scenes/driving/DrivingScene.h"
 #include "scenes/menu/MenuScene.h"
-#include "scenes/ui/SaveNotice.h"
 #include "scenes/testtrack/TestTrackScene.h"
+#include "scenes/ui/SaveNotice.h"
 
 namespace scenes {
 

@@ -30,7 +30,9 @@ float number(const JsonReader& r, const Node& n, const std::string& key, double 
 glm::vec3 place(const JsonReader& r, const Node& n) {
     return r.vec3(n, {-kReachX, kReachLowY, -kReachZ}, {kReachX, kReachHighY, kReachZ});
 }
-glm::vec3 size(const JsonReader& r, const Node& n, double most) { return r.vec3(n, glm::dvec3(0.001), glm::dvec3(most)); }
+glm::vec3 size(const JsonReader& r, const Node& n, double most) {
+    return r.vec3(n, glm::dvec3(0.001), glm::dvec3(most));
+}
 
 void readBody(const JsonReader& r, const Node& n, BusTuning::Body& b) {
     r.onlyFields(n, {"mass", "box", "centreOfMass", "friction", "angularDamping", "airDragArea"});
@@ -46,8 +48,9 @@ void readBody(const JsonReader& r, const Node& n, BusTuning::Body& b) {
 }
 
 void readWheels(const JsonReader& r, const Node& n, BusTuning::Wheels& w, float& wheelbase) {
-    r.onlyFields(n, {"radius", "suspensionRestLength", "suspensionStiffness", "dampingCompression", "dampingRelaxation",
-                 "maxSuspensionTravel", "maxSuspensionForce", "frictionSlip", "rollInfluence", "rollingResistance", "tops"});
+    r.onlyFields(
+        n, {"radius", "suspensionRestLength", "suspensionStiffness", "dampingCompression", "dampingRelaxation",
+            "maxSuspensionTravel", "maxSuspensionForce", "frictionSlip", "rollInfluence", "rollingResistance", "tops"});
     w.radius = number(r, n, "radius", 0.2, 1.5);
     w.suspensionRestLength = number(r, n, "suspensionRestLength", 0.05, 2);
     w.suspensionStiffness = number(r, n, "suspensionStiffness", 1, 500);
@@ -74,8 +77,9 @@ void readWheels(const JsonReader& r, const Node& n, BusTuning::Wheels& w, float&
 }
 
 void readController(const JsonReader& r, const Node& n, BusTuning::Controller& c) {
-    r.onlyFields(n, {"topSpeedKph", "maxTorque", "maxReverse", "maxBrakeTorque", "maxSteerAngle", "serviceBrakeTorque",
-                 "fullLockSpeed", "minSteerShare", "downForce", "steerTurnRate", "steerRateHalfSpeed", "steerReturnRate"});
+    r.onlyFields(
+        n, {"topSpeedKph", "maxTorque", "maxReverse", "maxBrakeTorque", "maxSteerAngle", "serviceBrakeTorque",
+            "fullLockSpeed", "minSteerShare", "downForce", "steerTurnRate", "steerRateHalfSpeed", "steerReturnRate"});
     c.topSpeedKph = number(r, n, "topSpeedKph", 10, 200);
     c.maxTorque = number(r, n, "maxTorque", 0, 100000);
     c.maxReverse = number(r, n, "maxReverse", 0, 100000);

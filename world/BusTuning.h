@@ -15,13 +15,13 @@ namespace world {
 
 struct BusTuning {
     struct Body {
-        float mass;                // kilograms
-        glm::vec3 boxCentre;       // the collision box
+        float mass;           // kilograms
+        glm::vec3 boxCentre;  // the collision box
         glm::vec3 boxHalfSize;
         glm::vec3 centreOfMass;
         float friction;
         float angularDamping;
-        float airDragArea;         // drag coefficient times frontal area, m²
+        float airDragArea;  // drag coefficient times frontal area, m²
 
         bool operator==(const Body&) const = default;
     };

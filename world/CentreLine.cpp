@@ -46,8 +46,7 @@ CentreLine::CentreLine(const std::vector<glm::dvec3>& ctrl) {
     }
     s_.resize(points_.size());
     s_[0] = 0.0;
-    for (std::size_t i = 1; i < points_.size(); ++i)
-        s_[i] = s_[i - 1] + glm::length(points_[i] - points_[i - 1]);
+    for (std::size_t i = 1; i < points_.size(); ++i) s_[i] = s_[i - 1] + glm::length(points_[i] - points_[i - 1]);
     for (std::size_t idx : ctrlIndex) controlS_.push_back(s_[idx]);
 }
 
@@ -83,8 +82,6 @@ glm::dvec3 CentreLine::headingAt(double s) const {
     return l > 1e-9 ? t / l : glm::dvec3(0, 0, 1);
 }
 
-glm::dvec3 CentreLine::rightAt(double s) const {
-    return glm::cross(glm::dvec3(0, 1, 0), headingAt(s));
-}
+glm::dvec3 CentreLine::rightAt(double s) const { return glm::cross(glm::dvec3(0, 1, 0), headingAt(s)); }
 
 }  // namespace world

@@ -15,9 +15,12 @@ namespace {
 std::string escapeToken(const std::string& key) {
     std::string out;
     for (char c : key) {
-        if (c == '~') out += "~0";
-        else if (c == '/') out += "~1";
-        else out += c;
+        if (c == '~')
+            out += "~0";
+        else if (c == '/')
+            out += "~1";
+        else
+            out += c;
     }
     return out;
 }
@@ -61,8 +64,10 @@ public:
         for (const Open& o : open_) p += o.segment;
         if (!open_.empty()) {
             const Open& top = open_.back();
-            if (top.value->is_array()) p += "/" + std::to_string(top.value->size());
-            else if (top.keyRead) p += "/" + escapeToken(top.key);
+            if (top.value->is_array())
+                p += "/" + std::to_string(top.value->size());
+            else if (top.keyRead)
+                p += "/" + escapeToken(top.key);
         }
         return p;
     }
@@ -70,9 +75,9 @@ public:
 private:
     struct Open {
         json* value;
-        std::string segment;  // "/key" or "/index" of this container in its parent
-        std::string key;      // objects: the key of the value read next
-        bool keyRead = false; // objects: a key was read and its value not yet
+        std::string segment;   // "/key" or "/index" of this container in its parent
+        std::string key;       // objects: the key of the value read next
+        bool keyRead = false;  // objects: a key was read and its value not yet
     };
 
     // Where a value read now goes, and its path segment.

@@ -26,12 +26,14 @@ std::string readDataFile(const std::string& path, std::uintmax_t maxBytes) {
     const auto status = std::filesystem::status(path, ec);
     if (!std::filesystem::exists(status)) throw LoadError(path, "", "cannot open the file: no such file");
     if (std::filesystem::is_directory(status)) throw LoadError(path, "", "cannot open the file: it is a folder");
-    if (!std::filesystem::is_regular_file(status)) throw LoadError(path, "", "cannot open the file: not a regular file");
+    if (!std::filesystem::is_regular_file(status))
+        throw LoadError(path, "", "cannot open the file: not a regular file");
     const auto size = std::filesystem::file_size(path, ec);
     const bool megabytes = maxBytes >= 10ull * 1024 * 1024;
     if (!ec && size > maxBytes)
-        throw LoadError(path, "", "the file is " + sizeText(size, megabytes) + "; at most " + sizeText(maxBytes, megabytes) +
-                                      " is read");
+        throw LoadError(
+            path, "",
+            "the file is " + sizeText(size, megabytes) + "; at most " + sizeText(maxBytes, megabytes) + " is read");
     std::ifstream in(path, std::ios::binary);
     if (!in) throw LoadError(path, "", "cannot open the file");
     std::ostringstream ss;
@@ -55,7 +57,9 @@ const char* jsonTypeName(const json& j) {
 
 void JsonReader::fail(const JsonNode& n, const std::string& problem) const { throw LoadError(file_, n.path, problem); }
 
-void JsonReader::fail(const std::string& path, const std::string& problem) const { throw LoadError(file_, path, problem); }
+void JsonReader::fail(const std::string& path, const std::string& problem) const {
+    throw LoadError(file_, path, problem);
+}
 
 JsonNode JsonReader::field(const JsonNode& n, const std::string& key) const {
     if (!n.j->is_object()) fail(n, std::string("expected an object, found ") + jsonTypeName(*n.j));
@@ -100,7 +104,8 @@ int JsonReader::integer(const JsonNode& n, int lo, int hi) const {
         fail(n, std::string("expected a whole number, found ") + jsonTypeName(*n.j));
     const long long v = n.j->get<long long>();
     if (v < lo || v > hi)
-        fail(n, "bad number " + std::to_string(v) + ": must be from " + std::to_string(lo) + " to " + std::to_string(hi));
+        fail(n,
+             "bad number " + std::to_string(v) + ": must be from " + std::to_string(lo) + " to " + std::to_string(hi));
     return static_cast<int>(v);
 }
 

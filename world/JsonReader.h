@@ -74,7 +74,9 @@ public:
     double num(const JsonNode& n, const std::string& key) const { return num(field(n, key)); }
     // A number from `lo` to `hi`; `what` names it in the message.
     double num(const JsonNode& n, double lo, double hi, const char* what = nullptr) const;
-    double num(const JsonNode& n, const std::string& key, double lo, double hi) const { return num(field(n, key), lo, hi); }
+    double num(const JsonNode& n, const std::string& key, double lo, double hi) const {
+        return num(field(n, key), lo, hi);
+    }
     double numOr(const JsonNode& n, const std::string& key, double fallback, double lo, double hi) const {
         return has(n, key) ? num(n, key, lo, hi) : fallback;
     }

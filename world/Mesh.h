@@ -8,9 +8,9 @@
 namespace world {
 
 struct Mesh {
-    std::vector<glm::vec3> positions;  // world metres
-    std::vector<glm::vec3> normals;    // unit, one per position
-    std::vector<glm::vec2> uvs;        // texture coordinates, metres / tile size
+    std::vector<glm::vec3> positions;    // world metres
+    std::vector<glm::vec3> normals;      // unit, one per position
+    std::vector<glm::vec2> uvs;          // texture coordinates, metres / tile size
     std::vector<std::uint32_t> indices;  // three per triangle, counter-clockwise seen from the normal side
 
     // Adds a vertex; returns its index.

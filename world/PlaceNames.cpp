@@ -81,7 +81,8 @@ PlaceNames PlaceNames::fromString(const std::string& text, const std::string& so
         };
         PlaceName n;
         n.id = field("id");
-        const auto place = std::find_if(world.places.begin(), world.places.end(), [&](const Place& p) { return p.id == n.id; });
+        const auto place =
+            std::find_if(world.places.begin(), world.places.end(), [&](const Place& p) { return p.id == n.id; });
         if (place == world.places.end()) throw LoadError(source, at + ".id", "no place \"" + n.id + "\" in the world");
         if (out.byId(n.id)) throw LoadError(source, at + ".id", "\"" + n.id + "\" is named twice");
         n.english = place->name;

@@ -24,21 +24,23 @@ double bayExtra(const std::vector<Bay>& bays, int side, double s, const RoadProf
     for (const Bay& b : bays) {
         if (b.side != side) continue;
         const double d = std::abs(s - b.centre) - rp.bayLength * 0.5;
-        if (d <= 0.0) e = std::max(e, rp.bayWidth);
-        else if (d < rp.bayTaper) e = std::max(e, rp.bayWidth * (1.0 - d / rp.bayTaper));
+        if (d <= 0.0)
+            e = std::max(e, rp.bayWidth);
+        else if (d < rp.bayTaper)
+            e = std::max(e, rp.bayWidth * (1.0 - d / rp.bayTaper));
     }
     return e;
 }
 
 // The seven points of a cross-section, from road-left ground edge to road-right ground edge.
 enum CrossPoint : std::size_t {
-    kGroundLeft = 0,   // outer edge of the left verge
-    kShoulderLeft,     // outer edge of the left shoulder
-    kLaneEdgeLeft,     // asphalt edge, left
-    kCentre,           // centre line
-    kLaneEdgeRight,    // asphalt edge, right
-    kShoulderRight,    // outer edge of the right shoulder
-    kGroundRight,      // outer edge of the right verge
+    kGroundLeft = 0,  // outer edge of the left verge
+    kShoulderLeft,    // outer edge of the left shoulder
+    kLaneEdgeLeft,    // asphalt edge, left
+    kCentre,          // centre line
+    kLaneEdgeRight,   // asphalt edge, right
+    kShoulderRight,   // outer edge of the right shoulder
+    kGroundRight,     // outer edge of the right verge
     kCrossPoints
 };
 
@@ -56,8 +58,8 @@ double groundWidthAt(const RoadProfile& rp, double s, double a, double b) {
     return rp.groundWidth * std::clamp(d / taper, 0.4, 1.0);
 }
 
-Section crossSection(const Road& road, const std::vector<Bay>& bays, const RoadProfile& rp, double s,
-                     double a, double b) {
+Section crossSection(const Road& road, const std::vector<Bay>& bays, const RoadProfile& rp, double s, double a,
+                     double b) {
     Section x;
     const double gw = groundWidthAt(rp, s, a, b);
     x.s = s;
@@ -77,8 +79,9 @@ Section crossSection(const Road& road, const std::vector<Bay>& bays, const RoadP
 
 // A ribbon's end at a junction, in order around the junction.
 struct End {
-    double angle;                  // of the outward heading, atan2(z, x)
-    std::array<glm::vec3, 5> ring; // shoulder-outer, lane edge, centre, lane edge, shoulder-outer: right to left seen outward
+    double angle;  // of the outward heading, atan2(z, x)
+    std::array<glm::vec3, 5>
+        ring;  // shoulder-outer, lane edge, centre, lane edge, shoulder-outer: right to left seen outward
     glm::vec3 groundRight, groundLeft;
     std::string section;
 };
@@ -205,22 +208,33 @@ std::pair<End, End> addRoadPiece(MeshGroup& g, const Road& road, const std::vect
     const glm::dvec3 h1 = -road.line.headingAt(last.s);
     const auto& f = first.p;
     const auto& l = last.p;
-    End e0{std::atan2(h0.z, h0.x), {f[kShoulderRight], f[kLaneEdgeRight], f[kCentre], f[kLaneEdgeLeft], f[kShoulderLeft]},
-           f[kGroundRight], f[kGroundLeft], road.section};
-    End e1{std::atan2(h1.z, h1.x), {l[kShoulderLeft], l[kLaneEdgeLeft], l[kCentre], l[kLaneEdgeRight], l[kShoulderRight]},
-           l[kGroundLeft], l[kGroundRight], road.section};
+    End e0{std::atan2(h0.z, h0.x),
+           {f[kShoulderRight], f[kLaneEdgeRight], f[kCentre], f[kLaneEdgeLeft], f[kShoulderLeft]},
+           f[kGroundRight],
+           f[kGroundLeft],
+           road.section};
+    End e1{std::atan2(h1.z, h1.x),
+           {l[kShoulderLeft], l[kLaneEdgeLeft], l[kCentre], l[kLaneEdgeRight], l[kShoulderRight]},
+           l[kGroundLeft],
+           l[kGroundRight],
+           road.section};
     return {e0, e1};
 }
 
 // The junction at `pl`: a pad of asphalt joining the arms' ends, and ground between the arms.
 void addJunction(MeshGroup& g, const Place& pl, std::vector<End>& list) {
     for (const End& e : list)
-        if (std::find(g.sections.begin(), g.sections.end(), e.section) == g.sections.end()) g.sections.push_back(e.section);
+        if (std::find(g.sections.begin(), g.sections.end(), e.section) == g.sections.end())
+            g.sections.push_back(e.section);
     std::sort(list.begin(), list.end(), [](const End& x, const End& y) { return x.angle < y.angle; });
     const glm::vec3 c(pl.position);
     std::vector<glm::vec3> ring;
-    auto angleOf = [&](const glm::vec3& p) { return std::atan2(static_cast<double>(p.z - c.z), static_cast<double>(p.x - c.x)); };
-    auto radiusOf = [&](const glm::vec3& p) { return std::hypot(static_cast<double>(p.x - c.x), static_cast<double>(p.z - c.z)); };
+    auto angleOf = [&](const glm::vec3& p) {
+        return std::atan2(static_cast<double>(p.z - c.z), static_cast<double>(p.x - c.x));
+    };
+    auto radiusOf = [&](const glm::vec3& p) {
+        return std::hypot(static_cast<double>(p.x - c.x), static_cast<double>(p.z - c.z));
+    };
     auto arc = [&](const glm::vec3& from, const glm::vec3& to, int count) {
         double a0 = angleOf(from), span = angleOf(to) - a0;
         while (span <= 0.0) span += 2.0 * kPi;
@@ -230,7 +244,8 @@ void addJunction(MeshGroup& g, const Place& pl, std::vector<End>& list) {
             const double f = static_cast<double>(i) / (count + 1);
             const double ang = a0 + span * f, r = r0 + (r1 - r0) * f;
             const float y = from.y + (to.y - from.y) * static_cast<float>(f);
-            pts.emplace_back(c.x + static_cast<float>(r * std::cos(ang)), y, c.z + static_cast<float>(r * std::sin(ang)));
+            pts.emplace_back(c.x + static_cast<float>(r * std::cos(ang)), y,
+                             c.z + static_cast<float>(r * std::sin(ang)));
         }
         return pts;
     };

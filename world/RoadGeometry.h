@@ -16,10 +16,10 @@ namespace world {
 struct MeshGroup {
     std::string name;                   // section field name, "open", or "junction:<place id>"
     std::vector<std::string> sections;  // shown when any is active; "" stands for an always-open road
-    Mesh asphalt;    // carriageway and junction pads
-    Mesh shoulders;  // shoulders, terminal bays and forecourts (paved, drivable)
-    Mesh markings;   // centre and edge lines, 2 cm above the asphalt (not for collision)
-    Mesh ground;     // grass verges beyond the shoulders, dropping gently outward
+    Mesh asphalt;                       // carriageway and junction pads
+    Mesh shoulders;                     // shoulders, terminal bays and forecourts (paved, drivable)
+    Mesh markings;                      // centre and edge lines, 2 cm above the asphalt (not for collision)
+    Mesh ground;                        // grass verges beyond the shoulders, dropping gently outward
 };
 
 struct WorldGeometry {

@@ -19,20 +19,27 @@ constexpr std::uintmax_t kMaxRoadsideFileBytes = 64 * 1024;
 float single(const JsonReader& r, const Node& n, const std::string& key, double lo, double hi) {
     return static_cast<float>(r.num(n, key, lo, hi));
 }
-int whole(const JsonReader& r, const Node& n, const std::string& key, int lo, int hi) { return r.integer(r.field(n, key), lo, hi); }
+int whole(const JsonReader& r, const Node& n, const std::string& key, int lo, int hi) {
+    return r.integer(r.field(n, key), lo, hi);
+}
 
 RoadsideRules::Spots readSpots(const JsonReader& r, const Node& n) {
-    r.onlyFields(n, {"spacing", "sideOffset", "gapShare", "townReach", "townSetback", "countrySetback", "clearOfRouteObjects"});
-    return {r.num(n, "spacing", 2, 500),         r.num(n, "sideOffset", 4, 100),
-            single(r, n, "gapShare", 0, 1),      r.num(n, "townReach", 0, 2000),
-            r.num(n, "townSetback", 4, 100),     r.num(n, "countrySetback", 4, 100),
+    r.onlyFields(
+        n, {"spacing", "sideOffset", "gapShare", "townReach", "townSetback", "countrySetback", "clearOfRouteObjects"});
+    return {r.num(n, "spacing", 2, 500),
+            r.num(n, "sideOffset", 4, 100),
+            single(r, n, "gapShare", 0, 1),
+            r.num(n, "townReach", 0, 2000),
+            r.num(n, "townSetback", 4, 100),
+            r.num(n, "countrySetback", 4, 100),
             single(r, n, "clearOfRouteObjects", 0, 200)};
 }
 
 RoadsideRules::Climate readClimate(const JsonReader& r, const Node& n) {
     r.onlyFields(n, {"wetLowlandTop", "coconutTop", "teaFrom", "wetZoneWestOf", "wetZoneNorthOf"});
-    RoadsideRules::Climate c{r.num(n, "wetLowlandTop", 0, 3000), r.num(n, "coconutTop", 0, 3000), r.num(n, "teaFrom", 0, 3000),
-                             r.num(n, "wetZoneWestOf", 79, 82.5), r.num(n, "wetZoneNorthOf", 5.5, 10)};
+    RoadsideRules::Climate c{r.num(n, "wetLowlandTop", 0, 3000), r.num(n, "coconutTop", 0, 3000),
+                             r.num(n, "teaFrom", 0, 3000), r.num(n, "wetZoneWestOf", 79, 82.5),
+                             r.num(n, "wetZoneNorthOf", 5.5, 10)};
     if (!(c.coconutTop >= c.wetLowlandTop)) r.fail(r.field(n, "coconutTop"), "must not be below wetLowlandTop");
     if (!(c.teaFrom >= c.wetLowlandTop)) r.fail(r.field(n, "teaFrom"), "must not be below wetLowlandTop");
     return c;
@@ -47,9 +54,12 @@ RoadsideRules::TeaRows readTeaRows(const JsonReader& r, const Node& n) {
 RoadsideRules::Groves readGroves(const JsonReader& r, const Node& n) {
     r.onlyFields(n, {"townRows", "coconutRows", "rubberRows", "townSpacing", "countrySpacing", "roadClearance",
                      "clearOfRouteObjects"});
-    return {whole(r, n, "townRows", 0, 10),          whole(r, n, "coconutRows", 0, 10),
-            whole(r, n, "rubberRows", 0, 10),        single(r, n, "townSpacing", 1, 100),
-            single(r, n, "countrySpacing", 1, 100),  r.num(n, "roadClearance", 4, 100),
+    return {whole(r, n, "townRows", 0, 10),
+            whole(r, n, "coconutRows", 0, 10),
+            whole(r, n, "rubberRows", 0, 10),
+            single(r, n, "townSpacing", 1, 100),
+            single(r, n, "countrySpacing", 1, 100),
+            r.num(n, "roadClearance", 4, 100),
             single(r, n, "clearOfRouteObjects", 0, 200)};
 }
 

@@ -274,14 +274,18 @@ RoutePlan planRoute(const World& w, const Graph& g, const RouteEntry& route) {
             if (dist) dist->push_back(d);
         }
     };
-    collect(obj.busStops, [](const BusStop& s) { return s.volume; },
-            [](const BusStop& s) { return s.transformMod.position; }, plan.stops, &plan.stopDistances);
-    collect(obj.checkpoints, [](const Checkpoint& c) { return c.volume; },
-            [](const Checkpoint& c) { return c.volume.centre; }, plan.checkpoints, &plan.checkpointDistances);
-    collect(obj.gasStations, [](const GasStation& station) { return station.volume; },
-            [](const GasStation& station) { return station.volume.centre; }, plan.gasStations, &plan.gasStationDistances);
-    collect(obj.mapVolumes, [](const MapVolume& m) { return m.volume; },
-            [](const MapVolume& m) { return m.volume.centre; }, plan.mapVolumes, nullptr);
+    collect(
+        obj.busStops, [](const BusStop& s) { return s.volume; },
+        [](const BusStop& s) { return s.transformMod.position; }, plan.stops, &plan.stopDistances);
+    collect(
+        obj.checkpoints, [](const Checkpoint& c) { return c.volume; },
+        [](const Checkpoint& c) { return c.volume.centre; }, plan.checkpoints, &plan.checkpointDistances);
+    collect(
+        obj.gasStations, [](const GasStation& station) { return station.volume; },
+        [](const GasStation& station) { return station.volume.centre; }, plan.gasStations, &plan.gasStationDistances);
+    collect(
+        obj.mapVolumes, [](const MapVolume& m) { return m.volume; }, [](const MapVolume& m) { return m.volume.centre; },
+        plan.mapVolumes, nullptr);
     for (std::size_t t = 0; t < obj.terminals.size(); ++t) {
         double d = 0.0;
         if (firstInside(obj.terminals[t].volume, obj.terminals[t].volume.centre, d))
@@ -307,7 +311,8 @@ std::vector<glm::vec3> opponentWaypoints(const World& w, const RoutePlan& plan, 
     if (!plan.reached) return out;
     for (const PathSample& s : samplePath(w, plan.legs, spacing))
         if (s.distance >= 25.0) out.push_back(glm::vec3(s.lane));
-    const Terminal& t = w.whelRod.at(static_cast<std::size_t>(plan.object)).terminals.at(static_cast<std::size_t>(plan.terminal));
+    const Terminal& t =
+        w.whelRod.at(static_cast<std::size_t>(plan.object)).terminals.at(static_cast<std::size_t>(plan.terminal));
     out.push_back(t.bay.position);
     return out;
 }
@@ -322,13 +327,14 @@ void attachOpponentPaths(World& w) {
         if (!r->whelRod) continue;  // "r0" activates no route object, so it has no opponent
         RoutePlan p = planRoute(w, g, *r);
         if (!p.reached) continue;
-        w.whelRod.at(static_cast<std::size_t>(*r->whelRod)).opponentPaths.push_back({r->code, opponentWaypoints(w, p), p.stops, p.gasStations,
-                                                                                p.start ? p.start->placement : Placement{}});
+        w.whelRod.at(static_cast<std::size_t>(*r->whelRod))
+            .opponentPaths.push_back(
+                {r->code, opponentWaypoints(w, p), p.stops, p.gasStations, p.start ? p.start->placement : Placement{}});
     }
 }
 
-std::vector<Placement> placementsAlong(const World& w, const std::vector<PathLeg>& legs, double first,
-                                       double spacing, double left) {
+std::vector<Placement> placementsAlong(const World& w, const std::vector<PathLeg>& legs, double first, double spacing,
+                                       double left) {
     std::vector<Placement> out;
     double total = 0.0;
     for (const PathLeg& l : legs) total += l.length();

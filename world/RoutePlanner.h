@@ -30,12 +30,12 @@ struct PathSample {
 struct RoutePlan {
     RouteEntry route;
     const StartPlacement* start = nullptr;
-    bool reached = false;          // a terminal of the route object was reached over open roads
-    std::string problem;           // why not, when not reached
+    bool reached = false;  // a terminal of the route object was reached over open roads
+    std::string problem;   // why not, when not reached
     std::vector<PathLeg> legs;
-    double length = 0.0;           // metres from the start placement to the terminal
-    int object = -1;               // route object planned against (route.planObject)
-    int terminal = -1;             // index into the object's terminals
+    double length = 0.0;  // metres from the start placement to the terminal
+    int object = -1;      // route object planned against (route.planObject)
+    int terminal = -1;    // index into the object's terminals
     // Indices into the object's lists, in the order the bus meets them, with their distances.
     std::vector<int> stops, checkpoints, gasStations, mapVolumes;
     std::vector<double> stopDistances, checkpointDistances, gasStationDistances;
@@ -57,7 +57,7 @@ std::vector<glm::vec3> opponentWaypoints(const World& world, const RoutePlan& pl
 void attachOpponentPaths(World& world);
 // Placements along a path from `first` metres every `spacing` metres, `left` metres to the left of
 // the travel direction (negative: to the right), facing along the travel direction.
-std::vector<Placement> placementsAlong(const World& world, const std::vector<PathLeg>& legs,
-                                       double first, double spacing, double left);
+std::vector<Placement> placementsAlong(const World& world, const std::vector<PathLeg>& legs, double first,
+                                       double spacing, double left);
 
 }  // namespace world

@@ -37,7 +37,8 @@ void readFog(const JsonReader& r, const Node& n, float& start, float& end) {
 }
 
 SkyPresets::Day readDay(const JsonReader& r, const Node& n) {
-    r.onlyFields(n, {"top", "horizon", "fog", "ambient", "fogStart", "fogEnd", "sunPitch", "sunYaw", "sunIntensity", "sunColor"});
+    r.onlyFields(n, {"top", "horizon", "fog", "ambient", "fogStart", "fogEnd", "sunPitch", "sunYaw", "sunIntensity",
+                     "sunColor"});
     SkyPresets::Day d{};
     d.look = readLook(r, n);
     readFog(r, n, d.fogStart, d.fogEnd);
@@ -71,7 +72,9 @@ SkyPresets loadSkyFromString(const std::string& text, const std::string& sourceN
     return {readDay(r, r.field(top, "day")), readNight(r, r.field(top, "night")), readDepot(r, r.field(top, "depot"))};
 }
 
-SkyPresets loadSkyFile(const std::string& path) { return loadSkyFromString(readDataFile(path, kMaxSkyFileBytes), path); }
+SkyPresets loadSkyFile(const std::string& path) {
+    return loadSkyFromString(readDataFile(path, kMaxSkyFileBytes), path);
+}
 
 SkyPresets skyOrBuiltIn(const std::string& path, std::string& error) {
     return loadOrBuiltIn(path, loadSkyFile, SkyPresets::builtIn(), "sky", error);

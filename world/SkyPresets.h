@@ -20,10 +20,10 @@ struct SkyPresets {
     };
     struct Day {
         Look look;
-        float fogStart;      // metres
+        float fogStart;  // metres
         float fogEnd;
-        float sunPitch;      // degrees below the horizon the sunlight points
-        float sunYaw;        // degrees from +Z toward +X
+        float sunPitch;  // degrees below the horizon the sunlight points
+        float sunYaw;    // degrees from +Z toward +X
         float sunIntensity;
         glm::vec3 sunColor;
 

@@ -19,9 +19,9 @@ namespace world {
 
 // The seventeen road-section fields of the route board `buslabh`, in declaration order.
 inline const std::array<const char*, 17> kRoadSections = {
-    "galleNonag", "nonagmWerawl", "badulKatharg", "werawThanamal", "thanamalWelawy", "wellawKubl",
-    "kubalBadu",  "kubalBan",     "welawMonarg",  "coloRathn",     "palmUdawal",     "udawlMbilip",
-    "nonagMbilip", "udawlThanam", "palmaduBalng", "panaduRathn",   "colomKath"};
+    "galleNonag",  "nonagmWerawl", "badulKatharg", "werawThanamal", "thanamalWelawy", "wellawKubl",
+    "kubalBadu",   "kubalBan",     "welawMonarg",  "coloRathn",     "palmUdawal",     "udawlMbilip",
+    "nonagMbilip", "udawlThanam",  "palmaduBalng", "panaduRathn",   "colomKath"};
 
 // Number of route objects (`whelRod` entries 0 to 9) and start placements (`baseRod` 0 to 5).
 inline constexpr int kRouteObjectCount = 10;
@@ -46,8 +46,8 @@ struct Volume {
 
 struct Place {
     std::string id;
-    std::string name;  // real place name, as shown to the player
-    std::string kind;  // "town", "small town", "junction", "bus stand"
+    std::string name;             // real place name, as shown to the player
+    std::string kind;             // "town", "small town", "junction", "bus stand"
     double lat = 0.0, lon = 0.0;  // degrees north, east
     double elevation = 0.0;       // real metres above sea level
     glm::dvec3 position{0.0};     // world metres
@@ -55,17 +55,17 @@ struct Place {
 
 // A point on a road with a direction of travel.
 struct RoadPoint {
-    int road = -1;     // index into World::roads
-    double at = 0.0;   // metres from the road's first path point
-    int dir = 1;       // +1 travelling toward increasing `at`, -1 toward decreasing
+    int road = -1;    // index into World::roads
+    double at = 0.0;  // metres from the road's first path point
+    int dir = 1;      // +1 travelling toward increasing `at`, -1 toward decreasing
 };
 
 struct Road {
     std::string id;
     std::string name;
-    std::string section;                 // one of kRoadSections, or empty: always open
+    std::string section;  // one of kRoadSections, or empty: always open
     std::vector<glm::dvec3> controlPoints;
-    std::vector<int> controlPlace;       // place index of each control point, or -1 for a bend
+    std::vector<int> controlPlace;  // place index of each control point, or -1 for a bend
     CentreLine line;
     // Places on this road and their distance along it, in path order.
     std::vector<std::pair<int, double>> places;
@@ -73,16 +73,16 @@ struct Road {
 };
 
 struct RoadProfile {
-    double laneWidth = 3.5;       // metres, one lane; two lanes, the bus keeps left
-    double shoulderWidth = 1.5;   // metres beyond each lane edge
-    double groundWidth = 14.0;    // metres of ground patch beyond each shoulder
-    double groundDrop = 0.4;      // metres the ground's outer edge lies below the road
-    double junctionSetback = 18.0;// metres from a junction's centre where road ribbons end
-    double meshStep = 5.0;        // metres between ribbon cross-sections
-    double bayWidth = 3.5;        // metres a terminal bay or forecourt widens the shoulder
-    double bayLength = 30.0;      // metres of full bay width
-    double bayTaper = 12.0;       // metres of taper at each end of a bay
-    double halfWidth() const { return laneWidth; }                  // carriageway half width
+    double laneWidth = 3.5;                         // metres, one lane; two lanes, the bus keeps left
+    double shoulderWidth = 1.5;                     // metres beyond each lane edge
+    double groundWidth = 14.0;                      // metres of ground patch beyond each shoulder
+    double groundDrop = 0.4;                        // metres the ground's outer edge lies below the road
+    double junctionSetback = 18.0;                  // metres from a junction's centre where road ribbons end
+    double meshStep = 5.0;                          // metres between ribbon cross-sections
+    double bayWidth = 3.5;                          // metres a terminal bay or forecourt widens the shoulder
+    double bayLength = 30.0;                        // metres of full bay width
+    double bayTaper = 12.0;                         // metres of taper at each end of a bay
+    double halfWidth() const { return laneWidth; }  // carriageway half width
     double shoulderOuter() const { return laneWidth + shoulderWidth; }
 };
 
@@ -96,10 +96,10 @@ struct VolumeSizes {
 
 // One of the six `baseRod` start placements, or the scene's default start of the fallback.
 struct StartPlacement {
-    int index = -1;            // baseRod entry, -1 for the fallback default
-    int town = -1;             // place index of the town the start belongs to
+    int index = -1;  // baseRod entry, -1 for the fallback default
+    int town = -1;   // place index of the town the start belongs to
     RoadPoint where;
-    Placement placement;       // on the left lane, facing along the road
+    Placement placement;  // on the left lane, facing along the road
 };
 
 // One row of the route board's table, with the destination it drives to.
@@ -133,15 +133,15 @@ struct BusStop {
 struct Checkpoint {
     std::string locatBus;  // real place name
     RoadPoint where;
-    Volume volume;         // across the whole road
-    Placement sign;        // place-name board on the left, 40 m before, facing the traffic
+    Volume volume;   // across the whole road
+    Placement sign;  // place-name board on the left, 40 m before, facing the traffic
 };
 
 struct GasStation {
     std::string name;
     RoadPoint where;
-    Volume volume;         // the left lane, shoulder and forecourt
-    Placement forecourt;   // where the pumps stand, beside the forecourt
+    Volume volume;        // the left lane, shoulder and forecourt
+    Placement forecourt;  // where the pumps stand, beside the forecourt
 };
 
 struct MapVolume {
@@ -178,9 +178,9 @@ struct World {
     std::vector<Road> roads;
     std::vector<StartPlacement> baseRod;  // entries 0 to 5
     StartPlacement fallbackStart;
-    RouteEntry fallback;                  // code "fallback": what an unknown code lays out
-    std::vector<RouteEntry> routes;       // the 22 codes of the route board's table
-    std::vector<RouteObject> whelRod;     // entries 0 to 9
+    RouteEntry fallback;               // code "fallback": what an unknown code lays out
+    std::vector<RouteEntry> routes;    // the 22 codes of the route board's table
+    std::vector<RouteObject> whelRod;  // entries 0 to 9
 
     int placeIndex(const std::string& id) const;
     int roadIndex(const std::string& id) const;

@@ -93,8 +93,8 @@ glm::vec3 volumeSize(const JsonReader& r, const JsonNode& n) {
 using Node = JsonNode;
 
 bool isSection(const std::string& s) {
-    return std::find_if(kRoadSections.begin(), kRoadSections.end(),
-                        [&](const char* k) { return s == k; }) != kRoadSections.end();
+    return std::find_if(kRoadSections.begin(), kRoadSections.end(), [&](const char* k) { return s == k; }) !=
+           kRoadSections.end();
 }
 
 struct Projection {
@@ -116,8 +116,7 @@ public:
         Node base = r_.field(root_, "baseRod");
         auto starts = r_.array(base);
         if (starts.size() != kStartPlacementCount)
-            r_.fail(base, "expected 6 start placements (baseRod 0 to 5), found " +
-                              std::to_string(starts.size()));
+            r_.fail(base, "expected 6 start placements (baseRod 0 to 5), found " + std::to_string(starts.size()));
         for (std::size_t i = 0; i < starts.size(); ++i) {
             StartPlacement sp = readStart(starts[i]);
             sp.index = r_.integer(r_.field(starts[i], "index"), static_cast<int>(i), static_cast<int>(i));
@@ -136,8 +135,10 @@ private:
         // The origin lies on the island, so that world positions stay small enough for floats.
         proj_.lat0 = r_.num(p, "originLat", 5.0, 10.5);
         proj_.lon0 = r_.num(p, "originLon", 79.0, 82.5);
-        proj_.mLat = r_.num(p, "metresPerDegreeLat", WorldLimits::kMinMetresPerDegree, WorldLimits::kMaxMetresPerDegree);
-        proj_.mLon = r_.num(p, "metresPerDegreeLon", WorldLimits::kMinMetresPerDegree, WorldLimits::kMaxMetresPerDegree);
+        proj_.mLat =
+            r_.num(p, "metresPerDegreeLat", WorldLimits::kMinMetresPerDegree, WorldLimits::kMaxMetresPerDegree);
+        proj_.mLon =
+            r_.num(p, "metresPerDegreeLon", WorldLimits::kMinMetresPerDegree, WorldLimits::kMaxMetresPerDegree);
         proj_.up = r_.num(p, "metresPerMetreOfElevation", 0.0, 10.0);
     }
 
@@ -208,12 +209,17 @@ private:
                 road.section = r_.str(sec);
                 if (!isSection(road.section)) r_.fail(sec, "unknown section '" + road.section + "'");
                 auto [owner, fresh] = sectionOwners_.emplace(road.section, road.id);
-                if (!fresh) r_.fail(sec, "section '" + road.section + "' already belongs to road '" + owner->second + "'");
+                if (!fresh)
+                    r_.fail(sec, "section '" + road.section + "' already belongs to road '" + owner->second + "'");
             }
             Node pathNode = r_.field(n, "path");
             auto path = r_.array(pathNode, 2);
             // first pass: places and explicit bends
-            struct Item { int place; double lat, lon, elev; bool hasElev; };
+            struct Item {
+                int place;
+                double lat, lon, elev;
+                bool hasElev;
+            };
             std::vector<Item> items;
             for (const Node& it : path) {
                 if (it.j->is_string()) {
@@ -253,8 +259,8 @@ private:
             }
             for (std::size_t i = 0; i < items.size(); ++i) {
                 const Item& b = items[i];
-                glm::dvec3 p = b.place >= 0 ? w_.places[static_cast<std::size_t>(b.place)].position
-                                            : proj_(b.lat, b.lon, b.elev);
+                glm::dvec3 p =
+                    b.place >= 0 ? w_.places[static_cast<std::size_t>(b.place)].position : proj_(b.lat, b.lon, b.elev);
                 if (!road.controlPoints.empty() && glm::length(p - road.controlPoints.back()) < 0.5)
                     r_.fail(path[i], "two path points at the same spot");
                 road.controlPoints.push_back(p);

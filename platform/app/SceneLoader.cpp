@@ -110,8 +110,8 @@ void SceneLoader::pollBackground(Engine& engine) {
         }
         if (job.worker.joinable()) job.worker.join();
         if (job.load->failed_) {
-            engine.log().error("scene " + std::to_string(job.load->index()) + " failed to build: " + job.load->failure_ +
-                               "; staying in scene '" + engine.scene().name() + "'");
+            engine.log().error("scene " + std::to_string(job.load->index()) + " failed to build: " +
+                               job.load->failure_ + "; staying in scene '" + engine.scene().name() + "'");
         } else {
             engine.setCurrentSceneIndex(job.load->index());
             engine.requestScene(std::move(job.scene));

@@ -16,7 +16,8 @@ void AudioClip::markLoading() {
 
 void AudioClip::finishLoading(std::vector<float> samples, int channels, int sampleRate) {
     if (channels < 1 || channels > 2 || sampleRate <= 0) {
-        failLoading("unsupported layout: " + std::to_string(channels) + " channels at " + std::to_string(sampleRate) + " Hz");
+        failLoading("unsupported layout: " + std::to_string(channels) + " channels at " + std::to_string(sampleRate) +
+                    " Hz");
         return;
     }
     samples.resize(samples.size() - samples.size() % std::size_t(channels));
@@ -32,7 +33,8 @@ void AudioClip::finishLoading(std::vector<float> samples, int channels, int samp
 void AudioClip::finishStreaming(std::shared_ptr<const AudioFile> file, int channels, int sampleRate,
                                 std::size_t frames) {
     if (!file || channels < 1 || channels > 2 || sampleRate <= 0) {
-        failLoading("unsupported layout: " + std::to_string(channels) + " channels at " + std::to_string(sampleRate) + " Hz");
+        failLoading("unsupported layout: " + std::to_string(channels) + " channels at " + std::to_string(sampleRate) +
+                    " Hz");
         return;
     }
     channels_ = channels;

@@ -15,8 +15,10 @@ struct AudioDecoderIo {
     static sf_count_t seek(sf_count_t offset, int whence, void* user) {
         AudioDecoder& d = of(user);
         sf_count_t to = offset;
-        if (whence == SEEK_CUR) to = d.offset_ + offset;
-        else if (whence == SEEK_END) to = d.file_->size() + offset;
+        if (whence == SEEK_CUR)
+            to = d.offset_ + offset;
+        else if (whence == SEEK_END)
+            to = d.file_->size() + offset;
         if (to < 0) return -1;
         d.offset_ = to;
         return to;

@@ -26,9 +26,12 @@ std::shared_ptr<const AudioFile> AudioFile::open(const std::string& path, std::s
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         const int e = errno;
-        if (e == ENOENT || e == ENOTDIR) error = "no such file: '" + path + "'";
-        else if (e == EACCES || e == EPERM) error = "cannot read '" + path + "': permission denied";
-        else error = "cannot open '" + path + "': " + std::strerror(e);
+        if (e == ENOENT || e == ENOTDIR)
+            error = "no such file: '" + path + "'";
+        else if (e == EACCES || e == EPERM)
+            error = "cannot read '" + path + "': permission denied";
+        else
+            error = "cannot open '" + path + "': " + std::strerror(e);
         return nullptr;
     }
     struct stat st {};

@@ -1,7 +1,6 @@
 // Background decoding queue and the checks made before a load starts.
 #include "platform/audio/AudioLoader.h"
 
-
 #include "platform/audio/AudioLocation.h"
 #include "platform/audio/AudioStream.h"
 #include "platform/core/Engine.h"
@@ -75,8 +74,8 @@ AudioLoader::Done AudioLoader::load(Job& job) {
             // A long song: check that its start decodes, then let each playback stream it.
             std::vector<float> first(AudioStream::kBlockFrames * std::size_t(probe.channels()));
             if (probe.read(first.data(), AudioStream::kBlockFrames) == 0) {
-                d.error = probe.error().empty() ? "cannot decode '" + job.file->path() + "': no audio data"
-                                                : probe.error();
+                d.error =
+                    probe.error().empty() ? "cannot decode '" + job.file->path() + "': no audio data" : probe.error();
                 return d;
             }
             d.ok = true;

@@ -19,7 +19,9 @@ int hexValue(char c) {
 std::size_t schemeLength(const std::string& s) {
     if (s.empty() || !std::isalpha(static_cast<unsigned char>(s[0]))) return 0;
     std::size_t i = 1;
-    while (i < s.size() && (std::isalnum(static_cast<unsigned char>(s[i])) || s[i] == '+' || s[i] == '-' || s[i] == '.')) ++i;
+    while (i < s.size() &&
+           (std::isalnum(static_cast<unsigned char>(s[i])) || s[i] == '+' || s[i] == '-' || s[i] == '.'))
+        ++i;
     if (i >= s.size() || s[i] != ':' || i < 2) return 0;
     return i;
 }

@@ -37,9 +37,7 @@ void AudioSource::stop() {
 
 bool AudioSource::isPlaying() const { return voice_->playing; }
 
-double AudioSource::time() const {
-    return device_ ? device_->playbackSeconds(*voice_) : 0.0;
-}
+double AudioSource::time() const { return device_ ? device_->playbackSeconds(*voice_) : 0.0; }
 
 void AudioSource::awake() {
     if (playOnAwake) play();

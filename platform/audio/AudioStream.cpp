@@ -6,7 +6,9 @@
 namespace bd {
 
 AudioStream::AudioStream(std::shared_ptr<const AudioFile> file, int channels, int sampleRate)
-    : file_(std::move(file)), channels_(channels), sampleRate_(sampleRate),
+    : file_(std::move(file)),
+      channels_(channels),
+      sampleRate_(sampleRate),
       ring_(kRingFrames * std::size_t(channels)) {}
 
 void AudioStream::fill() {

@@ -50,8 +50,10 @@ void AudioStreamer::work() {
         for (const auto& s : live()) s->fill();
         std::unique_lock lock(mutex_);
         if (stopping_) return;
-        if (streams_.empty()) wake_.wait(lock, [&] { return stopping_ || kicked_; });
-        else wake_.wait_for(lock, kPeriod, [&] { return stopping_ || kicked_; });
+        if (streams_.empty())
+            wake_.wait(lock, [&] { return stopping_ || kicked_; });
+        else
+            wake_.wait_for(lock, kPeriod, [&] { return stopping_ || kicked_; });
         if (stopping_) return;
         kicked_ = false;
     }

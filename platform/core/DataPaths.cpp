@@ -35,8 +35,7 @@ std::string accountHomeFolder() {
     std::string buffer(size > 0 ? std::size_t(size) : std::size_t(16384), '\0');
     passwd entry{};
     passwd* found = nullptr;
-    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found || !found->pw_dir)
-        return {};
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found || !found->pw_dir) return {};
     return found->pw_dir;
 }
 

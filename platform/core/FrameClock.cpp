@@ -43,9 +43,7 @@ void FrameClock::record(double wall, double cpu) {
     }
 }
 
-double FrameClock::framesPerSecond() const {
-    return recentWall_ > 0.0 ? double(recent_.size()) / recentWall_ : 0.0;
-}
+double FrameClock::framesPerSecond() const { return recentWall_ > 0.0 ? double(recent_.size()) / recentWall_ : 0.0; }
 
 double FrameClock::frameMilliseconds() const {
     return recent_.empty() ? 0.0 : 1000.0 * recentWall_ / double(recent_.size());

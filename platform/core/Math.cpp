@@ -8,9 +8,7 @@
 
 namespace bd {
 
-Quat angleAxis(float degrees, Vec3 axis) {
-    return glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
-}
+Quat angleAxis(float degrees, Vec3 axis) { return glm::angleAxis(glm::radians(degrees), glm::normalize(axis)); }
 
 Quat euler(float xDegrees, float yDegrees, float zDegrees) {
     return angleAxis(yDegrees, kUp) * angleAxis(xDegrees, kRight) * angleAxis(zDegrees, kForward);

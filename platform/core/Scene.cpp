@@ -56,7 +56,9 @@ void Scene::unregisterComponent(Component* component) {
     }
 }
 
-void Scene::compact(std::vector<Component*>& list) { list.erase(std::remove(list.begin(), list.end(), nullptr), list.end()); }
+void Scene::compact(std::vector<Component*>& list) {
+    list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
+}
 
 void Scene::awakeIfDue(Component* c) {
     if (!c->awoken_ && c->object().activeInHierarchy()) {
@@ -90,8 +92,9 @@ void Scene::runStarts() {
         c->start();
     }
     if (anyStarted) {
-        unstarted_.erase(std::remove_if(unstarted_.begin(), unstarted_.end(), [](Component* c) { return !c || c->started_; }),
-                         unstarted_.end());
+        unstarted_.erase(
+            std::remove_if(unstarted_.begin(), unstarted_.end(), [](Component* c) { return !c || c->started_; }),
+            unstarted_.end());
         startsCheckedAt_ = {0, 0};
         return;
     }

@@ -67,7 +67,6 @@ public:
         return services_.find<S>();
     }
 
-
     // Every component of kind T, shown or not, in creation order; the list is kept until a
     // component is added or removed, so per-frame callers (the renderer) do not search for it.
     template <class T>

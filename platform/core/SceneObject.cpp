@@ -6,7 +6,10 @@
 namespace bd {
 
 SceneObject::SceneObject(Scene& scene, std::string objectName)
-    : name(std::move(objectName)), scene_(&scene), hierarchyVersion_(&scene.hierarchyVersionCounter()), transform_(*this) {}
+    : name(std::move(objectName)),
+      scene_(&scene),
+      hierarchyVersion_(&scene.hierarchyVersionCounter()),
+      transform_(*this) {}
 
 SceneObject::~SceneObject() {
     // Components go in reverse order of addition; each takes its routines with it.

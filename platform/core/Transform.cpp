@@ -21,9 +21,7 @@ Vec3 Transform::positionUnderParent() const { return parent_->transformPoint(loc
 
 Quat Transform::rotationUnderParent() const { return glm::normalize(parent_->rotation() * localRotation_); }
 
-void Transform::setPosition(Vec3 world) {
-    localPosition_ = parent_ ? parent_->inverseTransformPoint(world) : world;
-}
+void Transform::setPosition(Vec3 world) { localPosition_ = parent_ ? parent_->inverseTransformPoint(world) : world; }
 
 void Transform::setRotation(Quat world) {
     localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : glm::normalize(world);
@@ -49,9 +47,7 @@ Vec3 Transform::inverseTransformPoint(Vec3 world) const {
     return rotated / localScale_;
 }
 
-void Transform::lookAt(Vec3 target, Vec3 worldUp) {
-    setRotation(lookRotation(target - position(), worldUp));
-}
+void Transform::lookAt(Vec3 target, Vec3 worldUp) { setRotation(lookRotation(target - position(), worldUp)); }
 
 glm::mat4 Transform::localToWorld() const {
     glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *

@@ -25,8 +25,8 @@ bool Font::loadFaces(const FontFaces::Files& files, std::string& error, std::vec
 bool Font::load(const FontFaces::Files& files, std::string& error, std::vector<std::string>& warnings,
                 const std::string& glyphFile) {
     if (!loadFaces(files, error, warnings)) return false;
-    kept_ = std::make_shared<GlyphCacheFile>(glyphFile,
-                                             glyphFile.empty() ? std::string() : GlyphCacheFile::identityOf(files, ProgramBuild::id()));
+    kept_ = std::make_shared<GlyphCacheFile>(
+        glyphFile, glyphFile.empty() ? std::string() : GlyphCacheFile::identityOf(files, ProgramBuild::id()));
     if (!kept_->problem().empty()) warnings.push_back(kept_->problem());
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
@@ -171,8 +171,7 @@ std::vector<Font::Line> Font::layout(std::string_view utf8, float size, bool bol
             while (wordEnd < items.size() && !items[wordEnd].space) word += items[wordEnd++].advance * k;
             Line* line = &lines.back();
             std::size_t from = i;
-            if (maxWidth > 0 && !line->glyphs.empty() && wordEnd > spaceEnd &&
-                line->width + spaces + word > maxWidth) {
+            if (maxWidth > 0 && !line->glyphs.empty() && wordEnd > spaceEnd && line->width + spaces + word > maxWidth) {
                 lines.emplace_back();
                 line = &lines.back();
                 from = spaceEnd;

@@ -6,8 +6,8 @@
 
 #include <epoxy/gl.h>
 
-#include <cstdint>
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>

@@ -27,11 +27,11 @@ public:
 
     // One shaped glyph of a line, in pixels at the bake size, y up.
     struct ShapedGlyph {
-        int face = 0;        // Face, plus kFaceCount for bold
-        std::uint32_t index = 0;  // glyph index in that face (0 is the face's "missing" glyph)
-        float advance = 0;   // pen advance
+        int face = 0;                    // Face, plus kFaceCount for bold
+        std::uint32_t index = 0;         // glyph index in that face (0 is the face's "missing" glyph)
+        float advance = 0;               // pen advance
         float offsetX = 0, offsetY = 0;  // position against the pen
-        std::uint32_t cluster = 0;  // byte offset of the text this glyph comes from
+        std::uint32_t cluster = 0;       // byte offset of the text this glyph comes from
     };
 
     // A glyph rendered as a distance field: 8-bit, 128 on the outline, rising inward by

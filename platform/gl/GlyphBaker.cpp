@@ -92,7 +92,8 @@ void GlyphBaker::run(FontFaces::Files files) {
             if (end == std::string::npos) end = job.text.size();
             std::string_view line(job.text.data() + start, end - start);
             if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-            for (const FontFaces::ShapedGlyph& g : faces.shape(line, job.bold)) renderGlyph(faces, key(g.face, g.index));
+            for (const FontFaces::ShapedGlyph& g : faces.shape(line, job.bold))
+                renderGlyph(faces, key(g.face, g.index));
             start = end + 1;
         }
     }

@@ -87,8 +87,9 @@ void GpuMesh::upload(const Mesh& mesh) {
         Vec3 nm = i < mesh.normals.size() ? mesh.normals[i] : kUp;
         Vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : Vec2(0.0f);
         Vec4 c = i < mesh.colors.size() ? mesh.colors[i] : Vec4(1.0f);
-        data[i] = {p.x, p.y, p.z, tenBits(nm.x) | tenBits(nm.y) << 10 | tenBits(nm.z) << 20, uv.x, uv.y,
-                   byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+        data[i] = {p.x,       p.y,      p.z,       tenBits(nm.x) | tenBits(nm.y) << 10 | tenBits(nm.z) << 20,
+                   uv.x,      uv.y,     byte(c.r), byte(c.g),
+                   byte(c.b), byte(c.a)};
     }
     // Drop indices that point past the vertex list rather than read outside the buffer.
     std::vector<std::uint32_t> indices;
@@ -99,7 +100,8 @@ void GpuMesh::upload(const Mesh& mesh) {
         if (a >= n || b >= n || c >= n) continue;
         indices.insert(indices.end(), {a, b, c});
         const Vec3 &pa = mesh.positions[a], &pb = mesh.positions[b], &pc = mesh.positions[c];
-        longest = std::max({longest, glm::dot(pb - pa, pb - pa), glm::dot(pc - pb, pc - pb), glm::dot(pa - pc, pa - pc)});
+        longest =
+            std::max({longest, glm::dot(pb - pa, pb - pa), glm::dot(pc - pb, pc - pb), glm::dot(pa - pc, pa - pc)});
     }
     longestEdge_ = std::sqrt(longest);
 
@@ -110,7 +112,8 @@ void GpuMesh::upload(const Mesh& mesh) {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, bytes, reinterpret_cast<void*>(offsetof(Packed, x)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_INT_2_10_10_10_REV, GL_TRUE, bytes, reinterpret_cast<void*>(offsetof(Packed, normal)));
+    glVertexAttribPointer(1, 4, GL_INT_2_10_10_10_REV, GL_TRUE, bytes,
+                          reinterpret_cast<void*>(offsetof(Packed, normal)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, bytes, reinterpret_cast<void*>(offsetof(Packed, u)));
     glEnableVertexAttribArray(3);

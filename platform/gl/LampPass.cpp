@@ -14,7 +14,8 @@ std::vector<Vec3> reachCorners(const LampPass::Lamp& l) {
     std::vector<Vec3> out;
     if (l.coneCos > 0.05f) {
         Vec3 d = glm::normalize(l.direction);
-        Vec3 side = std::abs(d.y) < 0.9f ? glm::normalize(glm::cross(d, kUp)) : glm::normalize(glm::cross(d, Vec3(1, 0, 0)));
+        Vec3 side =
+            std::abs(d.y) < 0.9f ? glm::normalize(glm::cross(d, kUp)) : glm::normalize(glm::cross(d, Vec3(1, 0, 0)));
         Vec3 up = glm::cross(side, d);
         float radius = l.range * std::sqrt(std::max(0.0f, 1.0f - l.coneCos * l.coneCos)) / l.coneCos;
         Vec3 far = l.position + d * l.range;
@@ -22,7 +23,8 @@ std::vector<Vec3> reachCorners(const LampPass::Lamp& l) {
                far + (-side - up) * radius};
     } else {
         for (int i = 0; i < 8; ++i)
-            out.push_back(l.position + Vec3(i & 1 ? l.range : -l.range, i & 2 ? l.range : -l.range, i & 4 ? l.range : -l.range));
+            out.push_back(l.position +
+                          Vec3(i & 1 ? l.range : -l.range, i & 2 ? l.range : -l.range, i & 4 ? l.range : -l.range));
     }
     return out;
 }

@@ -76,10 +76,10 @@ int QuadBatch::shapeMode(const std::string& name, const std::string& glsl, std::
     auto it = std::find_if(shapes_.begin(), shapes_.end(), [&](const GameShape& s) { return s.name == name; });
     if (it == shapes_.end()) it = shapes_.insert(shapes_.end(), GameShape{name, glsl, nullptr});
     const int mode = kLastKind + 1 + int(it - shapes_.begin());
-    const std::string fs = "#version 330 core\n#define MODE " + std::to_string(mode) + "\n#define GAME_SHAPE\n" +
-                           shaders::kQuadFragment +
-                           "\nvoid gameShape(vec2 p, vec2 h, float r, inout float d, inout float shade, inout vec4 color) {\n" +
-                           glsl + "\n}\n";
+    const std::string fs =
+        "#version 330 core\n#define MODE " + std::to_string(mode) + "\n#define GAME_SHAPE\n" + shaders::kQuadFragment +
+        "\nvoid gameShape(vec2 p, vec2 h, float r, inout float d, inout float shade, inout vec4 color) {\n" + glsl +
+        "\n}\n";
     auto program = std::make_unique<Program>();
     std::string compileError;
     if (!program->build(shaders::kQuadVertex, fs.c_str(), compileError)) {
@@ -104,8 +104,7 @@ void QuadBatch::quad(const std::array<glm::vec3, 4>& c, glm::vec2 h, glm::vec4 c
     }
     const glm::vec2 local[4] = {{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}};
     const glm::vec2 uvs[4] = {{uv.x, uv.y}, {uv.z, uv.y}, {uv.z, uv.w}, {uv.x, uv.w}};
-    for (int i : {0, 1, 2, 0, 2, 3})
-        vertices_.push_back({c[std::size_t(i)], uvs[i], local[i], h, color, float(mode)});
+    for (int i : {0, 1, 2, 0, 2, 3}) vertices_.push_back({c[std::size_t(i)], uvs[i], local[i], h, color, float(mode)});
 }
 
 void QuadBatch::setImage(GLuint texture) {

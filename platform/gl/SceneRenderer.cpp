@@ -141,7 +141,8 @@ void SceneRenderer::makeNoiseTexture() {
     std::vector<unsigned char> texels(n * n);
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x) {
-            float v = 0.65f * value(float(x) / 8.0f, float(y) / 8.0f, 8) + 0.35f * value(float(x) / 2.0f, float(y) / 2.0f, 32);
+            float v = 0.65f * value(float(x) / 8.0f, float(y) / 8.0f, 8) +
+                      0.35f * value(float(x) / 2.0f, float(y) / 2.0f, 32);
             texels[std::size_t(y * n + x)] = (unsigned char)(std::clamp(v, 0.0f, 1.0f) * 255.0f);
         }
     glGenTextures(1, &noiseTex_);
@@ -241,7 +242,9 @@ void SceneRenderer::draw(Scene& scene, int width, int height) {
         lamp.direction = glm::normalize(l->transform().forward());
         lamp.color = l->color * l->intensity;
         lamp.range = std::max(l->range, 0.1f);
-        lamp.coneCos = l->type == Light::Type::Spot ? std::cos(glm::radians(std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f)) : -2.0f;
+        lamp.coneCos = l->type == Light::Type::Spot
+                           ? std::cos(glm::radians(std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f))
+                           : -2.0f;
         const bool spot = l->type == Light::Type::Spot;
         // A pair of lamps side by side shining the same way (a vehicle's head lamps, its fog
         // lamps) lights the road as one lamp between them of both their light: half the work
@@ -364,16 +367,17 @@ void SceneRenderer::drawSky(Frame& f) {
 
 Program& SceneRenderer::worldFor(const DrawEntry& e, bool fogPerPixel, int vertexLamps, int pixelLamps, Frame& f) {
     bool unlit = e.material && e.material->unlit;
-    int key = e.pattern | (e.texture ? 4 : 0) | (unlit ? 8 : 0) | (f.shadows && !unlit ? 16 : 0) | (fogPerPixel ? 32 : 0) |
-              (e.instanceCount ? 64 : 0) | (unlit ? 0 : vertexLamps) << 7 | (unlit ? 0 : pixelLamps) << 11;
+    int key = e.pattern | (e.texture ? 4 : 0) | (unlit ? 8 : 0) | (f.shadows && !unlit ? 16 : 0) |
+              (fogPerPixel ? 32 : 0) | (e.instanceCount ? 64 : 0) | (unlit ? 0 : vertexLamps) << 7 |
+              (unlit ? 0 : pixelLamps) << 11;
     WorldVariant& v = worlds_[key];
     if (!v.program) {
         std::string defines = "#version 330 core\n#define PATTERN " + std::to_string(key & 3) + "\n#define TEXTURED " +
                               std::to_string((key >> 2) & 1) + "\n#define UNLIT " + std::to_string((key >> 3) & 1) +
                               "\n#define SHADOWS " + std::to_string((key >> 4) & 1) + "\n#define FOG_PIXEL " +
                               std::to_string((key >> 5) & 1) + "\n#define INSTANCED " + std::to_string((key >> 6) & 1) +
-                              "\n#define VERTEX_LAMPS " + std::to_string((key >> 7) & 15) +
-                              "\n#define PIXEL_LAMPS " + std::to_string(key >> 11) + "\n";
+                              "\n#define VERTEX_LAMPS " + std::to_string((key >> 7) & 15) + "\n#define PIXEL_LAMPS " +
+                              std::to_string(key >> 11) + "\n";
         std::string vs = defines + shaders::kWorldVertex, fs = defines + shaders::kWorldFragment;
         v.program = std::make_unique<Program>();
         if (!v.program->build(vs.c_str(), fs.c_str(), buildError_)) {
@@ -413,8 +417,8 @@ void SceneRenderer::bindMaterial(Program& p, const Material& m, GLuint texture) 
     glBindTexture(GL_TEXTURE_2D, texture);
 }
 
-DrawEntry SceneRenderer::entryFor(const Frame& f, const Material& m, const GpuMesh& mesh, const glm::mat4* model, Vec3 lo,
-                                  Vec3 hi) {
+DrawEntry SceneRenderer::entryFor(const Frame& f, const Material& m, const GpuMesh& mesh, const glm::mat4* model,
+                                  Vec3 lo, Vec3 hi) {
     DrawEntry e;
     Vec3 nearest = glm::clamp(f.cameraPos, lo, hi);
     // Nearest first, and large surfaces (ground, terrain) after what stands on them, so the depth
@@ -446,8 +450,8 @@ void SceneRenderer::addDynamicEntries(Frame& f, bool transparent, std::vector<Dr
         if (isTransparent(*d.renderer->sharedMaterial) != transparent) continue;
         GpuMesh& m = meshes_.get(d.renderer->mesh);
         Vec3 c = Vec3(d.model * Vec4((m.boundsMin + m.boundsMax) * 0.5f, 1.0f));
-        float scale = std::max({glm::length(Vec3(d.model[0])), glm::length(Vec3(d.model[1])),
-                                glm::length(Vec3(d.model[2]))});
+        float scale =
+            std::max({glm::length(Vec3(d.model[0])), glm::length(Vec3(d.model[1])), glm::length(Vec3(d.model[2]))});
         float r = glm::length(m.boundsMax - m.boundsMin) * 0.5f * scale;
         if (!f.frustum->sphere(c, r)) continue;
         shown.push_back({&d, &m, c - Vec3(r), c + Vec3(r)});
@@ -488,7 +492,8 @@ void SceneRenderer::addDynamicEntries(Frame& f, bool transparent, std::vector<Dr
         e.order = 1e30f;
         for (std::size_t k = i; k < end; ++k) {
             Vec3 nearest = glm::clamp(f.cameraPos, shown[k].lo, shown[k].hi);
-            e.order = std::min(e.order, glm::distance(nearest, f.cameraPos) + 0.5f * glm::distance(shown[k].lo, shown[k].hi));
+            e.order =
+                std::min(e.order, glm::distance(nearest, f.cameraPos) + 0.5f * glm::distance(shown[k].lo, shown[k].hi));
         }
         e.instanceCount = int(end - i);
         e.instanceOffset = first;
@@ -548,8 +553,8 @@ void SceneRenderer::drawOpaque(Frame& f, bool transparent) {
         LampPass::Reach reach, pixelReach;
         if (vertexLamps_.active() && !e.material->unlit) reach = vertexLamps_.reachOf(e.lo, e.hi);
         if (lamps_.active() && !e.material->unlit && !transparent) pixelReach = lamps_.reachOf(e.lo, e.hi);
-        if (e.material != bound || fogPerPixel != boundFog || instanced != boundInstanced || reach.count != lampsSet.count ||
-            pixelReach.count != pixelLampsSet.count) {
+        if (e.material != bound || fogPerPixel != boundFog || instanced != boundInstanced ||
+            reach.count != lampsSet.count || pixelReach.count != pixelLampsSet.count) {
             Program& p = worldFor(e, fogPerPixel, reach.count, pixelReach.count, f);
             if (&p != current) {
                 p.use();

@@ -14,8 +14,8 @@
 #include "platform/gl/DrawList.h"
 #include "platform/gl/GlProgram.h"
 #include "platform/gl/LampPass.h"
-#include "platform/gl/StarField.h"
 #include "platform/gl/MeshCache.h"
+#include "platform/gl/StarField.h"
 #include "platform/gl/StaticBatches.h"
 #include "platform/gl/TextureCache.h"
 
@@ -57,7 +57,8 @@ private:
     void drawShadows(Frame& f);
     void drawSky(Frame& f);
     void drawOpaque(Frame& f, bool transparent);
-    DrawEntry entryFor(const Frame& f, const Material& m, const GpuMesh& mesh, const glm::mat4* model, Vec3 lo, Vec3 hi);
+    DrawEntry entryFor(const Frame& f, const Material& m, const GpuMesh& mesh, const glm::mat4* model, Vec3 lo,
+                       Vec3 hi);
     // The shown dynamic renderers of one pass (opaque or blended) as draws; copies of one mesh and
     // material in the opaque pass become one instanced draw.
     void addDynamicEntries(Frame& f, bool transparent, std::vector<DrawEntry>& entries);

@@ -4,8 +4,8 @@
 namespace bd::gl::shaders {
 
 // Both world stages are built with a prefix of defines (PATTERN 0..3, TEXTURED, UNLIT, SHADOWS,
-// FOG_PIXEL, INSTANCED, VERTEX_LAMPS, PIXEL_LAMPS): Mesa's software renderer runs both sides of a branch, so each combination gets its
-// own short program. The light from the sun and the sky, the fog and the emission are worked out
+// FOG_PIXEL, INSTANCED, VERTEX_LAMPS, PIXEL_LAMPS): Mesa's software renderer runs both sides of a branch, so each
+// combination gets its own short program. The light from the sun and the sky, the fog and the emission are worked out
 // per vertex and folded into one factor and one offset, so a pixel costs a texture fetch or two and
 // a multiply-add. Meshes with triangles too long for fog at the corners (the sea, wide grounds)
 // take FOG_PIXEL: their fog is worked out per pixel from the distance. Lamps worked out per vertex

@@ -195,8 +195,8 @@ std::vector<std::unique_ptr<StaticBatches::Batch>> StaticBatches::build(const st
     for (MeshRenderer* r : renderers) {
         const Material& material = *r->sharedMaterial;
         bool transparent = material.color.a < kOpaqueAlpha;
-        Key key{material.texture, material.pattern, material.unlit, material.emission.r,
-                material.emission.g, material.emission.b, transparent, r->castShadows};
+        Key key{material.texture,    material.pattern,    material.unlit, material.emission.r,
+                material.emission.g, material.emission.b, transparent,    r->castShadows};
         auto [it, fresh] = groups.try_emplace(key);
         Group& g = it->second;
         if (fresh) {

@@ -92,7 +92,8 @@ void UiRenderer::localShape(const RectTransform& rect, glm::vec2 lo, glm::vec2 h
 }
 
 void UiRenderer::screenShape(glm::vec2 lo, glm::vec2 hi, glm::vec4 color, int mode) {
-    std::array<glm::vec3, 4> c = {glm::vec3(lo, 0), glm::vec3(hi.x, lo.y, 0), glm::vec3(hi, 0), glm::vec3(lo.x, hi.y, 0)};
+    std::array<glm::vec3, 4> c = {glm::vec3(lo, 0), glm::vec3(hi.x, lo.y, 0), glm::vec3(hi, 0),
+                                  glm::vec3(lo.x, hi.y, 0)};
     quads_.quad(c, (hi - lo) * 0.5f, color, mode);
 }
 
@@ -175,24 +176,29 @@ void UiRenderer::draw(Scene& scene, int width, int height, double seconds) {
                        shaders::kQuadBar);
             localShape(*rect, {lo.x + handle * 0.5f, midY - track}, {x, midY + track}, slider->fillColor * dim,
                        shaders::kQuadBar);
-            localShape(*rect, {x - handle, midY - handle}, {x + handle, midY + handle},
-                       glm::vec4(0, 0, 0, 0.25f) * dim, shaders::kQuadCircle);
+            localShape(*rect, {x - handle, midY - handle}, {x + handle, midY + handle}, glm::vec4(0, 0, 0, 0.25f) * dim,
+                       shaders::kQuadCircle);
             localShape(*rect, {x - handle * 0.85f, midY - handle * 0.85f}, {x + handle * 0.85f, midY + handle * 0.85f},
                        slider->handleColor * dim, shaders::kQuadCircle);
         } else if (auto* field = dynamic_cast<InputField*>(g)) {
             glm::vec2 lo = rect->localMin(), hi = rect->localMax();
             glm::vec4 box = field->interactable ? color : color * glm::vec4(0.7f, 0.7f, 0.7f, 0.7f);
-            if (field->isFocused()) localShape(*rect, lo - glm::vec2(3), hi + glm::vec2(3), {0.2f, 0.55f, 1.0f, 0.9f}, shaders::kQuadRounded);
+            if (field->isFocused())
+                localShape(*rect, lo - glm::vec2(3), hi + glm::vec2(3), {0.2f, 0.55f, 1.0f, 0.9f},
+                           shaders::kQuadRounded);
             localShape(*rect, lo, hi, box, shaders::kQuadRounded);
             float pad = std::min(12.0f, (hi.y - lo.y) * 0.3f);
             bool empty = field->text().empty();
             const std::string& shown = empty ? field->placeholder : field->text();
-            glm::vec4 tc = empty ? glm::vec4(glm::vec3(field->textColor), field->textColor.a * 0.45f) : field->textColor;
+            glm::vec4 tc =
+                empty ? glm::vec4(glm::vec3(field->textColor), field->textColor.a * 0.45f) : field->textColor;
             // Long text scrolls left so the caret stays in the box.
-            float caretX = font_.measure(std::string_view(field->text()).substr(0, field->caret()), field->fontSize, false);
+            float caretX =
+                font_.measure(std::string_view(field->text()).substr(0, field->caret()), field->fontSize, false);
             float room = hi.x - lo.x - 2 * pad;
             float shift = std::max(0.0f, caretX - room);
-            drawText(shown, *rect, field->fontSize, false, TextAnchor::MiddleLeft, tc, glm::vec2(pad - shift, 0.0f) + glm::vec2(0));
+            drawText(shown, *rect, field->fontSize, false, TextAnchor::MiddleLeft, tc,
+                     glm::vec2(pad - shift, 0.0f) + glm::vec2(0));
             if (field->isFocused() && std::fmod(seconds, 1.0) < 0.55) {
                 float cx = lo.x + pad + caretX - shift, ch = field->fontSize * 0.55f, cy = (lo.y + hi.y) * 0.5f;
                 localShape(*rect, {cx, cy - ch}, {cx + 2.0f, cy + ch}, field->textColor, shaders::kQuadSolid);
@@ -202,8 +208,7 @@ void UiRenderer::draw(Scene& scene, int width, int height, double seconds) {
     end();
 }
 
-void UiRenderer::drawHelp(const std::vector<Binding>& bindings, const std::string& pointerHelp, int width,
-                          int height) {
+void UiRenderer::drawHelp(const std::vector<Binding>& bindings, const std::string& pointerHelp, int width, int height) {
     begin(width, height);
     float k = float(height) / 720.0f;
     screenShape({0, 0}, {float(width), float(height)}, {0, 0, 0, 0.55f}, shaders::kQuadSolid);

@@ -8,8 +8,8 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/input/ControlBindings.h"
 #include "platform/gl/TextureCache.h"
+#include "platform/input/ControlBindings.h"
 #include "platform/ui/Graphic.h"
 
 namespace bd {

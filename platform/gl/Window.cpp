@@ -20,8 +20,8 @@
 #include "platform/input/TouchInput.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/render/TextMesh.h"
-#include "platform/ui/Graphic.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/ScreenCover.h"
 
@@ -108,9 +108,10 @@ std::unique_ptr<Window> Window::open(Engine& engine, const WindowConfig& config,
     });
     // Texts a coming scene will show, asked for ahead (while the player is still in the menu); once
     // the window and its font are gone, asking does nothing.
-    engine.service<SceneLoader>().setTextPreparer([weak = std::weak_ptr<gl::GlyphBaker>(baker)](std::string utf8, bool bold) {
-        if (auto b = weak.lock()) b->prepareText(std::move(utf8), bold);
-    });
+    engine.service<SceneLoader>().setTextPreparer(
+        [weak = std::weak_ptr<gl::GlyphBaker>(baker)](std::string utf8, bool bold) {
+            if (auto b = weak.lock()) b->prepareText(std::move(utf8), bold);
+        });
     w->quads_ = std::make_unique<gl::QuadBatch>();
     if (!w->quads_->init(w->font_->texture(), error)) return nullptr;
     w->scene_ = std::make_unique<gl::SceneRenderer>(engine, *w->font_, *w->quads_);
@@ -231,7 +232,8 @@ void Window::handleKey(Engine& engine, int keycode, bool down, bool repeat) {
 Vec2 Window::toScreen(int x, int y) const {
     int ww = 1, wh = 1;
     SDL_GetWindowSize(window_, &ww, &wh);
-    return Vec2(float(x) * float(width_) / float(std::max(ww, 1)), float(height_) - float(y) * float(height_) / float(std::max(wh, 1)));
+    return Vec2(float(x) * float(width_) / float(std::max(ww, 1)),
+                float(height_) - float(y) * float(height_) / float(std::max(wh, 1)));
 }
 
 void Window::pollEvents(Engine& engine) {
@@ -316,7 +318,7 @@ void Window::handleFinger(Engine& engine, const SDL_Event& e) {
     if (e.type == SDL_FINGERDOWN) {
         // The lowest free pointer id from 1 (0 is the mouse).
         int id = 1;
-        for (bool taken = true; taken && id < ControlPresser::kWheelPointer; ) {
+        for (bool taken = true; taken && id < ControlPresser::kWheelPointer;) {
             taken = false;
             for (auto& [k, v] : fingers_)
                 if (v == id) taken = true;
@@ -344,7 +346,8 @@ void Window::handlePad(Engine& engine, const SDL_Event& e) {
         case SDL_CONTROLLERDEVICEADDED:
             if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
                 pads_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
-                engine.log().line(std::string("gamepad: ") + (SDL_GameControllerName(pad) ? SDL_GameControllerName(pad) : "?"));
+                engine.log().line(std::string("gamepad: ") +
+                                  (SDL_GameControllerName(pad) ? SDL_GameControllerName(pad) : "?"));
             }
             return;
         case SDL_CONTROLLERDEVICEREMOVED:
@@ -358,8 +361,10 @@ void Window::handlePad(Engine& engine, const SDL_Event& e) {
         case SDL_CONTROLLERBUTTONUP:
             if (const char* n = SDL_GameControllerGetStringForButton(SDL_GameControllerButton(e.cbutton.button))) {
                 std::string input = std::string("pad:") + n;
-                if (e.type == SDL_CONTROLLERBUTTONDOWN) presser_.inputDown(scene, input);
-                else presser_.inputUp(scene, input);
+                if (e.type == SDL_CONTROLLERBUTTONDOWN)
+                    presser_.inputDown(scene, input);
+                else
+                    presser_.inputUp(scene, input);
             }
             return;
         case SDL_CONTROLLERAXISMOTION:

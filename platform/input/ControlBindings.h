@@ -1,6 +1,6 @@
 // The shape of a keyboard and gamepad binding table: each binding names the on-screen controls it
-// presses (the first one shown wins) and the inputs that press it. The game hands its table in. Key inputs are SDL key names ("W",
-// "Up", "Space"); gamepad inputs are "pad:" plus the SDL controller button or axis name
+// presses (the first one shown wins) and the inputs that press it. The game hands its table in. Key inputs are SDL key
+// names ("W", "Up", "Space"); gamepad inputs are "pad:" plus the SDL controller button or axis name
 // ("pad:a", "pad:righttrigger", "pad:leftx-" for the stick pushed left).
 #pragma once
 

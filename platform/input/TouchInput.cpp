@@ -29,9 +29,8 @@ Touch* TouchInput::find(int id) {
 void TouchInput::update(std::uint64_t frame) {
     if (frame != frame_) {
         frame_ = frame;
-        std::erase_if(touches_, [](const Touch& t) {
-            return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
-        });
+        std::erase_if(touches_,
+                      [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
         for (Touch& t : touches_) {
             t.phase = TouchPhase::Stationary;
             t.deltaPosition = Vec2(0.0f);

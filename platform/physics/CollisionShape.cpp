@@ -23,9 +23,9 @@ CollisionShapePtr makeMeshShape(const Mesh& mesh) {
     }
     impl->indices.reserve(triangles * 3);
     for (std::size_t i = 0; i < triangles * 3; ++i) impl->indices.push_back(int(mesh.indices[i]));
-    impl->meshData = std::make_unique<btTriangleIndexVertexArray>(
-        int(triangles), impl->indices.data(), int(3 * sizeof(int)), int(mesh.positions.size()),
-        impl->vertices.data(), int(3 * sizeof(btScalar)));
+    impl->meshData = std::make_unique<btTriangleIndexVertexArray>(int(triangles), impl->indices.data(),
+                                                                  int(3 * sizeof(int)), int(mesh.positions.size()),
+                                                                  impl->vertices.data(), int(3 * sizeof(btScalar)));
     // The bounding-volume tree is built here, so a loading thread pays for it.
     impl->shape = std::make_unique<btBvhTriangleMeshShape>(impl->meshData.get(), true);
     impl->triangles = triangles;
@@ -45,7 +45,8 @@ CollisionShapePtr makeCompoundShape(const std::vector<ShapePart>& parts) {
     impl->children.reserve(parts.size());
     for (const ShapePart& p : parts) {
         if (p.kind == ShapePart::Kind::Cylinder)
-            impl->children.push_back(std::make_unique<btCylinderShape>(btVector3(p.halfExtents.x, p.halfExtents.y, p.halfExtents.x)));
+            impl->children.push_back(
+                std::make_unique<btCylinderShape>(btVector3(p.halfExtents.x, p.halfExtents.y, p.halfExtents.x)));
         else
             impl->children.push_back(std::make_unique<btBoxShape>(toBt(p.halfExtents)));
         compound->addChildShape(btTransform(toBt(p.rotation), toBt(p.center)), impl->children.back().get());

@@ -54,7 +54,9 @@ btTransform centreOfMassPose(const Placement& p, Vec3 centerOfMass) {
 }
 
 // What a body's collider meets.
-int maskOf(const RigidBodyDef& d) { return d.meetsStatic ? groups::kDynamicMask : groups::kDynamicMask & ~groups::kStatic; }
+int maskOf(const RigidBodyDef& d) {
+    return d.meetsStatic ? groups::kDynamicMask : groups::kDynamicMask & ~groups::kStatic;
+}
 
 SceneObject* objectOf(const btCollisionObject* o) { return static_cast<SceneObject*>(o->getUserPointer()); }
 
@@ -245,7 +247,8 @@ void PhysicsWorld::attachWheel(WheelCollider& wheel, RigidBody& rb) {
     BodyState& b = *rb.state();
     if (!b.vehicle) {
         b.raycaster = std::make_unique<WheelRaycaster>(impl_->world, b.body.get());
-        b.vehicle = std::make_unique<btRaycastVehicle>(btRaycastVehicle::btVehicleTuning(), b.body.get(), b.raycaster.get());
+        b.vehicle =
+            std::make_unique<btRaycastVehicle>(btRaycastVehicle::btVehicleTuning(), b.body.get(), b.raycaster.get());
         b.vehicle->setCoordinateSystem(0, 1, 2);
     }
     const WheelColliderDef& d = wheel.definition();
@@ -293,7 +296,8 @@ void PhysicsWorld::add(StaticCollider& c) {
     if (closed_) return;
     const StaticColliderDef& d = c.definition();
     if (!d.shape) {
-        scene_.engine().log().warn("static collider on '" + c.object().name + "' has no shape; it collides with nothing");
+        scene_.engine().log().warn("static collider on '" + c.object().name +
+                                   "' has no shape; it collides with nothing");
         return;
     }
     StaticState& s = *c.state();

@@ -20,8 +20,8 @@ class TriggerVolume;
 class WheelCollider;
 
 struct RaycastHit {
-    Vec3 point{0.0f};   // world, metres
-    Vec3 normal{0.0f};  // unit
+    Vec3 point{0.0f};       // world, metres
+    Vec3 normal{0.0f};      // unit
     float distance = 0.0f;  // metres from the ray's start
     SceneObject* object = nullptr;
 };

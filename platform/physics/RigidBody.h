@@ -22,18 +22,18 @@ struct BoxPart {
 };
 
 struct RigidBodyDef {
-    float mass = 1.0f;                         // kilograms, above 0
-    std::vector<BoxPart> boxes{BoxPart{}};      // collision boxes, object's local space
-    Vec3 centerOfMass{0.0f};                   // object's local space, metres
-    float friction = 0.5f;                     // Coulomb coefficient against other colliders
-    float restitution = 0.0f;                  // bounciness, 0..1
-    float linearDamping = 0.0f;                // fraction of linear velocity lost per second, 0..1
-    float angularDamping = 0.05f;              // fraction of angular velocity lost per second, 0..1
-    float airDragArea = 0.0f;                  // drag coefficient times frontal area, m²
-    float airDensity = 1.225f;                 // kg/m³
-    bool neverSleep = true;                    // keep simulating while at rest
-    bool meetsStatic = true;                   // false: meets moving bodies and triggers only (a body
-                                               // that holds its own height over the ground)
+    float mass = 1.0f;                      // kilograms, above 0
+    std::vector<BoxPart> boxes{BoxPart{}};  // collision boxes, object's local space
+    Vec3 centerOfMass{0.0f};                // object's local space, metres
+    float friction = 0.5f;                  // Coulomb coefficient against other colliders
+    float restitution = 0.0f;               // bounciness, 0..1
+    float linearDamping = 0.0f;             // fraction of linear velocity lost per second, 0..1
+    float angularDamping = 0.05f;           // fraction of angular velocity lost per second, 0..1
+    float airDragArea = 0.0f;               // drag coefficient times frontal area, m²
+    float airDensity = 1.225f;              // kg/m³
+    bool neverSleep = true;                 // keep simulating while at rest
+    bool meetsStatic = true;                // false: meets moving bodies and triggers only (a body
+                                            // that holds its own height over the ground)
 };
 
 class RigidBody : public Component {

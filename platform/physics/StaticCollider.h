@@ -13,9 +13,9 @@ class PhysicsWorld;
 struct StaticState;
 
 struct StaticColliderDef {
-    CollisionShapePtr shape;        // from makeMeshShape or makeBoxShape
-    float friction = 0.9f;          // Coulomb coefficient
-    float restitution = 0.0f;       // bounciness, 0..1
+    CollisionShapePtr shape;   // from makeMeshShape or makeBoxShape
+    float friction = 0.9f;     // Coulomb coefficient
+    float restitution = 0.0f;  // bounciness, 0..1
 };
 
 class StaticCollider : public Component {

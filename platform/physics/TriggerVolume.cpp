@@ -25,5 +25,4 @@ bool TriggerVolume::contains(const SceneObject& other) const {
                        [&](const btCollisionObject* o) { return o->getUserPointer() == &other; });
 }
 
-
 }  // namespace bd

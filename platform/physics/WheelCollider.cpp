@@ -28,7 +28,8 @@ const btWheelInfo* infoOf(const WheelState& s) {
 
 Placement WheelCollider::worldPose() const {
     if (const btWheelInfo* info = infoOf(*state_)) {
-        return {toVec(info->m_worldTransform.getOrigin()), glm::normalize(toQuat(info->m_worldTransform.getRotation()))};
+        return {toVec(info->m_worldTransform.getOrigin()),
+                glm::normalize(toQuat(info->m_worldTransform.getRotation()))};
     }
     // Not on a vehicle yet: the unloaded wheel below its suspension top.
     const Quat rot = transform().rotation();

@@ -16,16 +16,16 @@ class RigidBody;
 struct WheelState;
 
 struct WheelColliderDef {
-    float radius = 0.5f;                 // metres
-    float suspensionRestLength = 0.5f;   // metres, suspension top to wheel centre when unloaded
-    float suspensionStiffness = 25.0f;   // spring rate per kilogram of the carrying body, N/m per kg
-    float dampingCompression = 2.5f;     // damper rate while compressing, N·s/m per kg of the body
-    float dampingRelaxation = 3.5f;      // damper rate while extending, N·s/m per kg of the body
-    float maxSuspensionTravel = 0.3f;    // metres of compression below the rest length
-    float maxSuspensionForce = 1.0e6f;   // newtons; a heavy vehicle needs far more than Bullet's 6000
-    float frictionSlip = 1.2f;           // tyre grip, friction coefficient
-    float rollInfluence = 0.1f;          // 0..1, how much side forces roll the body
-    float rollingResistance = 0.01f;     // resisting force as a fraction of the wheel's load
+    float radius = 0.5f;                // metres
+    float suspensionRestLength = 0.5f;  // metres, suspension top to wheel centre when unloaded
+    float suspensionStiffness = 25.0f;  // spring rate per kilogram of the carrying body, N/m per kg
+    float dampingCompression = 2.5f;    // damper rate while compressing, N·s/m per kg of the body
+    float dampingRelaxation = 3.5f;     // damper rate while extending, N·s/m per kg of the body
+    float maxSuspensionTravel = 0.3f;   // metres of compression below the rest length
+    float maxSuspensionForce = 1.0e6f;  // newtons; a heavy vehicle needs far more than Bullet's 6000
+    float frictionSlip = 1.2f;          // tyre grip, friction coefficient
+    float rollInfluence = 0.1f;         // 0..1, how much side forces roll the body
+    float rollingResistance = 0.01f;    // resisting force as a fraction of the wheel's load
 };
 
 class WheelCollider : public Component {

@@ -24,13 +24,15 @@ bool readFloats(const tinygltf::Model& m, int index, int width, std::vector<floa
     if (index < 0 || std::size_t(index) >= m.accessors.size()) return error = "an accessor is missing", false;
     const tinygltf::Accessor& a = m.accessors[std::size_t(index)];
     const int have = tinygltf::GetNumComponentsInType(std::uint32_t(a.type));
-    if (a.bufferView < 0 || std::size_t(a.bufferView) >= m.bufferViews.size()) return error = "an accessor has no data", false;
+    if (a.bufferView < 0 || std::size_t(a.bufferView) >= m.bufferViews.size())
+        return error = "an accessor has no data", false;
     const tinygltf::BufferView& view = m.bufferViews[std::size_t(a.bufferView)];
     if (view.buffer < 0 || std::size_t(view.buffer) >= m.buffers.size()) return error = "a buffer is missing", false;
     const std::vector<unsigned char>& data = m.buffers[std::size_t(view.buffer)].data;
     const int size = tinygltf::GetComponentSizeInBytes(std::uint32_t(a.componentType));
     const int stride = a.ByteStride(view);
-    if (have < width - 1 || have > 4 || size <= 0 || stride <= 0) return error = "an accessor has an unusable type", false;
+    if (have < width - 1 || have > 4 || size <= 0 || stride <= 0)
+        return error = "an accessor has an unusable type", false;
     const std::size_t start = view.byteOffset + a.byteOffset;
     if (a.count > 0 && start + (a.count - 1) * std::size_t(stride) + std::size_t(have * size) > data.size())
         return error = "an accessor runs past its buffer", false;
@@ -59,14 +61,16 @@ bool readFloats(const tinygltf::Model& m, int index, int width, std::vector<floa
 bool readIndices(const tinygltf::Model& m, int index, std::vector<std::uint32_t>& out, std::string& error) {
     if (index < 0 || std::size_t(index) >= m.accessors.size()) return error = "an index accessor is missing", false;
     const tinygltf::Accessor& a = m.accessors[std::size_t(index)];
-    if (a.bufferView < 0 || std::size_t(a.bufferView) >= m.bufferViews.size()) return error = "indices have no data", false;
+    if (a.bufferView < 0 || std::size_t(a.bufferView) >= m.bufferViews.size())
+        return error = "indices have no data", false;
     const tinygltf::BufferView& view = m.bufferViews[std::size_t(a.bufferView)];
     if (view.buffer < 0 || std::size_t(view.buffer) >= m.buffers.size()) return error = "a buffer is missing", false;
     const std::vector<unsigned char>& data = m.buffers[std::size_t(view.buffer)].data;
     const int size = tinygltf::GetComponentSizeInBytes(std::uint32_t(a.componentType));
     const int stride = a.ByteStride(view);
     const std::size_t start = view.byteOffset + a.byteOffset;
-    if (size <= 0 || stride <= 0 || (a.count > 0 && start + (a.count - 1) * std::size_t(stride) + std::size_t(size) > data.size()))
+    if (size <= 0 || stride <= 0 ||
+        (a.count > 0 && start + (a.count - 1) * std::size_t(stride) + std::size_t(size) > data.size()))
         return error = "indices run past their buffer", false;
     out.resize(a.count);
     for (std::size_t i = 0; i < a.count; ++i) {
@@ -93,9 +97,11 @@ glm::mat4 nodeTransform(const tinygltf::Node& n) {
         return m;
     }
     glm::mat4 m(1.0f);
-    if (n.translation.size() == 3) m = glm::translate(m, Vec3(float(n.translation[0]), float(n.translation[1]), float(n.translation[2])));
+    if (n.translation.size() == 3)
+        m = glm::translate(m, Vec3(float(n.translation[0]), float(n.translation[1]), float(n.translation[2])));
     if (n.rotation.size() == 4)
-        m *= glm::mat4_cast(glm::quat(float(n.rotation[3]), float(n.rotation[0]), float(n.rotation[1]), float(n.rotation[2])));
+        m *= glm::mat4_cast(
+            glm::quat(float(n.rotation[3]), float(n.rotation[0]), float(n.rotation[1]), float(n.rotation[2])));
     if (n.scale.size() == 3) m = glm::scale(m, Vec3(float(n.scale[0]), float(n.scale[1]), float(n.scale[2])));
     return m;
 }
@@ -138,7 +144,8 @@ bool addPrimitive(const tinygltf::Model& m, const tinygltf::Primitive& prim, con
     for (std::size_t i = 0; i < count; ++i) {
         piece.positions.push_back(Vec3(pos[i * 3], pos[i * 3 + 1], pos[i * 3 + 2]));
         piece.normals.push_back(nor.empty() ? Vec3(0, 1, 0) : Vec3(nor[i * 3], nor[i * 3 + 1], nor[i * 3 + 2]));
-        piece.colors.push_back(col.empty() ? base : base * Vec4(col[i * 4], col[i * 4 + 1], col[i * 4 + 2], col[i * 4 + 3]));
+        piece.colors.push_back(col.empty() ? base
+                                           : base * Vec4(col[i * 4], col[i * 4 + 1], col[i * 4 + 2], col[i * 4 + 3]));
         piece.uvs.push_back(uv.empty() ? Vec2(0.0f) : Vec2(uv[i * 2], uv[i * 2 + 1]));
     }
     piece.indices = idx;
@@ -157,7 +164,8 @@ bool addPrimitive(const tinygltf::Model& m, const tinygltf::Primitive& prim, con
     // mirrored transform turns faces over, so their corners are taken the other way round.
     const glm::mat4 toWorld = glm::scale(glm::mat4(1.0f), Vec3(-1, 1, 1)) * xf;
     if (glm::determinant(glm::mat3(toWorld)) < 0.0f)
-        for (std::size_t t = 0; t + 2 < piece.indices.size(); t += 3) std::swap(piece.indices[t + 1], piece.indices[t + 2]);
+        for (std::size_t t = 0; t + 2 < piece.indices.size(); t += 3)
+            std::swap(piece.indices[t + 1], piece.indices[t + 2]);
     out.part(material, doubleSided).mesh->append(piece, toWorld);
     return true;
 }
@@ -170,7 +178,8 @@ std::optional<Model> loadGltfModel(const std::string& path, std::string& error) 
     tinygltf::Model m;
     std::string err, warn;
     const bool binary = path.size() > 4 && path.substr(path.size() - 4) == ".glb";
-    const bool ok = binary ? reader.LoadBinaryFromFile(&m, &err, &warn, path) : reader.LoadASCIIFromFile(&m, &err, &warn, path);
+    const bool ok =
+        binary ? reader.LoadBinaryFromFile(&m, &err, &warn, path) : reader.LoadASCIIFromFile(&m, &err, &warn, path);
     if (!ok) {
         error = path + ": " + (err.empty() ? std::string("cannot be read as glTF") : err);
         while (!error.empty() && (error.back() == '\n' || error.back() == ' ')) error.pop_back();
@@ -184,7 +193,8 @@ std::optional<Model> loadGltfModel(const std::string& path, std::string& error) 
     if (std::size_t(sceneIndex) < m.scenes.size()) roots = m.scenes[std::size_t(sceneIndex)].nodes;
     std::string problem;
     std::function<bool(int, const glm::mat4&, int)> visit = [&](int index, const glm::mat4& parent, int depth) {
-        if (index < 0 || std::size_t(index) >= m.nodes.size() || depth > 64) return problem = "a node is missing", false;
+        if (index < 0 || std::size_t(index) >= m.nodes.size() || depth > 64)
+            return problem = "a node is missing", false;
         const tinygltf::Node& n = m.nodes[std::size_t(index)];
         const glm::mat4 xf = parent * nodeTransform(n);
         if (n.mesh >= 0) {

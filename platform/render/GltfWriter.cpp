@@ -16,7 +16,8 @@ std::string base64(const std::vector<unsigned char>& data) {
     std::string out;
     out.reserve((data.size() + 2) / 3 * 4);
     for (std::size_t i = 0; i < data.size(); i += 3) {
-        const std::uint32_t n = (std::uint32_t(data[i]) << 16) | (i + 1 < data.size() ? std::uint32_t(data[i + 1]) << 8 : 0u) |
+        const std::uint32_t n = (std::uint32_t(data[i]) << 16) |
+                                (i + 1 < data.size() ? std::uint32_t(data[i + 1]) << 8 : 0u) |
                                 (i + 2 < data.size() ? std::uint32_t(data[i + 2]) : 0u);
         out += digits[(n >> 18) & 63];
         out += digits[(n >> 12) & 63];
@@ -45,7 +46,8 @@ std::string writeGltf(const Model& model, const std::string& generator) {
     };
     auto addFloats = [&](const std::vector<float>& v, int width, const char* type, bool bounds) {
         const int view = addView(v.data(), v.size() * sizeof(float), 34962);
-        json a = {{"bufferView", view}, {"componentType", 5126}, {"count", v.size() / std::size_t(width)}, {"type", type}};
+        json a = {
+            {"bufferView", view}, {"componentType", 5126}, {"count", v.size() / std::size_t(width)}, {"type", type}};
         if (bounds) {
             std::vector<float> lo(std::size_t(width), 1e30f), hi(std::size_t(width), -1e30f);
             for (std::size_t i = 0; i < v.size(); ++i) {
@@ -73,13 +75,16 @@ std::string writeGltf(const Model& model, const std::string& generator) {
         // Mirrored, each face's corners go the other way round to keep it facing out.
         std::vector<std::uint32_t> idx = m.indices;
         for (std::size_t t = 0; t + 2 < idx.size(); t += 3) std::swap(idx[t + 1], idx[t + 2]);
-        json attributes = {{"POSITION", addFloats(pos, 3, "VEC3", true)}, {"NORMAL", addFloats(nor, 3, "VEC3", false)},
+        json attributes = {{"POSITION", addFloats(pos, 3, "VEC3", true)},
+                           {"NORMAL", addFloats(nor, 3, "VEC3", false)},
                            {"COLOR_0", addFloats(col, 4, "VEC4", false)}};
         const int indexView = addView(idx.data(), idx.size() * sizeof(std::uint32_t), 34963);
-        accessors.push_back({{"bufferView", indexView}, {"componentType", 5125}, {"count", idx.size()}, {"type", "SCALAR"}});
+        accessors.push_back(
+            {{"bufferView", indexView}, {"componentType", 5125}, {"count", idx.size()}, {"type", "SCALAR"}});
         materials.push_back({{"name", part.material},
                              {"doubleSided", part.doubleSided},
-                             {"pbrMetallicRoughness", {{"baseColorFactor", {1, 1, 1, 1}}, {"metallicFactor", 0}, {"roughnessFactor", 1}}}});
+                             {"pbrMetallicRoughness",
+                              {{"baseColorFactor", {1, 1, 1, 1}}, {"metallicFactor", 0}, {"roughnessFactor", 1}}}});
         primitives.push_back({{"attributes", attributes},
                               {"indices", int(accessors.size() - 1)},
                               {"material", int(materials.size() - 1)},
@@ -94,7 +99,8 @@ std::string writeGltf(const Model& model, const std::string& generator) {
                 {"materials", materials},
                 {"accessors", accessors},
                 {"bufferViews", views},
-                {"buffers", {{{"byteLength", bytes.size()}, {"uri", "data:application/octet-stream;base64," + base64(bytes)}}}}};
+                {"buffers",
+                 {{{"byteLength", bytes.size()}, {"uri", "data:application/octet-stream;base64," + base64(bytes)}}}}};
     return doc.dump(1) + "\n";
 }
 

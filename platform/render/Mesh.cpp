@@ -80,8 +80,8 @@ MeshPtr cylinderX(float radius, float length, int segments) {
             Vec3 c(side * hx, 0, 0);
             m->positions.insert(m->positions.end(), {c, c + p0, c + p1});
             m->normals.insert(m->normals.end(), 3, Vec3(side, 0, 0));
-            m->uvs.insert(m->uvs.end(), {Vec2(0.5f), Vec2(0.5f) + Vec2(n0.y, n0.z) * 0.5f,
-                                          Vec2(0.5f) + Vec2(n1.y, n1.z) * 0.5f});
+            m->uvs.insert(m->uvs.end(),
+                          {Vec2(0.5f), Vec2(0.5f) + Vec2(n0.y, n0.z) * 0.5f, Vec2(0.5f) + Vec2(n1.y, n1.z) * 0.5f});
             if (side > 0) {
                 m->indices.insert(m->indices.end(), {base, base + 2, base + 1});
             } else {

@@ -14,8 +14,8 @@ struct Mesh {
     std::string name;
     std::vector<Vec3> positions;
     std::vector<Vec3> normals;
-    std::vector<Vec2> uvs;      // optional; empty or one per position
-    std::vector<Vec4> colors;   // optional per-vertex tint; empty or one per position
+    std::vector<Vec2> uvs;               // optional; empty or one per position
+    std::vector<Vec4> colors;            // optional per-vertex tint; empty or one per position
     std::vector<std::uint32_t> indices;  // triangles, counter-clockwise seen from outside
     // Bumped whenever the data changes so a renderer re-uploads it.
     std::uint64_t version = 1;

@@ -22,7 +22,8 @@ bool QualitySettings::setLevel(int index) {
     current_ = index;
     ++version_;
     PrefStore& prefs = engine_.prefs();
-    if (!storeKey_.empty() && (!prefs.contains(storeKey_) || prefs.getInt(storeKey_) != index)) prefs.setInt(storeKey_, index);
+    if (!storeKey_.empty() && (!prefs.contains(storeKey_) || prefs.getInt(storeKey_) != index))
+        prefs.setInt(storeKey_, index);
     return true;
 }
 

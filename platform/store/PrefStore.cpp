@@ -216,8 +216,8 @@ bool PrefStore::loadAndMerge(Lock& lock, int busyMs) {
     }
     status_.movedAsidePath = aside;
     status_.recoveredValues = rescuedCount;
-    log_.error("preference store " + path_ + " is damaged (" + detail + "); moved it aside to " + aside +
-               " and kept " + std::to_string(rescuedCount) + " value(s) that still read in a new store");
+    log_.error("preference store " + path_ + " is damaged (" + detail + "); moved it aside to " + aside + " and kept " +
+               std::to_string(rescuedCount) + " value(s) that still read in a new store");
     loaded_ = true;
     changed_.notify_all();
     return true;

@@ -35,9 +35,9 @@ struct PrefStoreOptions {
     std::string vfs;
     // Test knobs that break durability on purpose, so the power-cut trial can show it notices.
     // Never set by the game.
-    bool testSyncOff = false;                // PRAGMA synchronous=OFF
-    bool testSyncFull = false;               // PRAGMA synchronous=FULL (no folder sync after a commit)
-    bool testSaveEverySecondWrite = false;   // acknowledge every other write without saving it
+    bool testSyncOff = false;               // PRAGMA synchronous=OFF
+    bool testSyncFull = false;              // PRAGMA synchronous=FULL (no folder sync after a commit)
+    bool testSaveEverySecondWrite = false;  // acknowledge every other write without saving it
 };
 
 class PrefStore {

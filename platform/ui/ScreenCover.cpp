@@ -20,7 +20,7 @@ bool ScreenCover::hidesScene(Scene& scene, int width, int height) {
         const auto* image = dynamic_cast<const Image*>(g);
         if (!image || !image->enabled || image->color.a < kHidingAlpha) continue;
         if (!image->sprite.empty() || !image->imageFile.empty()) continue;  // shapes and pictures may show gaps
-        if (image->object().getComponent<Button>()) continue;  // a button's tint may fade it
+        if (image->object().getComponent<Button>()) continue;               // a button's tint may fade it
         const RectTransform* rect = image->object().getComponent<RectTransform>();
         if (!rect) continue;
         const auto c = rect->screenCorners();

@@ -34,8 +34,8 @@ struct BusFittings {
     bd::SceneObject* roundInner1 = nullptr;
     bd::SceneObject* roundInner2 = nullptr;
     // Fittings, one object per variant (the fourth back wing is never shown).
-    std::vector<bd::SceneObject*> ladderMat, backBuffe, sideBuffe, sideHandl, frontBuffe, frontRod, sideRod,
-        backWings, innerHandle, innerRoun;
+    std::vector<bd::SceneObject*> ladderMat, backBuffe, sideBuffe, sideHandl, frontBuffe, frontRod, sideRod, backWings,
+        innerHandle, innerRoun;
     bd::SceneObject* mirrorSideFront = nullptr;
 };
 

@@ -22,21 +22,27 @@ bd::MeshRenderer& panel(bd::Scene& scene, bd::SceneObject& bus, const char* name
 }  // namespace
 
 std::vector<bd::MaterialPtr> bodyDesigns() {
-    return {bd::makeMaterial("liveryRed", {0.80f, 0.12f, 0.10f, 1}), bd::makeMaterial("liveryBlue", {0.10f, 0.30f, 0.75f, 1}),
-            bd::makeMaterial("liveryGreen", {0.10f, 0.55f, 0.25f, 1}), bd::makeMaterial("liveryGold", {0.90f, 0.65f, 0.10f, 1})};
+    return {bd::makeMaterial("liveryRed", {0.80f, 0.12f, 0.10f, 1}),
+            bd::makeMaterial("liveryBlue", {0.10f, 0.30f, 0.75f, 1}),
+            bd::makeMaterial("liveryGreen", {0.10f, 0.55f, 0.25f, 1}),
+            bd::makeMaterial("liveryGold", {0.90f, 0.65f, 0.10f, 1})};
 }
 
 std::vector<bd::MaterialPtr> windowDesigns() {
-    return {bd::makeMaterial("stickerBlack", {0.05f, 0.05f, 0.05f, 1}), bd::makeMaterial("stickerRed", {0.8f, 0.1f, 0.1f, 1}),
-            bd::makeMaterial("stickerBlue", {0.1f, 0.3f, 0.8f, 1}),    bd::makeMaterial("stickerGreen", {0.1f, 0.6f, 0.2f, 1}),
-            bd::makeMaterial("stickerYellow", {0.95f, 0.8f, 0.1f, 1}), bd::makeMaterial("stickerPurple", {0.5f, 0.15f, 0.6f, 1}),
+    return {bd::makeMaterial("stickerBlack", {0.05f, 0.05f, 0.05f, 1}),
+            bd::makeMaterial("stickerRed", {0.8f, 0.1f, 0.1f, 1}),
+            bd::makeMaterial("stickerBlue", {0.1f, 0.3f, 0.8f, 1}),
+            bd::makeMaterial("stickerGreen", {0.1f, 0.6f, 0.2f, 1}),
+            bd::makeMaterial("stickerYellow", {0.95f, 0.8f, 0.1f, 1}),
+            bd::makeMaterial("stickerPurple", {0.5f, 0.15f, 0.6f, 1}),
             bd::makeMaterial("stickerWhite", {0.95f, 0.95f, 0.95f, 1})};
 }
 
 std::vector<bd::MaterialPtr> wheelDesigns() {
-    return {bd::makeMaterial("wheelSteel", {0.20f, 0.20f, 0.22f, 1}), bd::makeMaterial("wheelChrome", {0.7f, 0.72f, 0.75f, 1}),
-            bd::makeMaterial("wheelGold", {0.8f, 0.6f, 0.15f, 1}), bd::makeMaterial("wheelRed", {0.6f, 0.08f, 0.06f, 1}),
-            bd::makeMaterial("wheelBlue", {0.1f, 0.2f, 0.6f, 1})};
+    return {
+        bd::makeMaterial("wheelSteel", {0.20f, 0.20f, 0.22f, 1}),
+        bd::makeMaterial("wheelChrome", {0.7f, 0.72f, 0.75f, 1}), bd::makeMaterial("wheelGold", {0.8f, 0.6f, 0.15f, 1}),
+        bd::makeMaterial("wheelRed", {0.6f, 0.08f, 0.06f, 1}), bd::makeMaterial("wheelBlue", {0.1f, 0.2f, 0.6f, 1})};
 }
 
 std::vector<bd::MeshRenderer*> buildLiveryPanels(bd::Scene& scene, bd::SceneObject& bus, std::size_t count,
@@ -51,7 +57,8 @@ std::vector<bd::MeshRenderer*> buildLiveryPanels(bd::Scene& scene, bd::SceneObje
         bd::MeshPtr mesh = busShellPart(kLiveryPanels[i]);
         if (i + 1 == n && n < kLiveryPanels.size()) {
             auto merged = std::make_shared<bd::Mesh>(*mesh);
-            for (std::size_t rest = n; rest < kLiveryPanels.size(); ++rest) merged->append(*busShellPart(kLiveryPanels[rest]));
+            for (std::size_t rest = n; rest < kLiveryPanels.size(); ++rest)
+                merged->append(*busShellPart(kLiveryPanels[rest]));
             mesh = merged;
         }
         out.push_back(&o.addComponent<bd::MeshRenderer>(mesh, look));

@@ -54,7 +54,8 @@ bd::Model loadBusShellModel(const std::string& folder, std::vector<std::string>&
     loaded->name = kBusShellName;
     for (const bd::ModelPart& part : made.parts)
         if (!findPart(*loaded, part.material)) {
-            problems.push_back("bus model " + path + " has no part \"" + part.material + "\"; the built-in one stands in");
+            problems.push_back("bus model " + path + " has no part \"" + part.material +
+                               "\"; the built-in one stands in");
             loaded->parts.push_back(part);
         }
     return std::move(*loaded);
@@ -78,7 +79,8 @@ BusShell buildBusShell(bd::Scene& scene, bd::SceneObject& bus) {
     const auto plain = [](const char* name) { return bd::makeMaterial(name, {1, 1, 1, 1}); };
     shown(scene, shell, kBusBodyPart, plain(kBusBodyPart));
     shown(scene, shell, kBusTrimPart, plain(kBusTrimPart));
-    shown(scene, shell, kBusInteriorPart, plain(kBusInteriorPart)).getComponent<bd::MeshRenderer>()->castShadows = false;
+    shown(scene, shell, kBusInteriorPart, plain(kBusInteriorPart)).getComponent<bd::MeshRenderer>()->castShadows =
+        false;
     auto& glass = shown(scene, shell, kBusGlassPart, bd::makeMaterial(kBusGlassPart, {1, 1, 1, 0.55f}));
     glass.getComponent<bd::MeshRenderer>()->castShadows = false;
 

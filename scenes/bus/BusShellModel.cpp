@@ -118,7 +118,8 @@ void archedBand(bd::Mesh& m, float x, float from, float to, float bottom, float 
         const float b0 = edge(z[i]), b1 = edge(z[i + 1]);
         if (b0 >= top - 0.01f && b1 >= top - 0.01f) continue;
         const float c0 = std::min(b0, top), c1 = std::min(b1, top);
-        quad(m, {x, c0, z[i]}, {x, c1, z[i + 1]}, {x, top, z[i + 1]}, {x, top, z[i]}, {x > 0 ? 1.0f : -1.0f, 0, 0}, color);
+        quad(m, {x, c0, z[i]}, {x, c1, z[i + 1]}, {x, top, z[i + 1]}, {x, top, z[i]}, {x > 0 ? 1.0f : -1.0f, 0, 0},
+             color);
     }
 }
 
@@ -171,7 +172,8 @@ void roof(bd::Mesh& body) {
         const bd::Vec2 mid = (a + b) * 0.5f;
         const bd::Vec2 centre{mid.x < 0 ? -(kHalfWidth - kRoofRadius) : (kHalfWidth - kRoofRadius), kEaves};
         bd::Vec2 out = std::abs(a.y - b.y) < 1e-4f ? bd::Vec2(0, 1) : glm::normalize(mid - centre);
-        quad(body, {a.x, a.y, kRear}, {b.x, b.y, kRear}, {b.x, b.y, kFront}, {a.x, a.y, kFront}, {out.x, out.y, 0}, kCream);
+        quad(body, {a.x, a.y, kRear}, {b.x, b.y, kRear}, {b.x, b.y, kFront}, {a.x, a.y, kFront}, {out.x, out.y, 0},
+             kCream);
     }
 }
 
@@ -181,7 +183,8 @@ void endCap(bd::Mesh& body, float z) {
     const Vec3 centre{0, kEaves, z};
     for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
         if (glm::length(pts[i + 1] - pts[i]) < 1e-4f) continue;
-        triangle(body, centre, {pts[i].x, pts[i].y, z}, {pts[i + 1].x, pts[i + 1].y, z}, {0, 0, z > 0 ? 1.0f : -1.0f}, kCream);
+        triangle(body, centre, {pts[i].x, pts[i].y, z}, {pts[i + 1].x, pts[i + 1].y, z}, {0, 0, z > 0 ? 1.0f : -1.0f},
+                 kCream);
     }
 }
 
@@ -222,8 +225,10 @@ void trim(bd::Mesh& t) {
             for (std::size_t i = 0; i + 1 < z.size(); ++i) {
                 const float y0 = lowerEdge(z[i]), y1 = lowerEdge(z[i + 1]);
                 const float inner = side * (kHalfWidth - 0.4f), outer = side * kHalfWidth;
-                const Vec3 down = glm::normalize(Vec3(0, kWheelCentre - 0.5f * (y0 + y1), axle - 0.5f * (z[i] + z[i + 1])));
-                quad(t, {outer, y0, z[i]}, {outer, y1, z[i + 1]}, {inner, y1, z[i + 1]}, {inner, y0, z[i]}, down, kArchLiner);
+                const Vec3 down =
+                    glm::normalize(Vec3(0, kWheelCentre - 0.5f * (y0 + y1), axle - 0.5f * (z[i] + z[i + 1])));
+                quad(t, {outer, y0, z[i]}, {outer, y1, z[i + 1]}, {inner, y1, z[i + 1]}, {inner, y0, z[i]}, down,
+                     kArchLiner);
             }
         }
         const float x = side * 1.43f;
@@ -238,7 +243,8 @@ void trim(bd::Mesh& t) {
 
 // The engine's grille low in the middle of the rear: dark slats.
 void rearGrille(bd::Mesh& t) {
-    for (int i = 0; i < 4; ++i) addBox(t, at({0, 1.28f + 0.08f * float(i), kRear - 0.012f}), {0.9f, 0.045f, 0.025f}, kArchLiner);
+    for (int i = 0; i < 4; ++i)
+        addBox(t, at({0, 1.28f + 0.08f * float(i), kRear - 0.012f}), {0.9f, 0.045f, 0.025f}, kArchLiner);
 }
 
 // A flat disc facing -Z (towards the driver) at `c`.
@@ -246,8 +252,8 @@ void dial(bd::Mesh& m, Vec3 c, float radius, Vec4 face, Vec4 tick) {
     const int segments = 16;
     for (int i = 0; i < segments; ++i) {
         const float a0 = 2 * kPi * float(i) / float(segments), a1 = 2 * kPi * float(i + 1) / float(segments);
-        triangle(m, c, c + Vec3(std::cos(a0), std::sin(a0), 0) * radius, c + Vec3(std::cos(a1), std::sin(a1), 0) * radius,
-                 {0, 0, -1}, face);
+        triangle(m, c, c + Vec3(std::cos(a0), std::sin(a0), 0) * radius,
+                 c + Vec3(std::cos(a1), std::sin(a1), 0) * radius, {0, 0, -1}, face);
     }
     // Ticks over the needle's 240 degrees.
     for (int i = 0; i <= 8; ++i) {
@@ -311,7 +317,8 @@ void steeringWheel(bd::Mesh& m) {
     }
     for (float a : {0.0f, 180.0f, 270.0f}) {
         const float r = glm::radians(a);
-        const glm::mat4 xf = glm::rotate(at({0.5f * radius * std::cos(r), 0.5f * radius * std::sin(r), 0.01f}), r, Vec3(0, 0, 1));
+        const glm::mat4 xf =
+            glm::rotate(at({0.5f * radius * std::cos(r), 0.5f * radius * std::sin(r), 0.01f}), r, Vec3(0, 0, 1));
         addBox(m, xf, {radius, 0.05f, 0.02f}, grip);
     }
     addBox(m, at({0, 0, 0.015f}), {0.09f, 0.09f, 0.05f}, {0.2f, 0.2f, 0.22f, 1});

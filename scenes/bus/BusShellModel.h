@@ -26,13 +26,13 @@ inline constexpr const char* kSteeringWheelPart = "steeringWheel";
 inline constexpr const char* kGaugeNeedlePart = "gaugeNeedle";
 
 // The nine livery panels, by name, in the order the paint components hold them.
-inline constexpr std::array<const char*, 9> kLiveryPanels = {
-    "liveryStripeLeft", "liveryStripeRight", "liveryRoofLeft",   "liveryRoofRight", "liveryFront",
-    "liveryRear",       "liverySkirtLeft",   "liverySkirtRight", "liveryRoofTop"};
+inline constexpr std::array<const char*, 9> kLiveryPanels = {"liveryStripeLeft", "liveryStripeRight", "liveryRoofLeft",
+                                                             "liveryRoofRight",  "liveryFront",       "liveryRear",
+                                                             "liverySkirtLeft",  "liverySkirtRight",  "liveryRoofTop"};
 
 // Where the cockpit's moving parts sit in the bus: the steering wheel's hub (its axis tilted down
-// ahead by kSteeringTilt degrees, the wheel lying back as a bus's does), and the speedometer's and fuel gauge's needle pivots on the
-// dashboard's dials, which face the driver.
+// ahead by kSteeringTilt degrees, the wheel lying back as a bus's does), and the speedometer's and fuel gauge's needle
+// pivots on the dashboard's dials, which face the driver.
 inline constexpr float kSteeringTilt = 50.0f;
 inline const bd::Vec3 kSteeringHub{0.62f, 1.84f, 5.2f};
 inline const bd::Vec3 kSpeedDial{0.44f, 2.0f, 5.555f};

@@ -18,7 +18,8 @@ void chaseBus(VELK_Follow& follow, bd::Transform& bus) {
 
 bd::SceneObject& addChaseCamera(bd::Scene& scene, bd::Transform& bus, const bd::Placement& start) {
     auto& camera = scene.createObject("chaseCamera");
-    camera.transform().setPosition(start.position + start.rotation * bd::Vec3(0, ChaseCamera::kHeight, -ChaseCamera::kDistance));
+    camera.transform().setPosition(start.position +
+                                   start.rotation * bd::Vec3(0, ChaseCamera::kHeight, -ChaseCamera::kDistance));
     camera.transform().lookAt(start.position);
     camera.addComponent<bd::Camera>().farClip = ChaseCamera::kFarClip;
     chaseBus(camera.addComponent<VELK_Follow>(), bus);

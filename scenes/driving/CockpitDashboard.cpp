@@ -17,7 +17,9 @@ float CockpitDashboard::speedNeedleDegrees(float kph) {
     return -120.0f + 240.0f * std::clamp(kph / kSpeedDialTop, 0.0f, 1.0f);
 }
 
-float CockpitDashboard::fuelNeedleDegrees(float level) { return -60.0f + 120.0f * std::clamp(level / kFuelFull, 0.0f, 1.0f); }
+float CockpitDashboard::fuelNeedleDegrees(float level) {
+    return -60.0f + 120.0f * std::clamp(level / kFuelFull, 0.0f, 1.0f);
+}
 
 bd::Quat CockpitDashboard::clockwise(float degrees) {
     // Seen from behind, along +Z, a clockwise turn carries +Y toward +X.
@@ -35,8 +37,10 @@ void CockpitDashboard::start() {
 }
 
 void CockpitDashboard::update() {
-    if (speedNeedle && controller) speedNeedle->transform().setLocalRotation(clockwise(speedNeedleDegrees(controller->CurrentSpeed())));
-    if (fuelNeedle) fuelNeedle->transform().setLocalRotation(clockwise(fuelNeedleDegrees(fuel ? fuel->fuelValSampl : 0.0f)));
+    if (speedNeedle && controller)
+        speedNeedle->transform().setLocalRotation(clockwise(speedNeedleDegrees(controller->CurrentSpeed())));
+    if (fuelNeedle)
+        fuelNeedle->transform().setLocalRotation(clockwise(fuelNeedleDegrees(fuel ? fuel->fuelValSampl : 0.0f)));
     if (steeringWheel) steeringWheel->transform().setLocalRotation(clockwise(steeringInput() * kSteeringLock));
     for (std::size_t i = 0; i < arrows.size(); ++i) {
         if (!arrows[i] || !signals[i]) continue;

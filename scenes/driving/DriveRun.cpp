@@ -21,9 +21,9 @@
 #include "progress/ProgressKeys.h"
 #include "route/conbush.h"
 #include "route/gamecounvh.h"
-#include "scenes/island/IslandCache.h"
-#include "scenes/driving/RouteAutopilot.h"
 #include "scenes/SceneList.h"
+#include "scenes/driving/RouteAutopilot.h"
+#include "scenes/island/IslandCache.h"
 #include "world/RoutePlanner.h"
 
 namespace scenes {
@@ -124,8 +124,8 @@ void DriveSession::watch() {
     if (const Autopilot* ap = s.parts.autopilot) {
         auto raise = [](int& flag, bool now) { flag = flag == 0 && now ? 1 : flag == 1 ? 2 : flag; };
         raise(doorShot_, ap->state() == Autopilot::State::Boarding && ap->controls && ap->controls->doorOpen());
-        raise(gasShot_, ap->state() == Autopilot::State::Refuelling ||
-                            (ap->controls && ap->controls->refuelPanelShown()));
+        raise(gasShot_,
+              ap->state() == Autopilot::State::Refuelling || (ap->controls && ap->controls->refuelPanelShown()));
         raise(terminalShot_, ap->arrived());
     }
 }
@@ -238,7 +238,8 @@ void printTripReport(const TripReport& r, std::ostream& out, bd::Engine* logTo) 
     };
     t << "trip report\n"
       << "  route:               " << r.code << " \"" << r.board << "\"\n"
-      << "  terminal:            " << r.terminal << (r.terminalReached ? " - reached" : " - not reached: " + r.why) << "\n"
+      << "  terminal:            " << r.terminal << (r.terminalReached ? " - reached" : " - not reached: " + r.why)
+      << "\n"
       << "  trip-complete panel: " << (r.panel.empty() ? "(not shown)" : r.panel) << "\n"
       << "  distance driven:     " << r.distance / 1000.0 << " km\n"
       << "  game time:           " << r.gameTime << " s\n"
@@ -251,8 +252,10 @@ void printTripReport(const TripReport& r, std::ostream& out, bd::Engine* logTo) 
                         : std::string())
       << "  stops served:        " << r.stopsServed << " of " << r.stopsPlanned << ", fares Rs " << r.fares << "\n"
       << "  checkpoints:         player " << r.playerCheckpoints << ", opponent " << r.opponentCheckpoints << "\n"
-      << "  opponent's time:     " << (r.opponentTime < 0 ? std::string("not at its bay") : std::to_string(int(r.opponentTime)) + " s") << "\n"
-      << "  fuel:                start " << r.fuelStart << ", burnt " << r.fuelBurnt << ", bought " << r.fuelBought << "\n"
+      << "  opponent's time:     "
+      << (r.opponentTime < 0 ? std::string("not at its bay") : std::to_string(int(r.opponentTime)) + " s") << "\n"
+      << "  fuel:                start " << r.fuelStart << ", burnt " << r.fuelBurnt << ", bought " << r.fuelBought
+      << "\n"
       << "  experience:          " << r.experienceBefore << " -> " << r.experienceAfter << "\n"
       << "  balance:             Rs " << r.balanceBefore << " -> Rs " << r.balanceAfter << "\n"
       << "  collisions:          " << r.collisions << (r.firstHit.empty() ? "" : " (first: " + r.firstHit + ")") << "\n"
@@ -280,10 +283,11 @@ int driveAll(const DriveOptions& options, const std::string& dataDir, std::ostre
     int good = 0, collisions = 0, trafficContacts = 0;
     std::vector<TripReport> reports;
     std::ostringstream quiet;
-    out << std::left << std::setw(15) << "code" << std::setw(23) << "board" << std::setw(14) << "terminal"
-        << std::right << std::setw(8) << "km" << std::setw(8) << "game s" << std::setw(8) << "opp s" << std::setw(6) << "/opp" << std::setw(7)
-        << "stops" << std::setw(8) << "cp p/o" << std::setw(8) << "fares" << std::setw(6) << "fuel+" << std::setw(6) << "hits" << std::setw(6) << "t-t" << std::setw(8)
-        << "x real" << "  result\n";
+    out << std::left << std::setw(15) << "code" << std::setw(23) << "board" << std::setw(14) << "terminal" << std::right
+        << std::setw(8) << "km" << std::setw(8) << "game s" << std::setw(8) << "opp s" << std::setw(6) << "/opp"
+        << std::setw(7) << "stops" << std::setw(8) << "cp p/o" << std::setw(8) << "fares" << std::setw(6) << "fuel+"
+        << std::setw(6) << "hits" << std::setw(6) << "t-t" << std::setw(8) << "x real"
+        << "  result\n";
     double game = 0.0, wall = 0.0, slowest = 0.0;
     int opponentFirst = 0;
     for (const std::string& code : allDriveCodes()) {
@@ -311,20 +315,21 @@ int driveAll(const DriveOptions& options, const std::string& dataDir, std::ostre
             << r.distance / 1000.0 << std::setprecision(0) << std::setw(8) << r.gameTime;
         // A rival still on its way when the trip ends: no time of its own ("-").
         if (r.opponentTime > 0)
-            out << std::setw(8) << r.opponentTime << std::setw(6) << std::setprecision(2) << r.gameTime / r.opponentTime;
+            out << std::setw(8) << r.opponentTime << std::setw(6) << std::setprecision(2)
+                << r.gameTime / r.opponentTime;
         else
             out << std::setw(8) << "-" << std::setw(6) << "-";
-        out << std::setprecision(0) << std::setw(7) << stops.str()
-            << std::setw(8) << checkpoints.str() << std::setw(8) << r.fares
-            << std::setw(6) << r.fuelBought << std::setw(6) << r.collisions << std::setw(6) << r.trafficContacts << std::setw(8) << r.speedRatio() << "  "
+        out << std::setprecision(0) << std::setw(7) << stops.str() << std::setw(8) << checkpoints.str() << std::setw(8)
+            << r.fares << std::setw(6) << r.fuelBought << std::setw(6) << r.collisions << std::setw(6)
+            << r.trafficContacts << std::setw(8) << r.speedRatio() << "  "
             << (r.ok() ? "ok" : "FAILED: " + (r.terminalReached ? std::string("stops missed") : r.why)) << "\n";
     }
     const std::size_t total = allDriveCodes().size();
     out << good << " / " << total << " routes reached their terminal with every stop served; " << collisions
         << " collisions; " << trafficContacts << " traffic contacts among themselves; the opponent in its bay first on "
         << opponentFirst << " (at most " << std::fixed << std::setprecision(2) << slowest << " times its time); "
-        << std::fixed << std::setprecision(0) << game << " s of game time in " << std::setprecision(1)
-        << wall << " s (" << std::setprecision(0) << (wall > 0 ? game / wall : 0.0) << "x real time)\n";
+        << std::fixed << std::setprecision(0) << game << " s of game time in " << std::setprecision(1) << wall << " s ("
+        << std::setprecision(0) << (wall > 0 ? game / wall : 0.0) << "x real time)\n";
     return good == int(total) ? 0 : 1;
 }
 

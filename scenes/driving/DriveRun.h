@@ -34,13 +34,13 @@ struct TripReport {
     bool terminalReached = false;
     // Why not, when the terminal was not reached ("game over - no fuel", "time limit", ...).
     std::string why;
-    double distance = 0.0;   // metres
-    double gameTime = 0.0;   // seconds
-    double wallTime = 0.0;   // seconds
-    double cpuTime = 0.0;    // seconds of the process's CPU time while driving (headless runs)
+    double distance = 0.0;  // metres
+    double gameTime = 0.0;  // seconds
+    double wallTime = 0.0;  // seconds
+    double cpuTime = 0.0;   // seconds of the process's CPU time while driving (headless runs)
     int stopsPlanned = 0;
     int stopsServed = 0;
-    float fares = 0.0f;      // rupees paid by the stops
+    float fares = 0.0f;  // rupees paid by the stops
     int playerCheckpoints = 0;
     int opponentCheckpoints = 0;
     double opponentTime = -1.0;  // seconds of game time the opponent took to its bay, -1: not there

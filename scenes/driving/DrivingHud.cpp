@@ -105,19 +105,23 @@ DrivingHud buildDrivingHud(bd::Scene& scene, VELK_CarController& cc) {
     sideButton("steerRight", "arrow_right", {560, 90}, 1);
 
     // Reset: the button opens the panel, whose confirm control sends the bus back.
-    auto& resetPanel = ui::panel(scene, *h.panels, "resetPanel", ui::at({0.5f, 0.5f}, {0, 0}, {520, 260}), look.hudPanel);
+    auto& resetPanel =
+        ui::panel(scene, *h.panels, "resetPanel", ui::at({0.5f, 0.5f}, {0, 0}, {520, 260}), look.hudPanel);
     ui::label(scene, resetPanel, "resetQuestionText", "Send the bus back to the reset point?",
               ui::at({0.5f, 1.0f}, {0, -60}, {480, 60}), {.fontSize = look.controlFont, .bold = true});
-    ui::button(scene, resetPanel, "resetConfirm", "YES", ui::at({0.5f, 0.0f}, {-110, 60}, {180, 70}), look.green,
-               [&cc] { cc.resetLoc(); }, look.titleFont, "resetConfirmText");
-    ui::button(scene, resetPanel, "resetCancel", "NO", ui::at({0.5f, 0.0f}, {110, 60}, {180, 70}), look.red,
-               [&resetPanel] { resetPanel.setActive(false); }, look.titleFont, "resetCancelText");
+    ui::button(
+        scene, resetPanel, "resetConfirm", "YES", ui::at({0.5f, 0.0f}, {-110, 60}, {180, 70}), look.green,
+        [&cc] { cc.resetLoc(); }, look.titleFont, "resetConfirmText");
+    ui::button(
+        scene, resetPanel, "resetCancel", "NO", ui::at({0.5f, 0.0f}, {110, 60}, {180, 70}), look.red,
+        [&resetPanel] { resetPanel.setActive(false); }, look.titleFont, "resetCancelText");
     resetPanel.setActive(false);
     cc.resetPan = &resetPanel;
     h.resetPanel = &resetPanel;
 
-    h.resetButton = &ui::button(scene, hud, "resetButton", "RESET", ui::at({1.0f, 1.0f}, {-100, -50}, {160, 60}),
-                                look.button, [&resetPanel] { resetPanel.setActive(true); }, look.controlFont, "resetButtonText")
+    h.resetButton = &ui::button(
+                         scene, hud, "resetButton", "RESET", ui::at({1.0f, 1.0f}, {-100, -50}, {160, 60}), look.button,
+                         [&resetPanel] { resetPanel.setActive(true); }, look.controlFont, "resetButtonText")
                          .object();
     return h;
 }

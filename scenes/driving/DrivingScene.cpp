@@ -17,19 +17,19 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "route/loadlev.h"
+#include "scenes/SceneList.h"
 #include "scenes/bus/BusModel.h"
-#include "scenes/driving/ChaseCameraStart.h"
 #include "scenes/driving/ChaseCamera.h"
+#include "scenes/driving/ChaseCameraStart.h"
 #include "scenes/driving/DrivingHud.h"
 #include "scenes/driving/DrivingSceneParts.h"
-#include "scenes/driving/SoundAndSettings.h"
 #include "scenes/driving/RivalIndicator.h"
-#include "scenes/island/PropLibrary.h"
-#include "scenes/island/SkyLook.h"
-#include "scenes/SceneList.h"
+#include "scenes/driving/SoundAndSettings.h"
 #include "scenes/driving/StopBoarding.h"
 #include "scenes/driving/TrafficScene.h"
 #include "scenes/island/NearbyTexts.h"
+#include "scenes/island/PropLibrary.h"
+#include "scenes/island/SkyLook.h"
 #include "world/BusLoader.h"
 #include "world/SkyLoader.h"
 
@@ -75,7 +75,8 @@ bd::Light* skyAndSun(bd::Scene& scene) {
 // well takes most.
 void addOpponent(bd::Scene& scene, const parts::RouteContents& route, const world::RouteObject& data,
                  const world::RoadProfile& road) {
-    const float laneWidth = float(road.laneWidth), shoulderWidth = float(road.shoulderWidth), bayWidth = float(road.bayWidth);
+    const float laneWidth = float(road.laneWidth), shoulderWidth = float(road.shoulderWidth),
+                bayWidth = float(road.bayWidth);
     // The middle of a filling station's bay, from the middle of the left lane.
     const float bayLeft = laneWidth * 0.5f + shoulderWidth + bayWidth * 0.5f;
     if (data.opponentPaths.empty()) return;
@@ -140,8 +141,10 @@ void buildDrivingScene(bd::Scene& scene) {
     std::string error;
     const Island* island = loadedIsland(&error);
     for (const std::string& line : takeIslandNotes()) scene.engine().log().line(line);
-    if (!island) scene.engine().log().error("driving scene: the island could not be loaded, driving on open ground: " + error);
-    if (island && !island->namesError.empty()) scene.engine().log().warn("boards in English only: " + island->namesError);
+    if (!island)
+        scene.engine().log().error("driving scene: the island could not be loaded, driving on open ground: " + error);
+    if (island && !island->namesError.empty())
+        scene.engine().log().warn("boards in English only: " + island->namesError);
     for (const std::string& problem : PropLibrary::shared().problems()) scene.engine().log().warn(problem);
 
     parts::IslandObjects sections;
@@ -162,7 +165,8 @@ void buildDrivingScene(bd::Scene& scene) {
         if (!baseRod.empty()) start = baseRod.front()->transform().placement();
     } else {
         fallbackGround(scene);
-        for (int i = 0; i < world::kStartPlacementCount; ++i) baseRod.push_back(&scene.createObject("baseRod" + std::to_string(i)));
+        for (int i = 0; i < world::kStartPlacementCount; ++i)
+            baseRod.push_back(&scene.createObject("baseRod" + std::to_string(i)));
     }
     bd::Light* sun = skyAndSun(scene);
 

@@ -1,7 +1,7 @@
 // The player bus dressed for the island: route boards front and back, every lamp the lamp
-// component names (with its lit and unlit looks), the passenger door, the cockpit's instruments, garage lamp accessories and
-// fittings (hidden until fitted), the livery, window sticker and wheels the paint component
-// replaces, and the lamp and door controls on the HUD.
+// component names (with its lit and unlit looks), the passenger door, the cockpit's instruments, garage lamp
+// accessories and fittings (hidden until fitted), the livery, window sticker and wheels the paint component replaces,
+// and the lamp and door controls on the HUD.
 #include <array>
 #include <functional>
 
@@ -15,16 +15,16 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "scenes/bus/BusFittings.h"
-#include "scenes/bus/FittedByKey.h"
 #include "scenes/bus/BusLooks.h"
 #include "scenes/bus/BusModel.h"
 #include "scenes/bus/BusShellModel.h"
+#include "scenes/bus/FittedByKey.h"
+#include "scenes/bus/SinhalaBoardLine.h"
 #include "scenes/driving/CockpitDashboard.h"
 #include "scenes/driving/DrivingHud.h"
-#include "scenes/ui/UiKit.h"
 #include "scenes/driving/DrivingSceneParts.h"
 #include "scenes/island/IslandCache.h"
-#include "scenes/bus/SinhalaBoardLine.h"
+#include "scenes/ui/UiKit.h"
 #include "world/BusLoader.h"
 
 namespace scenes::parts {
@@ -46,11 +46,16 @@ bd::MaterialPtr lit(const char* name, Vec4 color) { return bd::makeMaterial(name
 // The lamp component's looks, in its entry order (lightcontrolh::Look): slow lamps, main lamp,
 // head lamps, rear combined lamps, indicators; unlit then lit.
 std::vector<bd::MaterialPtr> lampLooks() {
-    return {bd::makeMaterial("slowUnlit", {0.35f, 0.05f, 0.05f, 1}), lit("slowLit", {1.0f, 0.1f, 0.08f, 1}),
-            bd::makeMaterial("mainUnlit", {0.75f, 0.75f, 0.72f, 1}), lit("mainLit", {1.0f, 1.0f, 0.92f, 1}),
-            bd::makeMaterial("headUnlit", {0.70f, 0.72f, 0.75f, 1}), lit("headLit", {1.0f, 0.98f, 0.85f, 1}),
-            bd::makeMaterial("rearUnlit", {0.35f, 0.06f, 0.05f, 1}), lit("rearSlowLit", {1.0f, 0.12f, 0.08f, 1}),
-            lit("rearSignalLit", {1.0f, 0.55f, 0.05f, 1}), bd::makeMaterial("signalUnlit", {0.45f, 0.30f, 0.05f, 1}),
+    return {bd::makeMaterial("slowUnlit", {0.35f, 0.05f, 0.05f, 1}),
+            lit("slowLit", {1.0f, 0.1f, 0.08f, 1}),
+            bd::makeMaterial("mainUnlit", {0.75f, 0.75f, 0.72f, 1}),
+            lit("mainLit", {1.0f, 1.0f, 0.92f, 1}),
+            bd::makeMaterial("headUnlit", {0.70f, 0.72f, 0.75f, 1}),
+            lit("headLit", {1.0f, 0.98f, 0.85f, 1}),
+            bd::makeMaterial("rearUnlit", {0.35f, 0.06f, 0.05f, 1}),
+            lit("rearSlowLit", {1.0f, 0.12f, 0.08f, 1}),
+            lit("rearSignalLit", {1.0f, 0.55f, 0.05f, 1}),
+            bd::makeMaterial("signalUnlit", {0.45f, 0.30f, 0.05f, 1}),
             lit("signalLit", {1.0f, 0.62f, 0.08f, 1})};
 }
 

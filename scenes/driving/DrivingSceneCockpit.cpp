@@ -1,11 +1,12 @@
 // The cockpit of the driving scene: chase, driver's-seat and orbit cameras with their buttons and
 // the driver's-seat view controls, the two steering panels and the control that swaps them, the gear
-// controls with the gear letter, the pause menu (above every panel) with its three pages, and the route-number plates and driver's nameplate
-// on the bus; every control bound to one operation of the cockpit or camera component.
+// controls with the gear letter, the pause menu (above every panel) with its three pages, and the route-number plates
+// and driver's nameplate on the bus; every control bound to one operation of the cockpit or camera component.
 #include "driving/camerarounh.h"
 #include "driving/frontcamera.h"
 #include "driving/gamecontrolerh.h"
 #include "platform/core/Scene.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/TextMesh.h"
@@ -13,13 +14,12 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "scenes/bus/BusModel.h"
+#include "scenes/bus/WorldTextFrom.h"
 #include "scenes/driving/DrivingHud.h"
 #include "scenes/driving/DrivingSceneParts.h"
 #include "scenes/driving/GearLetter.h"
-#include "platform/physics/RigidBody.h"
 #include "scenes/ui/ShownWith.h"
 #include "scenes/ui/UiKit.h"
-#include "scenes/bus/WorldTextFrom.h"
 
 namespace scenes::parts {
 
@@ -48,8 +48,8 @@ void cockpitViews(bd::Scene& scene, frontcamera& look, bd::SceneObject& seat, bd
     button(scene, row, "viewBack", "BACK", {1, 1}, {-268, -310}, {96, 48}, [f] { f->backSpac(); });
     // One control name, two faces: the one shown offers the change.
     bd::SceneObject* lock = &button(scene, row, "lookAround", "LOOK OFF", {1, 1}, {-386, -310}, {120, 48}, [] {});
-    bd::SceneObject* free =
-        &button(scene, row, "lookAround", "LOOK ON", {1, 1}, {-386, -310}, {120, 48}, [] {}, ui::style().red);
+    bd::SceneObject* free = &button(
+        scene, row, "lookAround", "LOOK ON", {1, 1}, {-386, -310}, {120, 48}, [] {}, ui::style().red);
     lock->getComponent<bd::Button>()->onClick = {[f, lock, free] {
         f->steering();
         lock->setActive(false);
@@ -67,7 +67,8 @@ void cockpitViews(bd::Scene& scene, frontcamera& look, bd::SceneObject& seat, bd
     row.setActive(false);
 }
 
-void cameras(bd::Scene& scene, gamecontrolerh& gc, const BusModel& bus, bd::SceneObject& chase, bd::SceneObject& canvas) {
+void cameras(bd::Scene& scene, gamecontrolerh& gc, const BusModel& bus, bd::SceneObject& chase,
+             bd::SceneObject& canvas) {
     // The driver sits on the right, as in a Sri Lankan bus: the eye over the driver's seat sees the
     // road through the windscreen and the steering wheel and instruments below it.
     auto& seat = scene.createObject("cockpitCamera", bus.bus);
@@ -87,7 +88,8 @@ void cameras(bd::Scene& scene, gamecontrolerh& gc, const BusModel& bus, bd::Scen
     gamecontrolerh* g = &gc;
     for (int i = 0; i < 3; ++i) {
         const std::string name = "camera" + std::to_string(i);
-        gc.cameraButton.push_back(&button(scene, canvas, name, "CAM", {1, 1}, {-60, -250}, {96, 56}, [g, i] { g->cam(i); }));
+        gc.cameraButton.push_back(
+            &button(scene, canvas, name, "CAM", {1, 1}, {-60, -250}, {96, 56}, [g, i] { g->cam(i); }));
     }
     cockpitViews(scene, look, seat, canvas);
 }
@@ -107,7 +109,8 @@ void steeringPanels(bd::Scene& scene, gamecontrolerh& gc, const DrivingHud& hud)
     auto& follow = scene.createObject("steerModeFollowsWheel").addComponent<ShownWith>();
     follow.source = hud.wheelPanel;
     follow.target = &toButtons;
-    button(scene, *hud.sidePanel, "steerMode", "WHEEL", {0.0f, 0.0f}, {190, 360}, {130, 44}, [g] { g->showRounSteer(); });
+    button(scene, *hud.sidePanel, "steerMode", "WHEEL", {0.0f, 0.0f}, {190, 360}, {130, 44},
+           [g] { g->showRounSteer(); });
 }
 
 // The gear control (its face offers the other gear) and the gear letter beside it. The letter
@@ -116,8 +119,8 @@ void gears(bd::Scene& scene, gamecontrolerh& gc, const BusModel& bus, bd::SceneO
     gamecontrolerh* g = &gc;
     const ui::UiStyle& look = ui::style();
     gc.pressFast = &button(scene, canvas, "gear", "TO R", {1, 1}, {-164, -250}, {96, 56}, [g] { g->moveReverse(); });
-    gc.pressReverse = &button(scene, canvas, "gear", "TO D", {1, 1}, {-164, -250}, {96, 56}, [g] { g->moveFast(); },
-                              look.red);
+    gc.pressReverse = &button(
+        scene, canvas, "gear", "TO D", {1, 1}, {-164, -250}, {96, 56}, [g] { g->moveFast(); }, look.red);
     auto indicator = [&](const char* name, const char* text, Vec4 tint) {
         auto& o = ui::element(scene, canvas, name, ui::at({1, 1}, {-250, -250}, {56, 56}));
         ui::backing(o, tint);
@@ -138,10 +141,12 @@ bd::Text& pauseMenu(bd::Scene& scene, gamecontrolerh& gc, const DrivingHud& hud,
     gamecontrolerh* g = &gc;
     const ui::UiStyle& look = ui::style();
     button(scene, *hud.canvas, "pause", "II", {1, 1}, {-336, -250}, {70, 56}, [g] { g->pressStop(); });
-    auto& menu = ui::panel(scene, *hud.pauseLayer, "pauseMenu", ui::at({0.5f, 0.5f}, {0, 0}, {640, 400}), look.hudPanel);
+    auto& menu =
+        ui::panel(scene, *hud.pauseLayer, "pauseMenu", ui::at({0.5f, 0.5f}, {0, 0}, {640, 400}), look.hudPanel);
     ui::label(scene, menu, "pauseTitleText", "Paused", ui::at({0.5f, 1.0f}, {0, -36}, {600, 50}),
               {.fontSize = look.bigTitleFont, .bold = true, .color = look.accent});
-    button(scene, menu, "pauseControls", "Controls", {0.5f, 1.0f}, {-200, -96}, {180, 48}, [g] { g->pressControlMenu(); });
+    button(scene, menu, "pauseControls", "Controls", {0.5f, 1.0f}, {-200, -96}, {180, 48},
+           [g] { g->pressControlMenu(); });
     button(scene, menu, "pauseHowto", "How to play", {0.5f, 1.0f}, {0, -96}, {180, 48}, [g] { g->pressHowtoMenu(); });
     button(scene, menu, "pauseOther", "Other", {0.5f, 1.0f}, {200, -96}, {180, 48}, [g] { g->pressOtherMenu(); });
     auto page = [&](const char* name, const char* text) {
@@ -161,13 +166,14 @@ bd::Text& pauseMenu(bd::Scene& scene, gamecontrolerh& gc, const DrivingHud& hud,
     // The menu opens on its first page; afterwards it keeps the page last chosen.
     gc.pauseControlMenu->setActive(true);
     // The time of day the route was chosen for, as stored (1 day, 2 night, 0 never chosen).
-    ui::label(scene, menu, "dayNightCaptionText", "Time of day (1 day, 2 night):", ui::at({0.5f, 0.0f}, {-60, 96}, {300, 30}),
+    ui::label(scene, menu, "dayNightCaptionText",
+              "Time of day (1 day, 2 night):", ui::at({0.5f, 0.0f}, {-60, 96}, {300, 30}),
               {.fontSize = look.captionFont});
-    bd::Text& dayNight =
-        ui::label(scene, menu, "dayNightValue", "", ui::at({0.5f, 0.0f}, {120, 96}, {60, 30}),
-                  {.fontSize = look.captionFont, .bold = true});
-    button(scene, menu, "pauseResume", "Resume", {0.5f, 0.0f}, {-110, 50}, {180, 56}, [g] { g->pressClsStop(); },
-           look.green);
+    bd::Text& dayNight = ui::label(scene, menu, "dayNightValue", "", ui::at({0.5f, 0.0f}, {120, 96}, {60, 30}),
+                                   {.fontSize = look.captionFont, .bold = true});
+    button(
+        scene, menu, "pauseResume", "Resume", {0.5f, 0.0f}, {-110, 50}, {180, 56}, [g] { g->pressClsStop(); },
+        look.green);
     button(scene, menu, "pauseExit", "Main menu", {0.5f, 0.0f}, {110, 50}, {180, 56}, [g, toMenu] {
         g->pressClsStop();
         if (toMenu) toMenu();

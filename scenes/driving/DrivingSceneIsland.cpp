@@ -10,13 +10,13 @@
 #include "platform/physics/StaticCollider.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/TextMesh.h"
-#include "scenes/island/NightGlow.h"
-#include "scenes/island/IslandSea.h"
 #include "scenes/driving/DrivingSceneParts.h"
 #include "scenes/island/IslandJunction.h"
+#include "scenes/island/IslandSea.h"
 #include "scenes/island/IslandShapes.h"
 #include "scenes/island/MeshCells.h"
 #include "scenes/island/NearbyTexts.h"
+#include "scenes/island/NightGlow.h"
 #include "scenes/island/PropColliders.h"
 
 namespace scenes::parts {
@@ -175,7 +175,8 @@ IslandObjects buildIsland(bd::Scene& scene, const Island& island) {
     sea.addComponent<IslandSea>();
     if (!island.terrain.riverWater.positions.empty()) {
         auto& rivers = scene.createObject("rivers");
-        staticRenderer(rivers, toMesh(island.terrain.riverWater, "rivers", &island.terrain.riverColors), mat.sea, false);
+        staticRenderer(rivers, toMesh(island.terrain.riverWater, "rivers", &island.terrain.riverColors), mat.sea,
+                       false);
     }
 
     auto& roads = scene.createObject("roads");

@@ -52,7 +52,8 @@ void addNightLights(bd::Scene& scene, bd::SceneObject& bus, bd::Light* sun) {
     for (const char* name : {"fogLampLeft", "fogLampRight"}) {
         bd::SceneObject* lens = scene.find(name);
         if (!lens) continue;
-        auto& fog = light(scene, *lens, "fogLampLight", {0, 0, 0.1f}, bd::Light::Type::Spot, {1.0f, 0.9f, 0.6f}, 1.1f, 22.0f);
+        auto& fog =
+            light(scene, *lens, "fogLampLight", {0, 0, 0.1f}, bd::Light::Type::Spot, {1.0f, 0.9f, 0.6f}, 1.1f, 22.0f);
         fog.transform().setLocalRotation(bd::euler(8.0f, 0.0f, 0.0f));
         fog.getComponent<bd::Light>()->spotAngle = 80.0f;
     }

@@ -38,8 +38,8 @@ struct IslandObjects {
 };
 
 struct RouteStop {
-    bd::SceneObject* volume = nullptr;      // "stop": the trigger volume
-    bd::SceneObject* passengers = nullptr;  // "busraod": the people waiting
+    bd::SceneObject* volume = nullptr;          // "stop": the trigger volume
+    bd::SceneObject* passengers = nullptr;      // "busraod": the people waiting
     bd::SceneObject* resetPlacement = nullptr;  // "transformMod": where the bus is reset to
     std::string name;
 };

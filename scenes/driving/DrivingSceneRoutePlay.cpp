@@ -15,13 +15,13 @@
 #include "route/gamecounvh.h"
 #include "route/gasstatanh.h"
 #include "route/mapcontroh.h"
-#include "scenes/driving/ArrivalTitle.h"
+#include "scenes/SceneList.h"
 #include "scenes/bus/BusModel.h"
+#include "scenes/driving/ArrivalTitle.h"
 #include "scenes/driving/DrivingHud.h"
 #include "scenes/driving/DrivingSceneParts.h"
-#include "scenes/driving/RouteMap.h"
-#include "scenes/SceneList.h"
 #include "scenes/driving/RefuelHint.h"
+#include "scenes/driving/RouteMap.h"
 #include "scenes/ui/MessageLine.h"
 #include "scenes/ui/SaveNotice.h"
 #include "scenes/ui/UiKit.h"
@@ -107,7 +107,8 @@ Hud routeHud(bd::Scene& scene, const DrivingHud& hud, const std::function<void(i
     h.routeTitles = &ui::element(scene, done, "tripRoute", ui::at({0.5f, 1.0f}, {0, -44}, {580, 44}));
     h.completed = &text(scene, done, "tripMessageText", {0.5f, 1.0f}, {0, -110}, {580, 40}, look.headingFont);
     h.total = &text(scene, done, "tripTotalText", {0.5f, 1.0f}, {0, -170}, {580, 50}, look.bigTitleFont);
-    button(scene, done, "tripNext", "Drive again", {-120, 60}, [leave] { leave(kDrivingScene); }, look.green);
+    button(
+        scene, done, "tripNext", "Drive again", {-120, 60}, [leave] { leave(kDrivingScene); }, look.green);
     button(scene, done, "tripMenu", "Main menu", {120, 60}, [leave] { leave(kMenuScene); });
     h.tripComplete = &done;
 
@@ -118,15 +119,17 @@ Hud routeHud(bd::Scene& scene, const DrivingHud& hud, const std::function<void(i
     auto& map = ui::element(scene, canvas, "mapPanel", ui::at({0.0f, 0.5f}, {150, 120}, {270, 120}));
     ui::paint(map, "rounded", look.paper);  // opaque: it covers the hint when both show
     auto& mapTitle = ui::element(scene, map, "mapRoute", ui::at({0.5f, 0.5f}, {0, 10}, {250, 60}));
-    ui::caption(scene, mapTitle, "mapRouteText", "Route map", {.fontSize = look.captionFont, .bold = true, .color = look.dark});
+    ui::caption(scene, mapTitle, "mapRouteText", "Route map",
+                {.fontSize = look.captionFont, .bold = true, .color = look.dark});
     bd::SceneObject* mapPtr = &map;
     bd::SceneObject* hintPtr = &hint;
-    ui::button(scene, map, "mapClose", "X", ui::at({1.0f, 1.0f}, {-20, -20}, {34, 34}), look.red,
-               [mapPtr, hintPtr] {
-                   mapPtr->setActive(false);
-                   hintPtr->setActive(true);
-               },
-               look.captionFont, "mapCloseText");
+    ui::button(
+        scene, map, "mapClose", "X", ui::at({1.0f, 1.0f}, {-20, -20}, {34, 34}), look.red,
+        [mapPtr, hintPtr] {
+            mapPtr->setActive(false);
+            hintPtr->setActive(true);
+        },
+        look.captionFont, "mapCloseText");
     map.setActive(false);
     h.openMap = &map;
     h.closMap = &hint;
@@ -134,7 +137,8 @@ Hud routeHud(bd::Scene& scene, const DrivingHud& hud, const std::function<void(i
 }
 
 // A figure of the refuel panel with its caption above it.
-bd::Text& figure(bd::Scene& scene, bd::SceneObject& panel, const std::string& name, const std::string& caption, float x) {
+bd::Text& figure(bd::Scene& scene, bd::SceneObject& panel, const std::string& name, const std::string& caption,
+                 float x) {
     const ui::UiStyle& look = ui::style();
     ui::label(scene, panel, name + "Caption", caption, ui::at({0.5f, 1.0f}, {x, -92}, {160, 30}),
               {.fontSize = look.smallFont, .color = look.muted});
@@ -167,16 +171,17 @@ gamecounvh& fuelPanel(bd::Scene& scene, const RoutePlayParts& parts, Hud& h) {
     hint.bus = &parts.bus.bus->transform();
     hint.answer = &answer;
     RefuelHint* hp = &hint;
-    auto& refill = ui::button(scene, over, "gameOverHint", "", ui::at({0.5f, 1.0f}, {0, -142}, {260, 52}), look.green,
-                              [hp] { hp->press(); }, look.messageFont, "gameOverHintText");
+    auto& refill = ui::button(
+        scene, over, "gameOverHint", "", ui::at({0.5f, 1.0f}, {0, -142}, {260, 52}), look.green, [hp] { hp->press(); },
+        look.messageFont, "gameOverHintText");
     g.messText = refill.object().findChild("gameOverHintText")->getComponent<bd::Text>();
     const auto& leave = parts.loadScene;
     button(scene, over, "gameOverMenu", "Main menu", {0, 50}, [leave] { leave(kMenuScene); });
     g.gamePnl = &over;
 
     auto& refuel = panel(scene, *hud.panels, "refuelPanel", {560, 340});
-    text(scene, refuel, "refuelTitle", {0.5f, 1.0f}, {0, -40}, {520, 44}, look.titleFont, "Filling station")
-        .color = look.accent;
+    text(scene, refuel, "refuelTitle", {0.5f, 1.0f}, {0, -40}, {520, 44}, look.titleFont, "Filling station").color =
+        look.accent;
     g.reFillFuelAvalbl = &figure(scene, refuel, "refuelTank", "In tank", -170);
     g.fuelMagh = &figure(scene, refuel, "refuelAmount", "To buy", 0);
     g.fuelPrice = &figure(scene, refuel, "refuelPrice", "Price (Rs)", 170);
@@ -185,8 +190,10 @@ gamecounvh& fuelPanel(bd::Scene& scene, const RoutePlayParts& parts, Hud& h) {
     g.silder->setValueWithoutNotify(1.0f);
     g.silder->fillColor = look.accent;
     gamecounvh* gp = &g;
-    button(scene, refuel, "buyFuel", "Buy fuel", {-120, 50}, [gp] { gp->buyFuel(); }, look.green);
-    button(scene, refuel, "closeFuel", "Close", {120, 50}, [gp] { gp->clsFuel(); }, look.red);
+    button(
+        scene, refuel, "buyFuel", "Buy fuel", {-120, 50}, [gp] { gp->buyFuel(); }, look.green);
+    button(
+        scene, refuel, "closeFuel", "Close", {120, 50}, [gp] { gp->clsFuel(); }, look.red);
     g.fuelPanel = &refuel;
     hint.refuelPanel = &refuel;
 
@@ -250,7 +257,8 @@ void addRoutePlay(bd::Scene& scene, const RoutePlayParts& parts) {
         // Each stand writes its own title; the one driven into is the one shown.
         std::vector<bd::SceneObject*> titles;
         for (std::size_t i = 0; i < r.destinations.size(); ++i) {
-            auto& t = ui::caption(scene, *h.routeTitles, "tripRoute" + std::to_string(i), "", {.fontSize = ui::style().titleFont, .bold = true});
+            auto& t = ui::caption(scene, *h.routeTitles, "tripRoute" + std::to_string(i), "",
+                                  {.fontSize = ui::style().titleFont, .bold = true});
             t.object().setActive(false);
             titles.push_back(&t.object());
         }

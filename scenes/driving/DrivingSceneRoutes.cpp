@@ -1,6 +1,7 @@
 // The ten route objects: each holds its bus stops (shelter, waiting passengers and the people who
-// board, the bay painted on the road with "BUS STOP", the stop sign, trigger volume and reset placement), checkpoints with their place-name boards, filling stations, bus-stand bays and
-// map volumes. Volumes are plain trigger objects here; the assembly attaches the route components.
+// board, the bay painted on the road with "BUS STOP", the stop sign, trigger volume and reset placement), checkpoints
+// with their place-name boards, filling stations, bus-stand bays and map volumes. Volumes are plain trigger objects
+// here; the assembly attaches the route components.
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
@@ -29,7 +30,8 @@ struct Models {
     bd::MeshPtr stopSign = PropLibrary::shared().solidMesh("bus_stop_sign");
     std::vector<bd::MeshPtr> people = [] {
         std::vector<bd::MeshPtr> out;
-        for (int i = 0; i < kPassengerFigures; ++i) out.push_back(PropLibrary::shared().solidMesh("passenger_" + std::to_string(i)));
+        for (int i = 0; i < kPassengerFigures; ++i)
+            out.push_back(PropLibrary::shared().solidMesh("passenger_" + std::to_string(i)));
         return out;
     }();
     bd::MaterialPtr material = bd::makeMaterial("roadside", {1, 1, 1, 1});
@@ -55,7 +57,8 @@ void model(bd::SceneObject& o, const Models& m, const bd::MeshPtr& mesh, bool is
     r.isStatic = isStatic;
 }
 
-void board(bd::Scene& scene, bd::SceneObject& parent, const Models& m, const world::Placement& at, const std::string& text) {
+void board(bd::Scene& scene, bd::SceneObject& parent, const Models& m, const world::Placement& at,
+           const std::string& text) {
     auto& sign = placed(scene, parent, "placeSign", at);
     model(sign, m, m.sign);
     addModelCollider(sign, "sign_board");
@@ -68,7 +71,8 @@ void board(bd::Scene& scene, bd::SceneObject& parent, const Models& m, const wor
     t.emissive = false;
 }
 
-bd::TextMesh& writing(bd::Scene& scene, bd::SceneObject& parent, const char* name, const std::string& text, float letter) {
+bd::TextMesh& writing(bd::Scene& scene, bd::SceneObject& parent, const char* name, const std::string& text,
+                      float letter) {
     auto& o = scene.createObject(name, &parent);
     auto& t = o.addComponent<bd::TextMesh>();
     t.text = text;
@@ -86,7 +90,8 @@ bd::MeshPtr bayLines(const world::World& w, const world::BusStop& s) {
     const bd::Vec4 paint(0.96f, 0.80f, 0.12f, 1);
     const double half = w.volumes.busStop.z * 0.5, inner = 0.45, outer = w.profile.shoulderOuter() - 0.4;
     auto at = [&](double along, double left) {
-        return glm::vec3(w.roadPosition(world::RoadPoint{s.where.road, s.where.at + along * s.where.dir, s.where.dir}, left)) +
+        return glm::vec3(w.roadPosition(world::RoadPoint{s.where.road, s.where.at + along * s.where.dir, s.where.dir},
+                                        left)) +
                glm::vec3(0, 0.03f, 0);
     };
     auto stripe = [&](glm::vec3 a, glm::vec3 b) {
@@ -203,7 +208,8 @@ std::vector<RouteContents> buildRouteObjects(bd::Scene& scene, const Island& isl
             boardAt.position += boardAt.rotation * glm::vec3(-4.5f, 0.0f, -16.0f);
             board(scene, root, m, boardAt, place + " bus stand");
         }
-        for (const world::MapVolume& mv : ro.mapVolumes) rc.mapVolumes.push_back(&volume(scene, root, "mapVolume", mv.volume, "mapVolume"));
+        for (const world::MapVolume& mv : ro.mapVolumes)
+            rc.mapVolumes.push_back(&volume(scene, root, "mapVolume", mv.volume, "mapVolume"));
         root.setActive(false);
         out.push_back(std::move(rc));
     }

@@ -26,7 +26,8 @@ std::string RivalIndicator::describe(float ahead) {
     return "Rival " + std::to_string(metres) + (ahead > 0.0f ? " m ahead" : " m behind");
 }
 
-bool RivalIndicator::distanceAhead(const OpponentDriver& rival, const bd::Transform& player, float reach, float& ahead) {
+bool RivalIndicator::distanceAhead(const OpponentDriver& rival, const bd::Transform& player, float reach,
+                                   float& ahead) {
     const PathFollower& path = rival.follower();
     if (!path.hasPath()) return false;
     const float here = rival.progress();

@@ -6,7 +6,6 @@
 #include "driving/Autopilot.h"
 #include "driving/AutopilotControls.h"
 #include "driving/TripRecorder.h"
-#include "scenes/island/PropColliders.h"
 #include "driving/VELK_CarController.h"
 #include "driving/VELK_VButton.h"
 #include "driving/steeringwhl.h"
@@ -25,8 +24,9 @@
 #include "route/gamecounvh.h"
 #include "scenes/driving/DrivingHud.h"
 #include "scenes/island/IslandCache.h"
-#include "world/RoutePlanner.h"
+#include "scenes/island/PropColliders.h"
 #include "world/BusLoader.h"
+#include "world/RoutePlanner.h"
 
 namespace scenes {
 
@@ -105,7 +105,8 @@ private:
 };
 
 // Objects named `name` directly under `parent`, in the order they were made.
-std::vector<bd::SceneObject*> childrenNamed(const bd::Scene& scene, const bd::SceneObject* parent, const std::string& name) {
+std::vector<bd::SceneObject*> childrenNamed(const bd::Scene& scene, const bd::SceneObject* parent,
+                                            const std::string& name) {
     std::vector<bd::SceneObject*> out;
     if (!parent) return out;
     for (const auto& o : scene.objects())
@@ -196,7 +197,8 @@ AutopilotParts attachAutopilot(bd::Scene& scene, bool drive) {
         }
     }
     halts.push_back({Autopilot::HaltKind::Terminal, along.length() - 2.0f, -1});
-    std::stable_sort(halts.begin(), halts.end(), [](const Autopilot::Halt& a, const Autopilot::Halt& b) { return a.at < b.at; });
+    std::stable_sort(halts.begin(), halts.end(),
+                     [](const Autopilot::Halt& a, const Autopilot::Halt& b) { return a.at < b.at; });
     if (!drive) return parts;
 
     auto& presses = bus->addComponent<ScenePresses>();

@@ -7,8 +7,8 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
-#include "scenes/island/IslandCache.h"
 #include "scenes/driving/RouteMapView.h"
+#include "scenes/island/IslandCache.h"
 #include "scenes/ui/UiKit.h"
 
 namespace scenes {
@@ -74,15 +74,17 @@ void legend(bd::Scene& scene, bd::SceneObject& map) {
         Vec4 color;
         const char* sprite;
     } items[] = {{"You", {0.12f, 0.35f, 0.95f, 1}, "arrow_right"}, {"Rival", {0.85f, 0.12f, 0.12f, 1}, "arrow_right"},
-                 {"Stop", {0.98f, 0.98f, 0.98f, 1}, "circle"},      {"Served", {0.15f, 0.65f, 0.25f, 1}, "circle"},
-                 {"Check", {0.98f, 0.85f, 0.1f, 1}, ""},            {"Fuel", {0.55f, 0.2f, 0.7f, 1}, "rounded"},
+                 {"Stop", {0.98f, 0.98f, 0.98f, 1}, "circle"},     {"Served", {0.15f, 0.65f, 0.25f, 1}, "circle"},
+                 {"Check", {0.98f, 0.85f, 0.1f, 1}, ""},           {"Fuel", {0.55f, 0.2f, 0.7f, 1}, "rounded"},
                  {"Stand", {0.1f, 0.1f, 0.12f, 1}, "rounded"}};
     const ui::UiStyle& look = ui::style();
     float x = 12.0f;
     for (const auto& item : items) {
-        auto& swatch = ui::element(scene, map, std::string("mapKey") + item.word, ui::at({0, 0}, {x + 6, 13}, {11, 11}));
+        auto& swatch =
+            ui::element(scene, map, std::string("mapKey") + item.word, ui::at({0, 0}, {x + 6, 13}, {11, 11}));
         ui::paint(swatch, item.sprite, item.color).raycastTarget = false;
-        auto& word = ui::element(scene, map, std::string("mapKeyWord") + item.word, ui::at({0, 0}, {x + 33, 13}, {42, 16}));
+        auto& word =
+            ui::element(scene, map, std::string("mapKeyWord") + item.word, ui::at({0, 0}, {x + 33, 13}, {42, 16}));
         ui::caption(scene, word, std::string("mapKeyWord") + item.word + "Text", item.word,
                     {.fontSize = look.mapKeyFont, .color = look.dark});
         x += 58.0f;
@@ -154,16 +156,17 @@ void buildRouteMap(bd::Scene& scene, bd::SceneObject& hudCanvas, bd::SceneObject
 
     // The MAP control, beside the sound and settings button: shows or hides the minimap.
     const ui::UiStyle& look = ui::style();
-    ui::button(scene, hudCanvas, "mapToggle", "MAP", ui::at({0.0f, 1.0f}, {258, -35}, {70, 40}), look.button,
-               [fullMap, miniMap] {
-                   if (fullMap->activeSelf()) {
-                       fullMap->setActive(false);
-                       miniMap->setActive(true);
-                   } else {
-                       miniMap->setActive(!miniMap->activeSelf());
-                   }
-               },
-               look.captionFont, "mapToggleText");
+    ui::button(
+        scene, hudCanvas, "mapToggle", "MAP", ui::at({0.0f, 1.0f}, {258, -35}, {70, 40}), look.button,
+        [fullMap, miniMap] {
+            if (fullMap->activeSelf()) {
+                fullMap->setActive(false);
+                miniMap->setActive(true);
+            } else {
+                miniMap->setActive(!miniMap->activeSelf());
+            }
+        },
+        look.captionFont, "mapToggleText");
 }
 
 }  // namespace scenes

@@ -247,9 +247,7 @@ void RouteMapView::drawMarkers() {
                 rect(at, Vec2(9, 9) * k, 45.0f, c, "");
                 break;
             }
-            case MarkerKind::GasStation:
-                rect(at, Vec2(12, 12) * k, 0.0f, kStation, "rounded");
-                break;
+            case MarkerKind::GasStation: rect(at, Vec2(12, 12) * k, 0.0f, kStation, "rounded"); break;
             case MarkerKind::Terminal:
                 rect(at, Vec2(16, 16) * k, 0.0f, kTerminal, "rounded");
                 rect(at, Vec2(8, 8) * k, 0.0f, kWaiting, "rounded");
@@ -264,7 +262,8 @@ void RouteMapView::drawBus(const bd::Transform& bus, Vec4 color, bool pinToEdge)
         if (!pinToEdge) return;
         // Off the minimap: shown at its edge, in the rival's direction.
         const Vec2 mid = areaSize * 0.5f, d = at - mid;
-        const float k = std::min((mid.x - 8.0f) / std::max(std::abs(d.x), 1e-3f), (mid.y - 8.0f) / std::max(std::abs(d.y), 1e-3f));
+        const float k =
+            std::min((mid.x - 8.0f) / std::max(std::abs(d.x), 1e-3f), (mid.y - 8.0f) / std::max(std::abs(d.y), 1e-3f));
         at = mid + d * k;
     }
     const bd::Vec3 f = bus.forward();

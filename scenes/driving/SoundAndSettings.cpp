@@ -37,8 +37,9 @@ const Vec2 kPanelSize{860.0f, 420.0f};
 // A section heading in the panel.
 void heading(bd::Scene& scene, bd::SceneObject& panel, const char* name, const char* text, Vec2 topLeft) {
     const ui::UiStyle& look = ui::style();
-    ui::label(scene, panel, name, text, ui::fromTopLeft(topLeft, {352, 30}),
-              {.fontSize = look.headingFont, .bold = true, .alignment = bd::TextAnchor::MiddleLeft, .color = look.accent});
+    ui::label(
+        scene, panel, name, text, ui::fromTopLeft(topLeft, {352, 30}),
+        {.fontSize = look.headingFont, .bold = true, .alignment = bd::TextAnchor::MiddleLeft, .color = look.accent});
 }
 
 // Horns and engine sounds, two rows of four.
@@ -50,16 +51,17 @@ void hornSection(bd::Scene& scene, bd::SceneObject& panel, sounaudio& bank, Vec2
         void (sounaudio::*op)();
     };
     const Horn horns[] = {
-        {"hornPlain", "Horn", &sounaudio::sounPlay},    {"hornA", "Tune A", &sounaudio::hornSounA},
-        {"hornB", "Tune B", &sounaudio::hornSounB},     {"hornC", "Tune C", &sounaudio::hornSounC},
-        {"airHorn", "Air horn", &sounaudio::horSoun},   {"brakeHiss", "Brake", &sounaudio::slowSoun},
-        {"engineRev", "Rev", &sounaudio::fastSoun},     {"engineRevOff", "Rev off", &sounaudio::fastSounSlo},
+        {"hornPlain", "Horn", &sounaudio::sounPlay},  {"hornA", "Tune A", &sounaudio::hornSounA},
+        {"hornB", "Tune B", &sounaudio::hornSounB},   {"hornC", "Tune C", &sounaudio::hornSounC},
+        {"airHorn", "Air horn", &sounaudio::horSoun}, {"brakeHiss", "Brake", &sounaudio::slowSoun},
+        {"engineRev", "Rev", &sounaudio::fastSoun},   {"engineRevOff", "Rev off", &sounaudio::fastSounSlo},
     };
     for (std::size_t i = 0; i < std::size(horns); ++i) {
         auto op = horns[i].op;
         const Vec2 at = topLeft + Vec2(float(i % 4) * (kSmall.x + 8.0f), 36.0f + float(i / 4) * (kSmall.y + 6.0f));
-        ui::button(scene, panel, horns[i].name, horns[i].caption, ui::fromTopLeft(at, kSmall), ui::style().button,
-                   [&bank, op] { (bank.*op)(); }, ui::style().smallFont);
+        ui::button(
+            scene, panel, horns[i].name, horns[i].caption, ui::fromTopLeft(at, kSmall), ui::style().button,
+            [&bank, op] { (bank.*op)(); }, ui::style().smallFont);
     }
 }
 
@@ -77,12 +79,15 @@ musicplh& musicSection(bd::Scene& scene, bd::SceneObject& panel, const bd::Audio
     field.fontSize = look.captionFont;
     const Vec2 row = topLeft + Vec2(0, 84);
     const Vec2 size{112, 40};
-    ui::button(scene, panel, "songOpen", "Open", ui::fromTopLeft(row, size), look.button,
-               [&player, &field] { player.OpenFile(field.text()); }, look.smallFont);
-    ui::button(scene, panel, "songDataFolder", "Data song", ui::fromTopLeft(row + Vec2(120, 0), size), look.button,
-               [&player] { player.openFile(); }, look.smallFont);
-    ui::button(scene, panel, "songReplay", "Replay", ui::fromTopLeft(row + Vec2(240, 0), size), look.button,
-               [&player] { player.playMusic(); }, look.smallFont);
+    ui::button(
+        scene, panel, "songOpen", "Open", ui::fromTopLeft(row, size), look.button,
+        [&player, &field] { player.OpenFile(field.text()); }, look.smallFont);
+    ui::button(
+        scene, panel, "songDataFolder", "Data song", ui::fromTopLeft(row + Vec2(120, 0), size), look.button,
+        [&player] { player.openFile(); }, look.smallFont);
+    ui::button(
+        scene, panel, "songReplay", "Replay", ui::fromTopLeft(row + Vec2(240, 0), size), look.button,
+        [&player] { player.playMusic(); }, look.smallFont);
     player.txt = &ui::label(scene, panel, "songLabel", "", ui::fromTopLeft(topLeft + Vec2(0, 130), {352, 30}),
                             {.fontSize = look.tinyFont, .alignment = bd::TextAnchor::MiddleLeft, .color = look.muted});
     return player;
@@ -97,7 +102,8 @@ void loading(bd::Scene& scene, SoundAndSettings& made) {
     ui::paint(panel, "", look.loading);
     ui::label(scene, panel, "loadingText", "Loading...", ui::at({0.5f, 0.5f}, {0, 40}, {400, 50}),
               {.fontSize = look.bigTitleFont, .color = look.text});
-    auto& bar = ui::element(scene, panel, "loadingBar", ui::at({0.5f, 0.5f}, {0, -20}, {600, 26})).addComponent<bd::Slider>();
+    auto& bar =
+        ui::element(scene, panel, "loadingBar", ui::at({0.5f, 0.5f}, {0, -20}, {600, 26})).addComponent<bd::Slider>();
     bar.interactable = false;
     bar.fillColor = look.accent;
     panel.setActive(false);
@@ -137,9 +143,9 @@ SoundAndSettings buildSoundAndSettings(bd::Scene& scene, bd::SceneObject& contro
     settings.sound = mixer;
     auto& traffic = settingsObject.addComponent<TrafficSetting>();
     expcolt* s = &settings;
-    const ui::TitledPanel p = ui::titledPanel(scene, panels, "settingsPanel", "Sound & settings",
-                                              ui::at({0.5f, 0.5f}, {0, 0}, kPanelSize), [s] { s->clsPanl(); },
-                                              look.hudPanel, "settingsClose");
+    const ui::TitledPanel p = ui::titledPanel(
+        scene, panels, "settingsPanel", "Sound & settings", ui::at({0.5f, 0.5f}, {0, 0}, kPanelSize),
+        [s] { s->clsPanl(); }, look.hudPanel, "settingsClose");
     settings.showPanel = p.panel;
     hornSection(scene, *p.panel, bank, {30, 70});
     made.music = &musicSection(scene, *p.panel, mixer, {30, 220});
@@ -148,23 +154,25 @@ SoundAndSettings buildSoundAndSettings(bd::Scene& scene, bd::SceneObject& contro
     p.panel->setActive(false);
     made.settings = &settings;
     made.settingsPanel = p.panel;
-    ui::button(scene, controls, "soundToggle", "Sound & settings", ui::fromTopLeft({10, 10}, {200, 50}), look.button,
-               [s] {
-                   if (s->showPanel && s->showPanel->activeSelf())
-                       s->clsPanl();
-                   else
-                       s->showPan();
-               },
-               look.captionFont);
+    ui::button(
+        scene, controls, "soundToggle", "Sound & settings", ui::fromTopLeft({10, 10}, {200, 50}), look.button,
+        [s] {
+            if (s->showPanel && s->showPanel->activeSelf())
+                s->clsPanl();
+            else
+                s->showPan();
+        },
+        look.captionFont);
 
     loading(scene, made);
     loadlev* loader = made.loader;
-    ui::button(scene, *p.panel, "reloadScene", "Reload", ui::fromTopLeft({690, 362}, {140, 40}), look.grey,
-               [loader] {
-                   const int current = loader->engine().currentSceneIndex();
-                   loader->loadlevel(current >= 0 ? current : kTestTrackScene);
-               },
-               look.smallFont);
+    ui::button(
+        scene, *p.panel, "reloadScene", "Reload", ui::fromTopLeft({690, 362}, {140, 40}), look.grey,
+        [loader] {
+            const int current = loader->engine().currentSceneIndex();
+            loader->loadlevel(current >= 0 ? current : kTestTrackScene);
+        },
+        look.smallFont);
 
     // The advert manager lowers the flag that loadlev raises.
     if (scene.findAll<managergol>().empty()) scene.createObject("adverts").addComponent<managergol>();

@@ -125,7 +125,8 @@ bd::AudioClipPtr makeMusicalHorn(int which) {
     const int C5 = 3, D5 = 5, E5 = 7, G5 = 10, A5 = 12, C6 = 15, B4 = 2, G4 = -2;
     switch (which) {
         case 0:  // a rising fanfare
-            return tune("hornsouna", {{semitone(C5), 0.13}, {semitone(E5), 0.13}, {semitone(G5), 0.13}, {semitone(C6), 0.45}});
+            return tune("hornsouna",
+                        {{semitone(C5), 0.13}, {semitone(E5), 0.13}, {semitone(G5), 0.13}, {semitone(C6), 0.45}});
         case 1:  // a short melody
             return tune("hornsounb", {{semitone(G4), 0.16},
                                       {semitone(B4), 0.16},
@@ -220,12 +221,9 @@ const std::vector<BankSound>& busSounds() {
     // Made once, on whichever thread first asks; the clips are never changed afterwards.
     static const std::vector<BankSound> sounds = [] {
         return std::vector<BankSound>{
-            {"horn", makeTwoToneHorn(), 1.0f, 1.0f},
-            {"hornsouna", makeMusicalHorn(0), 0.9f, 1.0f},
-            {"hornsounb", makeMusicalHorn(1), 0.9f, 1.0f},
-            {"hornsounc", makeMusicalHorn(2), 0.9f, 1.0f},
-            {"hornsoun", makeAirHorn(), 1.0f, 1.0f},
-            {"slowsoun", makeAirBrakeHiss(), 0.8f, 1.0f},
+            {"horn", makeTwoToneHorn(), 1.0f, 1.0f},       {"hornsouna", makeMusicalHorn(0), 0.9f, 1.0f},
+            {"hornsounb", makeMusicalHorn(1), 0.9f, 1.0f}, {"hornsounc", makeMusicalHorn(2), 0.9f, 1.0f},
+            {"hornsoun", makeAirHorn(), 1.0f, 1.0f},       {"slowsoun", makeAirBrakeHiss(), 0.8f, 1.0f},
             {"fastsoun", makeEngineRev(), 0.7f, 1.0f},
         };
     }();
@@ -271,8 +269,12 @@ bd::AudioClipPtr makeTrafficEngine(TrafficKind::Id kind) {
     const bool twoStroke = kind == Id::ThreeWheeler || kind == Id::Motorcycle;
     const bool diesel = kind == Id::Lorry || kind == Id::PrivateBus;
     // Firing rate in whole hertz, so the pulses run evenly round the loop.
-    const double rate = kind == Id::ThreeWheeler ? 92.0 : kind == Id::Motorcycle ? 118.0 : kind == Id::Car ? 62.0
-                        : kind == Id::Van ? 52.0 : kind == Id::Lorry ? 27.0 : 31.0;
+    const double rate = kind == Id::ThreeWheeler ? 92.0
+                        : kind == Id::Motorcycle ? 118.0
+                        : kind == Id::Car        ? 62.0
+                        : kind == Id::Van        ? 52.0
+                        : kind == Id::Lorry      ? 27.0
+                                                 : 31.0;
     // Two-stroke: every firing rings the expansion chamber, and the exhaust rasps high.
     // Diesel: each firing knocks the block and booms in the exhaust. Petrol: a soft, even hum.
     Ring low(twoStroke ? 320.0 : diesel ? 105.0 : 140.0, twoStroke ? 0.004 : diesel ? 0.02 : 0.01);

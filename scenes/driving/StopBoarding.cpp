@@ -15,10 +15,10 @@ bd::Vec3 StopBoarding::waypoint(const bd::Transform& bus, bd::Vec3 at) {
     // The walking line beside the door side, and the lines just ahead of the nose and behind the tail.
     const float side = kDoorStep.x, nose = kDoorStep.z + 1.8f, tail = -kDoorStep.z - 1.8f;
     const bd::Vec3 local = bus.inverseTransformPoint(at);
-    if (local.x < side + 0.3f) return kDoorStep;               // on the door side: straight there
-    if (local.z > nose - 0.3f) return {side, 0.0f, nose};      // ahead of the bus: round its nose
-    if (local.x > -side - 0.3f) return {-side, 0.0f, nose};    // beside its far side: to the front
-    return {side, 0.0f, tail};                                 // behind it: round its tail
+    if (local.x < side + 0.3f) return kDoorStep;             // on the door side: straight there
+    if (local.z > nose - 0.3f) return {side, 0.0f, nose};    // ahead of the bus: round its nose
+    if (local.x > -side - 0.3f) return {-side, 0.0f, nose};  // beside its far side: to the front
+    return {side, 0.0f, tail};                               // behind it: round its tail
 }
 
 void StopBoarding::start() {

@@ -81,9 +81,9 @@ Color paint(const std::string&, int variant, const std::array<bd::Vec4, N>& colo
 // How many paints each kind comes in (the colour lists below).
 int paintsOf(TrafficKind::Id kind) {
     switch (kind) {
-    case TrafficKind::Id::ThreeWheeler: return 4;
-    case TrafficKind::Id::Car: return 6;
-    default: return 3;
+        case TrafficKind::Id::ThreeWheeler: return 4;
+        case TrafficKind::Id::Car: return 6;
+        default: return 3;
     }
 }
 
@@ -92,8 +92,9 @@ Color dark() { return {0.12f, 0.12f, 0.13f, 1}; }
 
 // A three-wheeler: a narrow tub with a black canvas canopy, one wheel in front, two behind.
 void threeWheeler(Builder& b, int variant) {
-    const auto body = paint<4>("threeWheeler", variant,
-                               {{{0.15f, 0.45f, 0.20f, 1}, {0.55f, 0.10f, 0.12f, 1}, {0.85f, 0.70f, 0.10f, 1}, {0.15f, 0.30f, 0.60f, 1}}});
+    const auto body = paint<4>(
+        "threeWheeler", variant,
+        {{{0.15f, 0.45f, 0.20f, 1}, {0.55f, 0.10f, 0.12f, 1}, {0.85f, 0.70f, 0.10f, 1}, {0.15f, 0.30f, 0.60f, 1}}});
     b.box({0, 0.62f, -0.2f}, {1.3f, 0.65f, 2.1f}, body);
     b.box({0, 0.75f, 1.05f}, {0.9f, 0.9f, 0.5f}, body);
     b.box({0, 1.42f, -0.25f}, {1.36f, 0.62f, 2.0f}, dark());
@@ -105,8 +106,12 @@ void threeWheeler(Builder& b, int variant) {
 
 void car(Builder& b, int variant) {
     const auto body = paint<6>("car", variant,
-                               {{{0.85f, 0.85f, 0.86f, 1}, {0.10f, 0.10f, 0.12f, 1}, {0.60f, 0.62f, 0.66f, 1},
-                                 {0.55f, 0.08f, 0.08f, 1}, {0.12f, 0.22f, 0.45f, 1}, {0.95f, 0.95f, 0.95f, 1}}});
+                               {{{0.85f, 0.85f, 0.86f, 1},
+                                 {0.10f, 0.10f, 0.12f, 1},
+                                 {0.60f, 0.62f, 0.66f, 1},
+                                 {0.55f, 0.08f, 0.08f, 1},
+                                 {0.12f, 0.22f, 0.45f, 1},
+                                 {0.95f, 0.95f, 0.95f, 1}}});
     b.box({0, 0.62f, 0}, {1.75f, 0.62f, 4.3f}, body);
     b.box({0, 1.15f, -0.2f}, {1.6f, 0.5f, 2.2f}, body);
     b.box({0, 1.15f, 0.91f}, {1.5f, 0.44f, 0.04f}, glass());
@@ -118,7 +123,8 @@ void car(Builder& b, int variant) {
 }
 
 void van(Builder& b, int variant) {
-    const auto body = paint<3>("van", variant, {{{0.95f, 0.95f, 0.95f, 1}, {0.70f, 0.72f, 0.75f, 1}, {0.20f, 0.35f, 0.55f, 1}}});
+    const auto body =
+        paint<3>("van", variant, {{{0.95f, 0.95f, 0.95f, 1}, {0.70f, 0.72f, 0.75f, 1}, {0.20f, 0.35f, 0.55f, 1}}});
     b.box({0, 1.2f, -0.1f}, {1.85f, 1.7f, 4.7f}, body);
     b.box({0, 1.55f, 2.26f}, {1.7f, 0.75f, 0.04f}, glass());
     b.box({-0.93f, 1.6f, 0.0f}, {0.02f, 0.55f, 3.6f}, glass());
@@ -129,7 +135,8 @@ void van(Builder& b, int variant) {
 
 // A lorry: a cab in front and a tarpaulin-covered load bed behind.
 void lorry(Builder& b, int variant) {
-    const auto cab = paint<3>("lorryCab", variant, {{{0.15f, 0.35f, 0.65f, 1}, {0.80f, 0.15f, 0.10f, 1}, {0.90f, 0.75f, 0.15f, 1}}});
+    const auto cab =
+        paint<3>("lorryCab", variant, {{{0.15f, 0.35f, 0.65f, 1}, {0.80f, 0.15f, 0.10f, 1}, {0.90f, 0.75f, 0.15f, 1}}});
     const Color load{0.30f, 0.36f, 0.22f, 1};
     b.box({0, 1.65f, 3.0f}, {2.35f, 2.2f, 1.9f}, cab);
     b.box({0, 2.1f, 3.96f}, {2.1f, 0.9f, 0.04f}, glass());
@@ -141,8 +148,10 @@ void lorry(Builder& b, int variant) {
 
 // A motorcycle and its rider.
 void motorcycle(Builder& b, int variant) {
-    const auto body = paint<3>("motorcycle", variant, {{{0.10f, 0.10f, 0.12f, 1}, {0.65f, 0.08f, 0.08f, 1}, {0.15f, 0.25f, 0.55f, 1}}});
-    const auto shirt = paint<3>("rider", variant, {{{0.85f, 0.85f, 0.80f, 1}, {0.25f, 0.35f, 0.60f, 1}, {0.60f, 0.20f, 0.20f, 1}}});
+    const auto body = paint<3>("motorcycle", variant,
+                               {{{0.10f, 0.10f, 0.12f, 1}, {0.65f, 0.08f, 0.08f, 1}, {0.15f, 0.25f, 0.55f, 1}}});
+    const auto shirt =
+        paint<3>("rider", variant, {{{0.85f, 0.85f, 0.80f, 1}, {0.25f, 0.35f, 0.60f, 1}, {0.60f, 0.20f, 0.20f, 1}}});
     b.box({0, 0.62f, 0}, {0.35f, 0.42f, 1.4f}, body);
     b.box({0, 1.25f, -0.15f}, {0.45f, 0.7f, 0.35f}, shirt);
     b.box({0, 1.72f, -0.1f}, {0.28f, 0.28f, 0.3f}, dark());
@@ -153,7 +162,8 @@ void motorcycle(Builder& b, int variant) {
 
 // A private bus: the long, brightly painted kind that races the route buses.
 void privateBus(Builder& b, int variant) {
-    const auto body = paint<3>("privateBus", variant, {{{0.15f, 0.30f, 0.75f, 1}, {0.90f, 0.55f, 0.10f, 1}, {0.55f, 0.10f, 0.45f, 1}}});
+    const auto body = paint<3>("privateBus", variant,
+                               {{{0.15f, 0.30f, 0.75f, 1}, {0.90f, 0.55f, 0.10f, 1}, {0.55f, 0.10f, 0.45f, 1}}});
     const Color white{0.93f, 0.93f, 0.90f, 1};
     b.box({0, 1.15f, 0}, {2.5f, 1.4f, 11.0f}, body);
     b.box({0, 2.45f, 0}, {2.5f, 1.2f, 11.0f}, white);
@@ -180,14 +190,15 @@ void buildTrafficLooks(bd::Scene& scene, bd::SceneObject& vehicle, const Traffic
         found = p.looks.emplace(key, Look{}).first;
         Builder b{found->second};
         switch (kind.id) {
-        case TrafficKind::Id::ThreeWheeler: threeWheeler(b, paint); break;
-        case TrafficKind::Id::Car: car(b, paint); break;
-        case TrafficKind::Id::Van: van(b, paint); break;
-        case TrafficKind::Id::Lorry: lorry(b, paint); break;
-        case TrafficKind::Id::Motorcycle: motorcycle(b, paint); break;
-        case TrafficKind::Id::PrivateBus: privateBus(b, paint); break;
+            case TrafficKind::Id::ThreeWheeler: threeWheeler(b, paint); break;
+            case TrafficKind::Id::Car: car(b, paint); break;
+            case TrafficKind::Id::Van: van(b, paint); break;
+            case TrafficKind::Id::Lorry: lorry(b, paint); break;
+            case TrafficKind::Id::Motorcycle: motorcycle(b, paint); break;
+            case TrafficKind::Id::PrivateBus: privateBus(b, paint); break;
         }
-        auto [lamps, fresh] = p.lamps.try_emplace(std::string(kind.name), found->second.headLamps, found->second.tailLamps);
+        auto [lamps, fresh] =
+            p.lamps.try_emplace(std::string(kind.name), found->second.headLamps, found->second.tailLamps);
         if (!fresh) {
             found->second.headLamps = lamps->second.first;
             found->second.tailLamps = lamps->second.second;

@@ -13,9 +13,9 @@
 #include "platform/physics/TriggerVolume.h"
 #include "route/cartravh.h"
 #include "scenes/driving/DrivingSceneParts.h"
-#include "scenes/island/IslandCache.h"
 #include "scenes/driving/SoundLibrary.h"
 #include "scenes/driving/TrafficModels.h"
+#include "scenes/island/IslandCache.h"
 
 namespace scenes {
 
@@ -32,7 +32,8 @@ TrafficNetwork buildLanes(const world::World& w, const parts::IslandObjects& sec
     TrafficNetwork net;
     net.laneWidth = float(w.profile.laneWidth);
     std::map<std::string, const bd::SceneObject*> sectionObject;
-    for (std::size_t i = 0; i < world::kRoadSections.size(); ++i) sectionObject[world::kRoadSections[i]] = sections.sections[i];
+    for (std::size_t i = 0; i < world::kRoadSections.size(); ++i)
+        sectionObject[world::kRoadSections[i]] = sections.sections[i];
     std::map<int, int> roadsAt;  // place -> road ends there
     for (std::size_t r = 0; r < w.roads.size(); ++r) {
         const world::Road& road = w.roads[r];
@@ -85,8 +86,8 @@ bd::AudioClipPtr carHornFor(bool big) {
 
 }  // namespace
 
-TrafficSpawner& addTraffic(bd::Scene& scene, const Island& island, const parts::IslandObjects& sections, bd::SceneObject& bus,
-                           const bd::AudioMixerGroupPtr& sounds) {
+TrafficSpawner& addTraffic(bd::Scene& scene, const Island& island, const parts::IslandObjects& sections,
+                           bd::SceneObject& bus, const bd::AudioMixerGroupPtr& sounds) {
     const world::World& w = island.world;
     auto& root = scene.createObject("traffic");
     auto& spawner = root.addComponent<TrafficSpawner>();
@@ -116,7 +117,8 @@ TrafficSpawner& addTraffic(bd::Scene& scene, const Island& island, const parts::
         if (b->object().tag == "cardetl") spawner.bodies.push_back(b);
     int made = 0;
     for (const TrafficKind& kind : TrafficKind::all()) {
-        const int count = kind.id == TrafficKind::Id::PrivateBus ? kTrafficPool - made : kTrafficPool * kind.share / 100;
+        const int count =
+            kind.id == TrafficKind::Id::PrivateBus ? kTrafficPool - made : kTrafficPool * kind.share / 100;
         for (int k = 0; k < count; ++k, ++made) {
             // On its own, not under the traffic object: its pose is read often and costs nothing then.
             auto& v = scene.createObject(std::string("traffic_") + std::string(kind.name));
@@ -143,7 +145,8 @@ TrafficSpawner& addTraffic(bd::Scene& scene, const Island& island, const parts::
             engine.clip = trafficEngine(kind.id);
             engine.outputAudioMixerGroup = sounds;
             auto& horn = v.addComponent<bd::AudioSource>();
-            horn.clip = kind.id == TrafficKind::Id::Lorry || kind.id == TrafficKind::Id::PrivateBus ? carHornFor(true) : carHornFor(false);
+            horn.clip = kind.id == TrafficKind::Id::Lorry || kind.id == TrafficKind::Id::PrivateBus ? carHornFor(true)
+                                                                                                    : carHornFor(false);
             horn.outputAudioMixerGroup = sounds;
             auto& sound = v.addComponent<TrafficSound>();
             sound.driver = &driver;

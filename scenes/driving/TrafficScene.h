@@ -21,7 +21,7 @@ inline constexpr int kTrafficPool = 56;
 
 // Builds the traffic of the driving scene round the player's bus `bus`; its sounds go through the
 // mixer group `sounds` (none: straight to the output).
-TrafficSpawner& addTraffic(bd::Scene& scene, const Island& island, const parts::IslandObjects& sections, bd::SceneObject& bus,
-                           const bd::AudioMixerGroupPtr& sounds);
+TrafficSpawner& addTraffic(bd::Scene& scene, const Island& island, const parts::IslandObjects& sections,
+                           bd::SceneObject& bus, const bd::AudioMixerGroupPtr& sounds);
 
 }  // namespace scenes

@@ -53,8 +53,9 @@ IslandTerrain terrainFor(const world::World& world) {
     if (!key) {
         IslandTerrain built = buildIslandTerrain(world, kGridCell);
         note("island: terrain built in " + millisecondsSince(t0) + " (not kept: " +
-             (folder.empty() ? "no cache folder" : bd::ProgramBuild::id().empty() ? "the program has no build id"
-                                                                                 : "the world file cannot be read") +
+             (folder.empty()                   ? "no cache folder"
+              : bd::ProgramBuild::id().empty() ? "the program has no build id"
+                                               : "the world file cannot be read") +
              ")");
         return built;
     }

@@ -1,5 +1,5 @@
-// The island loaded once per run: the world data, its road geometry, terrain and roadside props, kept for later loads of the
-// driving scene so a reload only rebuilds scene objects; the terrain is also kept on disk between runs.
+// The island loaded once per run: the world data, its road geometry, terrain and roadside props, kept for later loads
+// of the driving scene so a reload only rebuilds scene objects; the terrain is also kept on disk between runs.
 #pragma once
 
 #include <string>

@@ -30,9 +30,12 @@ std::vector<bd::ShapePart> islandEdges(const world::World& w, const IslandTerrai
     if (t.columns < 2 || t.rows < 2) return out;
     // Road centre-line samples in cells as wide as the clearance, to keep the wall off every road.
     std::map<std::pair<int, int>, std::vector<glm::vec2>> roadCells;
-    auto cellOf = [](glm::vec2 p) { return std::pair<int, int>(int(std::floor(p.x / kRoadClearance)), int(std::floor(p.y / kRoadClearance))); };
+    auto cellOf = [](glm::vec2 p) {
+        return std::pair<int, int>(int(std::floor(p.x / kRoadClearance)), int(std::floor(p.y / kRoadClearance)));
+    };
     for (const world::Road& r : w.roads)
-        for (const glm::dvec3& p : r.line.samples()) roadCells[cellOf({float(p.x), float(p.z)})].push_back({float(p.x), float(p.z)});
+        for (const glm::dvec3& p : r.line.samples())
+            roadCells[cellOf({float(p.x), float(p.z)})].push_back({float(p.x), float(p.z)});
     auto nearRoad = [&](glm::vec2 p) {
         const auto [cx, cz] = cellOf(p);
         for (int dx = -1; dx <= 1; ++dx)
@@ -57,7 +60,8 @@ std::vector<bd::ShapePart> islandEdges(const world::World& w, const IslandTerrai
         for (int k = 0; k < pieces; ++k) {
             const glm::vec2 m = a + dir * (length * (float(k) + 0.5f) / float(pieces));
             glm::vec2 out2(dir.y, -dir.x);
-            if (t.heightAt(m.x + out2.x * 30.0f, m.y + out2.y * 30.0f) > t.heightAt(m.x - out2.x * 30.0f, m.y - out2.y * 30.0f))
+            if (t.heightAt(m.x + out2.x * 30.0f, m.y + out2.y * 30.0f) >
+                t.heightAt(m.x - out2.x * 30.0f, m.y - out2.y * 30.0f))
                 out2 = -out2;  // seaward is where the land falls
             for (float d = -200.0f; d <= kSearch; d += 10.0f) {
                 const glm::vec2 p = m + out2 * d;

@@ -28,7 +28,8 @@ glm::mat4 at(Vec3 p, float yawDegrees = 0.0f) { return propAt(p, yawDegrees); }
 
 // Appends the library model `name` moved by `xf`: single-sided parts to `solid`, double-sided ones
 // (leaves) to `foliage`, colours scaled by `tint`; the placement is kept for the colliders.
-void place(RoadsideProps& props, const PropLibrary& lib, const std::string& name, const glm::mat4& xf, float tint = 1.0f) {
+void place(RoadsideProps& props, const PropLibrary& lib, const std::string& name, const glm::mat4& xf,
+           float tint = 1.0f) {
     props.placed.push_back({name, xf});
     const bd::Model& model = lib.model(name);
     for (const bd::ModelPart& part : model.parts) {
@@ -38,7 +39,8 @@ void place(RoadsideProps& props, const PropLibrary& lib, const std::string& name
         into.append(*part.mesh, xf);
         into.colors.resize(into.positions.size(), Vec4(1.0f));
         if (tint != 1.0f)
-            for (std::size_t i = first; i < into.colors.size(); ++i) into.colors[i] = Vec4(Vec3(into.colors[i]) * tint, into.colors[i].a);
+            for (std::size_t i = first; i < into.colors.size(); ++i)
+                into.colors[i] = Vec4(Vec3(into.colors[i]) * tint, into.colors[i].a);
     }
 }
 
@@ -47,8 +49,8 @@ void tree(RoadsideProps& props, const PropLibrary& lib, const char* kind, int va
     std::uniform_real_distribution<float> u(0.0f, 1.0f);
     const int k = int(u(rng) * float(variants)) % variants;
     const float size = 0.85f + 0.3f * u(rng);
-    place(props, lib, std::string(kind) + "_" + std::to_string(k),
-          glm::scale(at(p, 360.0f * u(rng)), Vec3(size)), 0.85f + 0.3f * u(rng));
+    place(props, lib, std::string(kind) + "_" + std::to_string(k), glm::scale(at(p, 360.0f * u(rng)), Vec3(size)),
+          0.85f + 0.3f * u(rng));
 }
 
 // Road centre-line samples in 50 m cells, to keep props off every road.
@@ -79,10 +81,10 @@ private:
 
 // The names on the town shops' boards, in turn.
 std::string shopName(int i) {
-    static const char* names[] = {"Perera Stores", "Silva Hardware", "New Lanka Bakery", "Sampath Pharmacy",
-                                  "Hotel Nuwara", "Fernando Textiles", "Lakshmi Jewellers", "Ruhuna Tea Centre",
-                                  "Janatha Stores", "Saman Motors", "Nimal Communication", "Sea View Restaurant",
-                                  "Dias Book Shop", "Gamini Tailors", "Kumari Grocery", "Rathna Hotel"};
+    static const char* names[] = {"Perera Stores",  "Silva Hardware",    "New Lanka Bakery",    "Sampath Pharmacy",
+                                  "Hotel Nuwara",   "Fernando Textiles", "Lakshmi Jewellers",   "Ruhuna Tea Centre",
+                                  "Janatha Stores", "Saman Motors",      "Nimal Communication", "Sea View Restaurant",
+                                  "Dias Book Shop", "Gamini Tailors",    "Kumari Grocery",      "Rathna Hotel"};
     return names[std::size_t(i) % std::size(names)];
 }
 
@@ -177,7 +179,8 @@ double alongNearest(const world::Road& road, const Vec3& p) {
 }
 
 // Tea rows up the slope behind `p`, each following the lie of the land from end to end.
-void addTeaRows(RoadsideProps& props, const RoadsideSite& site, RoadsideDraws& draws, Vec3 p, Vec3 fwd, Vec3 right, int side) {
+void addTeaRows(RoadsideProps& props, const RoadsideSite& site, RoadsideDraws& draws, Vec3 p, Vec3 fwd, Vec3 right,
+                int side) {
     const world::RoadsideRules::TeaRows& tea = site.rules.teaRows;
     const float half = tea.length * 0.5f;
     for (int row = 0; row < tea.rows; ++row) {
@@ -204,9 +207,11 @@ void addGroveRows(RoadsideProps& props, const RoadsideSite& site, RoadsideDraws&
     const int rows = coconut ? (town ? groves.townRows : groves.coconutRows) : rubber && !town ? groves.rubberRows : 0;
     for (int row = 1; row <= rows; ++row) {
         if (draws.next() > (town ? 0.5f : 0.75f)) continue;
-        const float back = (town ? groves.townSpacing : groves.countrySpacing) * float(row) + (rubber ? 0.0f : 6.0f * draws.next());
+        const float back =
+            (town ? groves.townSpacing : groves.countrySpacing) * float(row) + (rubber ? 0.0f : 6.0f * draws.next());
         Vec3 q = p + right * (float(side) * back) + fwd * (rubber ? 0.0f : (draws.next() - 0.5f) * 10.0f);
-        if (site.roads.distance(q.x, q.z) <= groves.roadClearance || !site.clear(q, groves.clearOfRouteObjects) || site.inRiver(q))
+        if (site.roads.distance(q.x, q.z) <= groves.roadClearance || !site.clear(q, groves.clearOfRouteObjects) ||
+            site.inRiver(q))
             continue;
         q.y = site.ground(q, q.y) - 0.1f;
         if (rubber)
@@ -221,8 +226,11 @@ void addShop(RoadsideProps& props, const RoadsideSite& site, RoadsideDraws& draw
              float yaw, Vec3 foot, float r) {
     place(props, site.lib, "shop_" + std::to_string(int(draws.next() * kShopVariants) % kShopVariants), m);
     // The shop's name on its board, read from the road.
-    props.texts.push_back({{Vec3(m * glm::vec4(0, 3.3f, 0.14f, 1)), glm::angleAxis(glm::radians(yaw + 180.0f), Vec3(0, 1, 0))},
-                           shopName(shops++), 0.3f, 4.2f});
+    props.texts.push_back(
+        {{Vec3(m * glm::vec4(0, 3.3f, 0.14f, 1)), glm::angleAxis(glm::radians(yaw + 180.0f), Vec3(0, 1, 0))},
+         shopName(shops++),
+         0.3f,
+         4.2f});
     addShopGlow(*props.nightGlow, m);
     // A street lamp on the road edge in front of every other shop, its arm over the road.
     if (r < 0.5f && site.roads.distance(foot.x, foot.z) > 8.5)
@@ -243,8 +251,8 @@ void addRoadsideSpot(RoadsideProps& props, const RoadsideSite& site, RoadsideDra
     if (!town && r < spots.gapShare) return;  // gaps between the trees
     const float extra = town ? 2.0f + 2.0f * draws.next() : (draws.next() * 14.0f);
     Vec3 p = base.position + right * (float(side) * extra) + fwd * ((draws.next() - 0.5f) * 6.0f);
-    if (site.roads.distance(p.x, p.z) < (town ? spots.townSetback : spots.countrySetback) || !site.clear(p, spots.clearOfRouteObjects) ||
-        site.inRiver(p))
+    if (site.roads.distance(p.x, p.z) < (town ? spots.townSetback : spots.countrySetback) ||
+        !site.clear(p, spots.clearOfRouteObjects) || site.inRiver(p))
         return;
     p.y -= 0.45f;
     // What grows here goes by the real height and the wet south-west: coconut palms
@@ -277,7 +285,8 @@ void addRoadsideSpot(RoadsideProps& props, const RoadsideSite& site, RoadsideDra
 void addGreeneryAndShops(RoadsideProps& props, const RoadsideSite& site, RoadsideDraws& draws, int& shops, int ri) {
     const world::Road& road = site.w.roads[std::size_t(ri)];
     for (int side : {-1, 1})
-        for (const world::Placement& base : world::roadsidePlacements(site.w, ri, site.rules.spots.spacing, side * site.rules.spots.sideOffset))
+        for (const world::Placement& base :
+             world::roadsidePlacements(site.w, ri, site.rules.spots.spacing, side * site.rules.spots.sideOffset))
             addRoadsideSpot(props, site, draws, shops, road, base, side);
 }
 
@@ -300,7 +309,8 @@ void addNameBoards(RoadsideProps& props, const RoadsideSite& site, int ri) {
 
 // A bridge where `road` crosses a river at `b`: parapets on the verges, a deck slab with its
 // edge beams over the road's ground, and piers standing in the water.
-void addBridge(RoadsideProps& props, const RoadsideSite& site, const world::Road& road, const River& river, const BridgeSite& b) {
+void addBridge(RoadsideProps& props, const RoadsideSite& site, const world::Road& road, const River& river,
+               const BridgeSite& b) {
     const world::World& w = site.w;
     const float span = std::min(90.0f, river.width / std::max(0.5f, b.sine) + 14.0f);
     const Vec4 concrete(0.74f, 0.73f, 0.69f, 1), beam(0.62f, 0.61f, 0.58f, 1);
@@ -332,7 +342,8 @@ void addBridge(RoadsideProps& props, const RoadsideSite& site, const world::Road
             const float x = (side == 1 ? 1.0f : -1.0f);
             if (!open[side]) {
                 addBox(*props.solid, m * at({x * railAt, 0.45f, 0}), {0.35f, 1.0f, piece + 0.1f}, concrete);
-                props.walls.push_back({{c + turn * Vec3(x * railAt, 0.45f, 0), turn}, Vec3(0.175f, 0.5f, piece * 0.5f)});
+                props.walls.push_back(
+                    {{c + turn * Vec3(x * railAt, 0.45f, 0), turn}, Vec3(0.175f, 0.5f, piece * 0.5f)});
             }
             addBox(*props.solid, m * at({x * deckHalf, -0.6f, 0}), {0.5f, 1.3f, piece + 0.1f}, beam);
         }
@@ -372,7 +383,8 @@ RoadsideProps& groupOf(std::map<std::string, RoadsideProps>& out, const world::R
 std::map<std::string, RoadsideProps> buildRoadsideProps(const world::World& w, const IslandTerrain* terrain) {
     std::map<std::string, RoadsideProps> out;
     const RoadIndex roads(w);
-    RoadsideSite site{w, terrain, roads, PropLibrary::shared(), world::gameRoadside(), elevationScale(w), projectionOf(w), {}};
+    RoadsideSite site{
+        w, terrain, roads, PropLibrary::shared(), world::gameRoadside(), elevationScale(w), projectionOf(w), {}};
     for (const world::RouteObject& o : w.whelRod) {
         for (const auto& s : o.busStops) site.keepClear.push_back(s.shelter.position);
         for (const auto& t : o.terminals) site.keepClear.push_back(t.bay.position);
@@ -384,10 +396,11 @@ std::map<std::string, RoadsideProps> buildRoadsideProps(const world::World& w, c
     std::optional<world::PlaceNames> names;
     try {
         names = world::PlaceNames::fromFile(world::PlaceNames::defaultPath(), w);
-    } catch (const world::LoadError&) {
-    }
+    } catch (const world::LoadError&) {}
     const FurnitureSite furniture{
-        w, [&](const glm::vec3& p, float r) { return site.clear(p, r); }, [&](double x, double z) { return roads.distance(x, z); },
+        w,
+        [&](const glm::vec3& p, float r) { return site.clear(p, r); },
+        [&](double x, double z) { return roads.distance(x, z); },
         [&](const glm::vec3& p) { return site.inRiver(p); },
         [&](RoadsideProps& props, const std::string& name, const glm::mat4& xf) { place(props, site.lib, name, xf); },
         names ? &*names : nullptr};

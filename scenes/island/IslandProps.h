@@ -65,8 +65,8 @@ struct RoadsideProps {
     std::vector<SolidBox> walls;  // colliders of the bridges' parapets
     // Every library model placed, for the props' colliders (scenes/island/PropColliders).
     std::vector<PlacedModel> placed;
-    bd::MeshPtr nightGlow;                // shop fronts and street lamp lenses, shown by night (world space)
-    std::vector<bd::Vec3> streetLamps;    // the street lamps' lenses (world space)
+    bd::MeshPtr nightGlow;              // shop fronts and street lamp lenses, shown by night (world space)
+    std::vector<bd::Vec3> streetLamps;  // the street lamps' lenses (world space)
 };
 
 // Where a road's centre line crosses a river's course: metres along the road, the sine of the
@@ -84,7 +84,8 @@ std::vector<BridgeSite> crossings(const world::Road& road, const River& river);
 // Props for every road group of `world`, keyed by the group's name. With `terrain`, props set back
 // from the road stand on its land, none stands in a river, and the roads cross rivers on bridges.
 // Where they stand goes by the game's roadside rules (data/roadside.json, world::gameRoadside).
-std::map<std::string, RoadsideProps> buildRoadsideProps(const world::World& world, const IslandTerrain* terrain = nullptr);
+std::map<std::string, RoadsideProps> buildRoadsideProps(const world::World& world,
+                                                        const IslandTerrain* terrain = nullptr);
 
 // Local models from the prop library (data/models), +Z facing the road; origin on the ground.
 // A bus-stop shelter: posts, roof, back wall and bench.

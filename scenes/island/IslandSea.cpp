@@ -12,7 +12,8 @@
 namespace scenes {
 
 void IslandSea::start() {
-    if (auto* r = object().getComponent<bd::MeshRenderer>(); r && r->mesh && r->mesh->colors.size() == r->mesh->positions.size()) {
+    if (auto* r = object().getComponent<bd::MeshRenderer>();
+        r && r->mesh && r->mesh->colors.size() == r->mesh->positions.size()) {
         mesh_ = r->mesh;
         rest_ = mesh_->colors;
     }

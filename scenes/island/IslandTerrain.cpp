@@ -13,10 +13,10 @@ namespace {
 
 // Sri Lanka's coast, clockwise from the north, degrees north and east, drawn a little out to sea.
 const glm::dvec2 kCoast[] = {
-    {9.84, 79.98}, {9.86, 80.28}, {9.30, 80.86}, {8.58, 81.27}, {7.74, 81.74}, {6.88, 81.88}, {6.52, 81.75},
-    {6.19, 81.36}, {6.09, 81.13}, {5.99, 80.80}, {5.90, 80.59}, {5.91, 80.54}, {5.94, 80.42}, {6.00, 80.20},
-    {6.12, 80.08}, {6.22, 80.03}, {6.41, 79.975}, {6.47, 79.96}, {6.58, 79.935}, {6.70, 79.88}, {6.77, 79.855},
-    {6.93, 79.825}, {7.21, 79.81}, {7.57, 79.77}, {8.03, 79.80}, {8.23, 79.74}, {8.98, 79.88}, {9.40, 80.03}};
+    {9.84, 79.98},  {9.86, 80.28}, {9.30, 80.86},  {8.58, 81.27}, {7.74, 81.74},  {6.88, 81.88}, {6.52, 81.75},
+    {6.19, 81.36},  {6.09, 81.13}, {5.99, 80.80},  {5.90, 80.59}, {5.91, 80.54},  {5.94, 80.42}, {6.00, 80.20},
+    {6.12, 80.08},  {6.22, 80.03}, {6.41, 79.975}, {6.47, 79.96}, {6.58, 79.935}, {6.70, 79.88}, {6.77, 79.855},
+    {6.93, 79.825}, {7.21, 79.81}, {7.57, 79.77},  {8.03, 79.80}, {8.23, 79.74},  {8.98, 79.88}, {9.40, 80.03}};
 
 struct Sample {
     glm::dvec2 xz;
@@ -72,15 +72,22 @@ struct RiverCourse {
     std::vector<glm::dvec2> points;
 };
 const RiverCourse kRivers[] = {
-    {"Kalu Ganga", {{6.566, 79.950}, {6.590, 79.985}, {6.600, 80.050}, {6.630, 80.150}, {6.660, 80.250}, {6.684, 80.330},
-                    {6.693, 80.400}, {6.720, 80.460}}},
+    {"Kalu Ganga",
+     {{6.566, 79.950},
+      {6.590, 79.985},
+      {6.600, 80.050},
+      {6.630, 80.150},
+      {6.660, 80.250},
+      {6.684, 80.330},
+      {6.693, 80.400},
+      {6.720, 80.460}}},
     {"Bentota Ganga", {{6.418, 79.985}, {6.425, 80.010}, {6.435, 80.060}, {6.450, 80.140}}},
     {"Gin Ganga", {{6.060, 80.175}, {6.075, 80.200}, {6.090, 80.260}, {6.140, 80.330}}},
     {"Nilwala Ganga", {{5.935, 80.548}, {5.955, 80.542}, {5.990, 80.530}, {6.060, 80.520}, {6.150, 80.500}}},
-    {"Walawe Ganga", {{6.085, 81.000}, {6.130, 80.985}, {6.200, 80.950}, {6.300, 80.905}, {6.380, 80.880},
-                      {6.440, 80.885}}},
-    {"Menik Ganga", {{6.250, 81.470}, {6.330, 81.410}, {6.400, 81.365}, {6.430, 81.348}, {6.470, 81.320},
-                     {6.520, 81.290}}},
+    {"Walawe Ganga",
+     {{6.085, 81.000}, {6.130, 80.985}, {6.200, 80.950}, {6.300, 80.905}, {6.380, 80.880}, {6.440, 80.885}}},
+    {"Menik Ganga",
+     {{6.250, 81.470}, {6.330, 81.410}, {6.400, 81.365}, {6.430, 81.348}, {6.470, 81.320}, {6.520, 81.290}}},
 };
 
 // Real elevation of the highlands at a point, metres.
@@ -140,7 +147,8 @@ void carveRivers(IslandTerrain& t, const IslandProjection& proj) {
         river.course.push_back(proj.toWorld(course.points.back().x, course.points.back().y));
         for (const glm::dvec2& p : river.course)
             river.water.push_back(std::max(IslandTerrain::kSeaLevel, t.heightAt(float(p.x), float(p.y)) - 1.4f));
-        for (std::size_t i = river.water.size() - 1; i-- > 0;) river.water[i] = std::min(river.water[i], river.water[i + 1]);
+        for (std::size_t i = river.water.size() - 1; i-- > 0;)
+            river.water[i] = std::min(river.water[i], river.water[i + 1]);
 
         // Cut the channel: the bed across the river's width, banks beyond.
         const float half = river.width * 0.5f, reach = half + bankWidth;
@@ -294,13 +302,15 @@ IslandTerrain buildIslandTerrain(const world::World& w, float cell) {
             // A road near the coast has the beach and the sea close on its seaward side.
             const double coastHere = coastDistance(coast, p);
             double landness = smoothstep(-90.0, 40.0, coastHere);
-            if (near->coast < 700.0 && coastHere < near->coast - 0.5 * d) landness = std::min(landness, 1.0 - smoothstep(45.0, 120.0, d));
+            if (near->coast < 700.0 && coastHere < near->coast - 0.5 * d)
+                landness = std::min(landness, 1.0 - smoothstep(45.0, 120.0, d));
             landness = std::max(landness, 1.0 - smoothstep(40.0, 110.0, d));
             const double y = landness * landY + (1.0 - landness) * -4.0;
             heights.push_back(float(y));
             out.land.addVertex(glm::vec3(float(p.x), float(y), float(p.y)), glm::vec2(float(p.x), float(p.y)) / 8.0f);
             glm::vec4 c = landColour(std::max(0.0, y) / up, d, ix / 3, iz / 3);
-            const float shore = float(1.0 - smoothstep(IslandTerrain::kSeaLevel + 0.2, IslandTerrain::kSeaLevel + 1.0, y));
+            const float shore =
+                float(1.0 - smoothstep(IslandTerrain::kSeaLevel + 0.2, IslandTerrain::kSeaLevel + 1.0, y));
             if (d > 30.0) c = c + (sand - c) * shore;
             if (y < IslandTerrain::kSeaLevel - 0.5) c = seabed;
             out.landColors.push_back(c);
@@ -326,7 +336,9 @@ IslandTerrain buildIslandTerrain(const world::World& w, float cell) {
             out.sea.addVertex({float(lo.x + ix * step * cell), y, float(lo.y + iz * step * cell)}, {0, 0});
             out.seaColors.push_back(mix(shallow, deep, smoothstep(0.3, 3.2, y - ground)));
         }
-    auto dry = [&](int ix, int iz) { return heights[std::size_t(iz * step) * std::size_t(nx) + std::size_t(ix * step)] > y + 0.8f; };
+    auto dry = [&](int ix, int iz) {
+        return heights[std::size_t(iz * step) * std::size_t(nx) + std::size_t(ix * step)] > y + 0.8f;
+    };
     for (int iz = 0; iz + 1 < sz4; ++iz)
         for (int ix = 0; ix + 1 < sx4; ++ix) {
             if (dry(ix, iz) && dry(ix + 1, iz) && dry(ix, iz + 1) && dry(ix + 1, iz + 1)) continue;

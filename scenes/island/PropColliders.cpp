@@ -49,7 +49,8 @@ std::vector<bd::ShapePart> solidsOf(const std::string& name) {
         const float top = std::min(hi.y, kTrunkTop);
         const glm::vec3 half = (footHi - footLo) * 0.5f;
         part.kind = bd::ShapePart::Kind::Cylinder;
-        part.halfExtents = {std::clamp(std::max(half.x, half.z), 0.15f, 0.7f), std::max(0.5f, (top - footLo.y) * 0.5f), 0.0f};
+        part.halfExtents = {std::clamp(std::max(half.x, half.z), 0.15f, 0.7f), std::max(0.5f, (top - footLo.y) * 0.5f),
+                            0.0f};
         part.center = {(footLo.x + footHi.x) * 0.5f, footLo.y + part.halfExtents.y, (footLo.z + footHi.z) * 0.5f};
     } else {
         part.halfExtents = glm::max((hi - lo) * 0.5f, glm::vec3(0.05f));
@@ -89,7 +90,8 @@ std::vector<bd::ShapePart> propSolids(const RoadsideProps& props) {
     for (const PlacedModel& m : props.placed)
         for (const bd::ShapePart& part : modelSolids(m.model)) out.push_back(placed(part, m.transform));
     for (const RoadSign& s : props.signs) {
-        const glm::mat4 xf = glm::translate(glm::mat4(1.0f), s.placement.position) * glm::mat4_cast(s.placement.rotation);
+        const glm::mat4 xf =
+            glm::translate(glm::mat4(1.0f), s.placement.position) * glm::mat4_cast(s.placement.rotation);
         for (const bd::ShapePart& part : modelSolids("town_board")) out.push_back(placed(part, xf));
     }
     return out;
@@ -120,7 +122,8 @@ void addCellColliders(bd::Scene& scene, bd::SceneObject& parent, const std::vect
 void addModelCollider(bd::SceneObject& object, const std::string& model) {
     const std::vector<bd::ShapePart>& parts = modelSolids(model);
     if (parts.empty()) return;
-    object.addComponent<bd::StaticCollider>(bd::StaticColliderDef{.shape = bd::makeCompoundShape(parts), .friction = 0.6f});
+    object.addComponent<bd::StaticCollider>(
+        bd::StaticColliderDef{.shape = bd::makeCompoundShape(parts), .friction = 0.6f});
 }
 
 }  // namespace scenes

@@ -62,8 +62,8 @@ void coconutPalm(bd::Mesh& solid, bd::Mesh& foliage, const glm::mat4& base, std:
         const float len = height / 3.0f;
         const Vec3 mid = p + dir * (len * 0.5f);
         const glm::mat4 r = glm::mat4_cast(glm::rotation(Vec3(0, 1, 0), dir));
-        addBox(solid, base * glm::translate(glm::mat4(1.0f), mid) * r, {0.32f - 0.04f * float(i), len, 0.32f - 0.04f * float(i)},
-               shade(bark, 0.9f + 0.1f * float(i)));
+        addBox(solid, base * glm::translate(glm::mat4(1.0f), mid) * r,
+               {0.32f - 0.04f * float(i), len, 0.32f - 0.04f * float(i)}, shade(bark, 0.9f + 0.1f * float(i)));
         p += dir * len;
         dir = glm::normalize(dir + Vec3(lean, 0.0f, lean * 0.3f) * 0.6f);
     }
@@ -90,7 +90,8 @@ void broadTree(bd::Mesh& solid, bd::Mesh& foliage, const glm::mat4& base, std::m
     const float crown = 2.5f + 2.0f * u(rng);
     addBox(solid, base * at({0, trunk * 0.5f, 0}), {0.45f, trunk, 0.45f}, {0.40f, 0.30f, 0.22f, 1});
     const Vec4 leaf = shade(Vec4(0.22f, 0.45f, 0.17f, 1), 0.75f + 0.4f * u(rng));
-    addBox(foliage, base * at({0, trunk + crown * 0.45f, 0}, 20.0f + 40.0f * u(rng)), {crown * 1.6f, crown, crown * 1.6f}, leaf);
+    addBox(foliage, base * at({0, trunk + crown * 0.45f, 0}, 20.0f + 40.0f * u(rng)),
+           {crown * 1.6f, crown, crown * 1.6f}, leaf);
     addBox(foliage, base * at({0.3f, trunk + crown * 0.95f, -0.2f}, 45.0f), {crown * 1.1f, crown * 0.7f, crown * 1.1f},
            shade(leaf, 1.12f));
 }
@@ -110,8 +111,8 @@ void townBuilding(bd::Mesh& solid, const glm::mat4& base, std::minstd_rand& rng)
     static const Vec4 walls[] = {{0.95f, 0.90f, 0.75f, 1}, {0.98f, 0.80f, 0.55f, 1}, {0.75f, 0.88f, 0.80f, 1},
                                  {0.95f, 0.70f, 0.65f, 1}, {0.80f, 0.85f, 0.95f, 1}, {0.97f, 0.97f, 0.93f, 1},
                                  {0.90f, 0.75f, 0.90f, 1}};
-    static const Vec4 signs[] = {{0.85f, 0.15f, 0.12f, 1}, {0.12f, 0.35f, 0.70f, 1}, {0.95f, 0.75f, 0.10f, 1},
-                                 {0.15f, 0.55f, 0.25f, 1}};
+    static const Vec4 signs[] = {
+        {0.85f, 0.15f, 0.12f, 1}, {0.12f, 0.35f, 0.70f, 1}, {0.95f, 0.75f, 0.10f, 1}, {0.15f, 0.55f, 0.25f, 1}};
     std::uniform_int_distribution<int> pick(0, 1000);
     std::uniform_real_distribution<float> u(0.0f, 1.0f);
     const float w = 6.0f + 4.0f * u(rng), d = 7.0f + 4.0f * u(rng);
@@ -155,8 +156,11 @@ bd::MeshPtr makeShelter() {
 
 // One person of the waiting group, standing at `xf` (origin at the feet, facing +Z).
 void passengerFigure(bd::Mesh& m, int i, const glm::mat4& xf) {
-    static const Vec4 clothes[] = {{0.90f, 0.90f, 0.92f, 1}, {0.85f, 0.25f, 0.30f, 1}, {0.95f, 0.70f, 0.15f, 1},
-                                   {0.20f, 0.45f, 0.75f, 1}, {0.55f, 0.25f, 0.60f, 1}};
+    static const Vec4 clothes[] = {{0.90f, 0.90f, 0.92f, 1},
+                                   {0.85f, 0.25f, 0.30f, 1},
+                                   {0.95f, 0.70f, 0.15f, 1},
+                                   {0.20f, 0.45f, 0.75f, 1},
+                                   {0.55f, 0.25f, 0.60f, 1}};
     const Vec4 skin(0.45f, 0.30f, 0.22f, 1), hair(0.08f, 0.07f, 0.06f, 1);
     const float h = 1.5f + 0.1f * float(i % 3);
     addBox(m, xf * at({0, h * 0.36f, 0}), {0.32f, h * 0.72f, 0.22f}, clothes[i % kPassengerFigures]);
@@ -199,7 +203,8 @@ bd::MeshPtr makeKmPost() {
 bd::MeshPtr makeDirectionSign() {
     auto m = std::make_shared<bd::Mesh>();
     const float y = kDirectionSignTextHeight;
-    for (float x : {-1.7f, 1.7f}) addBox(*m, at({x, (y + 1.1f) * 0.5f, 0}), {0.12f, y + 1.1f, 0.12f}, {0.6f, 0.6f, 0.6f, 1});
+    for (float x : {-1.7f, 1.7f})
+        addBox(*m, at({x, (y + 1.1f) * 0.5f, 0}), {0.12f, y + 1.1f, 0.12f}, {0.6f, 0.6f, 0.6f, 1});
     addBox(*m, at({0, y, 0.0f}), {4.0f, 2.2f, 0.08f}, {0.95f, 0.95f, 0.93f, 1});
     addBox(*m, at({0, y, -0.05f}), {3.85f, 2.05f, 0.02f}, {0.05f, 0.40f, 0.22f, 1});
     return m;
@@ -238,7 +243,8 @@ bd::MeshPtr makeBusStand() {
     for (float z = -12.0f; z <= 12.0f; z += 6.0f) addBox(*m, at({0, 1.8f, z}), {0.25f, 3.6f, 0.25f}, post);
     addBox(*m, at({0.8f, 3.7f, 0}), {4.0f, 0.2f, 26.0f}, roof);
     addBox(*m, at({-0.8f, 0.1f, 0}), {3.2f, 0.2f, 26.0f}, {0.7f, 0.7f, 0.68f, 1});
-    for (float z = -9.0f; z <= 9.0f; z += 6.0f) addBox(*m, at({-1.2f, 0.5f, z}), {0.6f, 0.1f, 3.0f}, {0.45f, 0.32f, 0.2f, 1});
+    for (float z = -9.0f; z <= 9.0f; z += 6.0f)
+        addBox(*m, at({-1.2f, 0.5f, z}), {0.6f, 0.1f, 3.0f}, {0.45f, 0.32f, 0.2f, 1});
     return m;
 }
 
@@ -255,7 +261,8 @@ bd::MeshPtr makeTownBoard() {
     auto m = std::make_shared<bd::Mesh>();
     m->name = "townBoard";
     const float y = kTownBoardTextHeight;
-    for (float x : {-2.0f, 2.0f}) addBox(*m, at({x, (y + 1.0f) * 0.5f, 0}), {0.14f, y + 1.0f, 0.14f}, {0.6f, 0.6f, 0.6f, 1});
+    for (float x : {-2.0f, 2.0f})
+        addBox(*m, at({x, (y + 1.0f) * 0.5f, 0}), {0.14f, y + 1.0f, 0.14f}, {0.6f, 0.6f, 0.6f, 1});
     addBox(*m, at({0, y, 0.0f}), {4.6f, 1.9f, 0.08f}, {0.05f, 0.42f, 0.22f, 1});
     addBox(*m, at({0, y, -0.05f}), {4.4f, 1.75f, 0.02f}, {0.07f, 0.50f, 0.27f, 1});
     return m;
@@ -295,14 +302,18 @@ std::vector<bd::Model> makePropModels() {
     out.push_back(solidModel("bus_stand", makeBusStand()));
     out.push_back(solidModel("sign_board", makeSignBoard()));
     out.push_back(solidModel("town_board", makeTownBoard()));
-    for (int i = 0; i < kPassengerFigures; ++i) out.push_back(solidModel("passenger_" + std::to_string(i), makePassenger(i)));
+    for (int i = 0; i < kPassengerFigures; ++i)
+        out.push_back(solidModel("passenger_" + std::to_string(i), makePassenger(i)));
     out.push_back(solidModel("bus_stop_sign", makeBusStopSign()));
     out.push_back(solidModel("km_post", makeKmPost()));
     out.push_back(solidModel("direction_sign", makeDirectionSign()));
     out.push_back(solidModel("power_pole", makePowerPole()));
-    for (int k = 0; k < kPalmVariants; ++k) out.push_back(plant("coconut_palm_" + std::to_string(k), 101u + unsigned(k), coconutPalm));
-    for (int k = 0; k < kBroadTreeVariants; ++k) out.push_back(plant("broad_tree_" + std::to_string(k), 201u + unsigned(k), broadTree));
-    for (int k = 0; k < kRubberTreeVariants; ++k) out.push_back(plant("rubber_tree_" + std::to_string(k), 301u + unsigned(k), rubberTree));
+    for (int k = 0; k < kPalmVariants; ++k)
+        out.push_back(plant("coconut_palm_" + std::to_string(k), 101u + unsigned(k), coconutPalm));
+    for (int k = 0; k < kBroadTreeVariants; ++k)
+        out.push_back(plant("broad_tree_" + std::to_string(k), 201u + unsigned(k), broadTree));
+    for (int k = 0; k < kRubberTreeVariants; ++k)
+        out.push_back(plant("rubber_tree_" + std::to_string(k), 301u + unsigned(k), rubberTree));
     {
         // One metre of tea row along +X, stretched to a row's length where it is planted.
         auto row = std::make_shared<bd::Mesh>();

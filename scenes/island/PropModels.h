@@ -1,6 +1,6 @@
 // The game's own prop models (shelters, passengers, filling station, bus stand, boards, trees,
-// tea rows, town shops, bus stop signs, kilometre posts, direction signs, power poles): what tools/make_models writes to data/models as glTF, and what the game
-// falls back on when one of those files cannot be used.
+// tea rows, town shops, bus stop signs, kilometre posts, direction signs, power poles): what tools/make_models writes
+// to data/models as glTF, and what the game falls back on when one of those files cannot be used.
 #pragma once
 
 #include <string>

@@ -18,7 +18,9 @@ using bd::Vec4;
 
 namespace {
 
-glm::mat4 pose(const world::Placement& p) { return glm::translate(glm::mat4(1.0f), p.position) * glm::mat4_cast(p.rotation); }
+glm::mat4 pose(const world::Placement& p) {
+    return glm::translate(glm::mat4(1.0f), p.position) * glm::mat4_cast(p.rotation);
+}
 
 bool namesATown(const world::Place& p) { return p.kind == "town" || p.kind == "small town" || p.kind == "bus stand"; }
 
@@ -111,7 +113,8 @@ void addPowerLine(RoadsideProps& props, int road, const FurnitureSite& site) {
     for (double s = kPowerPoleSpacing * 0.5; s < r.line.length() - 10.0; s += kPowerPoleSpacing) {
         const world::Placement p = w.roadPlacement(world::RoadPoint{road, s, 1}, left);
         // Poles keep off the other roads, the stops and stands, and the rivers.
-        if (site.roadDistance(p.position.x, p.position.z) < left - 0.5 || !site.clear(p.position, 24.0f) || site.inRiver(p.position)) {
+        if (site.roadDistance(p.position.x, p.position.z) < left - 0.5 || !site.clear(p.position, 24.0f) ||
+            site.inRiver(p.position)) {
             haveLast = false;
             continue;
         }
@@ -121,7 +124,8 @@ void addPowerLine(RoadsideProps& props, int road, const FurnitureSite& site) {
         if (haveLast) {
             // Each wire hangs in two stretches, sagging to its middle.
             for (float z : kPowerWireOffsets) {
-                const Vec3 a(last * glm::vec4(0, kPowerPoleHeight - 0.55f, z, 1)), b(m * glm::vec4(0, kPowerPoleHeight - 0.55f, z, 1));
+                const Vec3 a(last * glm::vec4(0, kPowerPoleHeight - 0.55f, z, 1)),
+                    b(m * glm::vec4(0, kPowerPoleHeight - 0.55f, z, 1));
                 const Vec3 mid = (a + b) * 0.5f - Vec3(0, 0.7f, 0);
                 for (const auto& [from, to] : {std::pair{a, mid}, std::pair{mid, b}}) addWire(*props.solid, from, to);
             }
@@ -151,7 +155,8 @@ void addKmPosts(RoadsideProps& props, int road, const FurnitureSite& site) {
             const world::Placement p = w.roadPlacement(world::RoadPoint{road, s, dir}, left);
             if (site.roadDistance(p.position.x, p.position.z) < left - 0.5 || !site.clear(p.position, 14.0f)) continue;
             site.place(props, "km_post", pose(p));
-            props.texts.push_back(writing(p, kKmPostTextHeight, town->name + "\n" + realKilometres(w, ahead), 0.07f, 0.34f));
+            props.texts.push_back(
+                writing(p, kKmPostTextHeight, town->name + "\n" + realKilometres(w, ahead), 0.07f, 0.34f));
         }
     }
 }
@@ -168,7 +173,8 @@ void addDirectionSigns(RoadsideProps& props, int road, const FurnitureSite& site
             // The sign stands on this way in, before the place, facing the traffic coming in.
             const double signAt = in.at + in.dir * kBefore;
             if (signAt < 20.0 || signAt > r.line.length() - 20.0) continue;
-            const world::Placement p = w.roadPlacement(world::RoadPoint{road, signAt, -in.dir}, w.profile.shoulderOuter() + 2.0);
+            const world::Placement p =
+                w.roadPlacement(world::RoadPoint{road, signAt, -in.dir}, w.profile.shoulderOuter() + 2.0);
             if (!site.clear(p.position, 12.0f)) continue;
             const Vec3 coming = -headingOut(w, in, 30.0);
             std::vector<std::pair<float, std::string>> lines;
@@ -177,8 +183,9 @@ void addDirectionSigns(RoadsideProps& props, int road, const FurnitureSite& site
                 const auto [to, far] = leadsTo(w, out);
                 if (!to) continue;
                 // Which way it leads, from where the way heads a little way out of the place.
-                const Vec3 going = glm::normalize(Vec3(w.roadPosition(world::RoadPoint{out.road, out.at + out.dir * 150.0, out.dir}, 0.0) -
-                                                       w.roadPosition(world::RoadPoint{out.road, out.at, out.dir}, 0.0)));
+                const Vec3 going = glm::normalize(
+                    Vec3(w.roadPosition(world::RoadPoint{out.road, out.at + out.dir * 150.0, out.dir}, 0.0) -
+                         w.roadPosition(world::RoadPoint{out.road, out.at, out.dir}, 0.0)));
                 const float turn = std::atan2(coming.z * going.x - coming.x * going.z, glm::dot(coming, going));
                 const float degrees = std::abs(glm::degrees(turn));
                 const char* arrow = degrees < 20.0f   ? "\u2191"

@@ -135,7 +135,8 @@ void writeKey(Writer& w, const TerrainCache::Key& key) {
 
 }  // namespace
 
-std::optional<TerrainCache::Key> TerrainCache::keyFor(const std::string& worldFile, float cell, const std::string& build) {
+std::optional<TerrainCache::Key> TerrainCache::keyFor(const std::string& worldFile, float cell,
+                                                      const std::string& build) {
     std::ifstream in(worldFile, std::ios::binary);
     if (!in) return std::nullopt;
     const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -172,7 +173,8 @@ std::optional<IslandTerrain> TerrainCache::read(const std::string& path, const K
         return std::nullopt;
     }
     if (!(stored == key)) {
-        why = stored.worldChecksum != key.worldChecksum ? "built from another world file" : "built by another build of the game";
+        why = stored.worldChecksum != key.worldChecksum ? "built from another world file"
+                                                        : "built by another build of the game";
         return std::nullopt;
     }
     const char* contents = header.position();

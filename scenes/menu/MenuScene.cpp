@@ -24,10 +24,10 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "route/menuclk.h"
-#include "scenes/ui/LoadFailurePanel.h"
 #include "scenes/menu/MenuSceneParts.h"
-#include "scenes/ui/SettingsSections.h"
 #include "scenes/menu/MenuSounds.h"
+#include "scenes/ui/LoadFailurePanel.h"
+#include "scenes/ui/SettingsSections.h"
 
 namespace scenes {
 
@@ -55,14 +55,17 @@ void profileBar(bd::Scene& scene, bd::SceneObject& canvas, menuconl& m, expcolt&
                   {"fuel", "FUEL", 920, 150, &menuconl::fuelText}};
     for (const auto& c : chips) {
         auto& chip = panel(scene, bar, std::string(c.id) + "Chip", {c.x, 11}, {c.width, 48}, color::kCard);
-        auto& caption = label(scene, chip, std::string(c.id) + "Caption", c.caption, {14, 0}, {130, 48}, ui::style().keyFont, true);
+        auto& caption =
+            label(scene, chip, std::string(c.id) + "Caption", c.caption, {14, 0}, {130, 48}, ui::style().keyFont, true);
         caption.color = color::kMuted;
         const float at = c.id == std::string("balance") ? 116.0f : c.id == std::string("fuel") ? 60.0f : 78.0f;
-        auto& value = label(scene, chip, std::string(c.id) + "Value", "", {at, 0}, {c.width - at - 10, 48}, ui::style().messageFont, true);
+        auto& value = label(scene, chip, std::string(c.id) + "Value", "", {at, 0}, {c.width - at - 10, 48},
+                            ui::style().messageFont, true);
         m.*(c.field) = &value;
     }
-    button(scene, bar, "settingsOpen", "Settings", {1090, 11}, {170, 48}, color::kGrey, [&settings] { settings.showPan(); },
-           18.0f);
+    button(
+        scene, bar, "settingsOpen", "Settings", {1090, 11}, {170, 48}, color::kGrey,
+        [&settings] { settings.showPan(); }, 18.0f);
 }
 
 // The left column of the main screen: the name field and the menu buttons.
@@ -97,12 +100,21 @@ void mainColumn(bd::Scene& scene, bd::SceneObject& screen, menuconl& m, expcolt&
         {"howtoOpen", "How to play", 250, color::kButton, [&m] { m.howtOpen(); }},
         {"settingsButton", "Settings", 314, color::kButton, [&settings] { settings.showPan(); }},
     };
-    for (const auto& i : items) button(scene, column, i.name, i.caption, {20, i.y}, {260, i.y < 200 ? 62.0f : 54.0f}, i.tint, i.press, i.y < 200 ? ui::style().headingFont : ui::style().bodyFont);
-    auto& follow = label(scene, column, "followCaption", "Follow us", {20, 392}, {260, 28}, ui::style().smallFont, true);
+    for (const auto& i : items)
+        button(scene, column, i.name, i.caption, {20, i.y}, {260, i.y < 200 ? 62.0f : 54.0f}, i.tint, i.press,
+               i.y < 200 ? ui::style().headingFont : ui::style().bodyFont);
+    auto& follow =
+        label(scene, column, "followCaption", "Follow us", {20, 392}, {260, 28}, ui::style().smallFont, true);
     follow.color = color::kMuted;
-    button(scene, column, "facebookLink", "Facebook", {20, 424}, {125, 48}, ui::style().facebook, [&m] { m.openFbok(); }, ui::style().smallFont);
-    button(scene, column, "youtubeLink", "YouTube", {155, 424}, {125, 48}, ui::style().youtube, [&m] { m.openYou(); }, ui::style().smallFont);
-    button(scene, column, "quitButton", "Quit", {20, 526}, {260, 54}, color::kGrey, [&m] { m.clsApplc(); }, ui::style().bodyFont);
+    button(
+        scene, column, "facebookLink", "Facebook", {20, 424}, {125, 48}, ui::style().facebook, [&m] { m.openFbok(); },
+        ui::style().smallFont);
+    button(
+        scene, column, "youtubeLink", "YouTube", {155, 424}, {125, 48}, ui::style().youtube, [&m] { m.openYou(); },
+        ui::style().smallFont);
+    button(
+        scene, column, "quitButton", "Quit", {20, 526}, {260, 54}, color::kGrey, [&m] { m.clsApplc(); },
+        ui::style().bodyFont);
 }
 
 // The how-to-play panel: touch controls on the left, the keyboard keys (from the game's own key
@@ -114,15 +126,16 @@ void howToPlay(bd::Scene& scene, bd::SceneObject& canvas, menuconl& m) {
     auto& card = panel(scene, dim, "howtoCard", {140, 84}, {1000, 600}, ui::style().dialog);
     auto& title = label(scene, card, "howtoTitle", "How to play", {30, 16}, {600, 48}, ui::style().pageTitleFont, true);
     title.color = color::kAccent;
-    auto& text = label(scene, card, "howtoText",
-                       "1. Pick a town, a route and day or night, then press START DRIVE.\n"
-                       "2. Hold ACCEL to drive. BRAKE slows you and, held at a stop, reverses. The hand brake holds the bus.\n"
-                       "3. Steer with the on-screen wheel (drag it round) or switch to the left and right buttons.\n"
-                       "4. At each bus stop, stand still with the DOOR open: every stop pays Rs 100 into the trip.\n"
-                       "5. Race the rival bus to the checkpoints to earn experience; 40 points open every town.\n"
-                       "6. Fuel burns by the minute. Buy more at filling stations; an empty tank ends the trip.\n"
-                       "7. Reach the destination to pay the trip's earnings into your balance, then spend it in the garage.",
-                       {30, 76}, {560, 440}, ui::style().captionFont);
+    auto& text =
+        label(scene, card, "howtoText",
+              "1. Pick a town, a route and day or night, then press START DRIVE.\n"
+              "2. Hold ACCEL to drive. BRAKE slows you and, held at a stop, reverses. The hand brake holds the bus.\n"
+              "3. Steer with the on-screen wheel (drag it round) or switch to the left and right buttons.\n"
+              "4. At each bus stop, stand still with the DOOR open: every stop pays Rs 100 into the trip.\n"
+              "5. Race the rival bus to the checkpoints to earn experience; 40 points open every town.\n"
+              "6. Fuel burns by the minute. Buy more at filling stations; an empty tank ends the trip.\n"
+              "7. Reach the destination to pay the trip's earnings into your balance, then spend it in the garage.",
+              {30, 76}, {560, 440}, ui::style().captionFont);
     text.alignment = bd::TextAnchor::UpperLeft;
 
     auto& keys = panel(scene, card, "howtoKeys", {620, 76}, {350, 440}, color::kCard);
@@ -139,7 +152,9 @@ void howToPlay(bd::Scene& scene, bd::SceneObject& canvas, menuconl& m) {
         y += 27.0f;
     }
     // The menu has no operation that closes this panel; the button hides it directly.
-    button(scene, card, "howtoClose", "Got it", {400, 530}, {200, 52}, color::kGreen, [&dim] { dim.setActive(false); }, ui::style().bodyFont);
+    button(
+        scene, card, "howtoClose", "Got it", {400, 530}, {200, 52}, color::kGreen, [&dim] { dim.setActive(false); },
+        ui::style().bodyFont);
     dim.setActive(false);
 }
 
@@ -156,8 +171,9 @@ void settingsPanel(bd::Scene& scene, bd::SceneObject& canvas, expcolt& settings)
     title.color = color::kAccent;
     // The same rows as the road's settings panel.
     ui::addSettingsRows(scene, card, {35, 80}, settings, card.addComponent<TrafficSetting>());
-    button(scene, card, "settingsClose", "Close", {150, 350}, {200, 54}, color::kGreen, [&settings] { settings.clsPanl(); },
-           20.0f);
+    button(
+        scene, card, "settingsClose", "Close", {150, 350}, {200, 54}, color::kGreen,
+        [&settings] { settings.clsPanl(); }, 20.0f);
     dim.setActive(false);
 }
 
@@ -167,14 +183,16 @@ void loadingPanel(bd::Scene& scene, menuclk& loader) {
     canvas.addComponent<bd::Canvas>().sortingOrder = 10;
     auto& panelObject = filling(scene, canvas, "loadingPanel");
     paint(panelObject, "", ui::style().loadingCover);
-    auto& title = label(scene, panelObject, "loadingTitle", "Loading your route...", {340, 280}, {600, 60}, ui::style().bigTitleFont, true);
+    auto& title = label(scene, panelObject, "loadingTitle", "Loading your route...", {340, 280}, {600, 60},
+                        ui::style().bigTitleFont, true);
     title.alignment = bd::TextAnchor::MiddleCenter;
     title.color = color::kAccent;
     auto& bar = element(scene, panelObject, "loadingBar", {290, 370}, {700, 28}).addComponent<bd::Slider>();
     bar.interactable = false;
     bar.fillColor = color::kAccent;
-    auto& tip = label(scene, panelObject, "loadingTip", "Tip: open the door only when the bus stands still in the stop.",
-                      {240, 420}, {800, 40}, ui::style().captionFont);
+    auto& tip =
+        label(scene, panelObject, "loadingTip", "Tip: open the door only when the bus stands still in the stop.",
+              {240, 420}, {800, 40}, ui::style().captionFont);
     tip.alignment = bd::TextAnchor::MiddleCenter;
     tip.color = color::kMuted;
     loader.loadPla = &panelObject;

@@ -52,7 +52,8 @@ void room(bd::Scene& scene) {
     auto& ground = scene.createObject("depotFloor", &depot);
     ground.addComponent<bd::MeshRenderer>(bd::meshes::plane({44, 44}, 2.0f), floor).isStatic = true;
     // Painted bay lines either side of the turntable.
-    for (float x : {-9.5f, 9.5f}) box(scene, depot, "bayLine", {x, 0.01f, 0}, {0.25f, 0.02f, 26.0f}, stripe).isStatic = true;
+    for (float x : {-9.5f, 9.5f})
+        box(scene, depot, "bayLine", {x, 0.01f, 0}, {0.25f, 0.02f, 26.0f}, stripe).isStatic = true;
 
     // The turntable: a dark disc on a yellow rim.
     auto& rim = scene.createObject("turntableRim", &depot);
@@ -91,7 +92,8 @@ void room(bd::Scene& scene) {
         t.addComponent<bd::MeshRenderer>(bd::meshes::cylinderX(0.55f, 0.4f), tyre);
     }
     box(scene, depot, "toolBench", {19.0f, 0.5f, -10.0f}, {1.5f, 1.0f, 5.0f}, metal);
-    box(scene, depot, "toolBoard", {21.6f, 2.6f, -10.0f}, {0.1f, 2.0f, 5.0f}, bd::makeMaterial("toolBoard", {0.3f, 0.3f, 0.32f, 1}));
+    box(scene, depot, "toolBoard", {21.6f, 2.6f, -10.0f}, {0.1f, 2.0f, 5.0f},
+        bd::makeMaterial("toolBoard", {0.3f, 0.3f, 0.32f, 1}));
     auto& name = scene.createObject("depotName", &depot);
     name.transform().setLocalPosition({0, 7.2f, -half + 0.3f});
     name.transform().setLocalRotation(bd::euler(0, 180, 0));
@@ -129,7 +131,8 @@ void room(bd::Scene& scene) {
 // their rims (the rims take the wheel design).
 void busBody(bd::Scene& scene, bd::SceneObject& bus, menuconl& menu) {
     buildBusShell(scene, bus);
-    box(scene, bus, "doorClosed", {-1.27f, 1.55f, 5.35f}, {0.05f, 2.3f, 0.95f}, bd::makeMaterial("doorPanel", {0.72f, 0.10f, 0.08f, 1}));
+    box(scene, bus, "doorClosed", {-1.27f, 1.55f, 5.35f}, {0.05f, 2.3f, 0.95f},
+        bd::makeMaterial("doorPanel", {0.72f, 0.10f, 0.08f, 1}));
 
     const auto head = bd::makeMaterial("headUnlit", {0.70f, 0.72f, 0.75f, 1});
     const auto rear = bd::makeMaterial("rearUnlit", {0.35f, 0.06f, 0.05f, 1});
@@ -153,7 +156,8 @@ void busBody(bd::Scene& scene, bd::SceneObject& bus, menuconl& menu) {
         }
 
     // The route board over the windscreen.
-    box(scene, bus, "frontBoardBacking", {0, 3.12f, 6.03f}, {2.2f, 0.36f, 0.04f}, bd::makeMaterial("routeBoard", {0.04f, 0.04f, 0.05f, 1}));
+    box(scene, bus, "frontBoardBacking", {0, 3.12f, 6.03f}, {2.2f, 0.36f, 0.04f},
+        bd::makeMaterial("routeBoard", {0.04f, 0.04f, 0.05f, 1}));
     auto& board = scene.createObject("routeBoardFront", &bus);
     board.transform().setLocalPosition({0, 3.05f, 6.06f});
     board.transform().setLocalRotation(bd::euler(0, 180, 0));

@@ -39,15 +39,18 @@ bd::Button& priced(bd::Scene& scene, bd::SceneObject& parent, const std::string&
                    const std::string& price, Vec2 topLeft, Vec2 size, Vec4 tint, std::function<void()> onClick) {
     bd::Button& b = button(scene, parent, name, "", topLeft, size, tint, std::move(onClick), ui::style().tileFont);
     bd::SceneObject& o = b.object();
-    auto& whatText = label(scene, o, name + "What", what, {8, 3}, {size.x - 16, size.y * 0.5f}, ui::style().tileFont, true);
+    auto& whatText =
+        label(scene, o, name + "What", what, {8, 3}, {size.x - 16, size.y * 0.5f}, ui::style().tileFont, true);
     whatText.alignment = bd::TextAnchor::MiddleCenter;
-    auto& priceText = label(scene, o, name + "Price", price, {8, size.y * 0.5f - 2}, {size.x - 16, size.y * 0.5f}, ui::style().tileFont, true);
+    auto& priceText = label(scene, o, name + "Price", price, {8, size.y * 0.5f - 2}, {size.x - 16, size.y * 0.5f},
+                            ui::style().tileFont, true);
     priceText.alignment = bd::TextAnchor::MiddleCenter;
     priceText.color = color::kAccent;
     return b;
 }
 
-bd::Text& heading(bd::Scene& scene, bd::SceneObject& parent, const std::string& name, const std::string& text, float y) {
+bd::Text& heading(bd::Scene& scene, bd::SceneObject& parent, const std::string& name, const std::string& text,
+                  float y) {
     auto& t = label(scene, parent, name, text, {4, y}, {kSectionSize.x - 8, 30}, ui::style().bodyFont, true);
     t.color = color::kAccent;
     return t;
@@ -87,14 +90,17 @@ void wheelSection(bd::Scene& scene, bd::SceneObject& card, menuconl& menu, Garag
     const struct {
         const char* caption;
         Vec4 swatch;
-    } rims[5] = {{"Standard steel", {0.35f, 0.35f, 0.38f, 1}}, {"Chrome", {0.75f, 0.77f, 0.8f, 1}},
-                 {"Gold", {0.85f, 0.63f, 0.18f, 1}},           {"Red", {0.75f, 0.12f, 0.1f, 1}},
+    } rims[5] = {{"Standard steel", {0.35f, 0.35f, 0.38f, 1}},
+                 {"Chrome", {0.75f, 0.77f, 0.8f, 1}},
+                 {"Gold", {0.85f, 0.63f, 0.18f, 1}},
+                 {"Red", {0.75f, 0.12f, 0.1f, 1}},
                  {"Blue", {0.15f, 0.3f, 0.8f, 1}}};
     for (int i = 0; i < 5; ++i) {
         const float y = 84.0f + 58.0f * float(i);
-        auto& b = button(scene, s, "wheel" + std::to_string(i), rims[i].caption, {0, y}, {kSectionSize.x, 50}, color::kCard,
-                         [&menu, i] { menu.changeWheel(i); });
-        paint(element(scene, b.object(), "wheelSwatch" + std::to_string(i), {14, 9}, {32, 32}), "circle", rims[i].swatch)
+        auto& b = button(scene, s, "wheel" + std::to_string(i), rims[i].caption, {0, y}, {kSectionSize.x, 50},
+                         color::kCard, [&menu, i] { menu.changeWheel(i); });
+        paint(element(scene, b.object(), "wheelSwatch" + std::to_string(i), {14, 9}, {32, 32}), "circle",
+              rims[i].swatch)
             .raycastTarget = false;
         // Right of the caption: the price, or "Owned" / "Fitted" once the rims are the player's.
         auto& offer = label(scene, b.object(), "wheel" + std::to_string(i) + "Offer", "", {kSectionSize.x - 130, 0},
@@ -102,11 +108,13 @@ void wheelSection(bd::Scene& scene, bd::SceneObject& card, menuconl& menu, Garag
         offer.alignment = bd::TextAnchor::MiddleRight;
         offer.color = color::kAccent;
         marks.captions.push_back(
-            {&offer, [&menu, i] { return garage::offerCaption(garage::wheelOffer(menu.prefs(), i), menuconl::kWheelPrice); }});
+            {&offer,
+             [&menu, i] { return garage::offerCaption(garage::wheelOffer(menu.prefs(), i), menuconl::kWheelPrice); }});
         marks.addChoice(b.object(), [&menu, i] { return menu.matlVal == i; });
     }
-    auto& buy = button(scene, s, "buyWheel", "Buy these rims  -  " + rupees(menuconl::kWheelPrice), {0, 384}, {kSectionSize.x, 54}, color::kGreen,
-                       [&menu] { menu.buyWhel(); }, ui::style().bodyFont);
+    auto& buy = button(
+        scene, s, "buyWheel", "Buy these rims  -  " + rupees(menuconl::kWheelPrice), {0, 384}, {kSectionSize.x, 54},
+        color::kGreen, [&menu] { menu.buyWhel(); }, ui::style().bodyFont);
     buy.object().setActive(false);
     menu.buyChang = &buy.object();
 }
@@ -124,27 +132,71 @@ struct Category {
 
 std::vector<Category> categories() {
     return {
-        {"Ladder", "Ladder", &menuconl::ladderPanl, [](menuconl& m) { m.openLadr(); },
-         {{1, "Chrome"}, {2, "Black"}, {3, "Amber"}, {4, "Blue"}}, [](menuconl& m, int v) { m.activeLadder(v); }},
-        {"Back buffer", "BackBuffer", &menuconl::backGurdPanl, [](menuconl& m) { m.openBackGurd(); }, {{1, "Chrome"}},
+        {"Ladder",
+         "Ladder",
+         &menuconl::ladderPanl,
+         [](menuconl& m) { m.openLadr(); },
+         {{1, "Chrome"}, {2, "Black"}, {3, "Amber"}, {4, "Blue"}},
+         [](menuconl& m, int v) { m.activeLadder(v); }},
+        {"Back buffer",
+         "BackBuffer",
+         &menuconl::backGurdPanl,
+         [](menuconl& m) { m.openBackGurd(); },
+         {{1, "Chrome"}},
          [](menuconl& m, int) { m.activeBackgurd(); }},
-        {"Side buffer", "SideBuffer", &menuconl::sideGurdPanl, [](menuconl& m) { m.openSideGurd(); },
-         {{1, "Chrome"}, {2, "Black"}, {3, "Amber"}}, [](menuconl& m, int v) { m.activeSidegurd(v); }},
-        {"Side handle", "SideHandle", &menuconl::sideBarPanel, [](menuconl& m) { m.openSideBar(); }, {{1, "Chrome"}},
+        {"Side buffer",
+         "SideBuffer",
+         &menuconl::sideGurdPanl,
+         [](menuconl& m) { m.openSideGurd(); },
+         {{1, "Chrome"}, {2, "Black"}, {3, "Amber"}},
+         [](menuconl& m, int v) { m.activeSidegurd(v); }},
+        {"Side handle",
+         "SideHandle",
+         &menuconl::sideBarPanel,
+         [](menuconl& m) { m.openSideBar(); },
+         {{1, "Chrome"}},
          [](menuconl& m, int) { m.activeSidehanlde(); }},
-        {"Front buffer", "FrontBuffer", &menuconl::frontGurd, [](menuconl& m) { m.openFrontGurd(); }, {{1, "Chrome"}},
+        {"Front buffer",
+         "FrontBuffer",
+         &menuconl::frontGurd,
+         [](menuconl& m) { m.openFrontGurd(); },
+         {{1, "Chrome"}},
          [](menuconl& m, int) { m.activeFrontgurd(); }},
-        {"Front rod", "FrontRod", &menuconl::frontRodPanel, [](menuconl& m) { m.openFrontRod(); }, {{1, "Chrome"}},
+        {"Front rod",
+         "FrontRod",
+         &menuconl::frontRodPanel,
+         [](menuconl& m) { m.openFrontRod(); },
+         {{1, "Chrome"}},
          [](menuconl& m, int) { m.activeFrontrod(); }},
-        {"Side rod", "SideRod", &menuconl::sideRodPanel, [](menuconl& m) { m.openSideRod(); }, {{1, "Chrome"}},
+        {"Side rod",
+         "SideRod",
+         &menuconl::sideRodPanel,
+         [](menuconl& m) { m.openSideRod(); },
+         {{1, "Chrome"}},
          [](menuconl& m, int) { m.activeSiderod(); }},
-        {"Back wings", "BackWings", &menuconl::wingPanel, [](menuconl& m) { m.openWingh(); },
-         {{1, "Black"}, {2, "Chrome"}, {3, "Red"}}, [](menuconl& m, int v) { m.activeWings(v); }},
-        {"Inner handle", "InnerHandle", &menuconl::fancePanel, [](menuconl& m) { m.openFanc(); },
-         {{1, "Chrome"}, {2, "Amber"}}, [](menuconl& m, int v) { m.activeHandle(v); }},
-        {"Inner ball", "InnerBall", &menuconl::ballPanel, [](menuconl& m) { m.openBalh(); }, {{1, "Red"}, {2, "Blue"}},
+        {"Back wings",
+         "BackWings",
+         &menuconl::wingPanel,
+         [](menuconl& m) { m.openWingh(); },
+         {{1, "Black"}, {2, "Chrome"}, {3, "Red"}},
+         [](menuconl& m, int v) { m.activeWings(v); }},
+        {"Inner handle",
+         "InnerHandle",
+         &menuconl::fancePanel,
+         [](menuconl& m) { m.openFanc(); },
+         {{1, "Chrome"}, {2, "Amber"}},
+         [](menuconl& m, int v) { m.activeHandle(v); }},
+        {"Inner ball",
+         "InnerBall",
+         &menuconl::ballPanel,
+         [](menuconl& m) { m.openBalh(); },
+         {{1, "Red"}, {2, "Blue"}},
          [](menuconl& m, int v) { m.activeBall(v); }},
-        {"Front mirror", "FrontMirror", &menuconl::mirrorPanel, [](menuconl& m) { m.openMrroh(); }, {{1, "Black"}},
+        {"Front mirror",
+         "FrontMirror",
+         &menuconl::mirrorPanel,
+         [](menuconl& m) { m.openMrroh(); },
+         {{1, "Black"}},
          [](menuconl& m, int) { m.activeFrontmirror(); }},
     };
 }
@@ -168,8 +220,8 @@ void fittingSection(bd::Scene& scene, bd::SceneObject& card, menuconl& menu, Gar
         followPriceLine(marks, own, [&menu, index] {
             return garage::offerCaption(garage::accessoryOffer(menu.prefs(), index), menuconl::kAccessoryPrice);
         });
-        bd::Button& buy = priced(scene, s, std::string("buy") + c.id, c.name, rupees(menuconl::kAccessoryPrice), at, tile, color::kGreen,
-                                 [&menu, index] { menu.buyCoun(index); });
+        bd::Button& buy = priced(scene, s, std::string("buy") + c.id, c.name, rupees(menuconl::kAccessoryPrice), at,
+                                 tile, color::kGreen, [&menu, index] { menu.buyCoun(index); });
         menu.buyPrnh[i] = &buy.object();
 
         // Its panel with the item buttons, below the tiles.
@@ -178,21 +230,23 @@ void fittingSection(bd::Scene& scene, bd::SceneObject& card, menuconl& menu, Gar
         p.setActive(false);
         menu.*(c.panel) = &p;
         marks.addChoice(own.object(), [&p] { return p.activeSelf(); });
-        auto& title = label(scene, p, std::string("panel") + c.id + "Title", std::string(c.name) + ": pick a style", {12, 6},
-                            {kSectionSize.x - 24, 28}, ui::style().smallFont, true);
+        auto& title = label(scene, p, std::string("panel") + c.id + "Title", std::string(c.name) + ": pick a style",
+                            {12, 6}, {kSectionSize.x - 24, 28}, ui::style().smallFont, true);
         title.color = color::kAccent;
         const auto pick = c.pick;
         for (std::size_t k = 0; k < c.items.size(); ++k) {
             const int value = c.items[k].first;
-            bd::Button& item = button(scene, p, std::string("item") + c.id + std::to_string(value), c.items[k].second,
-                                      {12.0f + float(k) * 104.0f, 42}, {96, 44}, color::kButton,
-                                      [&menu, pick, value] { pick(menu, value); }, ui::style().tinyFont);
+            bd::Button& item = button(
+                scene, p, std::string("item") + c.id + std::to_string(value), c.items[k].second,
+                {12.0f + float(k) * 104.0f, 42}, {96, 44}, color::kButton, [&menu, pick, value] { pick(menu, value); },
+                ui::style().tinyFont);
             const progress::IntKey key = progress::kAccessories[i].key;
             marks.addChoice(item.object(), [&menu, key, value] { return progress::get(menu.prefs(), key) == value; });
         }
     }
-    button(scene, s, "removeFittings", "Take all off", {2.0f * (tile.x + 9.0f), 58.0f + 3.0f * (tile.y + 7.0f)}, tile,
-           color::kRed, [&menu] { menu.removePanl(); }, ui::style().tinyFont);
+    button(
+        scene, s, "removeFittings", "Take all off", {2.0f * (tile.x + 9.0f), 58.0f + 3.0f * (tile.y + 7.0f)}, tile,
+        color::kRed, [&menu] { menu.removePanl(); }, ui::style().tinyFont);
 }
 
 void lampSection(bd::Scene& scene, bd::SceneObject& card, menuconl& menu, GarageMarks& marks) {
@@ -223,11 +277,15 @@ void lampSection(bd::Scene& scene, bd::SceneObject& card, menuconl& menu, Garage
                                {float(i % 2) * (tile.x + 10.0f), 58.0f + float(i / 2) * (tile.y + 7.0f)}, tile,
                                color::kButton, [&menu, buy] { buy(menu); });
         const std::size_t lamp = std::size_t(i);
-        followPriceLine(marks, b, [&menu, lamp] { return garage::offerCaption(garage::lampOffer(menu.prefs(), lamp), menuconl::kLampPrice); });
-        marks.addChoice(b.object(), [&menu, lamp] { return garage::lampOffer(menu.prefs(), lamp) == GarageOffer::Fitted; });
+        followPriceLine(marks, b, [&menu, lamp] {
+            return garage::offerCaption(garage::lampOffer(menu.prefs(), lamp), menuconl::kLampPrice);
+        });
+        marks.addChoice(b.object(),
+                        [&menu, lamp] { return garage::lampOffer(menu.prefs(), lamp) == GarageOffer::Fitted; });
     }
-    button(scene, s, "lampsOff", "Take all lamps off", {0, 366}, {kSectionSize.x, 48}, color::kRed,
-           [&menu] { menu.removeBlubeActive(); }, ui::style().captionFont);
+    button(
+        scene, s, "lampsOff", "Take all lamps off", {0, 366}, {kSectionSize.x, 48}, color::kRed,
+        [&menu] { menu.removeBlubeActive(); }, ui::style().captionFont);
 }
 
 // One design set's picker: what it is called, where it sits, the controls and buy button it fills
@@ -254,7 +312,9 @@ void picker(bd::Scene& scene, bd::SceneObject& s, GarageMarks& marks, Picker p) 
     *p.buyButton = &priced(scene, s, "buy" + p.id, p.buyWhat, rupees(p.price), {0, p.y}, {kSectionSize.x, 52},
                            color::kGreen, std::move(p.buy))
                         .object();
-    controls[2] = &button(scene, s, p.id + "Left", "<", {0, p.y + 60}, {80, 48}, color::kCard, std::move(p.left), ui::style().readoutFont).object();
+    controls[2] = &button(scene, s, p.id + "Left", "<", {0, p.y + 60}, {80, 48}, color::kCard, std::move(p.left),
+                          ui::style().readoutFont)
+                       .object();
     bd::Button& use = button(scene, s, p.id + "Select", "Use this one", {92, p.y + 60}, {kSectionSize.x - 184, 48},
                              color::kAccent, std::move(p.select), ui::style().captionFont);
     controls[1] = &use.object();
@@ -263,7 +323,8 @@ void picker(bd::Scene& scene, bd::SceneObject& s, GarageMarks& marks, Picker p) 
                        .object();
     for (int i = 1; i < 4; ++i) controls[std::size_t(i)]->setActive(false);
     if (auto* caption = use.object().transform().children().front()->object().getComponent<bd::Text>())
-        marks.captions.push_back({caption, [fitted = std::move(p.onViewIsFitted)] { return fitted() ? "Fitted" : "Use this one"; }});
+        marks.captions.push_back(
+            {caption, [fitted = std::move(p.onViewIsFitted)] { return fitted() ? "Fitted" : "Use this one"; }});
 }
 
 void paintSection(bd::Scene& scene, bd::SceneObject& card, menuconl& menu, GarageMarks& marks) {
@@ -280,9 +341,9 @@ void paintSection(bd::Scene& scene, bd::SceneObject& card, menuconl& menu, Garag
             [&menu] { return bodySetBought(menu.prefs()) && get(menu.prefs(), keys::lver) == menu.countLvr; }});
     heading(scene, s, "windowHeading", "Windscreen sticker: seven colours", 262);
     picker(scene, s, marks,
-           {"window", 298, "Choose windscreen sticker", "All seven stickers", menuconl::kWindowSetPrice, &menu.buttonWnd,
-            &menu.buyCurv, [&menu] { menu.openWndw(); }, [&menu] { menu.buyGlas(); }, [&menu] { menu.leftWnd(); },
-            [&menu] { menu.selectWnd(); }, [&menu] { menu.rightWnd(); },
+           {"window", 298, "Choose windscreen sticker", "All seven stickers", menuconl::kWindowSetPrice,
+            &menu.buttonWnd, &menu.buyCurv, [&menu] { menu.openWndw(); }, [&menu] { menu.buyGlas(); },
+            [&menu] { menu.leftWnd(); }, [&menu] { menu.selectWnd(); }, [&menu] { menu.rightWnd(); },
             [&menu] { return windowSetBought(menu.prefs()) && get(menu.prefs(), keys::wndw) == menu.countWnd; }});
 }
 
@@ -294,7 +355,8 @@ void confirmation(bd::Scene& scene, bd::SceneObject& garage, menuconl& menu) {
     auto& card = element(scene, dim, "confirmCard", {390, 230}, {500, 250});
     card.getComponent<bd::RectTransform>()->place({0.5f, 0.5f}, {0, 0}, {500, 250});
     paint(card, "rounded", color::kCard);
-    auto& title = label(scene, card, "confirmTitle", "Buy this fitting?", {24, 18}, {452, 40}, ui::style().readoutFont, true);
+    auto& title =
+        label(scene, card, "confirmTitle", "Buy this fitting?", {24, 18}, {452, 40}, ui::style().readoutFont, true);
     title.alignment = bd::TextAnchor::MiddleCenter;
     auto& text = label(scene, card, "confirmText",
                        rupees(menuconl::kAccessoryPrice) +
@@ -302,8 +364,12 @@ void confirmation(bd::Scene& scene, bd::SceneObject& garage, menuconl& menu) {
                        {30, 66}, {440, 80}, ui::style().captionFont);
     text.alignment = bd::TextAnchor::MiddleCenter;
     text.color = color::kMuted;
-    button(scene, card, "confirmBuy", "Buy  " + rupees(menuconl::kAccessoryPrice), {30, 170}, {210, 56}, color::kGreen, [&menu] { menu.conrLoc(); }, ui::style().bodyFont);
-    button(scene, card, "cancelBuy", "Cancel", {260, 170}, {210, 56}, color::kGrey, [&menu] { menu.clsoNfr(); }, ui::style().bodyFont);
+    button(
+        scene, card, "confirmBuy", "Buy  " + rupees(menuconl::kAccessoryPrice), {30, 170}, {210, 56}, color::kGreen,
+        [&menu] { menu.conrLoc(); }, ui::style().bodyFont);
+    button(
+        scene, card, "cancelBuy", "Cancel", {260, 170}, {210, 56}, color::kGrey, [&menu] { menu.clsoNfr(); },
+        ui::style().bodyFont);
     dim.setActive(false);
 }
 
@@ -330,8 +396,9 @@ void buildGarageScreen(bd::Scene& scene, bd::SceneObject& canvas, menuconl& menu
     bd::Button* tabButtons[4] = {};
     for (int i = 0; i < 4; ++i) {
         const auto open = tabs[i].open;
-        tabButtons[i] = &button(scene, card, tabs[i].name, tabs[i].caption, {16.0f + 112.0f * float(i), 58}, {104, 44},
-                                color::kButton, [&menu, open] { open(menu); }, ui::style().captionFont);
+        tabButtons[i] = &button(
+            scene, card, tabs[i].name, tabs[i].caption, {16.0f + 112.0f * float(i), 58}, {104, 44}, color::kButton,
+            [&menu, open] { open(menu); }, ui::style().captionFont);
     }
     wheelSection(scene, card, menu, marks);
     fittingSection(scene, card, menu, marks);
@@ -362,11 +429,13 @@ void buildGarageScreen(bd::Scene& scene, bd::SceneObject& canvas, menuconl& menu
                  {"camTurn", "Turntable", [](sdelocath& c) { c.vewRote(); }}};
     for (int i = 0; i < 4; ++i) {
         const auto show = cams[i].show;
-        button(scene, views, cams[i].name, cams[i].caption, {10.0f + 152.0f * float(i), 8}, {144, 48}, color::kCard,
-               [&cameras, show] { show(cameras); }, ui::style().captionFont);
+        button(
+            scene, views, cams[i].name, cams[i].caption, {10.0f + 152.0f * float(i), 8}, {144, 48}, color::kCard,
+            [&cameras, show] { show(cameras); }, ui::style().captionFont);
     }
-    button(scene, garage, "garageClose", "Back to menu", {1080, 90}, {180, 52}, color::kRed, [&menu] { menu.garagePanelCl(); },
-           19.0f);
+    button(
+        scene, garage, "garageClose", "Back to menu", {1080, 90}, {180, 52}, color::kRed,
+        [&menu] { menu.garagePanelCl(); }, 19.0f);
 
     confirmation(scene, garage, menu);
     garage.setActive(false);

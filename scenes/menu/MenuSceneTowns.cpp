@@ -10,10 +10,10 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "route/menuclk.h"
+#include "scenes/SceneList.h"
 #include "scenes/driving/AutopilotStart.h"
 #include "scenes/menu/DisabledButtonTap.h"
 #include "scenes/menu/MenuSceneParts.h"
-#include "scenes/SceneList.h"
 
 namespace scenes::menu {
 
@@ -42,10 +42,10 @@ void townPanel(bd::Scene& scene, bd::SceneObject& card, twnmenuh& towns) {
         const int town = i + 1;
         const int n = routesFrom(town);
         const std::string caption = townName(town) + "\n" + std::to_string(n) + (n == 1 ? " route" : " routes");
-        bd::Button& b = button(scene, p, "town" + townName(town), caption,
-                               {float(i % 3) * (cell.x + 11.0f), float(i / 3) * (cell.y + 11.0f)}, cell,
-                               openToBeginners(town) ? color::kAccent : color::kButton, [&towns, town] { towns.takeBtn(town); },
-                               18.0f);
+        bd::Button& b = button(
+            scene, p, "town" + townName(town), caption,
+            {float(i % 3) * (cell.x + 11.0f), float(i / 3) * (cell.y + 11.0f)}, cell,
+            openToBeginners(town) ? color::kAccent : color::kButton, [&towns, town] { towns.takeBtn(town); }, 18.0f);
         if (openToBeginners(town)) continue;
         towns.locatCou.push_back(&b);
         // Locked, it still answers a tap: with the experience that opens it.
@@ -75,14 +75,16 @@ void routePanel(bd::Scene& scene, bd::SceneObject& card, twnmenuh& towns, menucl
     flow.columns = 3;
     for (int i = 0; i < 12; ++i) {
         const int other = i + 1;
-        bd::Button& b = button(scene, grid, "route" + townName(other), "to " + townName(other), {0, 0}, flow.cell,
-                               color::kButton,
-                               [&towns, other] { towns.townhBt(other); }, ui::style().smallFont);
+        bd::Button& b = button(
+            scene, grid, "route" + townName(other), "to " + townName(other), {0, 0}, flow.cell, color::kButton,
+            [&towns, other] { towns.townhBt(other); }, ui::style().smallFont);
         b.object().setActive(false);
         towns.townHal[std::size_t(i)] = &b.object();
         flow.items.push_back(&b.object());
     }
-    button(scene, p, "routeBack", "< Towns", {0, 196}, {146, 46}, color::kGrey, [&towns] { towns.canselBtn(); }, ui::style().smallFont);
+    button(
+        scene, p, "routeBack", "< Towns", {0, 196}, {146, 46}, color::kGrey, [&towns] { towns.canselBtn(); },
+        ui::style().smallFont);
 
     // The chosen route, the time of day and the start button.
     auto& confirm = panel(scene, p, "routeConfirm", {0, 256}, {460, 262}, color::kCard);
@@ -92,22 +94,30 @@ void routePanel(bd::Scene& scene, bd::SceneObject& card, twnmenuh& towns, menucl
     towns.dowText = &route;
     auto& when = label(scene, confirm, "dayCaption", "Drive by", {18, 60}, {100, 48}, ui::style().captionFont);
     when.color = color::kMuted;
-    button(scene, confirm, "dayButton", "Day", {110, 60}, {110, 48}, ui::style().dayChoice, [&towns] { towns.day(); }, ui::style().buttonFont);
-    button(scene, confirm, "nightButton", "Night", {230, 60}, {110, 48}, ui::style().nightChoice, [&towns] { towns.nght(); },
-           19.0f);
+    button(
+        scene, confirm, "dayButton", "Day", {110, 60}, {110, 48}, ui::style().dayChoice, [&towns] { towns.day(); },
+        ui::style().buttonFont);
+    button(
+        scene, confirm, "nightButton", "Night", {230, 60}, {110, 48}, ui::style().nightChoice,
+        [&towns] { towns.nght(); }, 19.0f);
     auto& chosen = label(scene, confirm, "dayText", "Day", {352, 60}, {96, 48}, ui::style().messageFont, true);
     chosen.alignment = bd::TextAnchor::MiddleCenter;
     towns.dayText = &chosen;
-    auto& tip = label(scene, confirm, "startTip", "Stand still at each bus stop with the door open: every stop pays Rs 100.",
-                      {18, 116}, {424, 44}, ui::style().tileFont);
+    auto& tip =
+        label(scene, confirm, "startTip", "Stand still at each bus stop with the door open: every stop pays Rs 100.",
+              {18, 116}, {424, 44}, ui::style().tileFont);
     tip.color = color::kMuted;
-    button(scene, confirm, "startButton", "START DRIVE", {18, 176}, {300, 66}, color::kGreen,
-           [&loader] { loader.loadlevel(kDrivingScene); }, ui::style().readoutFont);
+    button(
+        scene, confirm, "startButton", "START DRIVE", {18, 176}, {300, 66}, color::kGreen,
+        [&loader] { loader.loadlevel(kDrivingScene); }, ui::style().readoutFont);
     // The same trip with the autopilot at the wheel; a pedal or the wheel takes over on the road.
-    button(scene, confirm, "watchButton", "Watch", {330, 176}, {112, 66}, color::kButton, [&loader] {
-        AutopilotStart::requested = true;
-        loader.loadlevel(kDrivingScene);
-    }, ui::style().messageFont);
+    button(
+        scene, confirm, "watchButton", "Watch", {330, 176}, {112, 66}, color::kButton,
+        [&loader] {
+            AutopilotStart::requested = true;
+            loader.loadlevel(kDrivingScene);
+        },
+        ui::style().messageFont);
     confirm.setActive(false);
     p.setActive(false);
 }
@@ -116,7 +126,8 @@ void experienceNotice(bd::Scene& scene, bd::SceneObject& card, twnmenuh& towns) 
     auto& notice = element(scene, card, "experienceNotice", {0, 0}, {500, 600});
     paint(notice, "", ui::style().notice);
     towns.townPal = &notice;
-    auto& title = label(scene, notice, "noticeTitle", "Welcome, new driver", {30, 40}, {440, 44}, ui::style().controlFont, true);
+    auto& title =
+        label(scene, notice, "noticeTitle", "Welcome, new driver", {30, 40}, {440, 44}, ui::style().controlFont, true);
     title.color = color::kAccent;
     label(scene, notice, "noticeCaption", "Your experience", {30, 120}, {260, 60}, ui::style().messageFont);
     auto& value = label(scene, notice, "noticeExperience", "0", {290, 120}, {180, 60}, 44.0f, true);
@@ -128,8 +139,9 @@ void experienceNotice(bd::Scene& scene, bd::SceneObject& card, twnmenuh& towns) 
                        {30, 200}, {440, 150}, ui::style().buttonFont);
     text.alignment = bd::TextAnchor::UpperLeft;
     text.color = color::kMuted;
-    button(scene, notice, "noticeClose", "OK, let's drive", {100, 470}, {300, 60}, color::kGreen, [&towns] { towns.clsPanl(); },
-           22.0f);
+    button(
+        scene, notice, "noticeClose", "OK, let's drive", {100, 470}, {300, 60}, color::kGreen,
+        [&towns] { towns.clsPanl(); }, 22.0f);
     notice.setActive(false);
 }
 
@@ -137,7 +149,8 @@ void experienceNotice(bd::Scene& scene, bd::SceneObject& card, twnmenuh& towns) 
 
 void buildTownSelection(bd::Scene& scene, bd::SceneObject& screen, twnmenuh& towns, menuclk& loader) {
     auto& card = panel(scene, screen, "selectionCard", {760, 84}, {500, 600});
-    auto& heading = label(scene, card, "selectionHeading", "Select Location", {20, 12}, {460, 44}, ui::style().controlFont, true);
+    auto& heading =
+        label(scene, card, "selectionHeading", "Select Location", {20, 12}, {460, 44}, ui::style().controlFont, true);
     towns.comText = &heading;
     townPanel(scene, card, towns);
     routePanel(scene, card, towns, loader);

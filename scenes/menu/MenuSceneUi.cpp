@@ -1,5 +1,5 @@
-// The menu's on-screen building blocks (the UI kit's, placed from the top-left) and its small helpers: panels that follow another panel,
-// the name field filled from the store, the turning views, and the grid that closes the gaps of
+// The menu's on-screen building blocks (the UI kit's, placed from the top-left) and its small helpers: panels that
+// follow another panel, the name field filled from the store, the turning views, and the grid that closes the gaps of
 // hidden route buttons.
 #include <algorithm>
 #include <cmath>

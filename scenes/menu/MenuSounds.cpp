@@ -21,7 +21,8 @@ bd::AudioClipPtr makeButtonClick() {
     for (int i = 0; i < n; ++i) {
         const double t = double(i) / kSoundRate;
         // A damped knock: a bright partial over a body tone, gone in a few milliseconds.
-        const double v = 0.6 * std::sin(kTwoPi * 2200.0 * t) * std::exp(-t / 0.003) + 0.4 * std::sin(kTwoPi * 900.0 * t) * std::exp(-t / 0.006);
+        const double v = 0.6 * std::sin(kTwoPi * 2200.0 * t) * std::exp(-t / 0.003) +
+                         0.4 * std::sin(kTwoPi * 900.0 * t) * std::exp(-t / 0.006);
         s[std::size_t(i)] = float(0.7 * v);
     }
     return bd::AudioClip::fromSamples("buttonClick", std::move(s), 1, kSoundRate);
@@ -33,7 +34,8 @@ bd::AudioClipPtr makeDepotHum() {
     std::vector<float> s(std::size_t(n), 0.0f);
     for (int i = 0; i < n; ++i) {
         const double t = double(i) / kSoundRate;
-        const double hum = 0.5 * std::sin(kTwoPi * 50.0 * t) + 0.3 * std::sin(kTwoPi * 100.0 * t) + 0.12 * std::sin(kTwoPi * 150.0 * t);
+        const double hum = 0.5 * std::sin(kTwoPi * 50.0 * t) + 0.3 * std::sin(kTwoPi * 100.0 * t) +
+                           0.12 * std::sin(kTwoPi * 150.0 * t);
         const double compressor = 0.15 * std::sin(kTwoPi * 29.5 * t) * (0.6 + 0.4 * std::sin(kTwoPi * 0.5 * t));
         s[std::size_t(i)] = float(0.35 * (hum + compressor));
     }

@@ -101,7 +101,7 @@ void turningCircle(const std::string& dataDir, HandlingFigures& f) {
         if (want != pedal) (want ? pressControl : releaseControl)(*t.scene, kFinger, "accelerator");
         pedal = want;
         t.frame();
-        if (t.now() - start < 8.0) continue;  // settle into the circle first
+        if (t.now() - start < 8.0) continue;                                     // settle into the circle first
         const bd::Vec3 wheel = t.bus->wheels[0].collider->worldPose().position;  // front left: outer
         const bd::Vec3 corner = t.bus->transform().transformPoint({-1.25f, 0.0f, 6.05f});
         lo = glm::min(lo, wheel);
@@ -138,13 +138,17 @@ HandlingFigures measureHandling(const std::string& dataDir) {
 void printHandling(std::ostream& out, const HandlingFigures& f) {
     out << std::fixed << std::setprecision(1);
     out << "handling                          this bus    real 12 m coach\n";
-    out << "lock to lock, keys, standing      " << std::setw(5) << f.lockToLockStanding << " s     3-4 s (4-5 turns of the wheel)\n";
+    out << "lock to lock, keys, standing      " << std::setw(5) << f.lockToLockStanding
+        << " s     3-4 s (4-5 turns of the wheel)\n";
     out << "lock to lock, keys, at 50 km/h    " << std::setw(5) << f.lockToLock50 << " s     (lock not used)\n";
     out << "turning circle, kerb to kerb      " << std::setw(5) << f.turningCircleKerb << " m     21-23 m\n";
-    out << "turning circle, wall to wall      " << std::setw(5) << f.turningCircleWall << " m     23-25 m (at most 25 m by law)\n";
+    out << "turning circle, wall to wall      " << std::setw(5) << f.turningCircleWall
+        << " m     23-25 m (at most 25 m by law)\n";
     out << "0-50 km/h                         " << std::setw(5) << f.zeroTo50 << " s     12-16 s loaded\n";
-    out << "stop from 50 km/h, brake pedal    " << std::setw(5) << f.brakePedalFrom50 << " m     15-20 m (5-6.5 m/s2)\n";
-    out << "stop from 50 km/h, hand brake     " << std::setw(5) << f.handBrakeFrom50 << " m     40-60 m (parking brake)\n";
+    out << "stop from 50 km/h, brake pedal    " << std::setw(5) << f.brakePedalFrom50
+        << " m     15-20 m (5-6.5 m/s2)\n";
+    out << "stop from 50 km/h, hand brake     " << std::setw(5) << f.handBrakeFrom50
+        << " m     40-60 m (parking brake)\n";
 }
 
 }  // namespace scenes

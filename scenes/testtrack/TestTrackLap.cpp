@@ -10,9 +10,9 @@
 #include "platform/core/Engine.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
+#include "scenes/SceneList.h"
 #include "scenes/testtrack/HandlingTrial.h"
 #include "scenes/testtrack/LapGate.h"
-#include "scenes/SceneList.h"
 #include "scenes/testtrack/TestTrackPath.h"
 #include "world/BusLoader.h"
 
@@ -62,9 +62,7 @@ private:
     std::string held_;
 };
 
-void printPosition(std::ostream& out, bd::Vec3 p) {
-    out << "(" << p.x << ", " << p.y << ", " << p.z << ")";
-}
+void printPosition(std::ostream& out, bd::Vec3 p) { out << "(" << p.x << ", " << p.y << ", " << p.z << ")"; }
 
 }  // namespace
 
@@ -113,8 +111,8 @@ int runTestTrackLap(std::ostream& out, const std::string& dataDir) {
         const std::size_t here = path.nearest(p);
 
         if (engine.time().time() >= nextReport) {
-            out << "t " << std::setw(5) << engine.time().time() << " s  speed " << std::setw(5) << kph << " km/h  distance "
-                << std::setw(6) << travelled << " m  position ";
+            out << "t " << std::setw(5) << engine.time().time() << " s  speed " << std::setw(5) << kph
+                << " km/h  distance " << std::setw(6) << travelled << " m  position ";
             printPosition(out, p);
             out << "\n";
             nextReport += 5.0;

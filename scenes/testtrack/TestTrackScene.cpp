@@ -8,10 +8,10 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
-#include "scenes/driving/SoundAndSettings.h"
 #include "scenes/bus/BusModel.h"
 #include "scenes/driving/ChaseCamera.h"
 #include "scenes/driving/DrivingHud.h"
+#include "scenes/driving/SoundAndSettings.h"
 #include "scenes/testtrack/LapGate.h"
 #include "scenes/testtrack/TestTrackPath.h"
 
@@ -66,7 +66,8 @@ void buildWorld(bd::Scene& scene, const TestTrackPath& path) {
     auto& roadRenderer = road.addComponent<bd::MeshRenderer>(roadMesh, asphalt);
     roadRenderer.isStatic = true;
     // The collision tree is built here, on the loading thread when there is one.
-    road.addComponent<bd::StaticCollider>(bd::StaticColliderDef{.shape = bd::makeMeshShape(*roadMesh), .friction = 0.9f});
+    road.addComponent<bd::StaticCollider>(
+        bd::StaticColliderDef{.shape = bd::makeMeshShape(*roadMesh), .friction = 0.9f});
 
     auto& line = scene.createObject("centreLine");
     auto& lineRenderer = line.addComponent<bd::MeshRenderer>(ribbon(path, 0.15f, 0.01f, true, "testTrackCentreLine"),
@@ -76,7 +77,8 @@ void buildWorld(bd::Scene& scene, const TestTrackPath& path) {
 
     auto& gate = scene.createObject("startLine");
     gate.transform().setPosition({0, 1.5f, 20.0f});
-    gate.addComponent<bd::TriggerVolume>(bd::TriggerVolumeDef{.halfExtents = {TestTrackPath::kRoadWidth * 0.5f, 1.5f, 0.5f}});
+    gate.addComponent<bd::TriggerVolume>(
+        bd::TriggerVolumeDef{.halfExtents = {TestTrackPath::kRoadWidth * 0.5f, 1.5f, 0.5f}});
     gate.addComponent<LapGate>();
     auto& gatePost = scene.createObject("startLinePainted");
     gatePost.transform().setPosition({0, 0.011f, 20.0f});

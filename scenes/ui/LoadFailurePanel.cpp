@@ -18,8 +18,9 @@ void addLoadFailurePanel(bd::Scene& scene, bd::SceneObject& canvas) {
     notice.panel = &panel;
     notice.label = &text;
     route::LoadFailureNotice* n = &notice;
-    ui::button(scene, panel, "loadFailureClose", "X", ui::at({1.0f, 1.0f}, {-26, -26}, {36, 36}), look.hudButton,
-               [n] { n->hide(); }, look.captionFont, "loadFailureCloseText");
+    ui::button(
+        scene, panel, "loadFailureClose", "X", ui::at({1.0f, 1.0f}, {-26, -26}, {36, 36}), look.hudButton,
+        [n] { n->hide(); }, look.captionFont, "loadFailureCloseText");
     panel.setActive(false);
 }
 

@@ -115,8 +115,9 @@ namespace {
 // The notice's dialog buttons, along the card's bottom edge.
 bd::Button& button(bd::Scene& scene, bd::SceneObject& parent, const std::string& name, const std::string& caption,
                    bd::Vec2 offset, bd::Vec4 tint) {
-    return scenes::ui::button(scene, parent, name, caption, {{0.5f, 0.0f}, offset, {230.0f, 56.0f}, {0.5f, 0.0f}}, tint,
-                              [] {}, scenes::ui::style().messageFont);
+    return scenes::ui::button(
+        scene, parent, name, caption, {{0.5f, 0.0f}, offset, {230.0f, 56.0f}, {0.5f, 0.0f}}, tint, [] {},
+        scenes::ui::style().messageFont);
 }
 
 }  // namespace
@@ -132,13 +133,15 @@ void addSaveNotice(bd::Scene& scene) {
     // message line's, which covers no control and which every panel draws over); otherwise high in
     // the middle, under the top row of controls.
     bd::SceneObject* spot = scene.find(kSaveNoticeSpot);
-    auto& banner = spot ? ui::filling(scene, *spot, "saveNotice")
-                        : ui::element(scene, canvas, "saveNotice", {{0.5f, 1.0f}, {0.0f, -78.0f}, {900.0f, 52.0f}, {0.5f, 1.0f}});
+    auto& banner =
+        spot ? ui::filling(scene, *spot, "saveNotice")
+             : ui::element(scene, canvas, "saveNotice", {{0.5f, 1.0f}, {0.0f, -78.0f}, {900.0f, 52.0f}, {0.5f, 1.0f}});
     auto& bannerImage = ui::paint(banner, "rounded", {look.red.r, look.red.g, look.red.b, 0.92f});
     banner.addComponent<bd::Button>().onClick.push_back([&notice] { notice.dismiss(); });
     notice.banner = &banner;
     notice.bannerImage = &bannerImage;
-    notice.bannerText = &ui::write(ui::filling(scene, banner, "saveNoticeText", 10.0f), "", {.fontSize = look.captionFont});
+    notice.bannerText =
+        &ui::write(ui::filling(scene, banner, "saveNoticeText", 10.0f), "", {.fontSize = look.captionFont});
     banner.setActive(false);
 
     // The question before quitting: a shade over everything, so no control behind it is pressed.
@@ -146,13 +149,18 @@ void addSaveNotice(bd::Scene& scene) {
     ui::paint(question, "", look.shade);
     auto& card = ui::panel(scene, question, "quitQuestionCard", ui::at({0.5f, 0.5f}, {0.0f, 0.0f}, {640.0f, 280.0f}),
                            look.dialog);
-    auto& title = ui::element(scene, card, "quitQuestionTitle", {{0.5f, 1.0f}, {0.0f, -14.0f}, {600.0f, 50.0f}, {0.5f, 1.0f}});
+    auto& title =
+        ui::element(scene, card, "quitQuestionTitle", {{0.5f, 1.0f}, {0.0f, -14.0f}, {600.0f, 50.0f}, {0.5f, 1.0f}});
     ui::write(ui::filling(scene, title, "quitQuestionTitleText", 10.0f), "Quit without saving?",
               {.fontSize = look.controlFont, .bold = true});
-    auto& body = ui::element(scene, card, "quitQuestionBody", {{0.5f, 1.0f}, {0.0f, -66.0f}, {600.0f, 110.0f}, {0.5f, 1.0f}});
-    notice.questionText = &ui::write(ui::filling(scene, body, "quitQuestionText", 10.0f), "", {.fontSize = look.bodyFont});
-    button(scene, card, "quitCancel", "Keep playing", {-130.0f, 22.0f}, look.green).onClick = {[&notice] { notice.keepPlaying(); }};
-    button(scene, card, "quitConfirm", "Quit anyway", {130.0f, 22.0f}, look.red).onClick = {[&notice] { notice.quitAnyway(); }};
+    auto& body =
+        ui::element(scene, card, "quitQuestionBody", {{0.5f, 1.0f}, {0.0f, -66.0f}, {600.0f, 110.0f}, {0.5f, 1.0f}});
+    notice.questionText =
+        &ui::write(ui::filling(scene, body, "quitQuestionText", 10.0f), "", {.fontSize = look.bodyFont});
+    button(scene, card, "quitCancel", "Keep playing", {-130.0f, 22.0f}, look.green).onClick = {
+        [&notice] { notice.keepPlaying(); }};
+    button(scene, card, "quitConfirm", "Quit anyway", {130.0f, 22.0f}, look.red).onClick = {
+        [&notice] { notice.quitAnyway(); }};
     notice.question = &question;
     question.setActive(false);
 }

@@ -21,13 +21,13 @@ void addSettingsRows(bd::Scene& scene, bd::SceneObject& panel, bd::Vec2 topLeft,
     const bd::Vec2 controls = topLeft + bd::Vec2(captionWidth, 0);
 
     caption("expCaption", "Experience", 0);
-    settings.exp = &label(scene, panel, "expValue", "0", fromTopLeft(controls + bd::Vec2(10, 0), {200, 40}),
-                          {.fontSize = look.headingFont, .bold = true, .alignment = bd::TextAnchor::MiddleLeft,
-                           .color = look.accent});
+    settings.exp = &label(
+        scene, panel, "expValue", "0", fromTopLeft(controls + bd::Vec2(10, 0), {200, 40}),
+        {.fontSize = look.headingFont, .bold = true, .alignment = bd::TextAnchor::MiddleLeft, .color = look.accent});
 
     caption("volumeCaption", "Volume", 56);
-    auto& volume = element(scene, panel, "volume", fromTopLeft(controls + bd::Vec2(10, 62), {290, 28}))
-                       .addComponent<bd::Slider>();
+    auto& volume =
+        element(scene, panel, "volume", fromTopLeft(controls + bd::Vec2(10, 62), {290, 28})).addComponent<bd::Slider>();
     volume.minValue = bd::AudioMixerGroup::kMinDb;  // silent at the left end
     volume.maxValue = 0.0f;                         // full volume at the right end
     volume.setValueWithoutNotify(0.0f);
@@ -37,9 +37,9 @@ void addSettingsRows(bd::Scene& scene, bd::SceneObject& panel, bd::Vec2 topLeft,
 
     caption("qualityCaption", "Graphics", 116);
     expcolt* s = &settings;
-    settings.qualityMarks = optionRow(scene, panel, "quality", "qualityMark", {"Low", "Medium", "High"},
-                                      fromTopLeft(controls + bd::Vec2(0, 116), {96, 40}), 104,
-                                      [s](int i) { s->changeGrc(i); });
+    settings.qualityMarks =
+        optionRow(scene, panel, "quality", "qualityMark", {"Low", "Medium", "High"},
+                  fromTopLeft(controls + bd::Vec2(0, 116), {96, 40}), 104, [s](int i) { s->changeGrc(i); });
 
     caption("trafficCaption", "Traffic", 186);
     TrafficSetting* t = &traffic;

@@ -83,8 +83,8 @@ TitledPanel titledPanel(bd::Scene& scene, bd::SceneObject& parent, const std::st
                      {{0.5f, 1.0f}, {0.0f, -s.padding - 20.0f}, {place.size.x - 2.0f * s.padding - 100.0f, 40.0f}},
                      {.fontSize = s.titleFont, .bold = true, .color = s.accent});
     const bd::Vec2 corner{-s.padding - s.closeButton.x * 0.5f + 8.0f, -s.padding - s.closeButton.y * 0.5f + 8.0f};
-    p.close = &button(scene, *p.panel, closeName.empty() ? name + "Close" : closeName, "X", at({1.0f, 1.0f}, corner, s.closeButton), s.red,
-                      std::move(onClose), s.bodyFont);
+    p.close = &button(scene, *p.panel, closeName.empty() ? name + "Close" : closeName, "X",
+                      at({1.0f, 1.0f}, corner, s.closeButton), s.red, std::move(onClose), s.bodyFont);
     return p;
 }
 
@@ -98,7 +98,8 @@ std::vector<bd::SceneObject*> optionRow(bd::Scene& scene, bd::SceneObject& paren
         Place p = first;
         p.offset.x += step * float(i);
         const int index = int(i);
-        button(scene, parent, prefix + options[i], options[i], p, s.button, [choose, index] { choose(index); }, fontSize);
+        button(
+            scene, parent, prefix + options[i], options[i], p, s.button, [choose, index] { choose(index); }, fontSize);
         // The mark sits just under the button, two thirds of its width, centred on it.
         Place m = p;
         m.offset.y -= p.pivot.y * p.size.y + 4.0f;

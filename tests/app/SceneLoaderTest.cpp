@@ -3,8 +3,8 @@
 // on the warm-up thread.
 #include <gtest/gtest.h>
 
-#include <stdexcept>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>

@@ -40,10 +40,8 @@ TEST_F(ClipLoadingTest, EachFormatDecodesInTheBackground) {
         int rate;
     };
     const Case cases[] = {
-        {"tone.wav", testsupport::kWav, 1, 44100},
-        {"tone.ogg", testsupport::kOgg, 2, 44100},
-        {"tone.flac", testsupport::kFlac, 1, 48000},
-        {"tone.mp3", testsupport::kMp3, 1, 44100},
+        {"tone.wav", testsupport::kWav, 1, 44100},        {"tone.ogg", testsupport::kOgg, 2, 44100},
+        {"tone.flac", testsupport::kFlac, 1, 48000},      {"tone.mp3", testsupport::kMp3, 1, 44100},
         {"stereo tone.mp3", testsupport::kMp3, 2, 48000},
     };
     for (const Case& c : cases) {
@@ -66,7 +64,8 @@ TEST_F(ClipLoadingTest, EachFormatDecodesInTheBackground) {
 
 TEST_F(ClipLoadingTest, FileUrlsArePercentDecoded) {
     ASSERT_TRUE(testsupport::writeTone(file("my song.flac"), testsupport::kFlac));
-    for (const std::string& prefix : {std::string("file://"), std::string("file://localhost"), std::string("FILE://")}) {
+    for (const std::string& prefix :
+         {std::string("file://"), std::string("file://localhost"), std::string("FILE://")}) {
         std::string url = prefix + dir.str() + "/my%20song.flac";
         auto req = loader.request(url);
         ASSERT_FALSE(req->isError()) << url << ": " << req->error;
@@ -84,11 +83,11 @@ TEST_F(ClipLoadingTest, BadLocationsAreRefusedAtOnce) {
         "http://example.com/song.mp3",
         "https://example.com/song.mp3",
         "ftp://example.com/song.mp3",
-        "file:" + file("ok.wav"),                  // no "//"
-        "file://otherhost" + file("ok.wav"),        // another machine
-        "file://" + dir.str() + "/ok%2.wav",        // bad escape
-        "file://" + dir.str() + "/ok%00.wav",       // encoded NUL
-        "file:///",                                // no file named
+        "file:" + file("ok.wav"),              // no "//"
+        "file://otherhost" + file("ok.wav"),   // another machine
+        "file://" + dir.str() + "/ok%2.wav",   // bad escape
+        "file://" + dir.str() + "/ok%00.wav",  // encoded NUL
+        "file:///",                            // no file named
         file("missing.mp3"),
         "file://" + file("missing.mp3"),
         file("folder.mp3"),
@@ -110,11 +109,11 @@ TEST_F(ClipLoadingTest, OnlyRegularFilesAreOpenedAndTheMessageSaysWhy) {
         std::string location;
         std::string error;
     };
-    for (const Case& c : {Case{file("songpln.mp3"), "is a named pipe, not a regular file"},
-                          Case{"file://" + file("songpln.mp3"), "is a named pipe, not a regular file"},
-                          Case{"/dev/zero", "is a device, not a regular file"},
-                          Case{file("album"), "is a folder, not an audio file"},
-                          Case{file("gone.mp3"), "no such file: '" + file("gone.mp3") + "'"}}) {
+    for (const Case& c :
+         {Case{file("songpln.mp3"), "is a named pipe, not a regular file"},
+          Case{"file://" + file("songpln.mp3"), "is a named pipe, not a regular file"},
+          Case{"/dev/zero", "is a device, not a regular file"}, Case{file("album"), "is a folder, not an audio file"},
+          Case{file("gone.mp3"), "no such file: '" + file("gone.mp3") + "'"}}) {
         auto req = loader.request(c.location);
         EXPECT_TRUE(req->isError()) << c.location;
         EXPECT_NE(req->error.find(c.error), std::string::npos) << req->error;

@@ -182,8 +182,8 @@ TEST_F(MixerTest, NullDeviceMovesVoicesOnAsMixingWould) {
         int engineFrames;
     };
     for (Case c : {Case{4800, 1.0f, false, 4}, Case{4800, 1.0f, false, 5}, Case{4800, 1.0f, false, 6},
-                   Case{4800, 1.7f, false, 3}, Case{4800, 1.7f, false, 2}, Case{1000, 1.0f, true, 7}, Case{1000, 2.5f, true, 9},
-                   Case{4801, 0.5f, false, 10}, Case{4801, 0.5f, false, 11}}) {
+                   Case{4800, 1.7f, false, 3}, Case{4800, 1.7f, false, 2}, Case{1000, 1.0f, true, 7},
+                   Case{1000, 2.5f, true, 9}, Case{4801, 0.5f, false, 10}, Case{4801, 0.5f, false, 11}}) {
         auto& s = source(ramp(c.frames));
         s.pitch = c.pitch;
         s.loop = c.loop;

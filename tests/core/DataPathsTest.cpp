@@ -42,17 +42,28 @@ TEST(DataPathsTest, DataFolderFollowsTheXdgRules) {
         const char* note;  // text a note must hold; empty: no note at all
     };
     const Case cases[] = {
-        {"explicit folder first", {"/x/explicit", "/x/env", "/x/xdg", "/home/u", "", "/w"}, "/x/explicit", "/x/explicit"},
+        {"explicit folder first",
+         {"/x/explicit", "/x/env", "/x/xdg", "/home/u", "", "/w"},
+         "/x/explicit",
+         "/x/explicit"},
         {"then BUSDRIVE_DATA_DIR", {"", "/x/env", "/x/xdg", "/home/u", "", "/w"}, "/x/env", "BUSDRIVE_DATA_DIR"},
         {"then XDG_DATA_HOME", {"", "", "/x/xdg", "/home/u", "", "/w"}, "/x/xdg/busdrive", ""},
         {"then HOME", {"", "", "", "/home/u", "", "/w"}, "/home/u/.local/share/busdrive", ""},
-        {"relative XDG_DATA_HOME is ignored", {"", "", "rel/xdg", "/home/u", "", "/w"},
-         "/home/u/.local/share/busdrive", "XDG_DATA_HOME 'rel/xdg' is not an absolute path"},
-        {"no HOME: the account's home", {"", "", "", "", "/home/acct", "/w"},
-         "/home/acct/.local/share/busdrive", "HOME is not set; progress is kept in /home/acct/.local/share/busdrive"},
-        {"relative HOME: the account's home", {"", "", "", "here", "/home/acct", "/w"},
-         "/home/acct/.local/share/busdrive", "HOME 'here' is not an absolute path"},
-        {"no home at all: the working folder, said", {"", "", "", "", "", "/w/start"}, "/w/start/busdrive-data",
+        {"relative XDG_DATA_HOME is ignored",
+         {"", "", "rel/xdg", "/home/u", "", "/w"},
+         "/home/u/.local/share/busdrive",
+         "XDG_DATA_HOME 'rel/xdg' is not an absolute path"},
+        {"no HOME: the account's home",
+         {"", "", "", "", "/home/acct", "/w"},
+         "/home/acct/.local/share/busdrive",
+         "HOME is not set; progress is kept in /home/acct/.local/share/busdrive"},
+        {"relative HOME: the account's home",
+         {"", "", "", "here", "/home/acct", "/w"},
+         "/home/acct/.local/share/busdrive",
+         "HOME 'here' is not an absolute path"},
+        {"no home at all: the working folder, said",
+         {"", "", "", "", "", "/w/start"},
+         "/w/start/busdrive-data",
          "progress is kept in /w/start/busdrive-data"},
     };
     for (const Case& c : cases) {
@@ -113,8 +124,7 @@ TEST(DataPathsTest, EngineLogsWhereProgressGoesAndCreatesTheFolder) {
     bd::Engine engine(bd::EngineConfig{.dataDir = "", .echoLog = false});
     EXPECT_EQ(engine.paths().dataDir, env);
     EXPECT_TRUE(std::filesystem::is_directory(env));
-    EXPECT_NE(engine.log().history().find("progress is kept in " + env), std::string::npos)
-        << engine.log().history();
+    EXPECT_NE(engine.log().history().find("progress is kept in " + env), std::string::npos) << engine.log().history();
 }
 
 TEST(DataPathsTest, GameDataFolderIsFoundBesideTheProgram) {
@@ -134,15 +144,23 @@ TEST(DataPathsTest, GameDataFolderIsFoundBesideTheProgram) {
         const char* note;
     };
     const Case cases[] = {
-        {"an installed game, wherever its prefix went", {"", dir.str() + "/prefix/bin", "../share/busdrive", "/usr/none"},
-         installed, ""},
+        {"an installed game, wherever its prefix went",
+         {"", dir.str() + "/prefix/bin", "../share/busdrive", "/usr/none"},
+         installed,
+         ""},
         {"a build tree's data link", {"", dir.str() + "/build", "../share/busdrive", "/usr/none"}, buildTree, ""},
-        {"the install prefix when the program is elsewhere", {"", dir.str() + "/bin", "../share/busdrive", elsewhere},
-         elsewhere, ""},
-        {"the override wins", {buildTree, dir.str() + "/prefix/bin", "../share/busdrive", elsewhere}, buildTree,
+        {"the install prefix when the program is elsewhere",
+         {"", dir.str() + "/bin", "../share/busdrive", elsewhere},
+         elsewhere,
+         ""},
+        {"the override wins",
+         {buildTree, dir.str() + "/prefix/bin", "../share/busdrive", elsewhere},
+         buildTree,
          "BUSDRIVE_ASSET_DIR"},
-        {"nothing found: said, and the installed place", {"", dir.str() + "/bin", "../share/busdrive", "/usr/none"},
-         dir.str() + "/share/busdrive", "no game data folder with world.json found"},
+        {"nothing found: said, and the installed place",
+         {"", dir.str() + "/bin", "../share/busdrive", "/usr/none"},
+         dir.str() + "/share/busdrive",
+         "no game data folder with world.json found"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> notes;

@@ -53,13 +53,11 @@ TEST_F(CameraTest, FixedViewsTurnByTheirOwnAmountAndSkipTheViewAlreadyShown) {
     const auto front = [&] { fc.frontSpac(); };
     // From the scene orientation with the side view recorded (program start).
     const Step steps[] = {
-        {side, 0.0f, 0},     // already the side view: nothing
-        {back, 90.0f, 1},
-        {back, 90.0f, 1},    // twice: nothing
-        {front, 0.0f, 2},    // +270 on top of +90: a full turn
-        {side, -90.0f, 0},
-        {front, 180.0f, 2},  // +270 from -90
-        {back, -90.0f, 1},   // +90 from 180, whatever view was shown
+        {side, 0.0f, 0},                        // already the side view: nothing
+        {back, 90.0f, 1},  {back, 90.0f, 1},    // twice: nothing
+        {front, 0.0f, 2},                       // +270 on top of +90: a full turn
+        {side, -90.0f, 0}, {front, 180.0f, 2},  // +270 from -90
+        {back, -90.0f, 1},                      // +90 from 180, whatever view was shown
     };
     for (std::size_t i = 0; i < std::size(steps); ++i) {
         steps[i].op();

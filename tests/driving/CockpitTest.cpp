@@ -221,23 +221,20 @@ TEST_F(CockpitTest, StoredAccessoryValuesShowTheirOneObjectAtCreation) {
         std::int32_t value;
         int shown;  // entry shown in that category's list, -1 none
     };
-    const Case cases[] = {
-        {0, 1, 0},  {0, 3, 2}, {0, 4, 4},  // ladder 4 is entry 4; entry 3 is never shown
-        {0, 5, -1}, {0, 0, -1}, {0, 6, -1},
-        {1, 1, 0},  {1, 2, -1},
-        {2, 3, 2},  {2, 5, -1}, {2, 0, -1}, {2, 4, -1},
-        {3, 1, 0},  {4, 1, 0}, {5, 1, 0}, {6, 1, 0}, {6, 5, -1},
-        {7, 2, 1},  {7, 4, -1},  // the fourth wing object is never fitted
-        {8, 2, 1},  {8, 3, -1},
-        {9, 1, 0},  {9, -1, -1},
-        {10, 1, 0}, {10, 5, -1},
-    };
+    const Case cases[] =
+        {
+            {0, 1, 0},  {0, 3, 2},  {0, 4, 4},  // ladder 4 is entry 4; entry 3 is never shown
+            {0, 5, -1}, {0, 0, -1}, {0, 6, -1}, {1, 1, 0},   {1, 2, -1}, {2, 3, 2},
+            {2, 5, -1}, {2, 0, -1}, {2, 4, -1}, {3, 1, 0},   {4, 1, 0},  {5, 1, 0},
+            {6, 1, 0},  {6, 5, -1}, {7, 2, 1},  {7, 4, -1},  // the fourth wing object is never fitted
+            {8, 2, 1},  {8, 3, -1}, {9, 1, 0},  {9, -1, -1}, {10, 1, 0}, {10, 5, -1},
+        };
     for (const Case& c : cases) {
         set(engine->prefs(), kAccessories[c.category].key, c.value);  // every other key reads 0
         build();
         activate();
         const std::vector<std::vector<bd::SceneObject*>> lists{
-            gc->ladderMat, gc->backBuffe, gc->sideBuffe, gc->sideHandl,  gc->frontBuffe,       gc->frontRod,
+            gc->ladderMat, gc->backBuffe, gc->sideBuffe,   gc->sideHandl, gc->frontBuffe,       gc->frontRod,
             gc->sideRod,   gc->backWings, gc->innerHandle, gc->innerRoun, {gc->mirrorSideFront}};
         const std::string what = std::string(kAccessories[c.category].key.name) + "=" + std::to_string(c.value);
         EXPECT_EQ(shownEntry(lists[c.category]), c.shown) << what;

@@ -27,12 +27,11 @@ protected:
 };
 
 TEST_F(ControlPresserTest, EveryBindingNamesAConventionalControl) {
-    const std::vector<std::string> names = {"accelerator", "brake", "handbrake", "steerwheel", "steerLeft",
-                                            "steerRight", "resetButton", "resetConfirm", "camera0", "camera1",
-                                            "camera2", "indicatorLeft", "indicatorRight", "headLamps",
-                                            "fogLamps", "door", "horn", "pause", "pauseResume", "viewFront",
-                                            "viewSide", "viewBack", "lookAround", "autopilot",
-                                            "mapToggle"};
+    const std::vector<std::string> names = {
+        "accelerator",  "brake",      "handbrake", "steerwheel", "steerLeft",     "steerRight",     "resetButton",
+        "resetConfirm", "camera0",    "camera1",   "camera2",    "indicatorLeft", "indicatorRight", "headLamps",
+        "fogLamps",     "door",       "horn",      "pause",      "pauseResume",   "viewFront",      "viewSide",
+        "viewBack",     "lookAround", "autopilot", "mapToggle"};
     std::vector<std::string> used;
     for (const auto& b : presser.bindings()) {
         EXPECT_FALSE(b.inputs.empty()) << b.label;
@@ -107,7 +106,8 @@ TEST_F(ControlPresserTest, SteeringKeysDragClockwiseRoundTheWheelAndLetGo) {
     Counts counts;
     auto& wheel = counted("steerwheel", {0, 0}, {160, 160}, {240, 240}, counts);
     auto* trigger = wheel.getComponent<bd::EventTrigger>();
-    trigger->add(bd::EventTrigger::EventType::PointerDown, [&](bd::PointerEventData& d) { path.push_back(d.position); });
+    trigger->add(bd::EventTrigger::EventType::PointerDown,
+                 [&](bd::PointerEventData& d) { path.push_back(d.position); });
     trigger->add(bd::EventTrigger::EventType::Drag, [&](bd::PointerEventData& d) { path.push_back(d.position); });
     trigger->add(bd::EventTrigger::EventType::PointerUp, [&](bd::PointerEventData&) { ++ups; });
     Vec2 centre = bd::ControlPresser::controlCentre(wheel);

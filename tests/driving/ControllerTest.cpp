@@ -114,7 +114,8 @@ TEST_F(ControllerTest, SteeringPicksItsSourceAndIsClampedToFullLock) {
         int mode;
         float wheelValue, sideValue, expected;
     };
-    const Case cases[] = {{0, 0.9f, 1.02f, 30.0f}, {0, 0.0f, -3.0f, -30.0f}, {1, 0.5f, 1.0f, 15.0f}, {2, 0.5f, -0.25f, -7.5f}};
+    const Case cases[] = {
+        {0, 0.9f, 1.02f, 30.0f}, {0, 0.0f, -3.0f, -30.0f}, {1, 0.5f, 1.0f, 15.0f}, {2, 0.5f, -0.25f, -7.5f}};
     build();
     for (const Case& c : cases) {
         VELK_CarController::steerRoun = c.mode;
@@ -160,7 +161,7 @@ TEST_F(ControllerTest, SpeedCapCutsTheWholeVelocityAndLeavesTheCapItself) {
     struct Case {
         VELK_CarController::SpeedUnit unit;
         float top;
-        bd::Vec3 velocity;  // m/s
+        bd::Vec3 velocity;    // m/s
         float expectedSpeed;  // in the unit, after the cap
         bool untouched;
     };
@@ -168,7 +169,7 @@ TEST_F(ControllerTest, SpeedCapCutsTheWholeVelocityAndLeavesTheCapItself) {
     const float mph = VELK_CarController::kMetresPerSecondToMph;
     const Case cases[] = {
         {U::Imperial, 140, {0, 0, 140.5f / mph}, 140.0f, false},
-        {U::Metric, 36, {0, 0, 10}, 36.0f, true},  // 10 m/s is exactly 36 km/h
+        {U::Metric, 36, {0, 0, 10}, 36.0f, true},    // 10 m/s is exactly 36 km/h
         {U::Metric, 90, {0, -30, 0}, 90.0f, false},  // falling counts too
         {U::Metric, 90, {18, 0, 24}, 90.0f, false},  // 30 m/s sideways and forward
     };

@@ -56,8 +56,8 @@ TEST_F(SteeringWheelTest, PointerAngleIsMeasuredClockwiseFromStraightUp) {
 // Drags that cross straight up and straight down between two events, back and forth, in uneven
 // steps: after every event the wheel has turned exactly as far as the finger went round.
 TEST_F(SteeringWheelTest, ManyDragsAcrossTheTopAndBottomNeverDrift) {
-    const float legs[][2] = {{-7, 23}, {23, -31}, {-31, 13}, {13, 167}, {167, 193}, {193, 150}, {150, 190},
-                             {190, -3}, {-3, -170}, {-170, -197}, {-197, -160}, {-160, 9}};
+    const float legs[][2] = {{-7, 23},   {23, -31}, {-31, 13},  {13, 167},    {167, 193},   {193, 150},
+                             {150, 190}, {190, -3}, {-3, -170}, {-170, -197}, {-197, -160}, {-160, 9}};
     for (int drag = 0; drag < 3; ++drag) {
         const float start = legs[0][0];
         ui().pointerDown(0, at(start, 60.0f + 10.0f * float(drag)));
@@ -168,7 +168,8 @@ TEST_F(SteeringWheelTest, EntriesTheSceneHadOnTheTriggerStay) {
     w.UI_Element = &o.addComponent<bd::Image>();
     engine->frame(0.0);
     ASSERT_EQ(trigger.triggers->size(), 4u);
-    scene->service<bd::EventSystem>().pointerDown(0, o.getComponent<bd::RectTransform>()->screenPivot() + bd::Vec2(30, 30));
+    scene->service<bd::EventSystem>().pointerDown(
+        0, o.getComponent<bd::RectTransform>()->screenPivot() + bd::Vec2(30, 30));
     engine->frame(0.0);
     EXPECT_EQ(sceneHandler, 1);
     EXPECT_TRUE(w.wheelBeingHeld);

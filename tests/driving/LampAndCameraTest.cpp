@@ -4,9 +4,9 @@
 #include "driving/VELK_BrakeLight.h"
 #include "driving/VELK_Follow.h"
 #include "platform/physics/WheelCollider.h"
+#include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/EventSystem.h"
-#include "platform/render/Camera.h"
 #include "scenes/driving/ChaseCamera.h"
 #include "scenes/testtrack/TestTrackLap.h"
 #include "tests/driving/DrivingFixture.h"
@@ -144,7 +144,8 @@ TEST_F(ChaseCameraTest, OnEveryBendTheRoadAheadStaysInView) {
                 ASSERT_GT(p.z, 0.0f);
                 worst = std::max(worst, std::abs(p.x - 640.0f) / 640.0f);
                 const bd::Vec3 f = follow->transform().forward(), h = target->forward();
-                lag = std::max(lag, glm::degrees(std::acos(std::clamp(glm::dot(glm::normalize(bd::Vec3(f.x, 0, f.z)), h), -1.0f, 1.0f))));
+                lag = std::max(lag, glm::degrees(std::acos(
+                                        std::clamp(glm::dot(glm::normalize(bd::Vec3(f.x, 0, f.z)), h), -1.0f, 1.0f))));
             }
             EXPECT_LT(worst, 0.6f) << "the road ahead drifts to the edge of the picture";
             EXPECT_LT(lag, 4.0f) << "the camera trails the bus's heading";

@@ -31,9 +31,10 @@ TEST(TrafficPath, PointsAndHeadingsByDistance) {
         float s;
         Vec3 point, heading;
     };
-    for (const Case& c : {Case{-5, {0, 0, 0}, north}, Case{0, {0, 0, 0}, north}, Case{3, {0, 0, 3}, north},
-                          Case{6.5f, {0, 0, 6.5f}, north}, Case{10.5f, {0, 0, 10.5f}, north}, Case{11, {0, 0, 11}, east},
-                          Case{13, {2, 0, 11}, east}, Case{31, {20, 0, 11}, east}, Case{40, {20, 0, 11}, east}}) {
+    for (const Case& c :
+         {Case{-5, {0, 0, 0}, north}, Case{0, {0, 0, 0}, north}, Case{3, {0, 0, 3}, north},
+          Case{6.5f, {0, 0, 6.5f}, north}, Case{10.5f, {0, 0, 10.5f}, north}, Case{11, {0, 0, 11}, east},
+          Case{13, {2, 0, 11}, east}, Case{31, {20, 0, 11}, east}, Case{40, {20, 0, 11}, east}}) {
         expectNear(path.pointAt(c.s), c.point, "point", c.s);
         expectNear(path.headingAt(c.s), c.heading, "heading", c.s);
     }

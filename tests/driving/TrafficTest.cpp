@@ -64,10 +64,13 @@ protected:
         const TrafficKind& kind = TrafficKind::of(id);
         auto& o = scene->createObject(std::string(kind.name));
         const float h = kind.height - 0.3f;
-        auto& body = o.addComponent<bd::RigidBody>(bd::RigidBodyDef{
-            .mass = kind.mass, .boxes = {{{0, 0.3f + h * 0.5f, 0}, {kind.width * 0.5f, h * 0.5f, kind.length * 0.5f}}},
-            .centerOfMass = {0, 0.3f + h * 0.4f, 0}, .friction = 0.3f, .angularDamping = 0.6f,
-            .meetsStatic = false});
+        auto& body = o.addComponent<bd::RigidBody>(
+            bd::RigidBodyDef{.mass = kind.mass,
+                             .boxes = {{{0, 0.3f + h * 0.5f, 0}, {kind.width * 0.5f, h * 0.5f, kind.length * 0.5f}}},
+                             .centerOfMass = {0, 0.3f + h * 0.4f, 0},
+                             .friction = 0.3f,
+                             .angularDamping = 0.6f,
+                             .meetsStatic = false});
         auto& d = o.addComponent<TrafficDriver>();
         d.kind = &kind;
         d.network = &network;
@@ -82,8 +85,10 @@ protected:
         auto& o = scene->createObject("standing");
         o.tag = tag;
         o.transform().setPosition({-left, 0.0f, z});
-        auto& b = o.addComponent<bd::RigidBody>(
-            bd::RigidBodyDef{.mass = 3000, .boxes = {{{0, 1.0f, 0}, {1.0f, 0.8f, 2.5f}}}, .centerOfMass = {0, 0.5f, 0}, .friction = 0.9f});
+        auto& b = o.addComponent<bd::RigidBody>(bd::RigidBodyDef{.mass = 3000,
+                                                                 .boxes = {{{0, 1.0f, 0}, {1.0f, 0.8f, 2.5f}}},
+                                                                 .centerOfMass = {0, 0.5f, 0},
+                                                                 .friction = 0.9f});
         bodies.push_back(&b);
         return b;
     }
@@ -143,7 +148,8 @@ protected:
 // middle, the car closes up and then keeps at least a safe gap, and nothing touches.
 TEST_F(TrafficTest, KeepsItsLaneAndItsDistanceOnACurve) {
     std::vector<bd::Vec3> arc;
-    for (float a = 0.0f; a <= 5.6f; a += 0.02f) arc.push_back({120.0f - 120.0f * std::cos(a), 0.0f, 120.0f * std::sin(a)});
+    for (float a = 0.0f; a <= 5.6f; a += 0.02f)
+        arc.push_back({120.0f - 120.0f * std::cos(a), 0.0f, 120.0f * std::sin(a)});
     const int lane = addLane(arc);
     TrafficDriver& lorry = addVehicle(Id::Lorry, lane, 60.0f, 10.0f);
     TrafficDriver& car = addVehicle(Id::Car, lane, 20.0f, 15.0f);
@@ -241,8 +247,10 @@ TEST_F(TrafficTest, StopsShortOfALongVehicleStandingAskewFromTheOtherLane) {
     auto& o = scene->createObject("askewBus");
     o.transform().setPosition({3.5f, 0.0f, 200.0f});
     o.transform().setRotation(glm::angleAxis(glm::radians(-20.0f), bd::Vec3(0, 1, 0)));
-    bodies.push_back(&o.addComponent<bd::RigidBody>(bd::RigidBodyDef{
-        .mass = 10000, .boxes = {{{0, 1.6f, 0}, {1.25f, 1.4f, 5.5f}}}, .centerOfMass = {0, 1.0f, 0}, .friction = 0.9f}));
+    bodies.push_back(&o.addComponent<bd::RigidBody>(bd::RigidBodyDef{.mass = 10000,
+                                                                     .boxes = {{{0, 1.6f, 0}, {1.25f, 1.4f, 5.5f}}},
+                                                                     .centerOfMass = {0, 1.0f, 0},
+                                                                     .friction = 0.9f}));
     TrafficDriver& car = addVehicle(Id::Car, lane, 40.0f, 15.0f);
     car.stuckLimit = 1e9f;
     for (int i = 0; i < 50 * 30; ++i) {
@@ -328,7 +336,6 @@ TEST_F(TrafficTest, CountsTheWaitBehindABusThatBlocksTheRoad) {
     }
 }
 
-
 // Two roads crossing at a junction where both give way. A car that has just moved off from its
 // stop line is on its way in and no longer looks; the car coming up the other road, though first
 // by rank, waits for it rather than meeting it in the middle. Both get through, neither touched.
@@ -337,7 +344,8 @@ TEST_F(TrafficTest, WaitsForAVehicleAlreadyPastItsStopLine) {
     struct Case {
         float lateSpeed, firstBefore;
     };
-    for (const Case c : {Case{0.0f, 10.0f}, Case{0.0f, 22.0f}, Case{2.0f, 10.0f}, Case{2.0f, 15.0f}, Case{4.0f, 22.0f}}) {
+    for (const Case c :
+         {Case{0.0f, 10.0f}, Case{0.0f, 22.0f}, Case{2.0f, 10.0f}, Case{2.0f, 15.0f}, Case{4.0f, 22.0f}}) {
         SCOPED_TRACE(testing::Message() << c.firstBefore << " m short, the other moving off at " << c.lateSpeed);
         const Crossing x = crossing();
         TrafficDriver& late = addVehicle(Id::Car, x.fromSouth, x.stopLine + 1.0f, c.lateSpeed);
@@ -356,7 +364,8 @@ TEST_F(TrafficTest, WaitsAtItsLineForAVehicleComingFastFromFurtherOut) {
     struct Case {
         float speed, fastBefore;
     };
-    for (const Case c : {Case{0.0f, 20.0f}, Case{0.0f, 30.0f}, Case{6.0f, 20.0f}, Case{9.0f, 11.0f}, Case{9.0f, 14.0f}}) {
+    for (const Case c :
+         {Case{0.0f, 20.0f}, Case{0.0f, 30.0f}, Case{6.0f, 20.0f}, Case{9.0f, 11.0f}, Case{9.0f, 14.0f}}) {
         SCOPED_TRACE(testing::Message() << "at " << c.speed << " m/s, the fast one " << c.fastBefore << " m short");
         const Crossing x = crossing();
         TrafficDriver& waiting = addVehicle(Id::Car, x.fromSouth, x.stopLine - 3.0f, c.speed);

@@ -139,9 +139,7 @@ protected:
                 look(lc->backSlowRightSignal2Renderer), look(lc->backSlowRightRendererMore)};
     }
     static std::vector<int> lit() { return {kSignalLit, kCombinedSignal, kSignalLit, kSignalLit, kSignalLit}; }
-    static std::vector<int> unlit() {
-        return {kSignalUnlit, kCombinedUnlit, kSignalUnlit, kSignalUnlit, kSignalUnlit};
-    }
+    static std::vector<int> unlit() { return {kSignalUnlit, kCombinedUnlit, kSignalUnlit, kSignalUnlit, kSignalUnlit}; }
     // Frames, counted from the next one, at which the front left indicator changes look.
     std::vector<int> leftChanges(int n) {
         std::vector<int> at;
@@ -171,8 +169,8 @@ TEST_F(LampsTest, IndicatorBlinksLitThenUnlitOneWaitPlusAFrameEachAtSixtyFrames)
     // step put out (no indicator, no hand brake).
     EXPECT_EQ(rightSet(), (std::vector<int>{-1, kCombinedUnlit, -1, -1, -1}));
     const auto changes = leftChanges(4 * kPhaseFrames);
-    EXPECT_EQ(changes, (std::vector<int>{kPhaseFrames - 1, 2 * kPhaseFrames - 1, 3 * kPhaseFrames - 1,
-                                         4 * kPhaseFrames - 1}));
+    EXPECT_EQ(changes,
+              (std::vector<int>{kPhaseFrames - 1, 2 * kPhaseFrames - 1, 3 * kPhaseFrames - 1, 4 * kPhaseFrames - 1}));
     EXPECT_EQ(leftSet(), lit());  // after two full periods, lit again
     // No hand brake: the slow lamps are left alone while an indicator blinks.
     EXPECT_EQ(look(lc->backSlowLeft1Renderer), kSlowUnlit);
@@ -330,8 +328,8 @@ TEST_F(LampsTest, HeadLampsOnOffAndAFlashOfSeventeenHundredths) {
 
 TEST_F(LampsTest, StartShowsLampsWhoseKeysHoldOneAndSetsTheControls) {
     set(engine->prefs(), IntKey{"fl"}, 1);
-    set(engine->prefs(), IntKey{"fsl"}, 2);   // bought and taken off
-    set(engine->prefs(), IntKey{"sr"}, 1);    // garage key the driving bus does not read
+    set(engine->prefs(), IntKey{"fsl"}, 2);  // bought and taken off
+    set(engine->prefs(), IntKey{"sr"}, 1);   // garage key the driving bus does not read
     set(engine->prefs(), IntKey{"sl"}, 1);
     set(engine->prefs(), IntKey{"bnl"}, 1);
     set(engine->prefs(), IntKey{"br2"}, 3);
@@ -343,21 +341,40 @@ TEST_F(LampsTest, StartShowsLampsWhoseKeysHoldOneAndSetsTheControls) {
     startScene();
 
     const std::vector<std::pair<bd::SceneObject*, bool>> expected{
-        {lc->fogLight, true},          {lc->frontReadLight, true},   {lc->frontSideLight, false},
-        {lc->sideBarLight, true},      {lc->sideColorLight, false},  {lc->sideBlubeObj, true},
-        {lc->sideBlubeObjVal, true},   {lc->backRedLightm02, false}, {lc->backLightFog, true},
-        {lc->frontLightSilver, false}, {lc->frontSlowLight, false},  {lc->backRedLightm01, false},
-        {lc->backSlowLight, false},    {lc->backRedBlube, false},    {lc->frontHeatLight1, false},
-        {lc->frontHeatLight2, false},  {lc->backName1, false},       {lc->backName2, false},
+        {lc->fogLight, true},
+        {lc->frontReadLight, true},
+        {lc->frontSideLight, false},
+        {lc->sideBarLight, true},
+        {lc->sideColorLight, false},
+        {lc->sideBlubeObj, true},
+        {lc->sideBlubeObjVal, true},
+        {lc->backRedLightm02, false},
+        {lc->backLightFog, true},
+        {lc->frontLightSilver, false},
+        {lc->frontSlowLight, false},
+        {lc->backRedLightm01, false},
+        {lc->backSlowLight, false},
+        {lc->backRedBlube, false},
+        {lc->frontHeatLight1, false},
+        {lc->frontHeatLight2, false},
+        {lc->backName1, false},
+        {lc->backName2, false},
         {lc->roundInner1, true},  // not hidden at start: stays as the scene gave it
         {lc->roundInner2, true},
         // Controls and door.
-        {lc->signalCls[0], false},     {lc->signalCls[1], false},    {lc->frontLightBlu, false},
-        {lc->fogButtonBlu, false},     {lc->doorBus, false},         {lc->doorBusOpn, true},
+        {lc->signalCls[0], false},
+        {lc->signalCls[1], false},
+        {lc->frontLightBlu, false},
+        {lc->fogButtonBlu, false},
+        {lc->doorBus, false},
+        {lc->doorBusOpn, true},
         {lc->doorButtonClk, false},
         // Left as the scene gave them.
-        {lc->signalActive[0], false},  {lc->signalActive[1], true},  {lc->fogButtonActive, false},
-        {lc->frontLightClk, true},     {lc->doorButtonLow, true},
+        {lc->signalActive[0], false},
+        {lc->signalActive[1], true},
+        {lc->fogButtonActive, false},
+        {lc->frontLightClk, true},
+        {lc->doorButtonLow, true},
     };
     for (auto [o, shown] : expected) EXPECT_EQ(o->activeSelf(), shown) << o->name;
     EXPECT_EQ(conbush::doorOpen, 0);  // the door shows shut, and the bus stops are told so

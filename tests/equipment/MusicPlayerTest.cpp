@@ -116,10 +116,10 @@ TEST_F(MusicPlayerTest, SongsThatCannotBeReadEndTheRoutineWithALogLine) {
     };
     const std::string pipe = (songs.path() / "pipe.mp3").string();
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-    for (const Case& c : {Case{"https://example.com/song.mp3", "unsupported scheme"},
-                          Case{(songs.path() / "missing.mp3").string(), "no such file"},
-                          Case{pipe, "is a named pipe, not a regular file"},
-                          Case{broken, "not a sound file that can be played"}}) {
+    for (const Case& c :
+         {Case{"https://example.com/song.mp3", "unsupported scheme"},
+          Case{(songs.path() / "missing.mp3").string(), "no such file"},
+          Case{pipe, "is a named pipe, not a regular file"}, Case{broken, "not a sound file that can be played"}}) {
         engine.log().clearHistory();
         player->OpenFile(c.location);
         settle();

@@ -8,7 +8,7 @@
 
 namespace layering {
 
-const std::vector<std::string> kGameFolders = {"progress", "driving", "route", "equipment",
+const std::vector<std::string> kGameFolders = {"progress", "driving", "route",  "equipment",
                                                "menu",     "world",   "scenes", "app"};
 
 std::string IncludeLine::folder() const {
@@ -55,9 +55,9 @@ std::vector<IncludeLine> includesIn(const std::string& folder) {
 }
 
 bool isEngineLibrary(const std::string& path) {
-    static const char* const prefixes[] = {"SDL",      "epoxy/", "GL/",   "GLES", "bt",  "Bullet", "LinearMath/",
-                                           "sqlite3",  "sndfile", "ft2build", "freetype", "hb.h", "hb-",
-                                           "harfbuzz/", "stb",      "tiny_gltf"};
+    static const char* const prefixes[] = {"SDL",         "epoxy/",    "GL/",     "GLES",     "bt",       "Bullet",
+                                           "LinearMath/", "sqlite3",   "sndfile", "ft2build", "freetype", "hb.h",
+                                           "hb-",         "harfbuzz/", "stb",     "tiny_gltf"};
     for (const char* prefix : prefixes)
         if (path.rfind(prefix, 0) == 0) return true;
     return false;

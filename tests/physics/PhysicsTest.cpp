@@ -54,8 +54,8 @@ protected:
         auto& bus = scene->createObject("bus");
         bus.tag = "busrodh";
         bus.transform().setPosition(at);
-        auto& rb = bus.addComponent<bd::RigidBody>(bd::RigidBodyDef{
-            .mass = 12000, .boxes = {{{0, 1.8f, 0}, {1.25f, 1.4f, 6}}}, .centerOfMass = {0, 0.8f, 0}});
+        auto& rb = bus.addComponent<bd::RigidBody>(
+            bd::RigidBodyDef{.mass = 12000, .boxes = {{{0, 1.8f, 0}, {1.25f, 1.4f, 6}}}, .centerOfMass = {0, 0.8f, 0}});
         const bd::Vec3 corners[] = {{-1.05f, 0.9f, 4}, {1.05f, 0.9f, 4}, {-1.05f, 0.9f, -3.5f}, {1.05f, 0.9f, -3.5f}};
         for (const bd::Vec3& c : corners) {
             auto& w = scene->createObject("wheel", &bus);
@@ -145,7 +145,8 @@ TEST_F(PhysicsTest, BrakeTorqueStopsARollingVehicleAndForceAndDragAct) {
 
 TEST_F(PhysicsTest, MovingTheTransformMovesTheBodyAndKeepsItsVelocity) {
     auto& ball = scene->createObject("ball");
-    auto& rb = ball.addComponent<bd::RigidBody>(bd::RigidBodyDef{.mass = 10, .boxes = {{{0, 0, 0}, {0.5f, 0.5f, 0.5f}}}});
+    auto& rb =
+        ball.addComponent<bd::RigidBody>(bd::RigidBodyDef{.mass = 10, .boxes = {{{0, 0, 0}, {0.5f, 0.5f, 0.5f}}}});
     scene->service<bd::PhysicsWorld>().setGravity({0, 0, 0});
     rb.setVelocity({0, 0, 5});
     steps(10);
@@ -297,7 +298,8 @@ TEST_F(PhysicsTest, WheelsStandOnWhatIsUnderEachOfThemStaticOrMovingAndFindTheGr
     std::vector<bd::WheelCollider*> wheels;
     auto& rb = addVehicle({0, 0.4f, 0}, &wheels);
     steps(150);
-    for (int i : {0, 1}) EXPECT_NEAR(wheels[std::size_t(i)]->worldPose().position.y, 0.7f, 0.05f) << "front wheel " << i;
+    for (int i : {0, 1})
+        EXPECT_NEAR(wheels[std::size_t(i)]->worldPose().position.y, 0.7f, 0.05f) << "front wheel " << i;
     for (int i : {2, 3}) EXPECT_NEAR(wheels[std::size_t(i)]->worldPose().position.y, 0.8f, 0.05f) << "rear wheel " << i;
     // Put somewhere else by hand, it stands on the plain ground there.
     rb.transform().setPosition({60, 0.1f, 60});

@@ -51,7 +51,8 @@ TEST(FrameRateReadout, F3ShowsAndHidesItAtTheBottomCentre) {
         std::vector<std::uint8_t> out;
         for (int y = h - 14; y < h - 4; ++y)
             for (int x = w / 2 - 60; x < w / 2 + 60; ++x)
-                for (int c = 0; c < 3; ++c) out.push_back(pixels[(std::size_t(y) * w + std::size_t(x)) * 3 + std::size_t(c)]);
+                for (int c = 0; c < 3; ++c)
+                    out.push_back(pixels[(std::size_t(y) * w + std::size_t(x)) * 3 + std::size_t(c)]);
         return out;
     };
     const auto off = strip();

@@ -59,7 +59,8 @@ TEST(GlyphCacheFile, KeptGlyphsComeBackInTheNextRun) {
     ASSERT_TRUE(second.save(error));
     EXPECT_EQ(std::filesystem::last_write_time(path), before);
     // The file stops growing at its limit.
-    for (std::uint32_t i = 0; i < GlyphCacheFile::kMaxGlyphs + 10; ++i) second.add(bd::gl::GlyphBaker::key(2, i), bitmap(1, 1, 1));
+    for (std::uint32_t i = 0; i < GlyphCacheFile::kMaxGlyphs + 10; ++i)
+        second.add(bd::gl::GlyphBaker::key(2, i), bitmap(1, 1, 1));
     EXPECT_EQ(second.size(), GlyphCacheFile::kMaxGlyphs);
     EXPECT_TRUE(second.find(bd::gl::GlyphBaker::key(1, 42)));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path() / "cache"), {}), 1);

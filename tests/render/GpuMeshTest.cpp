@@ -22,7 +22,8 @@ bd::MeshPtr squareAtTheEnd(std::size_t vertices) {
     auto m = std::make_shared<bd::Mesh>();
     m->positions.assign(vertices - 4, bd::Vec3(0, 0, -50));
     const std::uint32_t a = std::uint32_t(vertices - 4);
-    for (bd::Vec3 p : {bd::Vec3(-1, -1, 6), bd::Vec3(1, -1, 6), bd::Vec3(1, 1, 6), bd::Vec3(-1, 1, 6)}) m->positions.push_back(p);
+    for (bd::Vec3 p : {bd::Vec3(-1, -1, 6), bd::Vec3(1, -1, 6), bd::Vec3(1, 1, 6), bd::Vec3(-1, 1, 6)})
+        m->positions.push_back(p);
     m->normals.assign(vertices, bd::Vec3(0, 0, -1));
     m->indices = {a, a + 2, a + 1, a, a + 3, a + 2};
     return m;

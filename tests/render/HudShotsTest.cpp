@@ -1,6 +1,7 @@
 // The driving HUD's panels drawn offscreen for a look, with BUSDRIVE_SHOT_DIR set: the message line
 // with the rival's banner, the refuel panel under the pause menu, the game-over panel, and the
-// "Sound & settings" panel, and the menu's settings panel built from the same rows. The scene tests (HudPanelsTest) check the same things without drawing.
+// "Sound & settings" panel, and the menu's settings panel built from the same rows. The scene tests (HudPanelsTest)
+// check the same things without drawing.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -28,7 +29,8 @@ TEST(HudShots, MessagesAndPanels) {
     if (!out) GTEST_SKIP() << "screenshots for a look; set BUSDRIVE_SHOT_DIR";
     testsupport::resetClassWideValues();
     testsupport::TempDir dir;
-    auto engine = std::make_unique<bd::Engine>(bd::EngineConfig{.dataDir = dir.str(), .headless = false, .echoLog = false});
+    auto engine =
+        std::make_unique<bd::Engine>(bd::EngineConfig{.dataDir = dir.str(), .headless = false, .echoLog = false});
     std::string error;
     bd::Window* window = rendertest::openOffscreenWindow(*engine, 1280, 720, error);
     ASSERT_TRUE(window) << error;

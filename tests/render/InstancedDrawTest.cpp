@@ -89,7 +89,8 @@ bd::MeshPtr dividedGround(int size) {
         }
     for (int z = 0; z < size; ++z)
         for (int x = 0; x < size; ++x) {
-            const std::uint32_t a = std::uint32_t(z * (size + 1) + x), b = a + 1, c = a + std::uint32_t(size + 1), d = c + 1;
+            const std::uint32_t a = std::uint32_t(z * (size + 1) + x), b = a + 1, c = a + std::uint32_t(size + 1),
+                                d = c + 1;
             m->indices.insert(m->indices.end(), {a, c, b, b, c, d});
         }
     return m;
@@ -121,7 +122,8 @@ TEST_F(InstancedDrawTest, APointLampLightsTheGroundAroundItOnEveryLevel) {
         lamp.enabled = false;
         const auto dark = frame();
         EXPECT_GT(brightness(lit, under), brightness(dark, under) + 0.1f) << quality.level().name;
-        EXPECT_NEAR(brightness(lit, beyond), brightness(dark, beyond), 0.01f) << quality.level().name << ": out of reach";
+        EXPECT_NEAR(brightness(lit, beyond), brightness(dark, beyond), 0.01f)
+            << quality.level().name << ": out of reach";
     }
 }
 

@@ -16,9 +16,9 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "progress/ProgressKeys.h"
+#include "scenes/SceneList.h"
 #include "scenes/island/IslandCache.h"
 #include "scenes/island/IslandProps.h"
-#include "scenes/SceneList.h"
 #include "tests/render/OffscreenWindow.h"
 #include "tests/support/TempDir.h"
 
@@ -133,21 +133,24 @@ TEST_F(LandTest, RoadsCrossRiversOnBridgesOverWater) {
         const bd::Vec3 at = c->object().transform().position();
         if (glm::distance(bd::Vec2(at.x, at.z), bd::Vec2(crossing.x, crossing.z)) > 60.0f) continue;
         double fromCentre = 1e9;
-        for (const glm::dvec3& q : coast.line.samples()) fromCentre = std::min(fromCentre, std::hypot(q.x - at.x, q.z - at.z));
+        for (const glm::dvec3& q : coast.line.samples())
+            fromCentre = std::min(fromCentre, std::hypot(q.x - at.x, q.z - at.z));
         EXPECT_NEAR(fromCentre, 5.3, 0.3) << "on the verge, clear of the lanes";
         ++pieces;
     }
     EXPECT_GE(pieces, 8) << "parapets along the Kalutara bridge";
     // Under the bridge the land lies below the river's water, and the water below the road.
     const bd::Vec3 deck(coast.line.pointAt(kalutara.along));
-    const bd::Vec3 across = glm::normalize(glm::cross(bd::Vec3(coast.line.headingAt(kalutara.along)), bd::Vec3(0, 1, 0)));
+    const bd::Vec3 across =
+        glm::normalize(glm::cross(bd::Vec3(coast.line.headingAt(kalutara.along)), bd::Vec3(0, 1, 0)));
     const bd::Vec3 beside = deck + across * 25.0f;
     EXPECT_LT(island->terrain.heightAt(beside.x, beside.z), kalutara.water);
     EXPECT_LT(kalutara.water, deck.y - 1.2f);
 
     // From the river bank downstream, the bridge over the water.
     auto& cam = engine->scene().createObject("bridgeCamera");
-    const bd::Vec3 eye = deck + across * 70.0f + bd::Vec3(coast.line.headingAt(kalutara.along)) * 25.0f + bd::Vec3(0, 1.0f, 0);
+    const bd::Vec3 eye =
+        deck + across * 70.0f + bd::Vec3(coast.line.headingAt(kalutara.along)) * 25.0f + bd::Vec3(0, 1.0f, 0);
     cam.transform().setPosition(eye);
     cam.transform().lookAt(deck - bd::Vec3(0, 1.0f, 0));
     cam.addComponent<bd::Camera>().depth = 100;

@@ -33,7 +33,8 @@ class NightRoad : public ::testing::Test {
 protected:
     void SetUp() override {
         testsupport::resetClassWideValues();
-        engine = std::make_unique<bd::Engine>(bd::EngineConfig{.dataDir = dir.str(), .headless = false, .echoLog = false});
+        engine =
+            std::make_unique<bd::Engine>(bd::EngineConfig{.dataDir = dir.str(), .headless = false, .echoLog = false});
         std::string error;
         window = rendertest::openOffscreenWindow(*engine, kWidth, kHeight, error);
         ASSERT_TRUE(window) << error;
@@ -51,7 +52,8 @@ protected:
         engine->frame(0.02);
         bd::Scene& road = engine->scene();
         bd::SceneObject& bus = *road.find("bus");
-        const bd::Placement at = scenes::parts::toPlacement(scenes::loadedIsland()->world.whelRod[0].busStops.front().transformMod);
+        const bd::Placement at =
+            scenes::parts::toPlacement(scenes::loadedIsland()->world.whelRod[0].busStops.front().transformMod);
         bus.transform().setPosition(at.position + glm::vec3(0, 0.2f, 0));
         bus.transform().setRotation(at.rotation);
         bus.getComponent<bd::RigidBody>()->setVelocity(glm::vec3(0.0f));

@@ -1,12 +1,13 @@
 // Render tests on SDL's offscreen driver: the frame shows sky above ground and the controls where
 // the layout puts them, the main light makes day and night, lamps glow, replaced materials show,
-// a lamp lights only its cone, wide grounds fog by distance, static geometry stays within a few draw calls, every quality level draws, screenshots are PNGs.
+// a lamp lights only its cone, wide grounds fog by distance, static geometry stays within a few draw calls, every
+// quality level draws, screenshots are PNGs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -19,8 +20,8 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/render/RenderSettings.h"
-#include "tests/render/SmallTrack.h"
 #include "tests/render/OffscreenWindow.h"
+#include "tests/render/SmallTrack.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -164,7 +165,8 @@ TEST_F(RenderTest, ALampLightsWhatItsConeReachesAndNothingElse) {
     lamp.intensity = 2.0f;
     capture();
     keep("small-track-lamp");
-    EXPECT_GT(at(int(inCone.x), int(inCone.y)).brightness(), litBefore.brightness() + 0.1f) << "the cone's ground lights up";
+    EXPECT_GT(at(int(inCone.x), int(inCone.y)).brightness(), litBefore.brightness() + 0.1f)
+        << "the cone's ground lights up";
     EXPECT_LT(distance(at(int(mirror.x), int(mirror.y)), darkBefore), 0.01f) << "the other side of the road stays dark";
     lamp.enabled = false;
     capture();
@@ -213,7 +215,8 @@ TEST_F(RenderTest, StaticGeometryIsBatchedByMaterial) {
     // Switching a static renderer off rebuilds the batches without it.
     Pixel before = at(kWidth / 2, kHeight / 10);
     for (auto* r : engine->scene().findAll<bd::MeshRenderer>())
-        if (r->object().name == "road" || r->object().name == "marking" || r->object().name == "ground") r->enabled = false;
+        if (r->object().name == "road" || r->object().name == "marking" || r->object().name == "ground")
+            r->enabled = false;
     capture();
     EXPECT_GT(distance(at(kWidth / 2, kHeight / 10), before), 0.1f);
 }
@@ -240,7 +243,8 @@ TEST_F(RenderTest, HiddenStaticGeometryIsLeftUndrawnAndShowsAgainWithoutItsCpuDa
     // In the real scene: the road hidden leaves its pixels, shown again brings them back.
     std::vector<bd::MeshRenderer*> road;
     for (auto* r : statics)
-        if (r->object().name == "road" || r->object().name == "marking" || r->object().name == "ground") road.push_back(r);
+        if (r->object().name == "road" || r->object().name == "marking" || r->object().name == "ground")
+            road.push_back(r);
     for (auto* r : road) r->enabled = false;
     capture();
     EXPECT_GT(distance(at(kWidth / 2, kHeight / 10), shown), 0.1f);
@@ -287,7 +291,8 @@ TEST_F(RenderTest, ShowingOrHidingStaticObjectsBuildsNothing) {
 TEST_F(RenderTest, StaticSurfacesThatDifferOnlyInColourShareADrawAndKeepTheirColours) {
     useSmallTrack(0);
     auto* camera = engine->scene().findFirstActive<bd::Camera>();
-    rendertest::staticBox(engine->scene(), "red", {3, 3, 3}, {-4, 1.5f, 14}, bd::makeMaterial("red", {0.9f, 0.1f, 0.1f, 1}));
+    rendertest::staticBox(engine->scene(), "red", {3, 3, 3}, {-4, 1.5f, 14},
+                          bd::makeMaterial("red", {0.9f, 0.1f, 0.1f, 1}));
     capture();
     int oneColour = window->lastDrawCalls();
     auto blue = bd::makeMaterial("blue", {0.1f, 0.1f, 0.9f, 1});

@@ -29,7 +29,8 @@ protected:
     void SetUp() override {
         if (!std::getenv("BUSDRIVE_SHOT_DIR")) GTEST_SKIP() << "screenshots for a look; set BUSDRIVE_SHOT_DIR";
         testsupport::resetClassWideValues();
-        engine = std::make_unique<bd::Engine>(bd::EngineConfig{.dataDir = dir.str(), .headless = false, .echoLog = false});
+        engine =
+            std::make_unique<bd::Engine>(bd::EngineConfig{.dataDir = dir.str(), .headless = false, .echoLog = false});
         std::string error;
         window = rendertest::openOffscreenWindow(*engine, 1280, 720, error);
         ASSERT_TRUE(window) << error;
@@ -107,9 +108,9 @@ TEST_F(RoadsideShots, KilometrePost) {
     for (const auto& o : scene.objects())
         if (o->name == "roadsideText" && o->activeInHierarchy())
             // "<town>\n<n> km", no arrows (those are direction signs).
-            if (auto* t = o->getComponent<bd::TextMesh>();
-                t && std::count(t->text.begin(), t->text.end(), '\n') == 1 && t->text.find(" km") != std::string::npos &&
-                t->text.find("\xe2\x86") == std::string::npos)
+            if (auto* t = o->getComponent<bd::TextMesh>(); t && std::count(t->text.begin(), t->text.end(), '\n') == 1 &&
+                                                           t->text.find(" km") != std::string::npos &&
+                                                           t->text.find("\xe2\x86") == std::string::npos)
                 post = o.get();
     ASSERT_NE(post, nullptr);
     showFrom(scene, *post, {3.5f, -0.6f, -30.0f}, {1.2f, 0.6f, -4.0f});

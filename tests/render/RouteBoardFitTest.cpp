@@ -26,7 +26,8 @@ constexpr int kHeight = 720;
 TEST(RouteBoardFit, LongBoardTextStaysOnTheRearBoard) {
     testsupport::resetClassWideValues();
     testsupport::TempDir dir;
-    auto engine = std::make_unique<bd::Engine>(bd::EngineConfig{.dataDir = dir.str(), .headless = false, .echoLog = false});
+    auto engine =
+        std::make_unique<bd::Engine>(bd::EngineConfig{.dataDir = dir.str(), .headless = false, .echoLog = false});
     bd::WindowConfig wc;
     wc.width = kWidth;
     wc.height = kHeight;

@@ -20,8 +20,8 @@
 #include "platform/render/Camera.h"
 #include "platform/render/TextMesh.h"
 #include "progress/ProgressKeys.h"
-#include "scenes/island/IslandCache.h"
 #include "scenes/SceneList.h"
+#include "scenes/island/IslandCache.h"
 #include "tests/render/OffscreenWindow.h"
 #include "tests/support/TempDir.h"
 
@@ -50,7 +50,8 @@ protected:
         for (const auto& g : faces->shape(text, false)) {
             const int face = g.face % FontFaces::kFaceCount;
             if (g.index == 0) return ::testing::AssertionFailure() << text << ": a missing glyph";
-            if (g.index == faces->glyphIndex(face, 0x25CC)) return ::testing::AssertionFailure() << text << ": a dotted circle";
+            if (g.index == faces->glyphIndex(face, 0x25CC))
+                return ::testing::AssertionFailure() << text << ": a dotted circle";
         }
         return ::testing::AssertionSuccess();
     }
@@ -220,7 +221,8 @@ TEST_F(BoardTest, FrontRouteBoardShowsTheRouteInSinhalaAboveTheEnglishLine) {
     bd::SceneObject* english = engine->scene().find("routeBoardFront");
     bd::SceneObject* sinhala = engine->scene().find("routeBoardFrontSinhala");
     ASSERT_TRUE(english && sinhala);
-    EXPECT_EQ(english->getComponent<bd::TextMesh>()->text, "Colombo Katharagama") << "the English line as the game gives it";
+    EXPECT_EQ(english->getComponent<bd::TextMesh>()->text, "Colombo Katharagama")
+        << "the English line as the game gives it";
     EXPECT_EQ(sinhala->getComponent<bd::TextMesh>()->text, "\u0D9A\u0DDC\u0DC5\u0DB9 - \u0D9A\u0DAD\u0DBB\u0D9C\u0DB8");
     EXPECT_GT(sinhala->transform().position().y, english->transform().position().y);
 
@@ -237,7 +239,8 @@ TEST_F(BoardTest, TownBoardsReadSinhalaTamilAndEnglish) {
     for (bd::TextMesh* t : engine->scene().findAll<bd::TextMesh>())
         if (t->text.size() > 6 && t->text.substr(t->text.size() - 6) == "\nGalle") board = &t->object();
     ASSERT_TRUE(board) << "a town board for Galle";
-    EXPECT_EQ(board->getComponent<bd::TextMesh>()->text, "\u0D9C\u0DCF\u0DBD\u0DCA\u0DBD\n\u0B95\u0BBE\u0BB2\u0BBF\nGalle");
+    EXPECT_EQ(board->getComponent<bd::TextMesh>()->text,
+              "\u0D9C\u0DCF\u0DBD\u0DCA\u0DBD\n\u0B95\u0BBE\u0BB2\u0BBF\nGalle");
     const bd::Vec3 facing = board->transform().rotation() * bd::Vec3(0, 0, -1);
     lookAt(*board, facing, 3.5f, 0.3f);
     bd::HeadlessRunner(*engine).run(2);

@@ -16,8 +16,8 @@
 #include "platform/physics/RigidBody.h"
 #include "progress/ProgressKeys.h"
 #include "scenes/SceneList.h"
-#include "tests/support/ClassWideValues.h"
 #include "tests/render/OffscreenWindow.h"
+#include "tests/support/ClassWideValues.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -28,7 +28,8 @@ protected:
         out = std::getenv("BUSDRIVE_SHOT_DIR");
         if (!out) GTEST_SKIP() << "BUSDRIVE_SHOT_DIR not set";
         testsupport::resetClassWideValues();
-        engine = std::make_unique<bd::Engine>(bd::EngineConfig{.dataDir = dir.str(), .headless = false, .echoLog = false});
+        engine =
+            std::make_unique<bd::Engine>(bd::EngineConfig{.dataDir = dir.str(), .headless = false, .echoLog = false});
         std::string error;
         window = rendertest::openOffscreenWindow(*engine, 1280, 720, error);
         ASSERT_TRUE(window) << error;
@@ -135,7 +136,8 @@ TEST_F(TrafficShots, ABusyTownStretchAThreeWheelerOvertakenAndTrafficBehindTheBu
     ASSERT_GE(busLane, 0);
     const char* behind[] = {"traffic_car", "traffic_threeWheeler", "traffic_van"};
     for (int k = 0; k < 3; ++k)
-        if (TrafficDriver* v = vehicleOf(spawner, behind[k], 2)) v->place(busLane, busAlong - 30.0f - 14.0f * float(k), 6.0f);
+        if (TrafficDriver* v = vehicleOf(spawner, behind[k], 2))
+            v->place(busLane, busAlong - 30.0f - 14.0f * float(k), 6.0f);
     // Someone coming the other way keeps them there.
     if (TrafficDriver* lorry = vehicleOf(spawner, "traffic_lorry", 1)) {
         const auto [other, otherAlong] = laneAt(spawner.network, bus.transformPoint({-3.5f, 0, 60}), -bus.forward());

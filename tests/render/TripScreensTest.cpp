@@ -7,30 +7,30 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <stdexcept>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "driving/VELK_CarController.h"
 #include "driving/VELK_Follow.h"
-#include "platform/render/MeshRenderer.h"
 #include "platform/app/SceneLoader.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
-#include "platform/render/Camera.h"
 #include "platform/gl/Window.h"
 #include "platform/input/ControlPresser.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "progress/ProgressKeys.h"
+#include "scenes/SceneList.h"
 #include "scenes/driving/DrivingSceneParts.h"
 #include "scenes/island/IslandCache.h"
-#include "scenes/SceneList.h"
-#include "tests/support/ClassWideValues.h"
 #include "tests/render/OffscreenWindow.h"
+#include "tests/support/ClassWideValues.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -42,7 +42,8 @@ class TripScreens : public ::testing::Test {
 protected:
     void SetUp() override {
         testsupport::resetClassWideValues();
-        engine = std::make_unique<bd::Engine>(bd::EngineConfig{.dataDir = dir.str(), .headless = false, .echoLog = false});
+        engine =
+            std::make_unique<bd::Engine>(bd::EngineConfig{.dataDir = dir.str(), .headless = false, .echoLog = false});
         std::string error;
         window = rendertest::openOffscreenWindow(*engine, kWidth, kHeight, error);
         ASSERT_TRUE(window) << error;
@@ -188,32 +189,32 @@ TEST_F(TripScreens, GarageLampsAndTheSameLampsOnTheRoad) {
 TEST_F(TripScreens, BusAtAStopFromOutside) {
     if (!keepingShots()) GTEST_SKIP() << "screenshots for a look; set BUSDRIVE_SHOT_DIR";
     for (const bool night : {false, true}) {
-    progress::set(engine->prefs(), progress::keys::routeName, "r2g");
-    progress::set(engine->prefs(), progress::keys::daytext, night ? 2 : 1);
-    bd::Scene& road = load(scenes::kDrivingScene);
-    const world::World& w = scenes::loadedIsland()->world;
-    ASSERT_FALSE(w.whelRod[0].busStops.empty());
-    bd::SceneObject& bus = *road.find("bus");
-    const bd::Placement at = scenes::parts::toPlacement(w.whelRod[0].busStops.front().transformMod);
-    bus.transform().setPosition(at.position + glm::vec3(0, 0.2f, 0));
-    bus.transform().setRotation(at.rotation);
-    bus.getComponent<bd::RigidBody>()->setVelocity(glm::vec3(0.0f));
-    frames(40);
-    press("door");
-    if (night) press("headLamps");
-    frames(20);
-    road.find("hud")->setActive(false);
-    const struct {
-        const char* name;
-        bd::Vec3 from, at;
-    } views[] = {{"stop-front", {-5.5f, 2.0f, 13.0f}, {0.0f, 1.6f, 2.0f}},
-                 {"stop-side", {11.0f, 2.2f, 1.0f}, {0.0f, 1.7f, 0.5f}},
-                 {"stop-back", {3.0f, 2.6f, -14.0f}, {0.0f, 1.7f, -1.0f}}};
-    for (const auto& v : views) {
-        lookAtBus(road, bus.transform(), v.from, v.at);
-        frames(1);
-        keep(std::string(v.name) + (night ? "-night" : ""));
-    }
+        progress::set(engine->prefs(), progress::keys::routeName, "r2g");
+        progress::set(engine->prefs(), progress::keys::daytext, night ? 2 : 1);
+        bd::Scene& road = load(scenes::kDrivingScene);
+        const world::World& w = scenes::loadedIsland()->world;
+        ASSERT_FALSE(w.whelRod[0].busStops.empty());
+        bd::SceneObject& bus = *road.find("bus");
+        const bd::Placement at = scenes::parts::toPlacement(w.whelRod[0].busStops.front().transformMod);
+        bus.transform().setPosition(at.position + glm::vec3(0, 0.2f, 0));
+        bus.transform().setRotation(at.rotation);
+        bus.getComponent<bd::RigidBody>()->setVelocity(glm::vec3(0.0f));
+        frames(40);
+        press("door");
+        if (night) press("headLamps");
+        frames(20);
+        road.find("hud")->setActive(false);
+        const struct {
+            const char* name;
+            bd::Vec3 from, at;
+        } views[] = {{"stop-front", {-5.5f, 2.0f, 13.0f}, {0.0f, 1.6f, 2.0f}},
+                     {"stop-side", {11.0f, 2.2f, 1.0f}, {0.0f, 1.7f, 0.5f}},
+                     {"stop-back", {3.0f, 2.6f, -14.0f}, {0.0f, 1.7f, -1.0f}}};
+        for (const auto& v : views) {
+            lookAtBus(road, bus.transform(), v.from, v.at);
+            frames(1);
+            keep(std::string(v.name) + (night ? "-night" : ""));
+        }
     }
 }
 
@@ -232,7 +233,8 @@ TEST_F(TripScreens, CockpitWhileDriving) {
     press("indicatorLeft");
     for (int i = 0; i < 40; ++i) {
         frames(1);
-        if (glm::length(road.find("dashSignalLeft")->getComponent<bd::MeshRenderer>()->sharedMaterial->emission) > 0.0f) break;
+        if (glm::length(road.find("dashSignalLeft")->getComponent<bd::MeshRenderer>()->sharedMaterial->emission) > 0.0f)
+            break;
     }
     keep("cockpit-driving");
 }
@@ -256,8 +258,10 @@ TEST_F(TripScreens, BodyDesignPaintsTheSidesOfTheBus) {
         const auto pixels = window->capture();
         const std::size_t i = (std::size_t(kHeight - 1 - int(p.y)) * kWidth + std::size_t(p.x)) * 3;
         const int r = pixels[i], b = pixels[i + 2];
-        if (design == 0) EXPECT_GT(r, b + 60);
-        else EXPECT_GT(b, r + 60);
+        if (design == 0)
+            EXPECT_GT(r, b + 60);
+        else
+            EXPECT_GT(b, r + 60);
     }
 }
 
@@ -315,7 +319,8 @@ TEST_F(TripScreens, LockedTownTapped) {
 
 // A driving scene that cannot be built: the menu stays, with the failure named over it.
 TEST_F(TripScreens, LoadFailureNoticeOverTheMenu) {
-    engine->scenes().add(scenes::kDrivingScene, "driving", [](bd::Scene&) { throw std::runtime_error("island data is missing"); });
+    engine->scenes().add(scenes::kDrivingScene, "driving",
+                         [](bd::Scene&) { throw std::runtime_error("island data is missing"); });
     bd::Scene& menu = load(scenes::kMenuScene);
     press("noticeClose");
     press("townColombo");

@@ -6,8 +6,8 @@
 
 #include "platform/ui/Slider.h"
 #include "progress/ProgressKeys.h"
-#include "route/gamecounvh.h"
 #include "route/conbush.h"
+#include "route/gamecounvh.h"
 #include "route/gasstatanh.h"
 #include "tests/route/RouteFixture.h"
 
@@ -54,12 +54,8 @@ TEST_F(FuelPanel, StartTopsUpALowTankOnceAndClearsTheCheckpointCount) {
         float storedAfter;
     };
     const Case cases[] = {
-        {0.0f, "20", 20.0f},    // fresh installation
-        {9.9f, "29", 29.9f},
-        {9.5f, "29", 29.5f},
-        {10.0f, "10", 10.0f},
-        {-4.0f, "16", 16.0f},
-        {100.0f, "100", 100.0f},
+        {0.0f, "20", 20.0f},  // fresh installation
+        {9.9f, "29", 29.9f}, {9.5f, "29", 29.5f}, {10.0f, "10", 10.0f}, {-4.0f, "16", 16.0f}, {100.0f, "100", 100.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
@@ -194,7 +190,7 @@ TEST_F(FuelPanel, AnEmptyTankShowsGameOverUntilRefilledAndTheGaugeStopsAtZero) {
     panel->fuelValSampl = 1.0f;
     frames(120, 0.5);
     EXPECT_FALSE(panel->gamePnl->activeSelf());  // 1.0 still runs
-    frames(1, 0.5);                               // the minute passes: 0.0
+    frames(1, 0.5);                              // the minute passes: 0.0
     EXPECT_EQ(gauge(), "0");
     EXPECT_TRUE(panel->gamePnl->activeSelf());
     EXPECT_EQ(panel->nameTxt->text, "Game Over - No fuel");

@@ -25,11 +25,9 @@ TEST_F(MapTrigger, EachPassSetsTheMapsByTheBusThatPasses) {
         bool openShown, closedShown;
     };
     const Step passes[] = {
-        {"", false, true},          // other bodies change nothing
-        {"busstonh", false, true},
-        {"cardetl", true, true},    // the opponent first: the closed map stays as it was
-        {"busrodh", true, false},
-        {"busrodh", true, false},   // a second pass changes nothing visible
+        {"", false, true},                                    // other bodies change nothing
+        {"busstonh", false, true}, {"cardetl", true, true},   // the opponent first: the closed map stays as it was
+        {"busrodh", true, false},  {"busrodh", true, false},  // a second pass changes nothing visible
     };
     for (const Step& s : passes) {
         SCOPED_TRACE(s.tag);

@@ -19,7 +19,9 @@ namespace {
 using routetest::samePlacement;
 
 // Placement of start entry i, distinct for every entry.
-bd::Placement startPlacement(int i) { return {{100.0f * float(i), 0.0f, 7.0f + float(i)}, bd::angleAxis(30.0f * float(i + 1), bd::kUp)}; }
+bd::Placement startPlacement(int i) {
+    return {{100.0f * float(i), 0.0f, 7.0f + float(i)}, bd::angleAxis(30.0f * float(i + 1), bd::kUp)};
+}
 const bd::Placement kDefaultStart{{-50, 0, -50}, bd::angleAxis(-90, bd::kUp)};
 const bd::Placement kBusAtLoad{{1, 2, 3}, bd::angleAxis(10, bd::kUp)};
 const char* const kDefaultBoard = "Scene default board";
@@ -50,11 +52,11 @@ protected:
             s.transform().setRotation(startPlacement(int(i)).rotation);
             board->baseRod.push_back(&s);
         }
-        bd::SceneObject* buslabh::* const fields[] = {
-            &buslabh::galleNonag,  &buslabh::nonagmWerawl, &buslabh::badulKatharg, &buslabh::werawThanamal,
-            &buslabh::thanamalWelawy, &buslabh::wellawKubl, &buslabh::kubalBadu,   &buslabh::kubalBan,
-            &buslabh::welawMonarg, &buslabh::coloRathn,    &buslabh::palmUdawal,   &buslabh::udawlMbilip,
-            &buslabh::nonagMbilip, &buslabh::udawlThanam,  &buslabh::palmaduBalng, &buslabh::panaduRathn,
+        bd::SceneObject* buslabh::*const fields[] = {
+            &buslabh::galleNonag,     &buslabh::nonagmWerawl, &buslabh::badulKatharg, &buslabh::werawThanamal,
+            &buslabh::thanamalWelawy, &buslabh::wellawKubl,   &buslabh::kubalBadu,    &buslabh::kubalBan,
+            &buslabh::welawMonarg,    &buslabh::coloRathn,    &buslabh::palmUdawal,   &buslabh::udawlMbilip,
+            &buslabh::nonagMbilip,    &buslabh::udawlThanam,  &buslabh::palmaduBalng, &buslabh::panaduRathn,
             &buslabh::colomKath};
         const char* const names[] = {"galleNonag",  "nonagmWerawl", "badulKatharg", "werawThanamal", "thanamalWelawy",
                                      "wellawKubl",  "kubalBadu",    "kubalBan",     "welawMonarg",   "coloRathn",

@@ -91,7 +91,7 @@ TEST_F(Destination, OneTripEndPerDrivingSceneAndOtherBodiesAreIgnored) {
     EXPECT_EQ(end->txt->text, "Total - Rs300");
     progress::set(store(), keys::moneyern, 100.0f);  // a stop served after the trip end
     end->onTriggerEnter(tagged("busrodh"));          // out of the volume and back in
-    other.onTriggerEnter(tagged("busrodh"));          // on into the other terminal
+    other.onTriggerEnter(tagged("busrodh"));         // on into the other terminal
     EXPECT_EQ(progress::get(store(), keys::exprVal), 2);
     EXPECT_EQ(progress::get(store(), keys::moneycoun), 1300.0f);
     EXPECT_EQ(end->txt->text, "Total - Rs300");  // the panel keeps the trip's own total

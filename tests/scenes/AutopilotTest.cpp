@@ -157,7 +157,8 @@ protected:
         auto& other = scene->createObject("parkedLorry");
         other.transform().setPosition({parkedRight, 1.6f, parkedAt});
         other.transform().setRotation(glm::angleAxis(glm::radians(parkedTurn), bd::Vec3(0, 1, 0)));
-        parked = &other.addComponent<bd::RigidBody>(bd::RigidBodyDef{.mass = 8000, .boxes = {{{0, 0, 0}, {1.25f, 1.5f, 6.0f}}}});
+        parked = &other.addComponent<bd::RigidBody>(
+            bd::RigidBodyDef{.mass = 8000, .boxes = {{{0, 0, 0}, {1.25f, 1.5f, 6.0f}}}});
         recorder = &bus.bus->addComponent<TripRecorder>();
         recorder->road = {&ground};
         ap = &bus.bus->addComponent<Autopilot>();
@@ -167,7 +168,8 @@ protected:
         ap->handbrake = hud.handbrake;
         ap->wheel = hud.wheel;
         ap->traffic = {parked};
-        for (const char* name : {"accelerator", "brake", "handbrake", "steerwheel"}) ap->playerControls.push_back(scene->find(name));
+        for (const char* name : {"accelerator", "brake", "handbrake", "steerwheel"})
+            ap->playerControls.push_back(scene->find(name));
         if (path.empty())
             for (float z = 0.0f; z <= 600.0f; z += 5.0f) path.push_back({0, 0, z});
         ap->path = std::move(path);
@@ -216,7 +218,8 @@ TEST_F(AutopilotOnFlatGround, KeepsItsLaneThroughBendsAtSpeed) {
     for (float z = 0.0f; z < 150.0f; z += 5.0f) path.push_back({0, 0, z});
     const float r = 80.0f;
     for (float a = 0.0f; a < 1.5708f; a += 0.05f) path.push_back({-r + r * std::cos(a), 0, 150.0f + r * std::sin(a)});
-    for (float a = 0.0f; a < 1.5708f; a += 0.05f) path.push_back({-r - r * std::sin(a), 0, 150.0f + r + r - r * std::cos(a)});
+    for (float a = 0.0f; a < 1.5708f; a += 0.05f)
+        path.push_back({-r - r * std::sin(a), 0, 150.0f + r + r - r * std::cos(a)});
     for (float d = 0.0f; d <= 200.0f; d += 5.0f) path.push_back({-2.0f * r, 0, 150.0f + 2.0f * r + d});
     build(-400.0f, path);
     float worst = 0.0f, fastestInBend = 0.0f;

@@ -39,13 +39,19 @@ protected:
         Looks out;
         const bd::SceneObject* group = bus.findChild("accessories");
         EXPECT_TRUE(group);
-        if (group) collect(*group, [](const std::string&) { return true; }, out);
+        if (group)
+            collect(
+                *group, [](const std::string&) { return true; }, out);
         return out;
     }
     static Looks paintOn(const bd::SceneObject& bus) {
         Looks out;
-        collect(bus, [](const std::string& n) { return n.rfind("wheel", 0) == 0 || n.rfind("livery", 0) == 0 || n == "windowSticker"; },
-                out);
+        collect(
+            bus,
+            [](const std::string& n) {
+                return n.rfind("wheel", 0) == 0 || n.rfind("livery", 0) == 0 || n == "windowSticker";
+            },
+            out);
         return out;
     }
     const bd::SceneObject& garageBus() {
@@ -59,8 +65,8 @@ protected:
 };
 
 TEST_F(GarageOnTheRoad, EveryGarageLampLooksTheSameOnTheRoad) {
-    for (const char* button : {"lampFog", "lampFrontSlow", "lampFrontRead", "lampBackRed1", "lampBackRed2", "lampBackSlow",
-                               "lampBackBulbs", "lampSideColour", "lampSideBar", "lampSideBulbs"}) {
+    for (const char* button : {"lampFog", "lampFrontSlow", "lampFrontRead", "lampBackRed1", "lampBackRed2",
+                               "lampBackSlow", "lampBackBulbs", "lampSideColour", "lampSideBar", "lampSideBulbs"}) {
         SCOPED_TRACE(button);
         fresh();
         load(scenes::kMenuScene);
@@ -78,7 +84,8 @@ TEST_F(GarageOnTheRoad, EveryFittingVariantLooksTheSameOnTheRoad) {
     for (std::int32_t variant = 1; variant <= 4; ++variant) {
         SCOPED_TRACE("variant " + std::to_string(variant));
         fresh();
-        for (const AccessoryKey& a : kAccessories) set(engine->prefs(), a.key, std::min<std::int32_t>(variant, a.variants));
+        for (const AccessoryKey& a : kAccessories)
+            set(engine->prefs(), a.key, std::min<std::int32_t>(variant, a.variants));
         const Looks garage = accessoriesOn(garageBus());
         EXPECT_GE(garage.size(), kAccessories.size());
         const Looks road = accessoriesOn(roadBus());

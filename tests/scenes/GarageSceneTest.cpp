@@ -39,7 +39,9 @@ protected:
             if (m.busRend[0]->sharedMaterial == m.stckMat[i]) return int(i);
         return -1;
     }
-    bool chosen(const std::string& button) { return object(button).getComponent<bd::Image>()->color == GarageMarks::kSelectedTint; }
+    bool chosen(const std::string& button) {
+        return object(button).getComponent<bd::Image>()->color == GarageMarks::kSelectedTint;
+    }
 };
 
 TEST_F(GarageSceneTest, ALookAtUnboughtRimsEndsWhenThePlayerLeavesTheWheelsOrTheGarage) {

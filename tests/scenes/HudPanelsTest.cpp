@@ -9,13 +9,13 @@
 #include <utility>
 
 #include "driving/VELK_VButton.h"
+#include "platform/core/Log.h"
 #include "platform/core/Time.h"
-#include "platform/ui/EventTrigger.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/store/PrefStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
-#include "platform/store/PrefStore.h"
-#include "platform/core/Log.h"
+#include "platform/ui/EventTrigger.h"
 #include "route/begencarh.h"
 #include "route/gamecounvh.h"
 #include "scenes/driving/DrivingSceneParts.h"
@@ -82,8 +82,8 @@ TEST_F(HudPanels, MessagesCoverNoControlAndNoPanelAndPanelsStandAboveThem) {
     steps(1);
     bd::SceneObject& line = *scene->find("messageLine");
     ASSERT_TRUE(line.activeInHierarchy());
-    const char* panels[] = {"resetPanel", "pauseMenu", "refuelPanel", "gameOverPanel", "tripComplete", "settingsPanel",
-                            "mapPanel",   "mapHint"};
+    const char* panels[] = {"resetPanel",   "pauseMenu",     "refuelPanel", "gameOverPanel",
+                            "tripComplete", "settingsPanel", "mapPanel",    "mapHint"};
     // Each camera in turn, then the side-button steering.
     for (const char* next : {"camera1", "camera2", "camera0", "steerMode", "steerMode"}) {
         SCOPED_TRACE(std::string("before pressing ") + next);
@@ -186,8 +186,9 @@ TEST_F(HudPanels, RefuelPanelWaitsForTheBusToStandNamesItsFiguresAndStaysUnderTh
     drive("r2g");
     pullIntoStation();
     ASSERT_TRUE(shown("refuelPanel"));
-    for (const auto& [caption, figure] : {std::pair{"refuelTankCaption", "refuelTank"}, std::pair{"refuelAmountCaption", "refuelAmount"},
-                                          std::pair{"refuelPriceCaption", "refuelPrice"}}) {
+    for (const auto& [caption, figure] :
+         {std::pair{"refuelTankCaption", "refuelTank"}, std::pair{"refuelAmountCaption", "refuelAmount"},
+          std::pair{"refuelPriceCaption", "refuelPrice"}}) {
         EXPECT_FALSE(text(caption).empty()) << caption;
         EXPECT_FALSE(text(figure).empty()) << figure;
         EXPECT_TRUE(overlap(*scene->find(caption), *scene->find(figure)) ||
@@ -276,7 +277,8 @@ TEST_F(HudPanels, SoundAndSettingsIsATitledPanelWithNamedSectionsAndAClose) {
     const auto texts = shownTexts(*scene->find("settingsPanel"));
     for (const char* section : {"Horns", "Music", "Volume", "Graphics", "Traffic"})
         EXPECT_NE(std::find(texts.begin(), texts.end(), section), texts.end()) << section;
-    for (const char* control : {"hornA", "engineRevOff", "songReplay", "qualityMedium", "trafficHeavy", "trafficNormal"})
+    for (const char* control :
+         {"hornA", "engineRevOff", "songReplay", "qualityMedium", "trafficHeavy", "trafficNormal"})
         tap(control);
     EXPECT_EQ(get(engine->prefs(), keys::trafficDensity), 2);
     tap("settingsClose");

@@ -4,8 +4,8 @@
 // bus stays on the road through every bend to the terminal.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <fstream>
 
@@ -33,8 +33,8 @@ std::vector<bd::Vec3> lanePath(const std::string& code) {
 }
 
 struct Seen {
-    float offset = 0.0f;   // metres right of the lane's centre
-    float aimSteer = 0.0f;  // wheel position that would put the bus onto the road ahead, -1..1
+    float offset = 0.0f;     // metres right of the lane's centre
+    float aimSteer = 0.0f;   // wheel position that would put the bus onto the road ahead, -1..1
     float bendSpeed = 0.0f;  // km/h the road ahead can be taken at
 };
 
@@ -87,7 +87,8 @@ TEST_F(KeyDrive, KeysOnlyKeepTheBusOnTheRoadThroughEveryBendOfR2g) {
         for (float d = 0.0f; d < 40.0f + mps * 3.0f; d += 10.0f) {
             const bd::Vec3 a = pointAt(along[near] + d), b = pointAt(along[near] + d + 10.0f),
                            c = pointAt(along[near] + d + 20.0f);
-            const float turn = std::acos(std::clamp(glm::dot(glm::normalize(b - a), glm::normalize(c - b)), -1.0f, 1.0f));
+            const float turn =
+                std::acos(std::clamp(glm::dot(glm::normalize(b - a), glm::normalize(c - b)), -1.0f, 1.0f));
             sharpest = std::max(sharpest, turn / 10.0f);  // 1/metres
         }
         s.bendSpeed = std::clamp(std::sqrt(2.2f / std::max(sharpest, 1e-4f)) * 3.6f, 20.0f, 55.0f);
@@ -117,8 +118,10 @@ TEST_F(KeyDrive, KeysOnlyKeepTheBusOnTheRoadThroughEveryBendOfR2g) {
         // at least a tenth of a second, as fingers do.
         keyHeld += frame;
         std::string want;
-        if (steeringwhl::steerVal < s.aimSteer - 0.06f) want = "Right";
-        else if (steeringwhl::steerVal > s.aimSteer + 0.06f) want = "Left";
+        if (steeringwhl::steerVal < s.aimSteer - 0.06f)
+            want = "Right";
+        else if (steeringwhl::steerVal > s.aimSteer + 0.06f)
+            want = "Left";
         if (want != steerKey && keyHeld >= 0.1f) {
             if (!want.empty()) ++presses;
             hold(steerKey, want);

@@ -61,7 +61,8 @@ TEST_F(MenuSceneTest, BuildsWithEveryControlBoundAndANewProfileSeesItsStart) {
     EXPECT_FALSE(shown("experienceNotice"));
     auto& towns = *scene->findFirstActive<twnmenuh>();
     ASSERT_EQ(towns.locatCou.size(), twnmenuh::kGatedTowns);
-    for (const char* town : {"townColombo", "townGalle"}) EXPECT_TRUE(object(town).getComponent<bd::Button>()->interactable);
+    for (const char* town : {"townColombo", "townGalle"})
+        EXPECT_TRUE(object(town).getComponent<bd::Button>()->interactable);
     for (bd::Button* b : towns.locatCou) EXPECT_FALSE(b->interactable) << b->object().name;
 }
 
@@ -99,7 +100,8 @@ TEST_F(MenuSceneTest, WelcomeShowsOnlyToAProfileThatHasNeverDriven) {
     load(scenes::kDrivingScene);
     load(scenes::kMenuScene);
     EXPECT_FALSE(shown("experienceNotice")) << "after a drive";
-    for (bd::Button* b : scene->findFirstActive<twnmenuh>()->locatCou) EXPECT_FALSE(b->interactable) << b->object().name;
+    for (bd::Button* b : scene->findFirstActive<twnmenuh>()->locatCou)
+        EXPECT_FALSE(b->interactable) << b->object().name;
     tap("townBadulla");
     EXPECT_NE(text("lockMessage").find("you have 0"), std::string::npos);
 
@@ -133,9 +135,12 @@ TEST_F(MenuSceneTest, ShopPriceLinesShowThePricesCharged) {
         const char* priceText;
         float price;
     } cases[] = {
-        {"lampFogPrice", menuconl::kLampPrice},          {"lampSideBulbsPrice", menuconl::kLampPrice},
-        {"buyInnerHandlePrice", menuconl::kAccessoryPrice}, {"buyFrontMirrorPrice", menuconl::kAccessoryPrice},
-        {"buybodyPrice", menuconl::kBodySetPrice},       {"buywindowPrice", menuconl::kWindowSetPrice},
+        {"lampFogPrice", menuconl::kLampPrice},
+        {"lampSideBulbsPrice", menuconl::kLampPrice},
+        {"buyInnerHandlePrice", menuconl::kAccessoryPrice},
+        {"buyFrontMirrorPrice", menuconl::kAccessoryPrice},
+        {"buybodyPrice", menuconl::kBodySetPrice},
+        {"buywindowPrice", menuconl::kWindowSetPrice},
     };
     for (const auto& c : cases) EXPECT_EQ(text(c.priceText), "Rs " + std::to_string(int(c.price))) << c.priceText;
     const std::string wheel = "Rs " + std::to_string(int(menuconl::kWheelPrice));

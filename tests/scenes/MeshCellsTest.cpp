@@ -63,11 +63,13 @@ TEST(MeshCells, EveryTriangleLandsOnceInTheCellOfItsCentre) {
         EXPECT_EQ(cell->colors.size(), cell->positions.size());
         // Every triangle's centre inside this cell.
         const glm::vec3 first = (cell->positions[cell->indices[0]] + cell->positions[cell->indices[1]] +
-                                 cell->positions[cell->indices[2]]) / 3.0f;
+                                 cell->positions[cell->indices[2]]) /
+                                3.0f;
         const int column = int(std::floor(first.x / 100.0f));
         for (std::size_t t = 0; t + 2 < cell->indices.size(); t += 3) {
             const glm::vec3 c = (cell->positions[cell->indices[t]] + cell->positions[cell->indices[t + 1]] +
-                                 cell->positions[cell->indices[t + 2]]) / 3.0f;
+                                 cell->positions[cell->indices[t + 2]]) /
+                                3.0f;
             EXPECT_EQ(int(std::floor(c.x / 100.0f)), column);
         }
         for (const Triangle& t : trianglesOf(*cell)) gathered.push_back(t);

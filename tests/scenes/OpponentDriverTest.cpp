@@ -23,7 +23,8 @@ using scenetest::SceneTest;
 
 // Waypoints every 10 m: straights and arcs, turning by `turns[i]` degrees over `radii[i]` metres
 // of radius after each straight (positive turns right).
-std::vector<bd::Vec3> pathOf(std::initializer_list<float> straights, std::initializer_list<std::pair<float, float>> arcs) {
+std::vector<bd::Vec3> pathOf(std::initializer_list<float> straights,
+                             std::initializer_list<std::pair<float, float>> arcs) {
     std::vector<bd::Vec3> out{{0, 0, 0}};
     float heading = 0.0f;  // radians from +Z toward +X
     bd::Vec3 p(0.0f);
@@ -127,8 +128,10 @@ TEST_F(Opponent, PassesAStandingBusOnlyWhenTheRightLaneIsClear) {
         bd::RigidBody& standing = body("standingBus", {0, 1.6f, 150}, {1.25f, 1.5f, 6.0f}, 12000);
         standing.object().tag = "busrodh";
         std::vector<const bd::RigidBody*> others{&standing};
-        if (lane == RightLane::LorryStanding) others.push_back(&body("lorry", {3.5f, 1.6f, 175}, {1.25f, 1.5f, 4.0f}, 9000));
-        bd::RigidBody* car = lane == RightLane::CarComing ? &body("car", {3.5f, 0.8f, 440}, {0.9f, 0.7f, 2.2f}, 1200) : nullptr;
+        if (lane == RightLane::LorryStanding)
+            others.push_back(&body("lorry", {3.5f, 1.6f, 175}, {1.25f, 1.5f, 4.0f}, 9000));
+        bd::RigidBody* car =
+            lane == RightLane::CarComing ? &body("car", {3.5f, 0.8f, 440}, {0.9f, 0.7f, 2.2f}, 1200) : nullptr;
         if (car) others.push_back(car);
         driver->traffic = others;
         float widest = 0.0f, closestMeeting = 1e6f, outWhileCarComing = 0.0f;
@@ -219,7 +222,8 @@ TEST_F(Opponent, DrivesThePathOfTheStoredRouteOrTheFallbackRoute) {
     build(straight);
     for (auto [code, wantBend] : {std::pair{"r2b", false}, std::pair{"no-such-route", true}, std::pair{"", true}}) {
         progress::set(engine->prefs(), progress::keys::routeName, std::string(code));
-        driver->paths = {{"r2b", straight, {}, {}, std::nullopt}, {OpponentDriver::kFallbackCode, bend, {}, {}, std::nullopt}};
+        driver->paths = {{"r2b", straight, {}, {}, std::nullopt},
+                         {OpponentDriver::kFallbackCode, bend, {}, {}, std::nullopt}};
         driver->placeAtStart = false;
         driver->start();
         ASSERT_NE(driver->path(), nullptr);

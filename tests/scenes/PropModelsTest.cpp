@@ -94,14 +94,16 @@ TEST(GltfLoader, ReadsAToolsExportTheRightWayRound) {
     EXPECT_EQ(m.positions[1], bd::Vec3(0, 0, 11)) << "moved by its node";
     EXPECT_EQ(m.positions[2], bd::Vec3(-1, 0, 10)) << "glTF's +X is the game's left";
     EXPECT_EQ(m.colors[0], bd::Vec4(1, 0, 0, 1));
-    const bd::Vec3 face = glm::cross(m.positions[m.indices[1]] - m.positions[m.indices[0]], m.positions[m.indices[2]] - m.positions[m.indices[0]]);
+    const bd::Vec3 face = glm::cross(m.positions[m.indices[1]] - m.positions[m.indices[0]],
+                                     m.positions[m.indices[2]] - m.positions[m.indices[0]]);
     EXPECT_GT(face.y, 0.0f) << "still facing up in the game's left-handed world";
     EXPECT_GT(m.normals[0].y, 0.9f) << "normals made from the faces";
 }
 
 TEST(GltfLoader, BrokenFilesAreRefusedWithTheFileAndTheReason) {
     testsupport::TempDir dir;
-    const std::string head = R"("asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": [0]}], "nodes": [{"mesh": 0}])";
+    const std::string head =
+        R"("asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": [0]}], "nodes": [{"mesh": 0}])";
     struct Case {
         const char* name;
         std::string text;
@@ -113,7 +115,8 @@ TEST(GltfLoader, BrokenFilesAreRefusedWithTheFileAndTheReason) {
         {"shortbuffer", "{" + head + R"(, "meshes": [{"primitives": [{"attributes": {"POSITION": 0}}]}],
             "buffers": [{"uri": "data:application/octet-stream;base64,AAAAAAAAAAAAAAAA", "byteLength": 12}],
             "bufferViews": [{"buffer": 0, "byteLength": 12}],
-            "accessors": [{"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3"}]})", ""},
+            "accessors": [{"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3"}]})",
+         ""},
     };
     for (const Case& c : cases) {
         const std::string path = dir.str() + "/" + c.name + ".gltf";

@@ -35,8 +35,9 @@ TEST(RivalIndicatorText, SaysHowFarAheadOrBehind) {
         float ahead;
         const char* text;
     };
-    for (const Case c : {Case{0.0f, "Rival beside you"}, Case{-8.0f, "Rival beside you"}, Case{42.0f, "Rival 40 m ahead"},
-                         Case{-123.0f, "Rival 125 m behind"}, Case{298.0f, "Rival 300 m ahead"}})
+    for (const Case c :
+         {Case{0.0f, "Rival beside you"}, Case{-8.0f, "Rival beside you"}, Case{42.0f, "Rival 40 m ahead"},
+          Case{-123.0f, "Rival 125 m behind"}, Case{298.0f, "Rival 300 m ahead"}})
         EXPECT_EQ(RivalIndicator::describe(c.ahead), c.text) << c.ahead;
 }
 

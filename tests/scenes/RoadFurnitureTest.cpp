@@ -51,9 +51,10 @@ TEST(RoadFurniture, PostsAndSignsNameRealPlaces) {
                 EXPECT_GE(std::stoi(m[2]), 1);
                 continue;
             }
-            const bool sign = t.text.find("\u2190") != std::string::npos || t.text.find("\u2196") != std::string::npos ||
-                              t.text.find("\u2191") != std::string::npos || t.text.find("\u2197") != std::string::npos ||
-                              t.text.find("\u2192") != std::string::npos;
+            const bool sign = t.text.find("\u2190") != std::string::npos ||
+                              t.text.find("\u2196") != std::string::npos ||
+                              t.text.find("\u2191") != std::string::npos ||
+                              t.text.find("\u2197") != std::string::npos || t.text.find("\u2192") != std::string::npos;
             if (!sign) continue;  // a shop's name
             ++signs;
             // Two lines a way: "<arrow> <English>  <n> km", then "<Sinhala>  <Tamil>".
@@ -73,7 +74,8 @@ TEST(RoadFurniture, PostsAndSignsNameRealPlaces) {
             EXPECT_GE(names.size(), 2u) << "a sign stands where three ways or more meet: " << t.text;
             // Coming from Ratnapura to Pelmadulla the ways go on to Balangoda (for Badulla) and to Udawalawe.
             const bool toBalangoda = std::find(names.begin(), names.end(), "Balangoda") != names.end();
-            if (toBalangoda && std::find(names.begin(), names.end(), "Udawalawe") != names.end()) pelmadullaFromRatnapura = true;
+            if (toBalangoda && std::find(names.begin(), names.end(), "Udawalawe") != names.end())
+                pelmadullaFromRatnapura = true;
         }
     EXPECT_GT(posts, 50);
     EXPECT_GT(signs, 10);

@@ -41,7 +41,9 @@ protected:
             if (o.name != "mapPiece" || !o.activeSelf()) continue;
             const auto* rect = o.getComponent<bd::RectTransform>();
             const auto* img = o.getComponent<bd::Image>();
-            if (glm::distance(rect->anchoredPosition, view.areaMin + at) < 0.5f && glm::distance(img->color, color) < 1e-3f) ++n;
+            if (glm::distance(rect->anchoredPosition, view.areaMin + at) < 0.5f &&
+                glm::distance(img->color, color) < 1e-3f)
+                ++n;
         }
         return n;
     }
@@ -134,7 +136,9 @@ TEST_F(RouteMap, MapsShowTheTripAsItStands) {
     checkpoints[1]->getComponent<begencarh>()->onTriggerEnter(player);
     stops[0]->getComponent<conbush>()->busloadh = 1;
     map.redraw();
-    auto xz = [](const bd::SceneObject* o) { return bd::Vec2(o->transform().position().x, o->transform().position().z); };
+    auto xz = [](const bd::SceneObject* o) {
+        return bd::Vec2(o->transform().position().x, o->transform().position().z);
+    };
     const bd::Vec4 red{0.85f, 0.12f, 0.12f, 1}, blue{0.12f, 0.35f, 0.95f, 1}, green{0.15f, 0.65f, 0.25f, 1};
     EXPECT_EQ(piecesAt(map, map.toArea(xz(checkpoints[0])), red), 1);
     EXPECT_EQ(piecesAt(map, map.toArea(xz(checkpoints[1])), blue), 1);

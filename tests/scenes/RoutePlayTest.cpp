@@ -56,14 +56,16 @@ TEST_F(RoutePlay, RouteBoardLaysOutTheChosenRoute) {
         const std::set<std::string> open(row->sections.begin(), row->sections.end());
         for (const char* s : world::kRoadSections) EXPECT_EQ(scene->find(s)->activeSelf(), open.count(s) == 1) << s;
         for (int i = 0; i < world::kRouteObjectCount; ++i)
-            EXPECT_EQ(scene->find("whelRod" + std::to_string(i))->activeSelf(), row->whelRod && *row->whelRod == i) << i;
+            EXPECT_EQ(scene->find("whelRod" + std::to_string(i))->activeSelf(), row->whelRod && *row->whelRod == i)
+                << i;
         EXPECT_EQ(scene->find("routeBoardFront")->getComponent<bd::TextMesh>()->text, row->board);
         EXPECT_EQ(scene->find("routeBoardRear")->getComponent<bd::TextMesh>()->text, row->board);
         const glm::vec3 start = row->baseRod >= 0 ? w.baseRod[std::size_t(row->baseRod)].placement.position
                                                   : w.fallbackStart.placement.position;
         EXPECT_LT(glm::length(scene->find("bus")->transform().position() - start), 1.0f);
         ASSERT_TRUE(VELK_CarController::transformRod.has_value());
-        EXPECT_LT(glm::length(VELK_CarController::transformRod->position - start), 1e-3f) << "the route's start is the reset point";
+        EXPECT_LT(glm::length(VELK_CarController::transformRod->position - start), 1e-3f)
+            << "the route's start is the reset point";
     }
 }
 

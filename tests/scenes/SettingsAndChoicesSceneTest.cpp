@@ -43,7 +43,8 @@ protected:
         ASSERT_TRUE(at) << name << " is not on screen";
         bd::Graphic* hit = scene->service<bd::EventSystem>().raycast(*at);
         bool onControl = false;
-        for (bd::SceneObject* p = hit ? &hit->object() : nullptr; p; p = p->parent()) onControl = onControl || p->name == name;
+        for (bd::SceneObject* p = hit ? &hit->object() : nullptr; p; p = p->parent())
+            onControl = onControl || p->name == name;
         ASSERT_TRUE(onControl) << name << " is covered by " << (hit ? hit->object().name : "nothing");
         ASSERT_TRUE(scenes::pressControl(*scene, 7, name));
         ASSERT_TRUE(scenes::releaseControl(*scene, 7, name));

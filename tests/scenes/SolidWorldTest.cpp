@@ -59,14 +59,17 @@ protected:
         for (const Shop& s : shops) {
             const glm::vec3 top = glm::vec3(s.transform * glm::vec4(s.box.center, 1.0f));
             bd::RaycastHit hit;
-            if (physics->raycast(top + glm::vec3(0, 30, 0), top, hit) && hit.object && hit.object->name == scenes::kPropCollidersName)
+            if (physics->raycast(top + glm::vec3(0, 30, 0), top, hit) && hit.object &&
+                hit.object->name == scenes::kPropCollidersName)
                 return s;
         }
         ADD_FAILURE() << "no shop with a collider near the start";
         return {};
     }
     // A point in the shop's own space (+Z toward the road).
-    static glm::vec3 local(const Shop& s, glm::vec3 world) { return glm::vec3(glm::inverse(s.transform) * glm::vec4(world, 1.0f)); }
+    static glm::vec3 local(const Shop& s, glm::vec3 world) {
+        return glm::vec3(glm::inverse(s.transform) * glm::vec4(world, 1.0f));
+    }
     static bool inside(const Shop& s, glm::vec3 world) {
         const glm::vec3 d = glm::abs(local(s, world) - s.box.center);
         return d.x < s.box.halfExtents.x && d.y < s.box.halfExtents.y && d.z < s.box.halfExtents.z;
@@ -101,7 +104,8 @@ TEST_F(SolidWorld, TheBusDrivenAtAShopStopsAgainstIt) {
     float nearest = 1e9f;
     for (int i = 0; i < 400; ++i) {  // 8 s, time to ram it and push
         steps(1);
-        nearest = std::min(nearest, local(shop, bus->transform().position()).z - (shop.box.center.z + shop.box.halfExtents.z));
+        nearest = std::min(nearest,
+                           local(shop, bus->transform().position()).z - (shop.box.center.z + shop.box.halfExtents.z));
     }
     release("accelerator");
     EXPECT_GE(recorder.collisions(), 1) << "the bus meets the shop";
@@ -170,7 +174,8 @@ TEST_F(SolidWorld, TheBusCannotLeaveTheIsland) {
         }
         release("accelerator");
         if (c.fromLand) {
-            EXPECT_GT(deepest, scenes::IslandTerrain::kSeaLevel - scenes::kSeaWallDepth - 1.0f) << "never in deep water";
+            EXPECT_GT(deepest, scenes::IslandTerrain::kSeaLevel - scenes::kSeaWallDepth - 1.0f)
+                << "never in deep water";
         }
     }
 }

@@ -35,10 +35,12 @@ protected:
         return out;
     }
     int shownPeople() const {
-        return int(std::count_if(boarding->people.begin(), boarding->people.end(), [](auto* p) { return p->activeSelf(); }));
+        return int(
+            std::count_if(boarding->people.begin(), boarding->people.end(), [](auto* p) { return p->activeSelf(); }));
     }
     float doorDistance(const bd::SceneObject& person) const {
-        const bd::Vec3 d = scene->find("bus")->transform().transformPoint(scenes::StopBoarding::kDoorStep) - person.transform().position();
+        const bd::Vec3 d = scene->find("bus")->transform().transformPoint(scenes::StopBoarding::kDoorStep) -
+                           person.transform().position();
         return glm::length(glm::vec2(d.x, d.z));
     }
 
@@ -50,7 +52,8 @@ TEST_F(StopBoardingTest, PeopleWalkToTheOpenDoorAndGetIn) {
     atFirstStop();
     EXPECT_EQ(shownPeople(), 0) << "the waiting group stands for them until the door opens";
     for (bd::SceneObject* p : boarding->people)
-        EXPECT_FALSE(p->getComponent<bd::StaticCollider>() || p->getComponent<bd::RigidBody>()) << "nothing for the bus to hit";
+        EXPECT_FALSE(p->getComponent<bd::StaticCollider>() || p->getComponent<bd::RigidBody>())
+            << "nothing for the bus to hit";
     tap("door");
     steps(5);
     EXPECT_FLOAT_EQ(progress::get(engine->prefs(), progress::keys::moneyern), 100.0f) << "the fare as before";
@@ -93,7 +96,8 @@ TEST_F(StopBoardingTest, FromTheFarSideTheyWalkRoundTheBus) {
         for (bd::SceneObject* p : boarding->people) {
             if (!p->activeSelf()) continue;
             const bd::Vec3 local = bus.inverseTransformPoint(p->transform().position());
-            ASSERT_FALSE(std::abs(local.x) < 1.25f && std::abs(local.z) < 6.0f) << "inside the bus at " << local.x << ", " << local.z;
+            ASSERT_FALSE(std::abs(local.x) < 1.25f && std::abs(local.z) < 6.0f)
+                << "inside the bus at " << local.x << ", " << local.z;
         }
     }
     EXPECT_EQ(boarding->boarded(), scenes::kPassengerFigures);

@@ -59,7 +59,8 @@ TEST_F(TrafficScene, TheDensityChosenOnTheSettingsPanelIsKeptAndFillsTheRoad) {
     steps(50);
     const int seen = spawner()->nearCount();
     EXPECT_LT(seen, TrafficSpawner::vehiclesFor(1));
-    for (const TrafficDriver* v : onTheRoad()) EXPECT_TRUE(TrafficDriver::seenFrom(v->viewer, v->transform().position()));
+    for (const TrafficDriver* v : onTheRoad())
+        EXPECT_TRUE(TrafficDriver::seenFrom(v->viewer, v->transform().position()));
 }
 
 TEST_F(TrafficScene, VehiclesEnterOutOfSightAndClearOfOtherBodies) {
@@ -82,7 +83,8 @@ TEST_F(TrafficScene, VehiclesEnterOutOfSightAndClearOfOtherBodies) {
         for (const bd::RigidBody* b : s.bodies) {
             if (!b->object().activeInHierarchy() || &b->object() == &v->object()) continue;
             const bd::Vec3 gap = b->transform().position() - p;
-            EXPECT_GT(glm::length(glm::vec2(gap.x, gap.z)), 10.0f) << v->object().name << " inside " << b->object().name;
+            EXPECT_GT(glm::length(glm::vec2(gap.x, gap.z)), 10.0f)
+                << v->object().name << " inside " << b->object().name;
         }
     }
     // Exits stand only where an open lane has no open road to carry on.

@@ -7,10 +7,10 @@
 
 #include "driving/BusControls.h"
 #include "platform/app/SceneLoader.h"
-#include "platform/input/ControlPresser.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneRegistry.h"
 #include "platform/core/Time.h"
+#include "platform/input/ControlPresser.h"
 #include "route/busstoph.h"
 #include "route/gamecounvh.h"
 #include "scenes/driving/DrivingSceneParts.h"
@@ -54,7 +54,8 @@ TEST_F(TripPanels, TripCompleteNamesTheStandReached) {
     const struct {
         const char* code;
         const char* place;
-    } trips[] = {{"r2g", "Galle"}, {"r2b", "Ambalangoda"}, {"r320n", "Balangoda"}, {"r320k", "Kataragama"}, {"", "Galle"}};
+    } trips[] = {
+        {"r2g", "Galle"}, {"r2b", "Ambalangoda"}, {"r320n", "Balangoda"}, {"r320k", "Kataragama"}, {"", "Galle"}};
     for (const auto& trip : trips) {
         SCOPED_TRACE(std::string("route '") + trip.code + "' to " + trip.place);
         fresh();
@@ -85,7 +86,8 @@ TEST_F(TripPanels, TripCompleteNextDrivesAgainAndMenuGoesToTheMenu) {
         const bool switched = &engine->scene() != scene;
         EXPECT_TRUE(switched || shown("loadingPanel"));
         finishLoad();
-        EXPECT_EQ(engine->currentSceneIndex(), std::string(button) == "tripNext" ? scenes::kDrivingScene : scenes::kMenuScene);
+        EXPECT_EQ(engine->currentSceneIndex(),
+                  std::string(button) == "tripNext" ? scenes::kDrivingScene : scenes::kMenuScene);
     }
 }
 
@@ -156,7 +158,8 @@ TEST_F(TripPanels, FillingStationOpensTheRefuelPanelAndBuyFillsTheTank) {
 // A scene that cannot be built: the loading panel goes, the drive goes on where it was, and the
 // player reads what went wrong, as the log does.
 TEST_F(TripPanels, AFailedSceneBuildLeavesThePlayerWhereTheyWereAndSaysSo) {
-    engine->scenes().add(scenes::kMenuScene, "menu", [](bd::Scene&) { throw std::runtime_error("menu data is missing"); });
+    engine->scenes().add(scenes::kMenuScene, "menu",
+                         [](bd::Scene&) { throw std::runtime_error("menu data is missing"); });
     drive("r2g");
     bd::Scene* driving = scene;
     tap("pause");
@@ -180,7 +183,8 @@ namespace {
 
 // The same from the menu: a route whose scene cannot be built leaves the player in the menu, told why.
 TEST_F(TripPanels, AFailedDrivingSceneBuildLeavesThePlayerInTheMenu) {
-    engine->scenes().add(scenes::kDrivingScene, "driving", [](bd::Scene&) { throw std::runtime_error("island data is missing"); });
+    engine->scenes().add(scenes::kDrivingScene, "driving",
+                         [](bd::Scene&) { throw std::runtime_error("island data is missing"); });
     load(scenes::kMenuScene);
     bd::Scene* menu = scene;
     tap("noticeClose");

@@ -51,7 +51,8 @@ int lostAfterPowerCut(bd::PrefStoreOptions options, std::uint32_t seed, bool loc
     std::mt19937 rng(seed);
     testsupport::TempDir dir;
     const std::string path = (dir.path() / "prefs.sqlite").string();
-    vfs.armPowerCut(std::uniform_int_distribution<int>(1, kWritesPerTrial * kEventsPerWrite)(rng), rng() % 2 == 0, seed);
+    vfs.armPowerCut(std::uniform_int_distribution<int>(1, kWritesPerTrial * kEventsPerWrite)(rng), rng() % 2 == 0,
+                    seed);
 
     int acknowledged = -1;
     {
@@ -69,14 +70,17 @@ int lostAfterPowerCut(bd::PrefStoreOptions options, std::uint32_t seed, bool loc
             // Keys are reused, so a lost write can hide behind an older value of its key.
             const std::string key = "key" + std::to_string(i % 5);
             const testsupport::StoredValue v = valueOf(i);
-            if (auto* n = std::get_if<std::int32_t>(&v)) store.setInt(key, *n);
-            else if (auto* d = std::get_if<double>(&v)) store.setFloat(key, float(*d));
-            else store.setString(key, std::get<std::string>(v));
+            if (auto* n = std::get_if<std::int32_t>(&v))
+                store.setInt(key, *n);
+            else if (auto* d = std::get_if<double>(&v))
+                store.setFloat(key, float(*d));
+            else
+                store.setString(key, std::get<std::string>(v));
             noteAcknowledged();
         }
         // Let the background writer finish (or run into the cut).
-        for (int waited = 0; lockMidway && waited < 2000 && !vfs.powerIsOff() && !store.waitUntilSaved(10); waited += 10) {
-        }
+        for (int waited = 0; lockMidway && waited < 2000 && !vfs.powerIsOff() && !store.waitUntilSaved(10);
+             waited += 10) {}
         noteAcknowledged();
         vfs.cutPower();  // at the latest right after the last acknowledgement
     }
@@ -90,7 +94,8 @@ int lostAfterPowerCut(bd::PrefStoreOptions options, std::uint32_t seed, bool loc
     vfs.reset();
     if (acknowledged < 0) return 0;
     bool readOk = false;
-    const testsupport::StoredRows rows = fs::exists(path) ? testsupport::readStoreFile(path, &readOk) : testsupport::StoredRows{};
+    const testsupport::StoredRows rows =
+        fs::exists(path) ? testsupport::readStoreFile(path, &readOk) : testsupport::StoredRows{};
     int lost = 0;
     for (int key = 0; key < 5; ++key) {
         // The file holds the newest acknowledged write of each key, or a later write of it that
@@ -144,7 +149,8 @@ TEST(PowerCutTrialTest, NoticesStoresThatDoNotReallySave) {
     };
     for (const auto& c : cases) {
         int lostIn = 0;
-        for (int t = 0; t < 60 && lostIn == 0; ++t) lostIn += lostAfterPowerCut(c.options, 5000u + std::uint32_t(t)) > 0;
+        for (int t = 0; t < 60 && lostIn == 0; ++t)
+            lostIn += lostAfterPowerCut(c.options, 5000u + std::uint32_t(t)) > 0;
         EXPECT_GT(lostIn, 0) << c.name << " passed 60 power-cut trials";
     }
 }

@@ -107,9 +107,12 @@ TEST_F(PrefStoreTest, CorruptFileIsMovedAsideAndReported) {
 
 TEST_F(PrefStoreTest, DamagedDatabasePagesAreDetected) {
     // 300 rows of 200 letters in the store's table, written in one transaction.
-    ASSERT_TRUE(testsupport::execOnFile(file(), testsupport::kCreatePrefsTable + std::string(";"
-        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 299) "
-        "INSERT INTO prefs SELECT 'key' || i, 2, replace(hex(zeroblob(200)), '00', char(97 + i % 26)) FROM n")));
+    ASSERT_TRUE(testsupport::execOnFile(
+        file(), testsupport::kCreatePrefsTable +
+                    std::string(";"
+                                "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 299) "
+                                "INSERT INTO prefs SELECT 'key' || i, 2, replace(hex(zeroblob(200)), '00', char(97 + i "
+                                "% 26)) FROM n")));
     {
         // Scribble over the middle of the file, past the header.
         std::fstream f(file(), std::ios::in | std::ios::out | std::ios::binary);

@@ -73,8 +73,8 @@ TEST_F(StoreFaultTest, UnreadableAtStartWritesNothingThenKeepsTheFilesValues) {
         {"reads fail with a disk error", false, [](const std::string&) { TestVfs::instance().failReads(SQLITE_IOERR); },
          [&] { return readStoreFile(file()); }, [] { TestVfs::instance().failReads(0); }},
         {"WAL store that cannot be opened (read-only folder)", true,
-         [](const std::string&) { TestVfs::instance().failReads(SQLITE_CANTOPEN); }, [&] { return readStoreFile(file()); },
-         [] { TestVfs::instance().failReads(0); }},
+         [](const std::string&) { TestVfs::instance().failReads(SQLITE_CANTOPEN); },
+         [&] { return readStoreFile(file()); }, [] { TestVfs::instance().failReads(0); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -107,8 +107,11 @@ TEST_F(StoreFaultTest, UnreadableAtStartWritesNothingThenKeepsTheFilesValues) {
             EXPECT_EQ(store.getFloat("fuelcoun"), 80.0f);
             EXPECT_EQ(store.getInt("exprVal"), 3);
         }
-        const StoredRows expected = {{"moneycoun", 987654.0}, {"whelmat", 2}, {"fuelcoun", 80.0},
-                                     {"nametype", std::string("Saman")}, {"exprVal", 3}};
+        const StoredRows expected = {{"moneycoun", 987654.0},
+                                     {"whelmat", 2},
+                                     {"fuelcoun", 80.0},
+                                     {"nametype", std::string("Saman")},
+                                     {"exprVal", 3}};
         EXPECT_EQ(readStoreFile(file()), expected);
         EXPECT_NE(log.history().find("writable again; all values saved"), std::string::npos);
         log.clearHistory();
@@ -226,10 +229,12 @@ TEST_F(StoreFaultTest, DamagedStoreKeepsEveryRowThatStillReads) {
         fs::create_directories(dir.path());
         StoredRows expected = {{"moneycoun", 987654.0}};
         for (int i = 0; i < 40; ++i) expected["key" + std::to_string(i)] = "value " + std::to_string(i);
-        ASSERT_TRUE(testsupport::execOnFile(file(), testsupport::kCreatePrefsTable + std::string(";"
-            "INSERT INTO prefs VALUES('moneycoun', 1, 987654.0);"
-            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 39) "
-            "INSERT INTO prefs SELECT 'key' || i, 2, 'value ' || i FROM n")));
+        ASSERT_TRUE(testsupport::execOnFile(
+            file(), testsupport::kCreatePrefsTable +
+                        std::string(";"
+                                    "INSERT INTO prefs VALUES('moneycoun', 1, 987654.0);"
+                                    "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 39) "
+                                    "INSERT INTO prefs SELECT 'key' || i, 2, 'value ' || i FROM n")));
         c.damage(file());
         {
             bd::PrefStore store(file(), log);

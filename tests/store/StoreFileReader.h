@@ -28,7 +28,8 @@ inline StoredRows readStoreFile(const std::string& path, bool* ok = nullptr) {
     good = good && sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &s, nullptr) == SQLITE_OK;
     int rc = SQLITE_DONE;
     while (good && (rc = sqlite3_step(s)) == SQLITE_ROW) {
-        std::string key(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), std::size_t(sqlite3_column_bytes(s, 0)));
+        std::string key(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)),
+                        std::size_t(sqlite3_column_bytes(s, 0)));
         switch (sqlite3_column_int(s, 1)) {
             case 0: rows[key] = std::int32_t(sqlite3_column_int(s, 2)); break;
             case 1: rows[key] = sqlite3_column_double(s, 2); break;
@@ -60,7 +61,10 @@ public:
         sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
         locked_ = sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
     }
-    ~FileLocker() { release(); sqlite3_close_v2(db_); }
+    ~FileLocker() {
+        release();
+        sqlite3_close_v2(db_);
+    }
     FileLocker(const FileLocker&) = delete;
     FileLocker& operator=(const FileLocker&) = delete;
     bool locked() const { return locked_; }
@@ -71,9 +75,12 @@ public:
         sqlite3_prepare_v2(db_, "SELECT key, type, value FROM prefs", -1, &s, nullptr);
         while (s && sqlite3_step(s) == SQLITE_ROW) {
             std::string key(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
-            if (sqlite3_column_int(s, 1) == 0) rows[key] = std::int32_t(sqlite3_column_int(s, 2));
-            else if (sqlite3_column_int(s, 1) == 1) rows[key] = sqlite3_column_double(s, 2);
-            else rows[key] = std::string(reinterpret_cast<const char*>(sqlite3_column_text(s, 2)));
+            if (sqlite3_column_int(s, 1) == 0)
+                rows[key] = std::int32_t(sqlite3_column_int(s, 2));
+            else if (sqlite3_column_int(s, 1) == 1)
+                rows[key] = sqlite3_column_double(s, 2);
+            else
+                rows[key] = std::string(reinterpret_cast<const char*>(sqlite3_column_text(s, 2)));
         }
         sqlite3_finalize(s);
         return rows;

@@ -23,7 +23,8 @@ inline bool writeTone(const std::string& path, int format, double seconds = 0.25
     std::vector<float> data(static_cast<std::size_t>(frames * channels));
     for (sf_count_t i = 0; i < frames; ++i)
         for (int c = 0; c < channels; ++c)
-            data[static_cast<std::size_t>(i * channels + c)] = 0.5f * float(std::sin(2.0 * M_PI * hz * double(i) / rate));
+            data[static_cast<std::size_t>(i * channels + c)] =
+                0.5f * float(std::sin(2.0 * M_PI * hz * double(i) / rate));
     const bool ok = sf_writef_float(f, data.data(), frames) == frames;
     sf_close(f);
     return ok;

@@ -4,8 +4,8 @@
 #include "world/WorldLoader.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <sys/stat.h>
+#include <nlohmann/json.hpp>
 
 #include <fstream>
 #include <functional>
@@ -21,13 +21,19 @@ using nlohmann::json;
 json smallIsland() {
     json places = json::array(), roads = json::array();
     for (int i = 0; i < 18; ++i)
-        places.push_back({{"id", "p" + std::to_string(i)}, {"name", "Place " + std::to_string(i)},
-                          {"kind", "town"}, {"lat", 6.0 + 0.01 * i}, {"lon", 80.0}, {"elev", 10}});
+        places.push_back({{"id", "p" + std::to_string(i)},
+                          {"name", "Place " + std::to_string(i)},
+                          {"kind", "town"},
+                          {"lat", 6.0 + 0.01 * i},
+                          {"lon", 80.0},
+                          {"elev", 10}});
     for (int i = 0; i < 17; ++i) {
         json path = {"p" + std::to_string(i), "p" + std::to_string(i + 1)};
         if (i == 0) path = {"p0", {6.005, 80.001, 12.5}, "p1"};
-        roads.push_back({{"id", "r" + std::to_string(i)}, {"name", "Road " + std::to_string(i)},
-                         {"section", world::kRoadSections[static_cast<std::size_t>(i)]}, {"path", path}});
+        roads.push_back({{"id", "r" + std::to_string(i)},
+                         {"name", "Road " + std::to_string(i)},
+                         {"section", world::kRoadSections[static_cast<std::size_t>(i)]},
+                         {"path", path}});
     }
     const json start = {{"town", "p0"}, {"road", "r0"}, {"at", 10}, {"towards", "p1"}};
     json baseRod = json::array();
@@ -38,21 +44,32 @@ json smallIsland() {
     }
     json objects = json::array();
     for (int i = 0; i < 10; ++i)
-        objects.push_back({{"index", i}, {"terminals", json::array()}, {"busStops", json::array()},
-                           {"checkpoints", json::array()}, {"gasStations", json::array()},
+        objects.push_back({{"index", i},
+                           {"terminals", json::array()},
+                           {"busStops", json::array()},
+                           {"checkpoints", json::array()},
+                           {"gasStations", json::array()},
                            {"mapVolumes", json::array()}});
-    return {{"projection",
-             {{"originLat", 6.0}, {"originLon", 80.0}, {"metresPerDegreeLat", 2929.0}, {"metresPerDegreeLon", 2910.0},
-              {"metresPerMetreOfElevation", 0.015}}},
-            {"places", places},
-            {"roads", roads},
-            {"baseRod", baseRod},
-            {"fallback",
-             {{"start", start}, {"board", "One Two"}, {"sections", json::array()}, {"whelRod", 0}, {"destination", "p1"}}},
-            {"routes",
-             {{{"code", "r1"}, {"board", "One Two"}, {"baseRod", 0}, {"sections", {"galleNonag"}}, {"whelRod", 0},
-               {"destination", "p1"}}}},
-            {"whelRod", objects}};
+    return {
+        {"projection",
+         {{"originLat", 6.0},
+          {"originLon", 80.0},
+          {"metresPerDegreeLat", 2929.0},
+          {"metresPerDegreeLon", 2910.0},
+          {"metresPerMetreOfElevation", 0.015}}},
+        {"places", places},
+        {"roads", roads},
+        {"baseRod", baseRod},
+        {"fallback",
+         {{"start", start}, {"board", "One Two"}, {"sections", json::array()}, {"whelRod", 0}, {"destination", "p1"}}},
+        {"routes",
+         {{{"code", "r1"},
+           {"board", "One Two"},
+           {"baseRod", 0},
+           {"sections", {"galleNonag"}},
+           {"whelRod", 0},
+           {"destination", "p1"}}}},
+        {"whelRod", objects}};
 }
 
 std::string replaced(std::string text, const std::string& from, const std::string& to) {
@@ -84,26 +101,28 @@ TEST(BadWorldFile, EachFaultIsNamedWithFileAndPath) {
         };
     };
     const Case cases[] = {
-        {"a bend far above any hill", edited([](json& j) { j["roads"][0]["path"][1][2] = 1e300; }),
-         "/roads/0/path/1/2", "elevation must be from -50 to 3000"},
-        {"a bend deep below the sea", edited([](json& j) { j["roads"][0]["path"][1][2] = -1e15; }),
-         "/roads/0/path/1/2", "bad number"},
+        {"a bend far above any hill", edited([](json& j) { j["roads"][0]["path"][1][2] = 1e300; }), "/roads/0/path/1/2",
+         "elevation must be from -50 to 3000"},
+        {"a bend deep below the sea", edited([](json& j) { j["roads"][0]["path"][1][2] = -1e15; }), "/roads/0/path/1/2",
+         "bad number"},
         {"a number no double holds", [] { return replaced(smallIsland().dump(), "12.5", "1e400"); },
          "/roads/0/path/1/2", "1e400"},
         {"a huge scale", edited([](json& j) { j["projection"]["metresPerDegreeLat"] = 1e7; }),
          "/projection/metresPerDegreeLat", "must be from 100 to 120000"},
         {"an origin off the island", edited([](json& j) { j["projection"]["originLon"] = -170.0; }),
          "/projection/originLon", "bad number"},
-        {"a trigger volume kilometres long", edited([](json& j) { j["volumeSizes"]["busStop"] = {4.5, 4.0, 1e9}; }),
+        {"a trigger volume kilometres long", edited([](json& j) {
+             j["volumeSizes"]["busStop"] = {4.5, 4.0, 1e9};
+         }),
          "/volumeSizes/busStop/2", "at most 200"},
         {"a place given twice", edited([](json& j) { j["places"][5]["id"] = "p2"; }), "/places/5/id",
          "place 'p2' given twice"},
         {"a road given twice", edited([](json& j) { j["roads"][4]["id"] = "r1"; }), "/roads/4/id",
          "road 'r1' given twice"},
-        {"a section on two roads", edited([](json& j) { j["roads"][4]["section"] = "galleNonag"; }),
-         "/roads/4/section", "already belongs to road 'r0'"},
-        {"a route code given twice", edited([](json& j) { j["routes"].push_back(j["routes"][0]); }),
-         "/routes/1/code", "route code 'r1' given twice"},
+        {"a section on two roads", edited([](json& j) { j["roads"][4]["section"] = "galleNonag"; }), "/roads/4/section",
+         "already belongs to road 'r0'"},
+        {"a route code given twice", edited([](json& j) { j["routes"].push_back(j["routes"][0]); }), "/routes/1/code",
+         "route code 'r1' given twice"},
         {"too many routes", edited([](json& j) {
              for (int i = 2; i <= 101; ++i) {
                  json r = j["routes"][0];
@@ -126,7 +145,8 @@ TEST(BadWorldFile, EachFaultIsNamedWithFileAndPath) {
         {"a stray comma", [] { return replaced(smallIsland().dump(), "\"kind\":\"town\",", "\"kind\":\"town\",,"); },
          "/places/0", "expected string literal"},
         {"nesting without end", [] { return "{\"about\": " + std::string(100, '[') + std::string(100, ']') + "}"; },
-         "/about/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0",
+         "/about/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/"
+         "0/0/0/0/0/0/0/0/0/0/0/0",
          "nested deeper than 64 levels"},
     };
     for (const Case& c : cases) {

@@ -107,7 +107,10 @@ TEST(Geometry, GroundJoinsTheShouldersAndJunctions) {
         for (const world::Road& r : w.roads)
             for (const glm::dvec3& q : r.line.samples()) {
                 const double d = std::hypot(q.x - mid.x, q.z - mid.z);
-                if (d < bestD) { bestD = d; roadY = q.y; }
+                if (d < bestD) {
+                    bestD = d;
+                    roadY = q.y;
+                }
             }
         // open edges of the ground that reach under another road's shoulder lie below it, and no
         // open edge rises above the level of the road nearest to it
@@ -136,7 +139,9 @@ TEST(Geometry, TerminalBaysAndStopsLieOnTheHardSurface) {
             const glm::vec3 a = hard.positions[hard.indices[t]], b = hard.positions[hard.indices[t + 1]],
                             c = hard.positions[hard.indices[t + 2]];
             if (std::abs(a.x - p.x) > 30 || std::abs(a.z - p.z) > 30) continue;
-            auto side = [&](glm::vec3 u, glm::vec3 v2) { return (v2.x - u.x) * (p.z - u.z) - (v2.z - u.z) * (p.x - u.x); };
+            auto side = [&](glm::vec3 u, glm::vec3 v2) {
+                return (v2.x - u.x) * (p.z - u.z) - (v2.z - u.z) * (p.x - u.x);
+            };
             const float s1 = side(a, b), s2 = side(b, c), s3 = side(c, a);
             if ((s1 >= 0 && s2 >= 0 && s3 >= 0) || (s1 <= 0 && s2 <= 0 && s3 <= 0)) {
                 // barycentric height

@@ -4,8 +4,8 @@
 // drift apart), a broken file is refused with a message naming the file, the JSON path and the
 // problem, and a file the game cannot use gives the built-in values and says why.
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <sys/stat.h>
+#include <nlohmann/json.hpp>
 
 #include <fstream>
 #include <functional>
@@ -59,7 +59,8 @@ TEST(HandEditedFiles, TheShippedFilesHoldTheBuiltInValuesAndTheGameUsesThem) {
     const world::SkyPresets sky = world::loadSkyFile(world::defaultSkyPath());
     EXPECT_TRUE(sky == world::SkyPresets::builtIn()) << "data/sky.json and the built-in skies differ";
     const world::RoadsideRules roadside = world::loadRoadsideFile(world::defaultRoadsidePath());
-    EXPECT_TRUE(roadside == world::RoadsideRules::builtIn()) << "data/roadside.json and the built-in roadside rules differ";
+    EXPECT_TRUE(roadside == world::RoadsideRules::builtIn())
+        << "data/roadside.json and the built-in roadside rules differ";
     EXPECT_EQ(roadside.spots.gapShare, 0.2f) << "read as the float the placement compares with";
     std::string busError = "not yet", skyError = "not yet", roadsideError = "not yet";
     EXPECT_TRUE(world::gameBus(&busError) == bus);
@@ -72,16 +73,33 @@ TEST(HandEditedFiles, EachBrokenBusFileNamesThePathAndTheProblem) {
     expectEachRefused(
         world::defaultBusPath(),
         {
-            {"missing field", [](json& j) { j["controller"].erase("maxTorque"); }, "/controller", "missing field 'maxTorque'"},
-            {"misspelt field", [](json& j) { j["controller"]["topSpeedKmh"] = 90; }, "/controller/topSpeedKmh", "unknown field"},
+            {"missing field", [](json& j) { j["controller"].erase("maxTorque"); }, "/controller",
+             "missing field 'maxTorque'"},
+            {"misspelt field", [](json& j) { j["controller"]["topSpeedKmh"] = 90; }, "/controller/topSpeedKmh",
+             "unknown field"},
             {"out of range", [](json& j) { j["body"]["mass"] = 50; }, "/body/mass", "must be from 1000 to 40000"},
             {"not a number", [](json& j) { j["wheels"]["radius"] = "big"; }, "/wheels/radius", "expected a number"},
-            {"short vector", [](json& j) { j["body"]["centreOfMass"] = {0, 1}; }, "/body/centreOfMass", "at least 3 entries"},
-            {"long vector", [](json& j) { j["body"]["centreOfMass"] = {0, 1, 0, 1}; }, "/body/centreOfMass", "three numbers"},
-            {"lamp off the bus", [](json& j) { j["lamps"]["mainLamp"]["at"][2] = 40; }, "/lamps/mainLamp/at/2", "must be from"},
-            {"lamp of no size", [](json& j) { j["lamps"]["mainLamp"]["size"][0] = 0; }, "/lamps/mainLamp/size/0", "must be from"},
-            {"lamp missing", [](json& j) { j["lamps"].erase("headLampLeft"); }, "/lamps", "missing field 'headLampLeft'"},
-            {"unknown light", [](json& j) { j["lights"]["roofLight"] = {0, 3, 0}; }, "/lights/roofLight", "unknown field"},
+            {"short vector",
+             [](json& j) {
+                 j["body"]["centreOfMass"] = {0, 1};
+             },
+             "/body/centreOfMass", "at least 3 entries"},
+            {"long vector",
+             [](json& j) {
+                 j["body"]["centreOfMass"] = {0, 1, 0, 1};
+             },
+             "/body/centreOfMass", "three numbers"},
+            {"lamp off the bus", [](json& j) { j["lamps"]["mainLamp"]["at"][2] = 40; }, "/lamps/mainLamp/at/2",
+             "must be from"},
+            {"lamp of no size", [](json& j) { j["lamps"]["mainLamp"]["size"][0] = 0; }, "/lamps/mainLamp/size/0",
+             "must be from"},
+            {"lamp missing", [](json& j) { j["lamps"].erase("headLampLeft"); }, "/lamps",
+             "missing field 'headLampLeft'"},
+            {"unknown light",
+             [](json& j) {
+                 j["lights"]["roofLight"] = {0, 3, 0};
+             },
+             "/lights/roofLight", "unknown field"},
             {"axles swapped",
              [](json& j) {
                  std::swap(j["wheels"]["tops"]["frontLeft"], j["wheels"]["tops"]["rearLeft"]);
@@ -98,9 +116,14 @@ TEST(HandEditedFiles, EachBrokenSkyFileNamesThePathAndTheProblem) {
         world::defaultSkyPath(),
         {
             {"colour above 1", [](json& j) { j["day"]["top"][2] = 1.5; }, "/day/top/2", "must be from 0 to 1"},
-            {"fog ends first", [](json& j) { j["depot"]["fogEnd"] = 30; }, "/depot/fogEnd", "end beyond where it starts"},
+            {"fog ends first", [](json& j) { j["depot"]["fogEnd"] = 30; }, "/depot/fogEnd",
+             "end beyond where it starts"},
             {"missing preset", [](json& j) { j.erase("night"); }, "", "missing field 'night'"},
-            {"misspelt field", [](json& j) { j["night"]["moonColour"] = {1, 1, 1}; }, "/night/moonColour", "unknown field"},
+            {"misspelt field",
+             [](json& j) {
+                 j["night"]["moonColour"] = {1, 1, 1};
+             },
+             "/night/moonColour", "unknown field"},
         },
         [](const std::string& text, const std::string& name) { world::loadSkyFromString(text, name); });
 }
@@ -111,12 +134,17 @@ TEST(HandEditedFiles, EachBrokenRoadsideFileNamesThePathAndTheProblem) {
         {
             {"no spacing", [](json& j) { j["spots"]["spacing"] = 0; }, "/spots/spacing", "must be from 2 to 500"},
             {"gaps above all", [](json& j) { j["spots"]["gapShare"] = 1.5; }, "/spots/gapShare", "must be from 0 to 1"},
-            {"spot on the road", [](json& j) { j["spots"]["countrySetback"] = 1; }, "/spots/countrySetback", "must be from 4 to 100"},
-            {"tea below the lowland", [](json& j) { j["climate"]["teaFrom"] = 10; }, "/climate/teaFrom", "must not be below"},
-            {"wet zone off the island", [](json& j) { j["climate"]["wetZoneWestOf"] = 100; }, "/climate/wetZoneWestOf", "must be from"},
+            {"spot on the road", [](json& j) { j["spots"]["countrySetback"] = 1; }, "/spots/countrySetback",
+             "must be from 4 to 100"},
+            {"tea below the lowland", [](json& j) { j["climate"]["teaFrom"] = 10; }, "/climate/teaFrom",
+             "must not be below"},
+            {"wet zone off the island", [](json& j) { j["climate"]["wetZoneWestOf"] = 100; }, "/climate/wetZoneWestOf",
+             "must be from"},
             {"half a row", [](json& j) { j["teaRows"]["rows"] = 2.5; }, "/teaRows/rows", "expected a whole number"},
-            {"too many rows", [](json& j) { j["groves"]["rubberRows"] = 50; }, "/groves/rubberRows", "must be from 0 to 10"},
-            {"board not a number", [](json& j) { j["nameBoards"]["before"] = "far"; }, "/nameBoards/before", "expected a number"},
+            {"too many rows", [](json& j) { j["groves"]["rubberRows"] = 50; }, "/groves/rubberRows",
+             "must be from 0 to 10"},
+            {"board not a number", [](json& j) { j["nameBoards"]["before"] = "far"; }, "/nameBoards/before",
+             "expected a number"},
             {"no bridge piece", [](json& j) { j["bridges"]["piece"] = 0; }, "/bridges/piece", "must be from 1 to 30"},
             {"missing group", [](json& j) { j.erase("groves"); }, "", "missing field 'groves'"},
             {"misspelt field", [](json& j) { j["nameBoards"]["ofset"] = 6.8; }, "/nameBoards/ofset", "unknown field"},

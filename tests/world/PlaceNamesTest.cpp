@@ -28,12 +28,9 @@ TEST(PlaceNames, EveryPlaceHasItsSinhalaAndTamilName) {
         const char* id;
         const char* sinhala;
         const char* tamil;
-    } cases[] = {{"colombo", "කොළඹ", "கொழும்பு"},
-                 {"galle", "ගාල්ල", "காலி"},
-                 {"kataragama", "කතරගම", "கதிர்காமம்"},
-                 {"badulla", "බදුල්ල", "பதுளை"},
-                 {"haputale", "හපුතලේ", "ஹப்புத்தளை"},
-                 {"ratnapura", "රත්නපුර", "இரத்தினபுரி"}};
+    } cases[] = {{"colombo", "කොළඹ", "கொழும்பு"},      {"galle", "ගාල්ල", "காலி"},
+                 {"kataragama", "කතරගම", "கதிர்காமம்"}, {"badulla", "බදුල්ල", "பதுளை"},
+                 {"haputale", "හපුතලේ", "ஹப்புத்தளை"},   {"ratnapura", "රත්නපුර", "இரத்தினபுரி"}};
     for (const Case& c : cases) {
         const world::PlaceName* n = shipped().byId(c.id);
         ASSERT_TRUE(n) << c.id;
@@ -43,7 +40,8 @@ TEST(PlaceNames, EveryPlaceHasItsSinhalaAndTamilName) {
 }
 
 TEST(PlaceNames, EveryRouteBoardLineReadsInSinhala) {
-    for (const world::RouteEntry& r : theWorld().routes) EXPECT_TRUE(shipped().sinhalaLine(r.board)) << r.code << " " << r.board;
+    for (const world::RouteEntry& r : theWorld().routes)
+        EXPECT_TRUE(shipped().sinhalaLine(r.board)) << r.code << " " << r.board;
     EXPECT_EQ(shipped().sinhalaLine("Colombo Katharagama"), "කොළඹ - කතරගම") << "the board's own spelling";
     EXPECT_EQ(shipped().sinhalaLine("colombo fort galle"), "කොළඹ කොටුව - ගාල්ල") << "two-word names, any case";
     EXPECT_FALSE(shipped().sinhalaLine("Colombo Jaffna")) << "an unknown place gives no half-written line";

@@ -44,7 +44,8 @@ TEST(Routes, EveryCodeReachesATerminalOfItsRouteObject) {
     for (const std::string& code : allCodes()) {
         const world::RoutePlan& p = planFor(code);
         ASSERT_TRUE(p.reached) << code << ": " << p.problem;
-        const world::Terminal& t = w.whelRod[static_cast<std::size_t>(p.object)].terminals[static_cast<std::size_t>(p.terminal)];
+        const world::Terminal& t =
+            w.whelRod[static_cast<std::size_t>(p.object)].terminals[static_cast<std::size_t>(p.terminal)];
         EXPECT_EQ(t.place, p.route.destination) << code;
         // the path ends beside the bay, travelling so that the bay is on the left
         const world::PathLeg& last = p.legs.back();
@@ -60,7 +61,8 @@ TEST(Routes, PathsUseOnlyTheRoadsTheRouteOpens) {
     for (const std::string& code : allCodes()) {
         const world::RoutePlan& p = planFor(code);
         for (const world::PathLeg& l : p.legs)
-            EXPECT_TRUE(w.isOpen(l.road, p.route.sections)) << code << " uses " << w.roads[static_cast<std::size_t>(l.road)].id;
+            EXPECT_TRUE(w.isOpen(l.road, p.route.sections))
+                << code << " uses " << w.roads[static_cast<std::size_t>(l.road)].id;
         // consecutive legs join at the same point
         for (std::size_t i = 0; i + 1 < p.legs.size(); ++i) {
             const glm::dvec3 a = w.roads[static_cast<std::size_t>(p.legs[i].road)].line.pointAt(p.legs[i].to);
@@ -111,7 +113,8 @@ TEST(Routes, StopsResetTheBusOntoTheLeftLaneFacingAlong) {
             EXPECT_TRUE(s.volume.contains(s.transformMod.position + glm::vec3(0, 1, 0))) << s.name;
             const glm::dvec3 left = glm::cross(heading, glm::dvec3(0, 1, 0));
             EXPECT_GT(glm::dot(glm::dvec3(s.shelter.position) - road.line.pointAt(s.where.at), left),
-                      w.profile.shoulderOuter()) << s.name;
+                      w.profile.shoulderOuter())
+                << s.name;
         }
 }
 
@@ -130,7 +133,9 @@ TEST(Routes, CheckpointsAndAGasStationOnEveryPath) {
             EXPECT_GE(p.checkpointDistances.front(), 300.0) << code;
         }
         for (int c : p.checkpoints)
-            EXPECT_FALSE(w.whelRod[static_cast<std::size_t>(p.object)].checkpoints[static_cast<std::size_t>(c)].locatBus.empty());
+            EXPECT_FALSE(w.whelRod[static_cast<std::size_t>(p.object)]
+                             .checkpoints[static_cast<std::size_t>(c)]
+                             .locatBus.empty());
     }
 }
 
@@ -169,7 +174,8 @@ TEST(Routes, RoadsAreClimbableAndDrivable) {
             const glm::dvec3 a = pts[i - 5], b = pts[i], c = pts[i + 5];
             const double cr = (b.x - a.x) * (c.z - a.z) - (b.z - a.z) * (c.x - a.x);
             if (std::abs(cr) > 1e-9)
-                rmin = std::min(rmin, glm::length(b - a) * glm::length(c - b) * glm::length(a - c) / (2 * std::abs(cr)));
+                rmin =
+                    std::min(rmin, glm::length(b - a) * glm::length(c - b) * glm::length(a - c) / (2 * std::abs(cr)));
         }
         EXPECT_GE(rmin, 20.0) << r.id;
     }

@@ -52,22 +52,22 @@ TEST(WorldLoad, DefaultFileLoadsWithEveryPart) {
 
 TEST(WorldLoad, TwelveMenuTownsAndTheJunctionsArePlaces) {
     const world::World& w = theWorld();
-    for (const char* id : {"colombo", "panadura", "ratnapura", "galle", "matara", "balangoda", "kataragama",
-                           "bandarawela", "badulla", "hambantota", "embilipitiya", "monaragala", "nonagama",
-                           "weerawila", "thanamalwila", "wellawaya", "kumbalwela", "pelmadulla", "udawalawe",
-                           "kalutara", "ambalangoda", "tangalle", "tissamaharama", "ella", "haputale",
-                           "avissawella", "horana", "buttala"})
+    for (const char* id :
+         {"colombo",      "panadura",      "ratnapura",  "galle",        "matara",      "balangoda", "kataragama",
+          "bandarawela",  "badulla",       "hambantota", "embilipitiya", "monaragala",  "nonagama",  "weerawila",
+          "thanamalwila", "wellawaya",     "kumbalwela", "pelmadulla",   "udawalawe",   "kalutara",  "ambalangoda",
+          "tangalle",     "tissamaharama", "ella",       "haputale",     "avissawella", "horana",    "buttala"})
         EXPECT_GE(w.placeIndex(id), 0) << id;
 }
 
 TEST(WorldLoad, PlacesKeepTheirRelativeGeography) {
     const world::World& w = theWorld();
     auto pos = [&](const char* id) { return w.places[static_cast<std::size_t>(w.placeIndex(id))].position; };
-    EXPECT_LT(pos("galle").z, pos("colombo").z);        // Galle is south of Colombo
-    EXPECT_GT(pos("galle").x, pos("colombo").x);        // and east of it
+    EXPECT_LT(pos("galle").z, pos("colombo").z);  // Galle is south of Colombo
+    EXPECT_GT(pos("galle").x, pos("colombo").x);  // and east of it
     EXPECT_GT(pos("kataragama").x, pos("matara").x);
     EXPECT_GT(pos("badulla").z, pos("wellawaya").z);
-    EXPECT_GT(pos("haputale").y, pos("ratnapura").y);   // hill country is higher
+    EXPECT_GT(pos("haputale").y, pos("ratnapura").y);  // hill country is higher
 }
 
 // The route board lays out each of these rows as world.json gives it (tests/route/RouteBoardTest.cpp
@@ -110,8 +110,7 @@ TEST(WorldLoad, EveryNameInTheRouteObjectsResolves) {
     for (const world::RouteObject& o : w.whelRod) {
         for (const world::Terminal& t : o.terminals) {
             EXPECT_GE(t.place, 0);
-            for (const std::string& c : t.serves)
-                EXPECT_TRUE(c == "fallback" || w.route(c) != nullptr) << c;
+            for (const std::string& c : t.serves) EXPECT_TRUE(c == "fallback" || w.route(c) != nullptr) << c;
         }
         for (const world::Checkpoint& c : o.checkpoints) {
             bool real = false;
