@@ -4,7 +4,6 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
-#include <unistd.h>
 #include <zlib.h>
 
 #include <cstring>
@@ -12,6 +11,8 @@
 #include <fstream>
 #include <iterator>
 #include <system_error>
+
+#include "platform/core/AtomicFile.h"
 
 namespace bd::gl {
 
@@ -187,33 +188,9 @@ bool GlyphCacheFile::save(std::string& error) {
         put(header, checksum(body.data(), body.size()));
         changed_ = false;
     }
-    std::error_code ec;
-    const fs::path target(path_);
-    if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-    if (ec) {
-        error = "cannot make the folder " + target.parent_path().string() + ": " + ec.message();
-        return false;
-    }
-    const fs::path temporary = path_ + ".tmp" + std::to_string(getpid());
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(header.data(), std::streamsize(header.size()));
-        out.write(body.data(), std::streamsize(body.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            fs::remove(temporary, ec);
-            error = "cannot write " + temporary.string();
-            return false;
-        }
-    }
-    fs::rename(temporary, target, ec);
-    if (ec) {
-        error = "cannot put the glyph file in place at " + path_ + ": " + ec.message();
-        fs::remove(temporary, ec);
-        return false;
-    }
-    return true;
+    return writeFileAtomically(
+        path_, {std::string_view(header.data(), header.size()), std::string_view(body.data(), body.size())},
+        "glyph file", error);
 }
 
 }  // namespace bd::gl

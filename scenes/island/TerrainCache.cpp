@@ -2,7 +2,6 @@
 // the terrain in order, each array as its length and its elements' bytes.
 #include "scenes/island/TerrainCache.h"
 
-#include <unistd.h>
 #include <zlib.h>
 
 #include <array>
@@ -15,6 +14,8 @@
 #include <system_error>
 #include <type_traits>
 #include <vector>
+
+#include "platform/core/AtomicFile.h"
 
 namespace scenes {
 
@@ -245,34 +246,10 @@ bool TerrainCache::write(const std::string& path, const Key& key, const IslandTe
     header.pod(std::uint64_t(body.bytes().size()));
     header.pod(checksum(body.bytes().data(), body.bytes().size()));
 
-    std::error_code ec;
-    const fs::path target(path);
-    if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-    if (ec) {
-        error = "cannot make the folder " + target.parent_path().string() + ": " + ec.message();
-        return false;
-    }
-    // A name of this process's own, renamed over the real one once complete.
-    const fs::path temporary = target.string() + ".tmp" + std::to_string(getpid());
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(header.bytes().data(), std::streamsize(header.bytes().size()));
-        out.write(body.bytes().data(), std::streamsize(body.bytes().size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            fs::remove(temporary, ec);
-            error = "cannot write " + temporary.string();
-            return false;
-        }
-    }
-    fs::rename(temporary, target, ec);
-    if (ec) {
-        error = "cannot put the terrain file in place at " + path + ": " + ec.message();
-        fs::remove(temporary, ec);
-        return false;
-    }
-    return true;
+    return bd::writeFileAtomically(path,
+                                   {std::string_view(header.bytes().data(), header.bytes().size()),
+                                    std::string_view(body.bytes().data(), body.bytes().size())},
+                                   "terrain file", error);
 }
 
 }  // namespace scenes
