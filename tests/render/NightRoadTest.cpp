@@ -20,7 +20,7 @@
 #include "scenes/SceneList.h"
 #include "scenes/driving/DrivingSceneParts.h"
 #include "scenes/island/IslandCache.h"
-#include "tests/render/OffscreenWindow.h"
+#include "tests/render/GameWindowTest.h"
 #include "tests/support/ClassWideValues.h"
 #include "tests/support/TempDir.h"
 
@@ -29,21 +29,9 @@ namespace {
 constexpr int kWidth = 640;
 constexpr int kHeight = 360;
 
-class NightRoad : public ::testing::Test {
+class NightRoad : public rendertest::GameWindowTest {
 protected:
-    void SetUp() override {
-        testsupport::resetClassWideValues();
-        engine =
-            std::make_unique<bd::Engine>(bd::EngineConfig{.dataDir = dir.str(), .headless = false, .echoLog = false});
-        std::string error;
-        window = rendertest::openOffscreenWindow(*engine, kWidth, kHeight, error);
-        ASSERT_TRUE(window) << error;
-        scenes::registerScenes(engine->scenes());
-    }
-    void TearDown() override {
-        engine.reset();
-        testsupport::resetClassWideValues();
-    }
+    void SetUp() override { openGame(kWidth, kHeight); }
     // The driving scene on r2g (by night or day), the bus at rest in the first stop.
     bd::Scene& atFirstStop(bool night) {
         progress::set(engine->prefs(), progress::keys::routeName, "r2g");
@@ -106,10 +94,6 @@ protected:
             window->finishScreenshots();
         }
     }
-
-    testsupport::TempDir dir;
-    std::unique_ptr<bd::Engine> engine;
-    bd::Window* window = nullptr;
 };
 
 // Standing in front of the bus, looking down the road it faces.

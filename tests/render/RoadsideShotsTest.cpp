@@ -18,27 +18,17 @@
 #include "platform/ui/Button.h"
 #include "progress/ProgressKeys.h"
 #include "scenes/SceneList.h"
-#include "tests/render/OffscreenWindow.h"
+#include "tests/render/GameWindowTest.h"
 #include "tests/support/ClassWideValues.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
-class RoadsideShots : public ::testing::Test {
+class RoadsideShots : public rendertest::GameWindowTest {
 protected:
     void SetUp() override {
         if (!std::getenv("BUSDRIVE_SHOT_DIR")) GTEST_SKIP() << "screenshots for a look; set BUSDRIVE_SHOT_DIR";
-        testsupport::resetClassWideValues();
-        engine =
-            std::make_unique<bd::Engine>(bd::EngineConfig{.dataDir = dir.str(), .headless = false, .echoLog = false});
-        std::string error;
-        window = rendertest::openOffscreenWindow(*engine, 1280, 720, error);
-        ASSERT_TRUE(window) << error;
-        scenes::registerScenes(engine->scenes());
-    }
-    void TearDown() override {
-        engine.reset();
-        testsupport::resetClassWideValues();
+        openGame(1280, 720);
     }
     bd::Scene& drive(const std::string& code, bool night) {
         progress::set(engine->prefs(), progress::keys::routeName, code);
@@ -87,10 +77,6 @@ protected:
         o->getComponent<bd::Button>()->click();
         engine->frame(0.02);
     }
-
-    testsupport::TempDir dir;
-    std::unique_ptr<bd::Engine> engine;
-    bd::Window* window = nullptr;
 };
 
 TEST_F(RoadsideShots, DirectionSignBeforeAJunction) {

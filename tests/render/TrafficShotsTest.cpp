@@ -16,28 +16,18 @@
 #include "platform/physics/RigidBody.h"
 #include "progress/ProgressKeys.h"
 #include "scenes/SceneList.h"
-#include "tests/render/OffscreenWindow.h"
+#include "tests/render/GameWindowTest.h"
 #include "tests/support/ClassWideValues.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
-class TrafficShots : public ::testing::Test {
+class TrafficShots : public rendertest::GameWindowTest {
 protected:
     void SetUp() override {
         out = std::getenv("BUSDRIVE_SHOT_DIR");
         if (!out) GTEST_SKIP() << "BUSDRIVE_SHOT_DIR not set";
-        testsupport::resetClassWideValues();
-        engine =
-            std::make_unique<bd::Engine>(bd::EngineConfig{.dataDir = dir.str(), .headless = false, .echoLog = false});
-        std::string error;
-        window = rendertest::openOffscreenWindow(*engine, 1280, 720, error);
-        ASSERT_TRUE(window) << error;
-        scenes::registerScenes(engine->scenes());
-    }
-    void TearDown() override {
-        engine.reset();
-        testsupport::resetClassWideValues();
+        openGame(1280, 720);
     }
     bd::Scene& drive(const std::string& code, int density) {
         progress::set(engine->prefs(), progress::keys::routeName, code);
@@ -89,9 +79,6 @@ protected:
     }
 
     const char* out = nullptr;
-    testsupport::TempDir dir;
-    std::unique_ptr<bd::Engine> engine;
-    bd::Window* window = nullptr;
 };
 
 TEST_F(TrafficShots, ABusyTownStretchAThreeWheelerOvertakenAndTrafficBehindTheBus) {

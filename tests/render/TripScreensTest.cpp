@@ -29,7 +29,7 @@
 #include "scenes/SceneList.h"
 #include "scenes/driving/DrivingSceneParts.h"
 #include "scenes/island/IslandCache.h"
-#include "tests/render/OffscreenWindow.h"
+#include "tests/render/GameWindowTest.h"
 #include "tests/support/ClassWideValues.h"
 #include "tests/support/TempDir.h"
 
@@ -38,21 +38,9 @@ namespace {
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 
-class TripScreens : public ::testing::Test {
+class TripScreens : public rendertest::GameWindowTest {
 protected:
-    void SetUp() override {
-        testsupport::resetClassWideValues();
-        engine =
-            std::make_unique<bd::Engine>(bd::EngineConfig{.dataDir = dir.str(), .headless = false, .echoLog = false});
-        std::string error;
-        window = rendertest::openOffscreenWindow(*engine, kWidth, kHeight, error);
-        ASSERT_TRUE(window) << error;
-        scenes::registerScenes(engine->scenes());
-    }
-    void TearDown() override {
-        engine.reset();
-        testsupport::resetClassWideValues();
-    }
+    void SetUp() override { openGame(kWidth, kHeight); }
     bd::Scene& load(int index) {
         engine->loadSceneNow(index);
         engine->frame(0.02);
@@ -87,10 +75,6 @@ protected:
         chase.transform().setPosition(bus.transformPoint(from));
         chase.transform().lookAt(bus.transformPoint(at), bus.up());
     }
-
-    testsupport::TempDir dir;
-    std::unique_ptr<bd::Engine> engine;
-    bd::Window* window = nullptr;
 };
 
 TEST_F(TripScreens, CockpitViewShowsItsViewControls) {
