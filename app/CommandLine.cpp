@@ -63,7 +63,7 @@ std::vector<OptionSpec> optionTable() {
          [](Options& o, const std::string&) { return o.autopilot = true; }},
         {"--time-limit", "S", "with --drive: end the drive after S seconds of game time (default 1800)",
          [](Options& o, const std::string& a) { return toInt(a, o.timeLimit, 1, 1000000); }},
-        {"--shots", "DIR", "with --drive in a window: screenshots at a stop, a filling station and the terminal",
+        {"--shots", "DIR", "with --drive --autopilot in a window: screenshots at a stop, a filling station, the terminal\n                        and of the bus, cockpit, traffic, coast, hills and towns on the way",
          [](Options& o, const std::string& a) {
              o.shots = a;
              return !a.empty();

@@ -35,7 +35,8 @@ struct Options {
     bool autopilot = false;
     // With --drive: longest drive, seconds of game time.
     int timeLimit = 1800;
-    // With --drive in a window: folder for screenshots at a stop, a filling station and the terminal.
+    // With --drive in a window: folder for screenshots at a stop, a filling station, the terminal and
+    // the sights of the way (scenes/driving/ShotMoments).
     std::string shots;
 };
 

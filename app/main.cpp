@@ -75,7 +75,8 @@ int runHeadlessScene(bd::Engine& engine, const app::Options& options) {
 }
 
 // What a window run plays: the chosen scene, or with --drive the trip, whose report is printed at
-// the end and whose screenshots (--shots) are taken at a stop, a filling station and the terminal.
+// the end and whose screenshots (--shots) are taken at a stop, a filling station, the terminal and
+// the moments ShotMoments watches for.
 class WindowRun {
 public:
     WindowRun(bd::Engine& engine, bd::Window& window, const app::Options& options)
@@ -92,16 +93,19 @@ public:
         if (!drive_) return;
         drive_->watch();
         if (options_.shots.empty()) return;
+        // A drive watched for its screenshots ends with the trip, once the last picture is drawn.
+        if (drive_->finished() && ++framesFinished_ > 30) engine_.quitNow();
         for (auto [now, name] :
              {std::pair{drive_->atStopWithDoorOpen(), "stop-door-open"},
               std::pair{drive_->atFillingStation(), "filling-station"}, std::pair{drive_->atTerminal(), "terminal"}})
-            if (now)
-                window_.requestScreenshot(options_.shots + "/" + std::to_string(++shotNumber_) + "-" + name + ".png");
+            if (now) shoot(name);
+        if (!drive_->shotDue().empty()) shoot(drive_->shotDue());
     }
     // At the end: the drive's screenshots written and its trip report printed.
     void finish() {
         if (!drive_) return;
         window_.finishScreenshots();
+        for (const std::string& name : drive_->shotsMissing()) std::cout << "shots: the drive showed no " << name << "\n";
         scenes::printTripReport(drive_->report(std::chrono::duration<double>(Clock::now() - began_).count()), std::cout,
                                 &engine_);
     }
@@ -109,7 +113,12 @@ public:
 private:
     bool startDrive() {
         drive_ = std::make_unique<scenes::DriveSession>(engine_, driveOptions(options_));
-        return drive_->start();
+        if (!drive_->start()) return false;
+        if (!options_.shots.empty()) drive_->watchForShots();
+        return true;
+    }
+    void shoot(const std::string& name) {
+        window_.requestScreenshot(options_.shots + "/" + std::to_string(++shotNumber_) + "-" + name + ".png");
     }
 
     bd::Engine& engine_;
@@ -118,6 +127,7 @@ private:
     std::unique_ptr<scenes::DriveSession> drive_;
     Clock::time_point began_ = Clock::now();
     int shotNumber_ = 0;
+    int framesFinished_ = 0;
 };
 
 // `--screenshot FILE`: a fixed clock, so the same arguments give the same picture, then the PNG.

@@ -23,6 +23,7 @@
 #include "route/gamecounvh.h"
 #include "scenes/SceneList.h"
 #include "scenes/driving/RouteAutopilot.h"
+#include "scenes/driving/ShotMoments.h"
 #include "scenes/island/IslandCache.h"
 #include "world/RoutePlanner.h"
 
@@ -128,6 +129,15 @@ void DriveSession::watch() {
               ap->state() == Autopilot::State::Refuelling || (ap->controls && ap->controls->refuelPanelShown()));
         raise(terminalShot_, ap->arrived());
     }
+    shotDue_ = shots_ ? shots_->afterFrame(engine_.time().time()) : std::string();
+}
+
+void DriveSession::watchForShots() {
+    if (impl_->started) shots_ = std::make_shared<ShotMoments>(engine_.scene(), impl_->parts.autopilot, options_.night);
+}
+
+std::vector<std::string> DriveSession::shotsMissing() const {
+    return shots_ ? shots_->missing() : std::vector<std::string>{};
 }
 
 bool DriveSession::finished() const {

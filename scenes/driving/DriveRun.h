@@ -16,6 +16,8 @@ class Engine;
 
 namespace scenes {
 
+class ShotMoments;
+
 struct DriveOptions {
     // Route code, as the menu stores it under "routeName".
     std::string code;
@@ -76,6 +78,12 @@ public:
     bool atStopWithDoorOpen() const { return doorShot_ == 1; }
     bool atFillingStation() const { return gasShot_ == 1; }
     bool atTerminal() const { return terminalShot_ == 1; }
+    // With screenshots asked for: watch the drive for the moments worth one (ShotMoments); after
+    // start(). Then, after each watch(), shotDue() names the moment the next frame shows, or is empty.
+    void watchForShots();
+    const std::string& shotDue() const { return shotDue_; }
+    // The moments the drive has not shown yet.
+    std::vector<std::string> shotsMissing() const;
 
 private:
     struct Impl;
@@ -83,6 +91,8 @@ private:
     DriveOptions options_;
     std::shared_ptr<Impl> impl_;
     int doorShot_ = 0, gasShot_ = 0, terminalShot_ = 0;
+    std::shared_ptr<ShotMoments> shots_;
+    std::string shotDue_;
 };
 
 // Drives one route headless with the store under `dataDir`; the report is printed to `out` and logged.

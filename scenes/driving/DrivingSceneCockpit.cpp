@@ -70,9 +70,11 @@ void cockpitViews(bd::Scene& scene, frontcamera& look, bd::SceneObject& seat, bd
 void cameras(bd::Scene& scene, gamecontrolerh& gc, const BusModel& bus, bd::SceneObject& chase,
              bd::SceneObject& canvas) {
     // The driver sits on the right, as in a Sri Lankan bus: the eye over the driver's seat sees the
-    // road through the windscreen and the steering wheel and instruments below it.
+    // road through the windscreen and the steering wheel and instruments below it. It sits high
+    // enough to look over the instrument panel (its top 2.18 m up, 1.2 m ahead): from 2.35 m the
+    // road shows from about 16 m ahead to the horizon, with the sky under the windscreen's top.
     auto& seat = scene.createObject("cockpitCamera", bus.bus);
-    seat.transform().setLocalPosition({0.62f, 2.15f, 4.45f});
+    seat.transform().setLocalPosition({0.62f, 2.35f, 4.45f});
     seat.addComponent<bd::Camera>().farClip = 1600.0f;
     frontcamera& look = seat.addComponent<frontcamera>();
     auto& pivot = scene.createObject("orbitCamera", bus.bus);

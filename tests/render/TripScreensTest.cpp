@@ -85,13 +85,16 @@ TEST_F(TripScreens, CockpitViewShowsItsViewControls) {
     frames(2);
     keep("cockpit-view");
     // The driver's seat looks out through the windscreen at the road and the sky, over the
-    // dashboard and the steering wheel.
+    // dashboard and the steering wheel: the road ahead shows above the instrument panel.
     {
         const auto pixels = window->capture();
-        const std::size_t i = (std::size_t(kHeight - 1 - 590) * kWidth + 500) * 3;
-        EXPECT_GT(pixels[i + 2], pixels[i] + 40) << "sky blue above the road";
-        const std::size_t d = (std::size_t(kHeight - 1 - 230) * kWidth + 640) * 3;
+        auto at = [&](int x, int y) { return (std::size_t(kHeight - 1 - y) * kWidth + std::size_t(x)) * 3; };
+        const std::size_t i = at(600, 530);
+        EXPECT_GT(pixels[i + 2], pixels[i] + 25) << "sky blue above the road";
+        const std::size_t d = at(640, 230);
         EXPECT_LT(pixels[d] + pixels[d + 1] + pixels[d + 2], 3 * 90) << "the dark dashboard before the driver";
+        const std::size_t r = at(700, 319);
+        EXPECT_GT(pixels[r] + pixels[r + 1] + pixels[r + 2], 3 * 25) << "the road ahead over the instrument panel";
     }
     press("viewBack");
     keep("cockpit-view-back");

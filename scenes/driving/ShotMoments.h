@@ -1,0 +1,84 @@
+// Moments of a watched drive worth a screenshot (`busdrive --drive CODE --autopilot --shots DIR`):
+// the bus from outside at a stop with its passengers, its front route board, traffic waiting
+// behind it there, the driver's seat, a busy town stretch, a three-wheeler being overtaken (by
+// traffic, or by the bus), the
+// coast road and the hill country by day, a town by night with the head lamps on. Each is taken
+// once, from the camera that shows it best; the player's own camera comes back after the picture.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace bd {
+class Scene;
+class SceneObject;
+}  // namespace bd
+class Autopilot;
+class AutopilotControls;
+class TrafficDriver;
+class gamecontrolerh;
+
+namespace scenes {
+
+struct Island;
+
+class ShotMoments {
+public:
+    // Where a moment's picture is taken from: one of the cockpit's cameras, the orbit camera set at
+    // `yaw` degrees round the bus (0 behind it, 90 on its right, 180 in front), `distance` metres
+    // off and `height` metres up.
+    struct View {
+        int camera = 0;  // 0 chase, 1 driver's seat, 2 orbit
+        float yaw = 0.0f, distance = 20.0f, height = 5.0f;
+    };
+
+    // Watches the driving scene `scene` (already started) driven by `autopilot`.
+    ShotMoments(bd::Scene& scene, const Autopilot* autopilot, bool night);
+    // After each frame: the name of the moment whose picture the next frame is to take, or empty.
+    // Between a moment's start and its picture the camera settles for `settleSeconds` of game time.
+    std::string afterFrame(double gameTime);
+    // The moments not yet taken.
+    std::vector<std::string> missing() const;
+
+    static constexpr double settleSeconds = 1.2;
+
+private:
+    struct Moment {
+        std::string name;
+        View view;
+        bool taken = false;
+    };
+    // The first moment not yet taken that the drive shows now, or null.
+    Moment* due();
+    bool happening(const std::string& name) const;
+    void setView(const View& view);
+    void restoreView();
+    bd::Vec3 busPosition() const;
+    float distanceToTown() const;
+    float distanceToCoast() const;
+    bool threeWheelerOvertakenAhead() const;
+    bool threeWheelerBesideBus() const;
+    int trafficAhead(float metres) const;
+
+    bd::Scene& scene_;
+    const Autopilot* autopilot_;
+    const Island* island_ = nullptr;
+    bool night_ = false;
+    gamecontrolerh* cockpit_ = nullptr;
+    bd::SceneObject* orbitPivot_ = nullptr;
+    bd::SceneObject* orbitLens_ = nullptr;
+    std::vector<const TrafficDriver*> traffic_;
+    std::vector<Moment> moments_;
+    Moment* pending_ = nullptr;
+    double pendingSince_ = 0.0;
+    bool shooting_ = false;
+    double doorOpenSince_ = -1.0;
+    double now_ = 0.0, start_ = -1.0;
+    int cameraBefore_ = 0;
+    bd::Quat pivotBefore_{1, 0, 0, 0}, lensRotationBefore_{1, 0, 0, 0};
+    bd::Vec3 lensBefore_{0.0f};
+};
+
+}  // namespace scenes
