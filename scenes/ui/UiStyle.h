@@ -38,7 +38,7 @@ struct UiStyle {
     bd::Vec4 shade{0.0f, 0.0f, 0.0f, 0.6f};        // over the whole screen behind a question
     bd::Vec4 reverseGear{0.7f, 0.2f, 0.15f, 0.95f};
     bd::Vec4 profileBar{0.03f, 0.04f, 0.06f, 0.9f};     // name, balance and fuel across the menu's top
-    bd::Vec4 notice{0.03f, 0.04f, 0.06f, 0.94f};        // the menu's welcome notice
+    bd::Vec4 notice{0.03f, 0.04f, 0.06f, 1.0f};         // the menu's welcome notice (opaque: it covers the town list)
     bd::Vec4 field{0.95f, 0.95f, 0.93f, 1.0f};          // a text field
     bd::Vec4 facebook{0.23f, 0.35f, 0.6f, 1.0f};        // the social-network link
     bd::Vec4 youtube{0.75f, 0.1f, 0.1f, 1.0f};          // the video-channel link
