@@ -23,6 +23,7 @@ constexpr float kPushed = 2.0f;          // m/s off the commanded velocity: the 
 constexpr float kHardBraking = 8.0f;     // m/s², when something appears close ahead
 constexpr float kLagReach = 12.0f;       // metres ahead seen where the body is, lagging its line
 constexpr float kArrivalSeconds = 3.0f;  // seconds: one this close to a junction is waited for
+constexpr float kJunctionCurve = 10.0f;  // metres before and after a junction's middle it turns over
 
 // Half width and half length of a body's boxes, metres.
 glm::vec2 halfSize(const bd::RigidBody& b) {
@@ -32,6 +33,35 @@ glm::vec2 halfSize(const bd::RigidBody& b) {
         h.y = std::max(h.y, std::abs(box.center.z) + box.halfExtents.z);
     }
     return h;
+}
+
+// The curve a vehicle takes through a junction from `a` (heading `ha`) to `b` (heading `hb`): a
+// quadratic curve whose middle control point is where the two lanes' lines meet, so that it leaves
+// and joins each lane along its direction. The lanes themselves run on to the junction's middle,
+// each on its own side, and joined end to start they would zigzag there: the way back across the
+// first lane's end to the second's start runs against both, and a vehicle steering for such a
+// corner could run on off its lane. Points about a metre apart, `a` left out, `b` included.
+std::vector<bd::Vec3> junctionCurve(bd::Vec3 a, glm::vec2 ha, bd::Vec3 b, glm::vec2 hb) {
+    const glm::vec2 a2(a.x, a.z), b2(b.x, b.z);
+    const float span = glm::length(b2 - a2);
+    const auto cross = [](glm::vec2 u, glm::vec2 v) { return u.x * v.y - u.y * v.x; };
+    glm::vec2 control = 0.5f * (a2 + b2);
+    const float turn = cross(ha, hb);
+    if (std::abs(turn) > 0.2f) {
+        const float t = cross(b2 - a2, hb) / turn;  // along ha from a to where the lines meet
+        const float u = cross(b2 - a2, ha) / turn;  // along hb from b (negative: before b)
+        if (t > 0.0f && t < 1.5f * span && u < 0.0f && u > -1.5f * span) control = a2 + ha * t;
+    } else if (glm::dot(ha, hb) < 0.0f) {
+        control += ha * (0.5f * span);  // turning back: round the end rather than straight across
+    }
+    const int n = std::max(4, int(std::ceil(span * 1.3f)));
+    std::vector<bd::Vec3> out;
+    for (int i = 1; i <= n; ++i) {
+        const float t = float(i) / float(n);
+        const glm::vec2 q = (1 - t) * (1 - t) * a2 + 2 * (1 - t) * t * control + t * t * b2;
+        out.push_back({q.x, a.y + (b.y - a.y) * t, q.y});
+    }
+    return out;
 }
 
 bool isBus(const bd::RigidBody& b) { return b.object().tag == "busrodh" || b.object().tag == "cardetl"; }
@@ -111,8 +141,34 @@ void TrafficDriver::chooseNextLane() {
     if (!gentle.empty()) next.swap(gentle);
     seed = seed * 1103515245u + 12345u;
     nextLane_ = next[(seed >> 16) % next.size()];
-    nextStart_ = path_.end();
-    path_.append(network->lanes[std::size_t(nextLane_)].points);
+    const TrafficLane& into = network->lanes[std::size_t(nextLane_)];
+    // The way through the junction: off this lane `reach` metres before its end, on to the next one
+    // as far into it.
+    const float reach = std::min({kJunctionCurve, 0.3f * from.length, 0.3f * into.length});
+    const float cut = path_.end() - reach;
+    std::size_t k = 1;
+    float intoAt = 0.0f;  // metres along the next lane to point k
+    for (; k < into.points.size(); ++k) {
+        intoAt +=
+            glm::length(glm::vec2(into.points[k].x - into.points[k - 1].x, into.points[k].z - into.points[k - 1].z));
+        if (intoAt >= reach) break;
+    }
+    if (reach < 2.0f || cut < s_ + 1.0f || k + 1 >= into.points.size()) {
+        // No room for a curve (a short lane, or the vehicle is already at the end): end to start.
+        nextStart_ = switchAt_ = path_.end();
+        path_.append(into.points);
+        return;
+    }
+    const bd::Vec3 ha3 = path_.headingAt(cut);
+    const glm::vec2 hb = direction(into.points, k, k + 1);
+    const bd::Vec3 a = path_.pointAt(cut);
+    path_.cutAfter(cut);
+    path_.append(junctionCurve(a, {ha3.x, ha3.z}, into.points[k], hb));
+    const float curve = path_.end() - cut;
+    path_.append(std::vector<bd::Vec3>(into.points.begin() + std::ptrdiff_t(k) + 1, into.points.end()));
+    // Distances on the next lane count from its own start, as if it ran on from the curve's end.
+    nextStart_ = cut + curve - intoAt;
+    switchAt_ = cut + 0.5f * curve;
 }
 
 // The speed from which every bend within braking distance can still be taken at the kind's grip.
@@ -422,7 +478,7 @@ void TrafficDriver::fixedUpdate() {
     s_ = path_.locate(here, std::max(path_.begin(), s_ - 5.0f), std::min(path_.end(), s_ + 25.0f), &left_);
     const TrafficLane* lane = &network->lanes[std::size_t(lane_)];
     if (!nextChosen_ && s_ > laneStart_ + lane->length - 90.0f) chooseNextLane();
-    if (nextLane_ >= 0 && s_ > nextStart_) {
+    if (nextLane_ >= 0 && s_ > switchAt_) {
         lane_ = nextLane_;
         laneStart_ = nextStart_;
         nextLane_ = -1;
@@ -469,6 +525,11 @@ void TrafficDriver::fixedUpdate() {
             wanted = std::min(wanted, std::max(0.0f, lead - 2.0f));
         }
         doing_ = Doing::Overtaking;
+    } else if (doing_ == Doing::GivingWay) {
+    } else if (evade_ > 0.0f) {
+        doing_ = Doing::Evading;
+    } else if (offset_ < -0.3f) {
+        doing_ = Doing::Returning;
     }
     if (bumped_ > 0.0f) doing_ = Doing::Bumped;
 
@@ -498,9 +559,26 @@ const char* TrafficDriver::nameOf(Doing doing) {
         case Doing::Following: return "following";
         case Doing::GivingWay: return "giving way";
         case Doing::Overtaking: return "overtaking";
+        case Doing::Returning: return "returning";
+        case Doing::Evading: return "evading";
         case Doing::Bumped: return "bumped";
     }
     return "?";
+}
+
+std::string TrafficDriver::describe() const {
+    std::ostringstream line;
+    line << std::fixed << std::setprecision(1) << object().name << " #" << rank << " (lane " << lane_ << " at "
+         << along() << " m, " << nameOf(doing_) << ", " << speed_ << " m/s, " << left_ << " m left, steering for "
+         << targetOffset_;
+    if (overtaken_) {
+        const TrafficDriver* passed = overtaken_->object().getComponent<TrafficDriver>();
+        line << ", passing " << overtaken_->object().name;
+        if (passed) line << " #" << passed->rank;
+        if (giveUp_) line << " (giving up)";
+    }
+    line << ")";
+    return line.str();
 }
 
 void TrafficDriver::onCollisionEnter(bd::SceneObject& other) {
@@ -512,10 +590,8 @@ void TrafficDriver::onCollisionEnter(bd::SceneObject& other) {
     const bd::Vec3 p = transform().position();
     const bd::Vec3 d = other.transform().position() - p;
     std::ostringstream line;
-    line << std::fixed << std::setprecision(1) << "traffic: at " << time().time() << " s " << object().name << " (lane "
-         << lane_ << ", " << nameOf(doing_) << ", " << speed_ << " m/s, " << left_ << " m left) touched " << other.name
-         << " (lane " << them->lane_ << ", " << nameOf(them->doing_) << ", " << them->speed_ << " m/s, " << them->left_
-         << " m left) at (" << int(p.x) << ", " << int(p.z) << "), " << glm::dot(d, transform().right())
+    line << std::fixed << std::setprecision(1) << "traffic: at " << time().time() << " s " << describe() << " touched "
+         << them->describe() << " at (" << int(p.x) << ", " << int(p.z) << "), " << glm::dot(d, transform().right())
          << " m right and " << glm::dot(d, transform().forward()) << " m ahead";
     log().line(line.str());
 }

@@ -6,6 +6,7 @@
 // for `stuckLimit` seconds of game time is taken off the road once the player cannot see it.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "driving/TrafficKind.h"
@@ -22,7 +23,9 @@ class TrafficNetwork;
 
 class TrafficDriver : public bd::Component {
 public:
-    enum class Doing { Driving, Following, GivingWay, Overtaking, Bumped };
+    // Returning: back from the lane beside into its own after a pass (or a pass given up);
+    // Evading: keeping to the verge for something coming over the middle.
+    enum class Doing { Driving, Following, GivingWay, Overtaking, Returning, Evading, Bumped };
 
     // What the vehicle is; its body has the kind's size and mass.
     const TrafficKind* kind = &TrafficKind::of(TrafficKind::Id::Car);
@@ -66,6 +69,8 @@ public:
     int trafficContacts() const { return contacts_; }
     // What it does, in a word, for the log.
     static const char* nameOf(Doing doing);
+    // Who it is and what it does, for the log: name, rank, lane, doing, speed, place across the road.
+    std::string describe() const;
 
     // True when `point` is in the view of the camera `viewer` (null: nobody looks): within the fog's
     // reach and less than the angle whose cosine is `cosine` off the view's middle (65° by default,
@@ -103,6 +108,7 @@ private:
     bool nextChosen_ = false;
     float laneStart_ = 0.0f;  // path distance where the current lane begins
     float nextStart_ = 0.0f;  // path distance where the next lane begins
+    float switchAt_ = 0.0f;   // path distance where it counts as on the next lane: the curve's middle
     float s_ = 0.0f;          // path distance of the vehicle
     float left_ = 0.0f;
     float offset_ = 0.0f;  // metres left of the lane's middle it steers for now

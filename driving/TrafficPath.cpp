@@ -46,6 +46,16 @@ void TrafficPath::measureSpacing() {
     pointsPerMetre_ = length > 0.0f ? float(along_.size() - 1) / length : 0.0f;
 }
 
+void TrafficPath::cutAfter(float s) {
+    if (points_.size() < 2 || !(s < along_.back()) || !(s > along_.front())) return;
+    const bd::Vec3 at = pointAt(s);
+    const std::size_t keep = segmentAt(s) + 1;  // points up to the segment's start
+    points_.resize(keep);
+    along_.resize(keep);
+    segments_.resize(keep - 1);
+    append({at});
+}
+
 void TrafficPath::dropBehind(float s, float keep) {
     const std::size_t i = segmentAt(s - keep);
     if (i == 0 || points_.size() - i < 2) return;

@@ -16,6 +16,9 @@ public:
     void reset(const std::vector<bd::Vec3>& points);
     // Appends `points` at the far end (the first one may repeat the end).
     void append(const std::vector<bd::Vec3>& points);
+    // Ends the path at `s` (a point there, the points beyond it dropped); nothing when `s` is
+    // at or past the end.
+    void cutAfter(float s);
     // Drops the points more than `keep` metres behind `s` (distances stay as they were).
     void dropBehind(float s, float keep);
     bool empty() const { return points_.size() < 2; }

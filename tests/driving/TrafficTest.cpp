@@ -428,4 +428,59 @@ TEST_F(TrafficTest, OnItsWayBackSeesWhatStandsAheadOfItsBody) {
     EXPECT_NEAR(standing.transform().position().z, 106.0f, 0.05f);
 }
 
+// Two roads meeting at a junction, each lane half a lane left of its road's middle, so that the
+// lane in ends and the lane out starts at different points of the junction. On the island a lane
+// out may start behind and to the right of where the lane in ends and cross it on its first step
+// (a left turn of 85° there): joined end to start the way doubles back and crosses itself, and a
+// vehicle found itself on the wrong stretch and ran on off its lanes for good. A car turning either
+// way keeps to its line through the junction, never runs on wide of it, and ends on its lane out.
+TEST_F(TrafficTest, TurnsAtAJunctionOnACurveBetweenItsLanes) {
+    struct Case {
+        const char* name;
+        glm::vec2 start;  // where the lane out starts (the lane in runs north to the origin)
+        glm::vec2 out;    // heading of the lane out
+    };
+    for (const Case c :
+         {Case{"left, 85°, as on the island", {1.57f, -1.39f}, {-0.995f, 0.1f}},
+          Case{"left, 90°", {1.75f, -1.75f}, {-1.0f, 0.0f}}, Case{"right, 90°", {1.75f, 1.75f}, {1.0f, 0.0f}}}) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        bodies.clear();
+        network = {};
+        std::vector<bd::Vec3> in, out;
+        for (float t = -150.0f; t <= 0.0f; t += 5.0f) in.push_back({0.0f, 0.0f, t});
+        for (float t = 0.0f; t <= 150.0f; t += 5.0f)
+            out.push_back({c.start.x + c.out.x * t, 0.0f, c.start.y + c.out.y * t});
+        const int north = addLane(in), away = addLane(out);
+        network.lanes[std::size_t(north)].next = {away};
+        TrafficDriver& car = addVehicle(Id::Car, north, 60.0f, 10.0f);
+        float worstSideways = 0.0f, furthest = 0.0f, mostBack = 0.0f;
+        int lastLane = car.lane();
+        float lastAlong = car.along();
+        for (int i = 0; i < 50 * 20; ++i) {
+            steps(1);
+            const bd::Vec3 p = car.transform().position();
+            // Where it is found along its lane only moves on (no jumping between stretches).
+            if (car.lane() == lastLane) mostBack = std::max(mostBack, lastAlong - car.along());
+            lastLane = car.lane();
+            lastAlong = car.along();
+            worstSideways = std::max(worstSideways, std::abs(car.sideways()));
+            // Metres off the nearer of the two lanes (each drawn out to the junction's middle).
+            const glm::vec2 q(p.x, p.z), fromStart = q - c.start;
+            const float offIn = q.y <= 0.0f ? std::abs(q.x) : glm::length(q);
+            const float alongOut = glm::dot(fromStart, c.out);
+            const float offOut =
+                alongOut >= 0.0f ? std::abs(c.out.x * fromStart.y - c.out.y * fromStart.x) : glm::length(fromStart);
+            furthest = std::max(furthest, std::min(offIn, offOut));
+            ASSERT_NE(car.doing(), TrafficDriver::Doing::Bumped) << "at step " << i;
+        }
+        EXPECT_LT(mostBack, 0.2f);
+        EXPECT_LT(worstSideways, 0.8f);
+        EXPECT_LT(furthest, 4.5f);  // the curve cuts the corner, but never runs on wide of it
+        EXPECT_EQ(car.lane(), away);
+        EXPECT_GT(glm::dot(glm::vec2(car.transform().position().x, car.transform().position().z), c.out), 60.0f);
+        EXPECT_LT(std::abs(car.sideways()), 0.3f);
+    }
+}
+
 }  // namespace
