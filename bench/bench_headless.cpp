@@ -6,11 +6,15 @@
 // cost of a fixed step (everything a headless frame does, shared over its steps) is compared by
 // the thread's CPU time (goal: with traffic at most 1.5x the step without).
 // Run pinned to two cores as CI has them: taskset -c 0,1 bench_headless
+// `bench_headless traffic [rounds] [density]` runs only the traffic comparison (or, with a density,
+// only drives at that density: what a profiler is pointed at).
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 
@@ -65,10 +69,22 @@ StepCost driveSteps(const std::filesystem::path& dir, int density, double gameSe
 }
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     auto dir = std::filesystem::temp_directory_path() / ("busdrive-bench-headless-" + std::to_string(getpid()));
+    const bool trafficOnly = argc > 1 && std::strcmp(argv[1], "traffic") == 0;
+    const int rounds = trafficOnly && argc > 2 ? std::max(1, std::atoi(argv[2])) : kRounds;
+    const int onlyDensity = trafficOnly && argc > 3 ? std::atoi(argv[3]) : -1;
+    if (onlyDensity >= 0) {
+        for (int round = 0; round < rounds; ++round) {
+            const StepCost c = driveSteps(dir, onlyDensity, 120.0);
+            std::printf("  density %d: %6.1f us CPU/step, %.1f vehicles within 1 km\n", onlyDensity, c.cpuPerStep * 1e6,
+                        c.vehiclesNear);
+        }
+        std::filesystem::remove_all(dir);
+        return 0;
+    }
     double best = 0, firstBuild = 0, laterBuild = 1e9;
-    for (int round = 0; round < kRounds; ++round) {
+    for (int round = 0; round < (trafficOnly ? 0 : kRounds); ++round) {
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         bd::Engine engine(bd::EngineConfig{.dataDir = dir.string(), .echoLog = false});
@@ -89,21 +105,23 @@ int main() {
         double wall = secondsSince(t1);
         best = std::max(best, (kFrames / 60.0) / wall);
     }
-    std::printf("bench_headless: driving scene, %d frames of 1/60 s, best of %d rounds\n", kFrames, kRounds);
-    std::printf("  first scene build (island built): %7.0f ms\n", firstBuild * 1e3);
-    std::printf("  later scene build (island kept):  %7.0f ms\n", laterBuild * 1e3);
-    std::printf("  headless driving: %.0fx real time (goal >= 500x)\n", best);
+    if (!trafficOnly) {
+        std::printf("bench_headless: driving scene, %d frames of 1/60 s, best of %d rounds\n", kFrames, kRounds);
+        std::printf("  first scene build (island built): %7.0f ms\n", firstBuild * 1e3);
+        std::printf("  later scene build (island kept):  %7.0f ms\n", laterBuild * 1e3);
+        std::printf("  headless driving: %.0fx real time (goal >= 500x)\n", best);
+    }
 
     // Traffic off and on normal, interleaved so that drift on the machine hits both alike.
     StepCost off, normal;
-    for (int round = 0; round < kRounds; ++round)
+    for (int round = 0; round < rounds; ++round)
         for (int density : {0, 2}) {
             const StepCost c = driveSteps(dir, density, 120.0);
             StepCost& kept = density == 0 ? off : normal;
             if (c.cpuPerStep < kept.cpuPerStep) kept = c;
         }
     std::printf("bench_headless: autopilot on r2g, 120 s of game time, fixed steps of 1/50 s, best of %d rounds\n",
-                kRounds);
+                rounds);
     std::printf("  traffic off:    %6.1f us CPU/step\n", off.cpuPerStep * 1e6);
     std::printf("  traffic normal: %6.1f us CPU/step, %.1f vehicles within 1 km\n", normal.cpuPerStep * 1e6,
                 normal.vehiclesNear);

@@ -89,6 +89,11 @@ float TrafficDriver::followingSpeed(float gap, float leadSpeed, float braking) {
 
 void TrafficDriver::awake() { body_ = object().getComponent<bd::RigidBody>(); }
 
+const std::vector<const TrafficNeighbour*>& TrafficDriver::around(bd::Vec3 at, float radius) const {
+    (neighbours ? *neighbours : own_).around(at, radius, near_);
+    return near_;
+}
+
 void TrafficDriver::place(int lane, float along, float speed) {
     lane_ = lane;
     nextLane_ = -1;
@@ -193,22 +198,23 @@ float TrafficDriver::trafficLimit(Ahead& leader) const {
     const float myHalfWidth = kind->width * 0.5f, myHalfLength = kind->length * 0.5f;
     const float reach = std::min(s_ + kLookAround, path_.end());
     const bool lagging = left_ < -0.5f * network->laneWidth && std::abs(offset_ - left_) > 1.0f;
-    for (const bd::RigidBody* o : *others) {
-        if (!o || o == body_ || !o->object().activeInHierarchy()) continue;
-        const bd::Vec3 p = o->transform().position();
+    for (const TrafficNeighbour* n : around(here, kLookAround)) {
+        const bd::RigidBody* o = n->body;
+        if (o == body_ || !o->object().activeInHierarchy()) continue;
+        const bd::Vec3 p = n->position;
         const bd::Vec3 d = p - here;
         if (d.x * d.x + d.z * d.z > kLookAround * kLookAround) continue;
-        const glm::vec2 size = halfSize(*o);
+        const glm::vec2 size = n->halfSize;
         if (glm::dot(d, heading) < -size.y) continue;  // behind
         float left = 0.0f;
         const float so = path_.locate(p, s_, reach, &left);
-        const Footprint other = Footprint::of(*o, path_.headingAt(so));
+        const Footprint other = n->footprint(path_.headingAt(so));
         const float width = myHalfWidth + other.across + kSideMargin;
         const float gap = so - s_ - myHalfLength - other.along;
         // Where it steers for and where it goes; and, while its body still lags in the lane beside,
         // another vehicle close ahead of the body there (a bus is left to see it and keep back).
         const bool inPath = std::abs(left - offset_) < width || std::abs(left - targetOffset_) < width ||
-                            (lagging && gap < kLagReach && !isBus(*o) && std::abs(left - left_) < width);
+                            (lagging && gap < kLagReach && !n->bus && std::abs(left - left_) < width);
         if (!inPath) continue;
         if (so <= s_ + 0.1f && gap < -myHalfLength) continue;
         const float lead = glm::dot(o->velocity(), path_.headingAt(so));
@@ -224,15 +230,16 @@ float TrafficDriver::trafficLimit(Ahead& leader) const {
 // vehicle that goes first (the lower rank) waits at or drives up to it from another road.
 bool TrafficDriver::junctionBusy() const {
     const TrafficLane& lane = network->lanes[std::size_t(lane_)];
-    for (const bd::RigidBody* o : *others) {
-        if (!o || o == body_ || !o->object().activeInHierarchy()) continue;
-        const bd::Vec3 d = o->transform().position() - lane.endPlace;
+    for (const TrafficNeighbour* n : around(lane.endPlace, lane.junctionRadius + 45.0f)) {
+        const bd::RigidBody* o = n->body;
+        if (o == body_ || !o->object().activeInHierarchy()) continue;
+        const bd::Vec3 d = n->position - lane.endPlace;
         const float dist = glm::length(glm::vec2(d.x, d.z));
         if (dist > lane.junctionRadius + 45.0f) continue;
         if (dist < lane.junctionRadius + 1.0f) return true;
         const glm::vec2 v(o->velocity().x, o->velocity().z);
         const float closing = -glm::dot(v, glm::vec2(d.x, d.z)) / std::max(dist, 1.0f);
-        const TrafficDriver* other = o->object().getComponent<TrafficDriver>();
+        const TrafficDriver* other = n->driver;
         if (!other) {
             // A bus near the junction and not leaving it, or on its way in fast.
             if ((dist < lane.junctionRadius + 25.0f && closing > -0.5f) || closing > 2.0f) return true;
@@ -274,9 +281,10 @@ bool TrafficDriver::otherLaneClear(float distance) const {
         if (path_.curvatureAt(s_ + d) > 0.004f) return false;
     const bd::Vec3 here = transform().position();
     const float lane = network->laneWidth;
-    for (const bd::RigidBody* o : *others) {
-        if (!o || o == body_ || !o->object().activeInHierarchy()) continue;
-        const bd::Vec3 p = o->transform().position();
+    for (const TrafficNeighbour* n : around(here, distance + 40.0f)) {
+        const bd::RigidBody* o = n->body;
+        if (o == body_ || !o->object().activeInHierarchy()) continue;
+        const bd::Vec3 p = n->position;
         const bd::Vec3 d = p - here;
         if (d.x * d.x + d.z * d.z > (distance + 40.0f) * (distance + 40.0f)) continue;
         float left = 0.0f;
@@ -294,14 +302,15 @@ bool TrafficDriver::otherLaneClear(float distance) const {
 bool TrafficDriver::ownLaneClearBeside() const {
     const bd::Vec3 here = transform().position();
     const float myHalfWidth = kind->width * 0.5f, myHalfLength = kind->length * 0.5f;
-    for (const bd::RigidBody* o : *others) {
-        if (!o || o == body_ || !o->object().activeInHierarchy()) continue;
-        const bd::Vec3 d = o->transform().position() - here;
+    for (const TrafficNeighbour* n : around(here, 45.0f)) {
+        const bd::RigidBody* o = n->body;
+        if (o == body_ || !o->object().activeInHierarchy()) continue;
+        const bd::Vec3 d = n->position - here;
         if (d.x * d.x + d.z * d.z > 45.0f * 45.0f) continue;
         float left = 0.0f;
-        const float so = path_.locate(o->transform().position(), std::max(path_.begin(), s_ - 40.0f),
-                                      std::min(path_.end(), s_ + 40.0f), &left);
-        const Footprint fp = Footprint::of(*o, path_.headingAt(so));
+        const float so =
+            path_.locate(n->position, std::max(path_.begin(), s_ - 40.0f), std::min(path_.end(), s_ + 40.0f), &left);
+        const Footprint fp = n->footprint(path_.headingAt(so));
         const glm::vec2 size(fp.across, fp.along);
         if (std::abs(left) > myHalfWidth + size.x + 1.0f) continue;
         const float lead = glm::dot(o->velocity(), path_.headingAt(so));
@@ -319,15 +328,16 @@ const bd::RigidBody* TrafficDriver::inOwnLane(float from, float to, const bd::Ri
     float nearestAt = 1e9f;
     const bd::Vec3 here = transform().position();
     const float reach = std::max(std::abs(from - s_), std::abs(to - s_)) + 15.0f;
-    for (const bd::RigidBody* o : *others) {
-        if (!o || o == body_ || o == skip || !o->object().activeInHierarchy()) continue;
-        const bd::Vec3 d = o->transform().position() - here;
+    for (const TrafficNeighbour* n : around(here, reach)) {
+        const bd::RigidBody* o = n->body;
+        if (o == body_ || o == skip || !o->object().activeInHierarchy()) continue;
+        const bd::Vec3 d = n->position - here;
         if (d.x * d.x + d.z * d.z > reach * reach) continue;
-        const glm::vec2 size = halfSize(*o);
+        const glm::vec2 size = n->halfSize;
         float left = 0.0f;
-        const float so = path_.locate(o->transform().position(), std::max(path_.begin(), from - size.y),
+        const float so = path_.locate(n->position, std::max(path_.begin(), from - size.y),
                                       std::min(path_.end(), to + size.y), &left);
-        if (std::abs(left) > kind->width * 0.5f + Footprint::of(*o, path_.headingAt(so)).across + kSideMargin) continue;
+        if (std::abs(left) > kind->width * 0.5f + n->footprint(path_.headingAt(so)).across + kSideMargin) continue;
         const float rear = so - size.y;
         if (so + size.y < from || rear > to || rear >= nearestAt) continue;
         nearest = o;
@@ -464,6 +474,10 @@ void TrafficDriver::drive(float wanted, float dt) {
 
 void TrafficDriver::fixedUpdate() {
     if (!body_ || !network || lane_ < 0 || path_.empty()) return;
+    if (!neighbours) {
+        // Nobody shares the road's bodies with it: it looks at them itself.
+        own_.rebuild(others ? *others : std::vector<const bd::RigidBody*>{});
+    }
     const float dt = time().fixedDeltaTime();
     const bd::Vec3 here = transform().position();
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "driving/TrafficKind.h"
+#include "driving/TrafficNeighbours.h"
 #include "driving/TrafficPath.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
@@ -33,6 +34,9 @@ public:
     const TrafficNetwork* network = nullptr;
     // Every body on the road this vehicle keeps clear of (its own is skipped).
     const std::vector<const bd::RigidBody*>* others = nullptr;
+    // The same bodies as they stand this step, taken once for every vehicle (null: the driver
+    // takes them from `others` itself at each step).
+    const TrafficNeighbours* neighbours = nullptr;
     // The player's camera: a stuck vehicle is taken away only out of its sight.
     const bd::Transform* viewer = nullptr;
     // Seconds of game time a vehicle may stand unable to move before it is taken away.
@@ -90,6 +94,8 @@ private:
         float speed = 0.0f;
         bool oncoming = false;
     };
+    // The bodies within `radius` of `at` along both level axes (the list is reused by the next call).
+    const std::vector<const TrafficNeighbour*>& around(bd::Vec3 at, float radius) const;
     void chooseNextLane();
     float bendLimit() const;
     float trafficLimit(Ahead& leader) const;
@@ -127,4 +133,6 @@ private:
     bd::Vec3 commanded_{0.0f};
     Doing doing_ = Doing::Driving;
     int contacts_ = 0;
+    TrafficNeighbours own_;  // when no one shares them
+    mutable std::vector<const TrafficNeighbour*> near_;
 };

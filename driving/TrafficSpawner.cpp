@@ -35,6 +35,8 @@ unsigned TrafficSpawner::next() {
 }
 
 void TrafficSpawner::start() {
+    for (TrafficDriver* v : vehicles)
+        if (v) v->neighbours = &neighbours;
     followStore_ = density < 0;
     if (followStore_)
         density = progress::getOr(prefs(), progress::keys::trafficDensity, progress::kDefaultTrafficDensity);
@@ -158,6 +160,8 @@ void TrafficSpawner::listOnRoad() {
     onRoad.clear();
     for (const bd::RigidBody* b : bodies)
         if (b && (b->object().tag != "traffic" || b->object().activeSelf())) onRoad.push_back(b);
+    // The bodies move only in the physics step: what the drivers look at in this one is taken once.
+    neighbours.rebuild(onRoad);
 }
 
 void TrafficSpawner::fixedUpdate() {

@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "driving/TrafficNeighbours.h"
 #include "driving/TrafficNetwork.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
@@ -34,6 +35,8 @@ public:
     // Of `bodies`, the buses and the pool's vehicles on the road, made again at every step after
     // vehicles entered and left: what the drivers look at (they pass over the hidden pool then).
     std::vector<const bd::RigidBody*> onRoad;
+    // The same bodies as they stand at the start of each step, shared by every driver.
+    TrafficNeighbours neighbours;
     std::vector<Exit> exits;
     // The player's bus; the camera is the scene's active one unless `viewer` is set.
     const bd::Transform* player = nullptr;
