@@ -24,6 +24,15 @@ void GlyphBaker::prepareText(std::string utf8, bool bold) {
     wake_.notify_one();
 }
 
+void GlyphBaker::prepareTextFirst(std::string utf8, bool bold) {
+    if (utf8.empty()) return;
+    {
+        std::lock_guard lock(mutex_);
+        firstJobs_.push_back({std::move(utf8), bold, 0, 0});
+    }
+    wake_.notify_one();
+}
+
 void GlyphBaker::prepareGlyph(int face, std::uint32_t index) {
     {
         std::lock_guard lock(mutex_);
@@ -49,7 +58,12 @@ void GlyphBaker::claim(Key k) {
 
 void GlyphBaker::waitIdle() {
     std::unique_lock lock(mutex_);
-    idle_.wait(lock, [this] { return stop_ || (jobs_.empty() && !busy_); });
+    idle_.wait(lock, [this] { return stop_ || (jobs_.empty() && firstJobs_.empty() && !busy_); });
+}
+
+void GlyphBaker::waitFirst() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return stop_ || (firstJobs_.empty() && !busyFirst_); });
 }
 
 void GlyphBaker::renderGlyph(const FontFaces& faces, Key k) {
@@ -73,12 +87,15 @@ void GlyphBaker::run(FontFaces::Files files) {
         Job job;
         {
             std::unique_lock lock(mutex_);
-            busy_ = false;
-            if (jobs_.empty()) idle_.notify_all();
-            wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
+            busy_ = busyFirst_ = false;
+            // Waiters for the first texts or for everything look again after each job.
+            idle_.notify_all();
+            wake_.wait(lock, [this] { return stop_ || !jobs_.empty() || !firstJobs_.empty(); });
             if (stop_) break;
-            job = std::move(jobs_.front());
-            jobs_.pop_front();
+            std::deque<Job>& from = firstJobs_.empty() ? jobs_ : firstJobs_;
+            busyFirst_ = &from == &firstJobs_;
+            job = std::move(from.front());
+            from.pop_front();
             busy_ = true;
         }
         if (!loaded) continue;  // the main font failed too and shows the error
@@ -98,7 +115,7 @@ void GlyphBaker::run(FontFaces::Files files) {
         }
     }
     std::lock_guard lock(mutex_);
-    busy_ = false;
+    busy_ = busyFirst_ = false;
     idle_.notify_all();
 }
 

@@ -37,6 +37,9 @@ public:
 
     // Queues every glyph of a text (lines split at newlines, shaped as the font shapes them).
     void prepareText(std::string utf8, bool bold);
+    // Queues a text ahead of everything asked for with prepareText: what a scene shows in its first
+    // frame goes before what it may show later.
+    void prepareTextFirst(std::string utf8, bool bold);
     // Queues one glyph.
     void prepareGlyph(int face, std::uint32_t index);
     // The finished image of a glyph, handed over once; none while it is not rendered yet.
@@ -45,6 +48,8 @@ public:
     void claim(Key key);
     // Blocks until everything queued so far is rendered.
     void waitIdle();
+    // Blocks until every text queued with prepareTextFirst is rendered; the rest goes on.
+    void waitFirst();
 
 private:
     struct Job {
@@ -59,7 +64,9 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_, idle_;
     std::deque<Job> jobs_;
-    bool busy_ = false, stop_ = false;
+    // Texts a scene's first frame shows, served before jobs_.
+    std::deque<Job> firstJobs_;
+    bool busy_ = false, busyFirst_ = false, stop_ = false;
     std::unordered_map<Key, FontFaces::Bitmap> done_;
     std::unordered_set<Key> seen_;  // rendered already, whether handed over or not
     std::shared_ptr<GlyphCacheFile> kept_;

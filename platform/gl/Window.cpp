@@ -96,15 +96,27 @@ std::unique_ptr<Window> Window::open(Engine& engine, const WindowConfig& config,
                         cacheDir.empty() ? std::string() : cacheDir + "/glyphs.bin"))
         return nullptr;
     for (const std::string& line : fontWarnings) engine.log().warn(line);
-    // A new scene's boards and labels: their glyphs are rendered on the font's own thread. A
-    // loader's thread waits for them, so the scene's first frame finds them done; a scene built
-    // on this thread goes on at once (its first frame takes what is ready and renders a share).
+    // A new scene's boards and labels: their glyphs are rendered on the font's own thread, those
+    // the scene shows from the start (switched on at its build) before those it switches on later.
+    // A loader's thread waits for the first, so the scene's first frame finds them done, and leaves
+    // the rest to be rendered while the scene runs; a scene built on this thread goes on at once
+    // (its first frame takes what is ready and renders a share).
     std::shared_ptr<gl::GlyphBaker> baker = w->font_->baker();
     const std::thread::id mainThread = std::this_thread::get_id();
     engine.scenes().setAfterBuild([baker, mainThread](Scene& scene) {
-        for (const TextMesh* t : scene.allOf<TextMesh>()) baker->prepareText(t->text, true);
-        for (const Text* t : scene.allOf<Text>()) baker->prepareText(t->text, t->bold);
-        if (std::this_thread::get_id() != mainThread) baker->waitIdle();
+        for (const TextMesh* t : scene.allOf<TextMesh>()) {
+            if (t->isActiveAndEnabled())
+                baker->prepareTextFirst(t->text, true);
+            else
+                baker->prepareText(t->text, true);
+        }
+        for (const Text* t : scene.allOf<Text>()) {
+            if (t->isActiveAndEnabled())
+                baker->prepareTextFirst(t->text, t->bold);
+            else
+                baker->prepareText(t->text, t->bold);
+        }
+        if (std::this_thread::get_id() != mainThread) baker->waitFirst();
     });
     // Texts a coming scene will show, asked for ahead (while the player is still in the menu); once
     // the window and its font are gone, asking does nothing.

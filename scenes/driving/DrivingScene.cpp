@@ -202,8 +202,14 @@ void buildDrivingScene(bd::Scene& scene) {
                                 .loadingPanel = sound.loadingPanel,
                                 .loadingBar = sound.loadingBar,
                                 .loadScene = loadScene});
-    // Roadside writing shows near the player bus, and the people at the stops board it.
-    for (NearbyTexts* t : scene.findAll<NearbyTexts>()) t->bus = bus.bus;
+    // Roadside writing shows near the player bus (from the start on, near the bus stands), and the
+    // people at the stops board it.
+    std::vector<bd::Vec3> stands;
+    for (const bd::SceneObject* o : baseRod) stands.push_back(o->transform().position());
+    for (NearbyTexts* t : scene.findAll<NearbyTexts>()) {
+        t->bus = bus.bus;
+        t->showNear(stands);
+    }
     for (StopBoarding* b : scene.findAll<StopBoarding>()) b->bus = bus.bus;
     // Last, after the route board has put the bus at the route's start.
     camera.addComponent<ChaseCameraStart>();

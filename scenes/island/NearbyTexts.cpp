@@ -1,11 +1,23 @@
 // Switches roadside texts on and off by their distance from the bus.
 #include "scenes/island/NearbyTexts.h"
 
+#include <algorithm>
+
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/render/TextMesh.h"
 
 namespace scenes {
+
+void NearbyTexts::showNear(const std::vector<bd::Vec3>& starts) {
+    for (bd::TextMesh* t : texts) {
+        const bd::Vec3 p = t->transform().position();
+        t->enabled = std::any_of(starts.begin(), starts.end(), [&](const bd::Vec3& s) {
+            const bd::Vec3 d = p - s;
+            return glm::dot(d, d) < kReach * kReach;
+        });
+    }
+}
 
 void NearbyTexts::start() { refresh(); }
 

@@ -25,6 +25,11 @@ public:
     bd::SceneObject* bus = nullptr;
     std::vector<bd::TextMesh*> texts;
 
+    // At build, before the bus stands at its start: switches on the texts within reach of any of
+    // `starts` (the places a drive can start from) and off the rest, so what the first frame may
+    // show is known while the scene is built (its letters are made first).
+    void showNear(const std::vector<bd::Vec3>& starts);
+
     void start() override;
     void update() override;
 

@@ -179,6 +179,33 @@ TEST_F(Shaping, BakerRendersEachGlyphOfATextOnceAndAsTheFacesDo) {
     EXPECT_FALSE(baker.take(GlyphBaker::key(galle[0].face, galle[0].index))) << "the claimed G is not rendered";
 }
 
+// What a scene shows first goes ahead of what was asked for before it, and waiting for it does not
+// wait for the rest.
+TEST_F(Shaping, BakerRendersTextsAskedFirstBeforeTheRest) {
+    using bd::gl::GlyphBaker;
+    GlyphBaker baker(FontFaces::systemFiles());
+    // Much to do before it: every letter of the Sinhala block, bold and regular, one text each.
+    for (char32_t c = 0x0D85; c <= 0x0DF4; ++c) {
+        std::string letter;
+        letter += char(0xE0 | (c >> 12));
+        letter += char(0x80 | ((c >> 6) & 0x3F));
+        letter += char(0x80 | (c & 0x3F));
+        baker.prepareText(letter, false);
+        baker.prepareText(letter, true);
+    }
+    const std::string first = "Kandy 42";
+    baker.prepareTextFirst(first, true);
+    baker.waitFirst();
+    for (const auto& g : faces->shape(first, true)) {
+        if (faces->render(g.face, g.index).pixels.empty()) continue;  // the space
+        EXPECT_TRUE(baker.take(GlyphBaker::key(g.face, g.index))) << "glyph " << g.index << " of the first text";
+    }
+    baker.waitIdle();
+    const auto last = faces->shape("\u0DF4", false);
+    ASSERT_FALSE(last.empty());
+    EXPECT_TRUE(baker.take(GlyphBaker::key(last[0].face, last[0].index))) << "the rest is rendered too";
+}
+
 // The driving scene with its boards, drawn offscreen.
 class BoardTest : public ::testing::Test {
 protected:
