@@ -50,8 +50,9 @@ SkyPresets::Day readDay(const JsonReader& r, const Node& n) {
 }
 
 SkyPresets::Night readNight(const JsonReader& r, const Node& n) {
-    r.onlyFields(n, {"top", "horizon", "fog", "ambient", "moonColor"});
-    return {readLook(r, n), colour(r, n, "moonColor", 4.0)};
+    r.onlyFields(n, {"top", "horizon", "fog", "ambient", "moonColor", "moonPitch", "moonYaw"});
+    return {readLook(r, n), colour(r, n, "moonColor", 4.0), number(r, n, "moonPitch", 5, 85),
+            number(r, n, "moonYaw", -360, 360)};
 }
 
 SkyPresets::Depot readDepot(const JsonReader& r, const Node& n) {

@@ -32,6 +32,8 @@ struct SkyPresets {
     struct Night {
         Look look;
         glm::vec3 moonColor;  // the main light's colour by night
+        float moonPitch;      // degrees above the horizon the moon stands (its light points down as much)
+        float moonYaw;        // degrees from +Z toward +X of the direction the moonlight travels
 
         bool operator==(const Night&) const = default;
     };

@@ -294,7 +294,7 @@ void SceneRenderer::draw(Scene& scene, int width, int height) {
     drawOpaque(f, false);
     // The sky after the opaque world, at the far plane: only the pixels it shows are shaded.
     drawSky(f);
-    stats_.drawCalls += stars_.draw(f.viewProj, f.cameraPos, f.daylight);
+    stats_.drawCalls += stars_.draw(f.viewProj, f.cameraPos, f.daylight, f.sunDir);
     drawOpaque(f, true);
     drawTexts(f);
 }

@@ -46,7 +46,7 @@ StarField::~StarField() {
 }
 
 bool StarField::init(std::string& error) {
-    if (!program_.build(kStarVertex, kStarFragment, error)) return false;
+    if (!program_.build(kStarVertex, kStarFragment, error) || !moon_.init(error)) return false;
     std::vector<float> data;
     data.reserve(kStars * 4);
     for (unsigned i = 0; i < unsigned(kStars); ++i) {
@@ -68,7 +68,7 @@ bool StarField::init(std::string& error) {
     return true;
 }
 
-int StarField::draw(const glm::mat4& viewProj, Vec3 cameraPos, float daylight) {
+int StarField::draw(const glm::mat4& viewProj, Vec3 cameraPos, float daylight, Vec3 towardMoon) {
     if (daylight >= kNightBelow || !vao_) return 0;
     const float fade = std::clamp((kNightBelow - daylight) / 0.2f, 0.0f, 1.0f);
     glEnable(GL_DEPTH_TEST);
@@ -83,11 +83,12 @@ int StarField::draw(const glm::mat4& viewProj, Vec3 cameraPos, float daylight) {
     program_.set("uFade", fade);
     glBindVertexArray(vao_);
     glDrawArrays(GL_POINTS, 0, kStars);
-    glBindVertexArray(0);
     glDisable(GL_PROGRAM_POINT_SIZE);
+    const int moonDraws = moon_.draw(viewProj, cameraPos, towardMoon, fade);
+    glBindVertexArray(0);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    return 1;
+    return 1 + moonDraws;
 }
 
 }  // namespace bd::gl

@@ -1,5 +1,6 @@
-// The night sky's stars: a fixed scatter of points on the upper sky dome, drawn after the sky where
-// only sky pixels show them, and only when the main light is dim enough to be night.
+// The night sky: a fixed scatter of stars on the upper sky dome and the moon where the night's
+// light comes from, drawn after the sky where only sky pixels show them, and only when the main
+// light is dim enough to be night.
 #pragma once
 
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/gl/GlProgram.h"
+#include "platform/gl/MoonDisc.h"
 
 namespace bd::gl {
 
@@ -20,12 +22,13 @@ public:
 
     ~StarField();
     bool init(std::string& error);
-    // Draws the stars seen from `cameraPos` through `viewProj`, fading in as `daylight` falls.
-    // Returns the draw calls made (0 by day).
-    int draw(const glm::mat4& viewProj, Vec3 cameraPos, float daylight);
+    // Draws the stars and the moon (in `towardMoon`, from the camera) seen from `cameraPos`
+    // through `viewProj`, fading in as `daylight` falls. Returns the draw calls made (0 by day).
+    int draw(const glm::mat4& viewProj, Vec3 cameraPos, float daylight, Vec3 towardMoon);
 
 private:
     Program program_;
+    MoonDisc moon_;
     GLuint vao_ = 0, vbo_ = 0;
 };
 

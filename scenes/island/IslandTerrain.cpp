@@ -4,6 +4,7 @@
 #include "scenes/island/IslandTerrain.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -29,10 +30,49 @@ double smoothstep(double a, double b, double x) {
     return t * t * (3.0 - 2.0 * t);
 }
 
+// A steady pseudo-random number in [0, 1) for a grid block, so fields keep their crop between runs.
+double blockNoise(int x, int z) {
+    std::uint32_t h = std::uint32_t(x) * 73856093u ^ std::uint32_t(z) * 19349663u;
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    h ^= h >> 15;
+    return double(h & 0xFFFFu) / 65536.0;
+}
+
 // Cheap smooth hills: a few crossed sine waves, about -1..1.
 double hills(double x, double z) {
     return 0.45 * std::sin(x * 0.0041 + 1.3) * std::cos(z * 0.0037 - 0.7) +
            0.35 * std::sin(x * 0.0093 - z * 0.0071 + 2.1) + 0.2 * std::cos(x * 0.017 + z * 0.013);
+}
+
+// Smooth value noise on a lattice of `wavelength` metres, 0..1.
+double valueNoise(double x, double z, double wavelength, int seed) {
+    const double gx = x / wavelength, gz = z / wavelength;
+    const double fx0 = std::floor(gx), fz0 = std::floor(gz);
+    const int ix = int(fx0) + seed * 7919, iz = int(fz0) - seed * 104729;
+    const double fx = gx - fx0, fz = gz - fz0;
+    const double sx = fx * fx * (3.0 - 2.0 * fx), sz = fz * fz * (3.0 - 2.0 * fz);
+    const double a = blockNoise(ix, iz), b = blockNoise(ix + 1, iz);
+    const double c = blockNoise(ix, iz + 1), d = blockNoise(ix + 1, iz + 1);
+    return a + (b - a) * sx + (c - a) * sz + (a - b - c + d) * sx * sz;
+}
+
+// Mountain ridges, 0 in the valley floors to 1 along the crests: three octaves of value noise
+// folded about their middle, so the crests come out sharp and the valleys wide, with ridges some
+// 150 to 500 m apart (the hill country is only a couple of kilometres across at the game's scale).
+double ridges(double x, double z) {
+    double sum = 0.0, weight = 0.0, amplitude = 1.0;
+    for (int octave = 0; octave < 3; ++octave) {
+        const double wavelength = 460.0 / double(1 << octave);
+        // Each octave turned a little against the last, so the ridges do not line up with the grid.
+        const double a = 0.6 * octave, ca = std::cos(a), sa = std::sin(a);
+        const double n = valueNoise(ca * x - sa * z, sa * x + ca * z, wavelength, octave + 1);
+        sum += amplitude * (1.0 - std::abs(2.0 * n - 1.0));
+        weight += amplitude;
+        amplitude *= 0.5;
+    }
+    const double r = sum / weight;
+    return r * std::sqrt(r);
 }
 
 // Signed distance to the coast polygon in world metres: positive on land.
@@ -90,6 +130,14 @@ const RiverCourse kRivers[] = {
      {{6.250, 81.470}, {6.330, 81.410}, {6.400, 81.365}, {6.430, 81.348}, {6.470, 81.320}, {6.520, 81.290}}},
 };
 
+// The mountains of the hill country, game metres above the roads' level around them: the valley
+// floors at kRidgeLow, the crests kRidgeHeight above that; a valley never falls below
+// kValleyDepth of the roads' height, so it stays well above the sea.
+constexpr double kRidgeLow = -42.0, kRidgeHeight = 160.0, kValleyDepth = 0.6;
+// The summits stand this much higher than their real height at the game's scale, so the
+// highlands read as mountains beside roads that climb at grades a bus can take.
+constexpr double kSummitLift = 1.6;
+
 // Real elevation of the highlands at a point, metres.
 double highlands(double lat, double lon) {
     double best = 0.0;
@@ -98,15 +146,6 @@ double highlands(double lat, double lon) {
         best = std::max(best, s.elevation * std::exp(-d2));
     }
     return best;
-}
-
-// A steady pseudo-random number in [0, 1) for a grid block, so fields keep their crop between runs.
-double blockNoise(int x, int z) {
-    std::uint32_t h = std::uint32_t(x) * 73856093u ^ std::uint32_t(z) * 19349663u;
-    h ^= h >> 13;
-    h *= 0x5bd1e995u;
-    h ^= h >> 15;
-    return double(h & 0xFFFFu) / 65536.0;
 }
 
 glm::vec4 mix(const glm::vec4& a, const glm::vec4& b, double t) { return a + (b - a) * float(std::clamp(t, 0.0, 1.0)); }
@@ -198,6 +237,66 @@ void carveRivers(IslandTerrain& t, const IslandProjection& proj) {
     t.riverWater.computeNormals();
 }
 
+struct MountainPoint {
+    float weight;     // 0 in the lowlands .. 1 in the hill country
+    float roadLevel;  // height of the roads around, metres
+};
+
+// The hill country's colours by the lie of the land: steep slopes under dark forest, the
+// steepest showing bare rock, and the valley floors well below the roads pale with mist.
+void shadeMountains(IslandTerrain& t, const std::vector<MountainPoint>& mountains) {
+    const glm::vec4 forest(0.16f, 0.32f, 0.13f, 1), rock(0.45f, 0.43f, 0.37f, 1), mist(0.74f, 0.79f, 0.80f, 1);
+    for (int iz = 1; iz + 1 < t.rows; ++iz)
+        for (int ix = 1; ix + 1 < t.columns; ++ix) {
+            const std::size_t i = std::size_t(iz) * std::size_t(t.columns) + std::size_t(ix);
+            const MountainPoint& m = mountains[i];
+            if (m.weight <= 0.0f) continue;
+            const std::size_t row = std::size_t(t.columns);
+            const float gx = (t.heights[i + 1] - t.heights[i - 1]) / (2.0f * t.cell);
+            const float gz = (t.heights[i + row] - t.heights[i - row]) / (2.0f * t.cell);
+            const double slope = std::sqrt(double(gx * gx + gz * gz));
+            glm::vec4& c = t.landColors[i];
+            c = mix(c, forest, smoothstep(0.35, 0.8, slope) * m.weight);
+            c = mix(c, rock, smoothstep(0.9, 1.5, slope) * 0.7 * m.weight);
+            c = mix(c, mist, smoothstep(4.0, 18.0, double(m.roadLevel - t.heights[i])) * 0.55 * m.weight);
+        }
+}
+
+// Lowers the land wherever one of its triangles would come up through a road: across every
+// road's carriageway, shoulders, verges and bays, sampled every few metres, the land stays half a
+// metre under the road's centre line (the verges fall 0.4 m to their outer edge). Only the
+// corners of the triangles that reach the road are moved, so a cutting starts right beside it.
+void keepUnderRoads(IslandTerrain& t, const world::World& w) {
+    const world::RoadProfile& rp = w.profile;
+    const double reach = rp.shoulderOuter() + rp.groundWidth + rp.bayWidth;
+    const int across = int(std::ceil(reach / 2.0));
+    for (const world::Road& road : w.roads) {
+        const double length = road.line.length();
+        for (double s = 0.0; s <= length; s += 3.0) {
+            const glm::dvec3 c = road.line.pointAt(s), r = road.line.rightAt(s);
+            const float limit = float(c.y) - 0.5f;
+            for (int k = -across; k <= across; ++k) {
+                const glm::dvec3 q = c + r * (reach * k / across);
+                const float gx = std::clamp((float(q.x) - t.origin.x) / t.cell, 0.0f, float(t.columns - 1) - 1e-3f);
+                const float gz = std::clamp((float(q.z) - t.origin.y) / t.cell, 0.0f, float(t.rows - 1) - 1e-3f);
+                if (t.heightAt(float(q.x), float(q.z)) <= limit) continue;
+                const int ix = int(gx), iz = int(gz);
+                // The triangle the point lies in (cells split from (0, 0) to (1, 1)).
+                const bool lower = gx - float(ix) >= gz - float(iz);
+                const std::array<std::array<int, 2>, 3> tri = {
+                    std::array<int, 2>{ix, iz}, std::array<int, 2>{ix + 1, iz + 1},
+                    lower ? std::array<int, 2>{ix + 1, iz} : std::array<int, 2>{ix, iz + 1}};
+                for (const auto& [cx, cz] : tri) {
+                    const std::size_t i = std::size_t(cz) * std::size_t(t.columns) + std::size_t(cx);
+                    if (t.heights[i] <= limit) continue;
+                    t.heights[i] = limit;
+                    t.land.positions[i].y = limit;
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 
 float IslandTerrain::heightAt(float x, float z) const {
@@ -259,6 +358,16 @@ IslandTerrain buildIslandTerrain(const world::World& w, float cell) {
     for (Sample& s : samples) s.coast = coastDistance(coast, s.xz);
     out.coast = coast;
 
+    // The places of the hill country: the land around them stays gentle.
+    std::vector<glm::dvec2> hillPlaces;
+    for (const world::Place& place : w.places)
+        if (place.elevation > 250.0) hillPlaces.push_back({place.position.x, place.position.z});
+    auto townCalm = [&](glm::dvec2 p) {
+        double nearestPlace = 1e18;
+        for (const glm::dvec2& q : hillPlaces) nearestPlace = std::min(nearestPlace, glm::length(q - p));
+        return 0.3 + 0.7 * smoothstep(60.0, 220.0, nearestPlace);
+    };
+
     const double margin = 1500.0;
     lo -= margin;
     hi += margin;
@@ -271,10 +380,13 @@ IslandTerrain buildIslandTerrain(const world::World& w, float cell) {
     out.rows = nz;
     std::vector<float>& heights = out.heights;
     heights.reserve(std::size_t(nx) * std::size_t(nz));
+    // How mountainous each point is, and the level of the roads beside it.
+    std::vector<MountainPoint> mountains;
+    mountains.reserve(heights.capacity());
     for (int iz = 0; iz < nz; ++iz)
         for (int ix = 0; ix < nx; ++ix) {
             const glm::dvec2 p(lo.x + ix * cell, lo.y + iz * cell);
-            double nearest = 1e18, nearY = 0.0, wsum = 0.0, ysum = 0.0;
+            double nearest = 1e18, nearY = 0.0, wsum = 0.0, ysum = 0.0, localSum = 0.0, localY = 0.0;
             const Sample* near = &samples.front();
             for (const Sample& s : samples) {
                 const glm::dvec2 d = s.xz - p;
@@ -287,17 +399,29 @@ IslandTerrain buildIslandTerrain(const world::World& w, float cell) {
                 const double wgt = 1.0 / (d2 + 250.0 * 250.0);
                 wsum += wgt;
                 ysum += wgt * s.y;
+                // The roads close by weigh far more: the mountains stand over the road they
+                // rise beside, not over the region's mean.
+                localSum += wgt * wgt;
+                localY += wgt * wgt * s.y;
             }
             const double d = std::sqrt(nearest);
             const double region = ysum / wsum;
             // Beside a road the land sits just under the verge's outer edge; farther out it rolls,
-            // and well away from the roads it climbs to the highlands.
-            const double away = smoothstep(25.0, 260.0, d);
+            // and well away from the roads it climbs to the highlands. In the hill country (where
+            // the roads run above some 300 m) it is mountains: ridges standing high above the
+            // road and valleys falling below it, reached within a couple of hundred metres, so a
+            // road along a slope runs in a cutting on one side with a drop on the other. The
+            // towns keep gentler ground around them.
+            const double mountain = smoothstep(250.0, 700.0, region / up) * townCalm(p);
+            const double away = smoothstep(25.0, 260.0 - 90.0 * mountain, d);
             const double amplitude = 1.5 + std::max(0.0, region) * 0.5;
             const double rolling = region - 0.3 + amplitude * (0.6 + hills(p.x, p.y));
+            const double lift =
+                std::max(-kValleyDepth * localY / localSum, kRidgeLow + kRidgeHeight * ridges(p.x, p.y));
+            const double ground = rolling + (localY / localSum + lift - rolling) * mountain;
             const double lat = proj.latAt(p.y), lon = proj.lonAt(p.x);
-            const double relief = highlands(lat, lon) * up;
-            const double farY = rolling + std::max(0.0, relief - rolling) * smoothstep(200.0, 520.0, d);
+            const double relief = highlands(lat, lon) * up * kSummitLift;
+            const double farY = ground + std::max(0.0, relief - ground) * smoothstep(200.0, 520.0, d);
             const double landY = (1.0 - away) * (nearY - 0.55) + away * farY;
             // A road near the coast has the beach and the sea close on its seaward side.
             const double coastHere = coastDistance(coast, p);
@@ -314,8 +438,11 @@ IslandTerrain buildIslandTerrain(const world::World& w, float cell) {
             if (d > 30.0) c = c + (sand - c) * shore;
             if (y < IslandTerrain::kSeaLevel - 0.5) c = seabed;
             out.landColors.push_back(c);
+            mountains.push_back({float(mountain), float(localY / localSum)});
         }
     carveRivers(out, proj);
+    keepUnderRoads(out, w);
+    shadeMountains(out, mountains);
     for (int iz = 0; iz + 1 < nz; ++iz)
         for (int ix = 0; ix + 1 < nx; ++ix) {
             const auto i = std::uint32_t(iz * nx + ix);

@@ -31,11 +31,21 @@ void NightLights::start() {
 
 void NightLights::applySky(bool isNight) {
     auto& sky = scene().service<bd::RenderSettings>();
-    if (shown_ != 1) day_ = {sun ? sun->color : bd::Vec3(1.0f), sky.ambient, sky.skyTop, sky.skyHorizon, sky.fogColor};
+    if (shown_ != 1)
+        day_ = {sun ? sun->color : bd::Vec3(1.0f),
+                sky.ambient,
+                sky.skyTop,
+                sky.skyHorizon,
+                sky.fogColor,
+                sun ? sun->transform().rotation() : bd::Quat(1, 0, 0, 0)};
     const world::SkyPresets::Night& n = world::gameSky().night;
-    const Look night{n.moonColor, n.look.ambient, n.look.top, n.look.horizon, n.look.fog};
+    const Look night{n.moonColor,    n.look.ambient, n.look.top,
+                     n.look.horizon, n.look.fog,     bd::euler(n.moonPitch, n.moonYaw, 0.0f)};
     const Look& look = isNight ? night : day_;
-    if (sun) sun->color = look.sunColor;
+    if (sun) {
+        sun->color = look.sunColor;
+        sun->transform().setRotation(look.sunRotation);
+    }
     sky.ambient = look.ambient;
     sky.skyTop = look.skyTop;
     sky.skyHorizon = look.skyHorizon;

@@ -1,9 +1,9 @@
 // The lights of the night: when the main light is dim (night chosen), it becomes the moon (a cool
-// light, with a dark blue sky, a matching haze and a bluish ambient, so the road stays dim but
-// readable without head lamps), shop fronts and street lamp lenses glow, the street lamps nearest
-// the bus really light the road (a few point lights moved from lamp to lamp, the renderer takes
-// only a handful of lamps), and the saloon's ceiling lights come on. By day all of it is hidden
-// and the day's light and sky come back.
+// light from where the moon stands low in the sky, the renderer's moon disc drawn there, with a dark blue sky, a
+// matching haze and a bluish ambient, so the road stays dim but readable without head lamps), shop fronts and street
+// lamp lenses glow, the street lamps nearest the bus really light the road (a few point lights moved from lamp to lamp,
+// the renderer takes only a handful of lamps), and the saloon's ceiling lights come on. By day all of it is hidden and
+// the day's light and sky come back.
 #pragma once
 
 #include <vector>
@@ -42,6 +42,7 @@ private:
     // The day's light and sky, kept to come back to.
     struct Look {
         bd::Vec3 sunColor, ambient, skyTop, skyHorizon, fogColor;
+        bd::Quat sunRotation{1, 0, 0, 0};
     };
     void applySky(bool isNight);
     Look day_{};

@@ -14,6 +14,7 @@
 #include "platform/gl/Window.h"
 #include "platform/physics/StaticCollider.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Light.h"
 #include "platform/ui/Canvas.h"
 #include "progress/ProgressKeys.h"
 #include "scenes/SceneList.h"
@@ -21,13 +22,16 @@
 #include "scenes/island/IslandProps.h"
 #include "tests/render/OffscreenWindow.h"
 #include "tests/support/TempDir.h"
+#include "world/SkyLoader.h"
 
 namespace {
 
 class LandTest : public ::testing::Test {
 protected:
     static constexpr int kWidth = 960, kHeight = 540;
-    void SetUp() override {
+    // Panadura to Badulla: the coast road is always open, this route opens the climb to Haputale.
+    void SetUp() override { openDrive("r64b", false); }
+    void openDrive(const char* route, bool night) {
         bd::EngineConfig config;
         config.dataDir = dir.str();
         config.headless = false;
@@ -37,8 +41,9 @@ protected:
         window = rendertest::openOffscreenWindow(*engine, kWidth, kHeight, error);
         ASSERT_TRUE(window) << error;
         scenes::registerScenes(engine->scenes());
-        // Panadura to Badulla: the coast road is always open, this route opens the climb to Haputale.
-        progress::set(engine->prefs(), progress::keys::routeName, "r64b");
+        if (const char* asked = std::getenv("BUSDRIVE_LAND_ROUTE")) route = asked;
+        progress::set(engine->prefs(), progress::keys::routeName, route);
+        progress::set(engine->prefs(), progress::keys::daytext, night ? 2 : 1);
         ASSERT_TRUE(engine->loadSceneNow(scenes::kDrivingScene));
         bd::HeadlessRunner(*engine).run(2);
         // The controls would cover the view; the land is what is looked at here.
@@ -108,6 +113,58 @@ TEST_F(LandTest, HillsRiseAboveTheRoadInTheHillCountry) {
     EXPECT_GT(*std::max_element(h.begin(), h.end()), 2300.0 * scenes::elevationScale(w));
 }
 
+// Metres along `road` to the point nearest the place `placeId`, to ten metres.
+double alongTo(const world::World& w, const std::string& road, const std::string& placeId) {
+    const world::Road& r = w.roads[std::size_t(w.roadIndex(road))];
+    const glm::dvec3 at = w.places[std::size_t(w.placeIndex(placeId))].position;
+    double best = 0.0, bestDistance = 1e18;
+    for (double s = 0.0; s <= r.line.length(); s += 10.0) {
+        const glm::dvec3 p = r.line.pointAt(s);
+        const double d = glm::distance(glm::dvec2(p.x, p.z), glm::dvec2(at.x, at.z));
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = s;
+        }
+    }
+    return best;
+}
+
+TEST_F(LandTest, TheHillRoadsRunBetweenRidgesAndDrops) {
+    const world::World& w = island->world;
+    const scenes::IslandTerrain& t = island->terrain;
+    // Along the hill roads above 800 m, the land a hundred and fifty to four hundred metres to
+    // either side: ridges well above the road, valleys well below it.
+    struct Climb {
+        const char* road;
+        const char* from;
+        double span;  // metres along the road from the place, either way
+    };
+    const Climb climbs[] = {{"palmaduBalng", "haputale", 1200.0}, {"kubalBan", "ella", 800.0}};
+    for (const Climb& c : climbs) {
+        SCOPED_TRACE(c.road);
+        const world::Road& r = w.roads[std::size_t(w.roadIndex(c.road))];
+        const double mid = alongTo(w, c.road, c.from);
+        float highest = -1e9f, lowest = 1e9f;
+        for (double s = std::max(0.0, mid - c.span); s < std::min(r.line.length(), mid + c.span); s += 40.0) {
+            const glm::dvec3 p = r.line.pointAt(s), right = r.line.rightAt(s);
+            for (double off : {-400.0, -300.0, -150.0, 150.0, 300.0, 400.0}) {
+                const glm::dvec3 q = p + right * off;
+                const float above = t.heightAt(float(q.x), float(q.z)) - float(p.y);
+                highest = std::max(highest, above);
+                lowest = std::min(lowest, above);
+            }
+        }
+        EXPECT_GT(highest, 40.0f) << "ridges stand well above the road";
+        EXPECT_LT(lowest, -8.0f) << "valleys fall below the road";
+    }
+    // From the road below Haputale and at Ella, looking across the slopes.
+    viewFrom("palmaduBalng", alongTo(w, "palmaduBalng", "haputale") - 900.0, 1, 3.5f, -20.0f, -2.0f);
+    keep("hill-road-haputale-day");
+    engine->scene().find("landCamera")->setActive(false);
+    viewFrom("kubalBan", alongTo(w, "kubalBan", "ella") - 500.0, 1, 3.5f, 25.0f, -2.0f);
+    keep("hill-road-ella-day");
+}
+
 TEST_F(LandTest, RoadsCrossRiversOnBridgesOverWater) {
     const world::World& w = island->world;
     const world::Road& coast = w.roads[std::size_t(w.roadIndex("coast"))];
@@ -156,6 +213,42 @@ TEST_F(LandTest, RoadsCrossRiversOnBridgesOverWater) {
     cam.addComponent<bd::Camera>().depth = 100;
     bd::HeadlessRunner(*engine).run(2);
     keep("bridge-kalutara");
+}
+
+class NightSkyTest : public LandTest {
+protected:
+    void SetUp() override { openDrive("r31n", true); }
+};
+
+TEST_F(NightSkyTest, TheMoonStandsInTheNightSky) {
+    // Looking from the road at Matara straight at the moon, and then well to its side.
+    const world::SkyPresets::Night& n = world::gameSky().night;
+    const bd::Vec3 toward = -(bd::euler(n.moonPitch, n.moonYaw, 0.0f) * bd::Vec3(0, 0, 1));
+    ASSERT_GT(toward.y, 0.1f) << "the moon stands above the horizon";
+    const world::World& w = island->world;
+    const bd::Vec3 eye = bd::Vec3(w.places[std::size_t(w.placeIndex("matara"))].position) + bd::Vec3(0, 40.0f, 0);
+    auto look = [&](bd::Vec3 direction) {
+        for (bd::Camera* c : engine->scene().findAll<bd::Camera>())
+            if (c->object().name == "skyCamera") c->object().setActive(false);
+        auto& cam = engine->scene().createObject("skyCamera");
+        cam.transform().setPosition(eye);
+        cam.transform().lookAt(eye + direction * 100.0f);
+        cam.addComponent<bd::Camera>().depth = 100;
+        bd::HeadlessRunner(*engine).run(2);
+        pixels = window->capture();
+    };
+    look(glm::normalize(toward + bd::Vec3(0, 0.12f, 0)));
+    keep("night-sky-moon");
+    const glm::vec3 sky = at(0.5f, 0.95f);
+    look(toward);
+    const glm::vec3 moon = at(0.5f, 0.5f);
+    EXPECT_GT(moon.r + moon.g + moon.b, 2.0f) << "a pale disc where the moonlight comes from";
+    EXPECT_LT(sky.r + sky.g + sky.b, 1.0f) << "a dark sky around it";
+    // By day the same direction shows no disc.
+    engine->scene().find("sun")->getComponent<bd::Light>()->intensity = world::gameSky().day.sunIntensity;
+    look(toward);
+    const glm::vec3 day = at(0.5f, 0.5f), beside = at(0.25f, 0.5f);
+    EXPECT_LT(glm::length(day - beside), 0.08f) << "the plain day sky, no disc";
 }
 
 }  // namespace

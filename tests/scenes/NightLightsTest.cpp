@@ -2,6 +2,7 @@
 // show only by night, and then the street lamps nearest the bus (and only those) really light;
 // the main light turns to moonlight under a night sky, and the day's light and sky come back.
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/Scene.h"
 #include "platform/render/Light.h"
@@ -34,6 +35,8 @@ TEST_F(SceneTest, TownLightsShowByNightOnlyAndTheNearestStreetLampsLight) {
 
     const bd::Vec3 daySun{1.0f, 0.97f, 0.9f}, dayAmbient{0.38f, 0.40f, 0.42f}, dayFog{0.75f, 0.84f, 0.92f};
     sun.color = daySun;
+    const bd::Quat daySunRotation = bd::euler(48.0f, 35.0f, 0.0f);
+    sun.transform().setRotation(daySunRotation);
     auto& sky = scene->service<bd::RenderSettings>();
     sky.ambient = dayAmbient;
     sky.fogColor = dayFog;
@@ -56,6 +59,10 @@ TEST_F(SceneTest, TownLightsShowByNightOnlyAndTheNearestStreetLampsLight) {
         EXPECT_EQ(saloon.activeSelf(), c.night) << "saloon lights";
         EXPECT_EQ(sun.color, c.night ? world::gameSky().night.moonColor : daySun) << "moonlight by night";
         EXPECT_EQ(sky.ambient, c.night ? world::gameSky().night.look.ambient : dayAmbient);
+        // The moonlight comes from where the moon disc stands, low in the sky; the day's sun comes back.
+        const world::SkyPresets::Night& n = world::gameSky().night;
+        const bd::Quat expected = c.night ? bd::euler(n.moonPitch, n.moonYaw, 0.0f) : daySunRotation;
+        EXPECT_GT(std::abs(glm::dot(sun.transform().rotation(), expected)), 0.9999f) << "the light's direction";
         EXPECT_EQ(sky.fogColor, c.night ? world::gameSky().night.look.fog : dayFog) << "the haze goes with the sky";
         const auto lit = litLamps();
         if (!c.night) {
