@@ -1,4 +1,4 @@
-// Mesh upload: positions, packed normals, uvs and byte colours interleaved.
+// Mesh upload: positions, packed normals, byte colours and (for textured meshes) uvs interleaved.
 #include "platform/gl/GpuMesh.h"
 
 #include <algorithm>
@@ -63,75 +63,100 @@ void GpuMesh::drawEverything() {
     drawnCount_ = indexCount_;
 }
 
+namespace {
+
+// 28 bytes a vertex for textured surfaces: the packed vertex with its uv as floats in between.
+struct TexturedVertex {
+    Vec3 position;
+    std::uint32_t normal;
+    float u, v;
+    std::uint8_t color[4];
+};
+static_assert(sizeof(TexturedVertex) == 28);
+
+// The index buffer's contents: the triangles whose corners are all vertices (the others are left
+// out rather than read outside the buffer), in two bytes each when every vertex can be reached.
+template <class Index>
+std::vector<Index> validIndices(const Mesh& mesh, float& longestEdge) {
+    const std::size_t n = mesh.vertexCount();
+    std::vector<Index> out;
+    out.reserve(mesh.indices.size());
+    float longest = 0;
+    for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+        const std::uint32_t a = mesh.indices[t], b = mesh.indices[t + 1], c = mesh.indices[t + 2];
+        if (a >= n || b >= n || c >= n) continue;
+        out.insert(out.end(), {Index(a), Index(b), Index(c)});
+        const Vec3 pa = mesh.positionAt(a), pb = mesh.positionAt(b), pc = mesh.positionAt(c);
+        longest =
+            std::max({longest, glm::dot(pb - pa, pb - pa), glm::dot(pc - pb, pc - pb), glm::dot(pa - pc, pa - pc)});
+    }
+    longestEdge = std::sqrt(longest);
+    return out;
+}
+
+}  // namespace
+
 void GpuMesh::upload(const Mesh& mesh) {
     if (!vao_) {
         glGenVertexArrays(1, &vao_);
         glGenBuffers(1, &vbo_);
         glGenBuffers(1, &ebo_);
     }
-    const std::size_t n = mesh.positions.size();
-    // 28 bytes a vertex: position as floats, the normal packed into 10-bit parts, uv as floats and
-    // the colour as bytes (the driver keeps its own copy of every buffer, so size counts twice).
-    struct Packed {
-        float x, y, z;
-        std::uint32_t normal;
-        float u, v;
-        std::uint8_t r, g, b, a;
-    };
-    static_assert(sizeof(Packed) == 28);
-    auto tenBits = [](float f) { return std::uint32_t(int(std::round(std::clamp(f, -1.0f, 1.0f) * 511.0f)) & 0x3FF); };
-    auto byte = [](float f) { return std::uint8_t(std::lround(std::clamp(f, 0.0f, 1.0f) * 255.0f)); };
-    std::vector<Packed> data(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        Vec3 p = mesh.positions[i];
-        Vec3 nm = i < mesh.normals.size() ? mesh.normals[i] : kUp;
-        Vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : Vec2(0.0f);
-        Vec4 c = i < mesh.colors.size() ? mesh.colors[i] : Vec4(1.0f);
-        data[i] = {p.x,       p.y,      p.z,       tenBits(nm.x) | tenBits(nm.y) << 10 | tenBits(nm.z) << 20,
-                   uv.x,      uv.y,     byte(c.r), byte(c.g),
-                   byte(c.b), byte(c.a)};
-    }
-    // Drop indices that point past the vertex list rather than read outside the buffer.
-    std::vector<std::uint32_t> indices;
-    indices.reserve(mesh.indices.size());
-    float longest = 0;
-    for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
-        std::uint32_t a = mesh.indices[t], b = mesh.indices[t + 1], c = mesh.indices[t + 2];
-        if (a >= n || b >= n || c >= n) continue;
-        indices.insert(indices.end(), {a, b, c});
-        const Vec3 &pa = mesh.positions[a], &pb = mesh.positions[b], &pc = mesh.positions[c];
-        longest =
-            std::max({longest, glm::dot(pb - pa, pb - pa), glm::dot(pc - pb, pc - pb), glm::dot(pa - pc, pa - pc)});
-    }
-    longestEdge_ = std::sqrt(longest);
-
+    const std::size_t n = mesh.vertexCount();
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(Packed)), data.data(), GL_STATIC_DRAW);
-    const GLsizei bytes = GLsizei(sizeof(Packed));
+    // The driver keeps its own copy of every buffer (on software GL in the process's memory), so
+    // a mesh without uvs goes up in 20 bytes a vertex, one with them in 28.
+    GLsizei stride = GLsizei(sizeof(PackedVertex));
+    if (mesh.isPacked()) {
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(n * sizeof(PackedVertex)), mesh.packed.data(), GL_STATIC_DRAW);
+    } else if (mesh.uvs.empty()) {
+        std::vector<PackedVertex> data(n);
+        for (std::size_t i = 0; i < n; ++i)
+            data[i] = packVertex(mesh.positions[i], i < mesh.normals.size() ? mesh.normals[i] : kUp,
+                                 i < mesh.colors.size() ? mesh.colors[i] : Vec4(1.0f));
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(n * sizeof(PackedVertex)), data.data(), GL_STATIC_DRAW);
+    } else {
+        stride = GLsizei(sizeof(TexturedVertex));
+        std::vector<TexturedVertex> data(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            const PackedVertex p = packVertex(mesh.positions[i], i < mesh.normals.size() ? mesh.normals[i] : kUp,
+                                              i < mesh.colors.size() ? mesh.colors[i] : Vec4(1.0f));
+            const Vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : Vec2(0.0f);
+            data[i] = {p.position, p.normal, uv.x, uv.y, {p.color[0], p.color[1], p.color[2], p.color[3]}};
+        }
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(n * sizeof(TexturedVertex)), data.data(), GL_STATIC_DRAW);
+    }
+    const bool textured = stride == GLsizei(sizeof(TexturedVertex));
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, bytes, reinterpret_cast<void*>(offsetof(Packed, x)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_INT_2_10_10_10_REV, GL_TRUE, bytes,
-                          reinterpret_cast<void*>(offsetof(Packed, normal)));
+    glVertexAttribPointer(1, 4, GL_INT_2_10_10_10_REV, GL_TRUE, stride, reinterpret_cast<void*>(12));
+    // Without uvs (an untextured surface, whose shader never reads them) the uv attribute reads
+    // the position's first two floats: a disabled attribute would make the driver feed its
+    // constant value on every draw.
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, bytes, reinterpret_cast<void*>(offsetof(Packed, u)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(textured ? 16 : 0));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, bytes, reinterpret_cast<void*>(offsetof(Packed, r)));
+    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(textured ? 24 : 16));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
     // Two-byte indices when every vertex can be reached with them: the driver keeps its own copy
     // of the index buffer for as long as the mesh is drawn, and most meshes have fewer vertices.
     shortIndices_ = n <= 65536;
+    std::size_t indexCount = 0;
     if (shortIndices_) {
-        const std::vector<std::uint16_t> narrow(indices.begin(), indices.end());
+        const std::vector<std::uint16_t> narrow = validIndices<std::uint16_t>(mesh, longestEdge_);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(narrow.size() * sizeof(std::uint16_t)), narrow.data(),
                      GL_STATIC_DRAW);
+        indexCount = narrow.size();
     } else {
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(std::uint32_t)), indices.data(),
+        const std::vector<std::uint32_t> wide = validIndices<std::uint32_t>(mesh, longestEdge_);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(wide.size() * sizeof(std::uint32_t)), wide.data(),
                      GL_STATIC_DRAW);
+        indexCount = wide.size();
     }
     glBindVertexArray(0);
-    indexCount_ = GLsizei(indices.size());
+    indexCount_ = GLsizei(indexCount);
     drawEverything();
     version_ = mesh.version;
     mesh.bounds(boundsMin, boundsMax);

@@ -37,6 +37,39 @@ std::uint64_t mixRenderer(std::uint64_t sig, const MeshRenderer& r) {
     return mix(sig, bitsOf(m.color.b) ^ bitsOf(m.color.a) << 32);
 }
 
+// Appends `member` to a batch's mesh, moved by `transform`, its colours times `tint`; an untextured
+// batch is built packed (20 bytes a vertex, as it is uploaded). Returns the batch's vertex count.
+std::size_t appendMember(Mesh& batch, const Mesh& member, const glm::mat4& transform, Vec4 tint, bool untextured) {
+    const std::uint32_t base = std::uint32_t(batch.vertexCount());
+    if (!untextured) {
+        const std::size_t first = batch.positions.size();
+        batch.append(member, transform);
+        batch.colors.resize(batch.positions.size(), Vec4(1.0f));
+        for (std::size_t i = first; i < batch.colors.size(); ++i) batch.colors[i] *= tint;
+        return batch.positions.size();
+    }
+    const bool asIs = transform == glm::mat4(1.0f) && tint == Vec4(1.0f);
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(transform)));
+    if (member.isPacked()) {
+        if (asIs) {
+            batch.packed.insert(batch.packed.end(), member.packed.begin(), member.packed.end());
+        } else {
+            for (const PackedVertex& v : member.packed)
+                batch.packed.push_back(packVertex(Vec3(transform * Vec4(v.position, 1.0f)),
+                                                  glm::normalize(normalMatrix * unpackNormal(v.normal)),
+                                                  unpackColor(v.color) * tint));
+        }
+    } else {
+        for (std::size_t i = 0; i < member.positions.size(); ++i) {
+            const Vec3 n = i < member.normals.size() ? glm::normalize(normalMatrix * member.normals[i]) : kUp;
+            const Vec4 c = (i < member.colors.size() ? member.colors[i] : Vec4(1.0f)) * tint;
+            batch.packed.push_back(packVertex(Vec3(transform * Vec4(member.positions[i], 1.0f)), n, c));
+        }
+    }
+    for (std::uint32_t idx : member.indices) batch.indices.push_back(base + idx);
+    return batch.packed.size();
+}
+
 // Lets go of a mesh's arrays, keeping its name and version (the version still tells a new upload).
 void releaseArrays(Mesh& mesh) {
     Mesh empty;
@@ -206,12 +239,11 @@ std::vector<std::unique_ptr<StaticBatches::Batch>> StaticBatches::build(const st
             g.castShadows = r->castShadows;
             g.transparent = transparent;
         }
-        const std::size_t firstVertex = g.mesh.positions.size();
         const std::size_t firstIndex = g.mesh.indices.size();
-        g.mesh.append(*r->mesh, r->transform().localToWorld());
+        const std::size_t end = appendMember(g.mesh, *r->mesh, r->transform().localToWorld(), material.color,
+                                             material.texture.empty());
         // Triangles pointing past this member's own vertices are left out, so every member's
         // range holds exactly the triangles uploaded for it.
-        const std::size_t end = g.mesh.positions.size();
         std::size_t kept = firstIndex;
         for (std::size_t t = firstIndex; t + 2 < g.mesh.indices.size(); t += 3) {
             const std::uint32_t a = g.mesh.indices[t], b = g.mesh.indices[t + 1], c = g.mesh.indices[t + 2];
@@ -221,8 +253,6 @@ std::vector<std::unique_ptr<StaticBatches::Batch>> StaticBatches::build(const st
             g.mesh.indices[kept++] = c;
         }
         g.mesh.indices.resize(kept);
-        g.mesh.colors.resize(end, Vec4(1.0f));
-        for (std::size_t i = firstVertex; i < end; ++i) g.mesh.colors[i] *= material.color;
         g.members.push_back({r, GLsizei(firstIndex), GLsizei(kept - firstIndex)});
     }
     std::vector<std::unique_ptr<Batch>> out;

@@ -4,11 +4,27 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/core/Assert.h"
+
 namespace bd {
 
 void Mesh::append(const Mesh& other, const glm::mat4& transform) {
+    BD_ASSERT(!isPacked(), "appending to a packed mesh");
     auto base = std::uint32_t(positions.size());
     glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(transform)));
+    if (other.isPacked()) {
+        uvs.resize(uvs.empty() ? 0 : positions.size());
+        colors.resize(positions.size(), Vec4(1.0f));
+        for (const PackedVertex& v : other.packed) {
+            positions.push_back(Vec3(transform * Vec4(v.position, 1.0f)));
+            normals.push_back(glm::normalize(normalMatrix * unpackNormal(v.normal)));
+            if (!uvs.empty()) uvs.push_back(Vec2(0.0f));
+            colors.push_back(unpackColor(v.color));
+        }
+        for (std::uint32_t idx : other.indices) indices.push_back(base + idx);
+        ++version;
+        return;
+    }
     for (std::size_t i = 0; i < other.positions.size(); ++i) {
         positions.push_back(Vec3(transform * Vec4(other.positions[i], 1.0f)));
         normals.push_back(i < other.normals.size() ? glm::normalize(normalMatrix * other.normals[i]) : kUp);
@@ -32,6 +48,25 @@ void Mesh::bounds(Vec3& min, Vec3& max) const {
         min = glm::min(min, p);
         max = glm::max(max, p);
     }
+    for (const PackedVertex& v : packed) {
+        min = glm::min(min, v.position);
+        max = glm::max(max, v.position);
+    }
+}
+
+void Mesh::pack() {
+    if (positions.empty()) return;
+    std::vector<PackedVertex> out;
+    out.reserve(positions.size());
+    for (std::size_t i = 0; i < positions.size(); ++i)
+        out.push_back(packVertex(positions[i], i < normals.size() ? normals[i] : kUp,
+                                 i < colors.size() ? colors[i] : Vec4(1.0f)));
+    packed = std::move(out);
+    positions = {};
+    normals = {};
+    uvs = {};
+    colors = {};
+    ++version;
 }
 
 namespace meshes {

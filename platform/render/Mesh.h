@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/render/PackedVertex.h"
 
 namespace bd {
 
@@ -17,11 +18,23 @@ struct Mesh {
     std::vector<Vec2> uvs;               // optional; empty or one per position
     std::vector<Vec4> colors;            // optional per-vertex tint; empty or one per position
     std::vector<std::uint32_t> indices;  // triangles, counter-clockwise seen from outside
+    // The compact form of a mesh drawn untextured and kept a long time (the island's cells): its
+    // vertices packed as the renderer uploads them, in place of the four arrays above (then empty).
+    // Made by pack(); read by bounds(), append() and the renderer.
+    std::vector<PackedVertex> packed;
     // Bumped whenever the data changes so a renderer re-uploads it.
     std::uint64_t version = 1;
 
     std::size_t triangleCount() const { return indices.size() / 3; }
-    // Appends another mesh, moved by `transform` (normals rotated with it).
+    std::size_t vertexCount() const { return packed.empty() ? positions.size() : packed.size(); }
+    bool isPacked() const { return !packed.empty(); }
+    // Position of vertex `i` in either form.
+    Vec3 positionAt(std::size_t i) const { return packed.empty() ? positions[i] : packed[i].position; }
+    // Moves the vertices into `packed`, leaving the uvs out (the mesh is drawn untextured; the
+    // normals and colours are kept to 10 bits and 8 bits a part, as they are uploaded anyway).
+    void pack();
+    // Appends another mesh (in either form) to this one's arrays, moved by `transform` (normals
+    // rotated with it).
     void append(const Mesh& other, const glm::mat4& transform = glm::mat4(1.0f));
     // Axis-aligned bounds of the positions.
     void bounds(Vec3& min, Vec3& max) const;

@@ -73,10 +73,13 @@ bd::MeshRenderer& staticRenderer(bd::SceneObject& o, bd::MeshPtr mesh, bd::Mater
     return r;
 }
 
-// One static renderer per cell of `mesh`, on children of `parent` named `name`.
+// One static renderer per cell of `mesh`, on children of `parent` named `name`. The island's
+// materials are untextured, so the pieces are packed: until they are batched (or for good, in a
+// section this drive never opens) they hold 20 bytes a vertex.
 void cellRenderers(bd::Scene& scene, bd::SceneObject& parent, const std::string& name, const bd::Mesh& mesh,
                    const bd::MaterialPtr& material, bool shadows, float cell) {
-    for (bd::MeshPtr piece : meshCells(mesh, cell)) {
+    const CellForm form = material->texture.empty() ? CellForm::packed : CellForm::asIs;
+    for (bd::MeshPtr piece : meshCells(mesh, cell, form)) {
         auto& o = scene.createObject(name, &parent);
         // The piece is this scene's alone: once batched it lives on the GPU only.
         staticRenderer(o, std::move(piece), material, shadows).batchOwnsMesh = true;
@@ -110,7 +113,7 @@ void addProps(bd::Scene& scene, bd::SceneObject& parent, const RoadsideProps& pr
         staticRenderer(scene.createObject("buildingsAndTrunks", &o), piece, mat.props, true);
     for (const bd::MeshPtr& piece : props.foliageCells)
         staticRenderer(scene.createObject("foliage", &o), piece, mat.foliage, true);
-    if (props.nightGlow && !props.nightGlow->positions.empty()) {
+    if (props.nightGlow && props.nightGlow->vertexCount() > 0) {
         // Hidden until NightLights finds it is night.
         auto& glow = scene.createObject("nightGlow", &o);
         cellRenderers(scene, glow, "nightGlowCell", *props.nightGlow, mat.nightGlow, false, kRoadCell);

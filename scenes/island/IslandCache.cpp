@@ -84,13 +84,18 @@ Loaded load() {
         world::gameRoadside(&roadsideUnusable);
         if (!roadsideUnusable.empty()) note("roadside: " + roadsideUnusable);
         island->props = buildRoadsideProps(island->world, &island->terrain);
-        // The props are only ever drawn by cell: the cells are kept, the whole meshes let go, so
-        // the run holds that geometry once rather than once here and again in every scene.
+        // The props are only ever drawn by cell, untextured: the cells are kept packed, the whole
+        // meshes let go, so the run holds that geometry once, in 20 bytes a vertex rather than 48,
+        // instead of once here and again in every scene. The night glow is cut by each scene.
         for (auto& [group, props] : island->props) {
-            if (props.solid) props.solidCells = meshCells(*props.solid, kRoadCell);
-            if (props.foliage) props.foliageCells = meshCells(*props.foliage, kRoadCell);
+            if (props.solid) props.solidCells = meshCells(*props.solid, kRoadCell, CellForm::packed);
+            if (props.foliage) props.foliageCells = meshCells(*props.foliage, kRoadCell, CellForm::packed);
             props.solid.reset();
             props.foliage.reset();
+            if (props.nightGlow) {
+                props.nightGlow->pack();
+                fitToSize(*props.nightGlow);
+            }
         }
         try {
             island->names = world::PlaceNames::fromFile(world::PlaceNames::defaultPath(), island->world);

@@ -14,17 +14,18 @@ void fitToSize(bd::Mesh& m) {
     m.uvs.shrink_to_fit();
     m.colors.shrink_to_fit();
     m.indices.shrink_to_fit();
+    m.packed.shrink_to_fit();
 }
 
-std::vector<bd::MeshPtr> meshCells(const bd::Mesh& m, float cell) {
+std::vector<bd::MeshPtr> meshCells(const bd::Mesh& m, float cell, CellForm form) {
     // First the triangles by cell, then one cell at a time through a single vertex remap, so the
     // cut needs one index table for the whole mesh rather than one per cell (the land has dozens).
     std::map<std::pair<int, int>, std::vector<std::uint32_t>> byCell;
-    const std::size_t vertexCount = m.positions.size();
+    const std::size_t vertexCount = m.vertexCount();
     for (std::size_t t = 0; t + 2 < m.indices.size(); t += 3) {
         const std::uint32_t a = m.indices[t], b = m.indices[t + 1], c = m.indices[t + 2];
         if (a >= vertexCount || b >= vertexCount || c >= vertexCount) continue;  // a broken triangle is left out
-        const glm::vec3 centre = (m.positions[a] + m.positions[b] + m.positions[c]) / 3.0f;
+        const glm::vec3 centre = (m.positionAt(a) + m.positionAt(b) + m.positionAt(c)) / 3.0f;
         byCell[{int(std::floor(centre.x / cell)), int(std::floor(centre.z / cell))}].push_back(std::uint32_t(t));
     }
     std::vector<std::uint32_t> remap(vertexCount, UINT32_MAX);
@@ -45,6 +46,19 @@ std::vector<bd::MeshPtr> meshCells(const bd::Mesh& m, float cell) {
                 }
                 mesh->indices.push_back(remap[i]);
             }
+        if (m.isPacked() || form == CellForm::packed) {
+            // Packed straight from the source, so no cell is ever held in floats.
+            mesh->packed.reserve(used.size());
+            for (std::uint32_t i : used) {
+                mesh->packed.push_back(
+                    m.isPacked() ? m.packed[i]
+                                 : bd::packVertex(m.positions[i], i < m.normals.size() ? m.normals[i] : bd::kUp,
+                                                  i < m.colors.size() ? m.colors[i] : glm::vec4(1.0f)));
+                remap[i] = UINT32_MAX;  // ready for the next cell
+            }
+            out.push_back(std::move(mesh));
+            continue;
+        }
         mesh->positions.reserve(used.size());
         mesh->normals.reserve(used.size());
         if (!m.uvs.empty()) mesh->uvs.reserve(used.size());

@@ -13,8 +13,12 @@ namespace scenes {
 constexpr float kRoadCell = 400.0f;
 constexpr float kLandCell = 500.0f;
 
+// The form of the pieces: as the mesh is, or packed (bd::Mesh::pack: no uvs, for meshes drawn
+// untextured). The pieces of a packed mesh are packed.
+enum class CellForm { asIs, packed };
+
 // The pieces of `mesh` in cells of `cell` metres, in a fixed order of cells.
-std::vector<bd::MeshPtr> meshCells(const bd::Mesh& mesh, float cell);
+std::vector<bd::MeshPtr> meshCells(const bd::Mesh& mesh, float cell, CellForm form = CellForm::asIs);
 // Frees the spare capacity of a mesh's arrays.
 void fitToSize(bd::Mesh& mesh);
 

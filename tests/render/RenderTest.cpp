@@ -253,6 +253,37 @@ TEST_F(RenderTest, HiddenStaticGeometryIsLeftUndrawnAndShowsAgainWithoutItsCpuDa
     EXPECT_LT(distance(at(kWidth / 2, kHeight / 10), shown), 0.01f);
 }
 
+TEST_F(RenderTest, PackedStaticMeshesDrawTheSamePixelsAsTheirFloatForm) {
+    // The island keeps its cells packed (20 bytes a vertex, no uvs); batched and drawn they look as
+    // the float meshes they were made from, to the last bit of a normal.
+    useSmallTrack(300);
+    capture();
+    const std::vector<std::uint8_t> floats = pixels;
+    auto scene = engine->makeScene("small track, packed");
+    rendertest::buildSmallTrack(*scene, 300);
+    int packed = 0;
+    for (auto* r : scene->findAll<bd::MeshRenderer>()) {
+        if (!r->isStatic) continue;
+        r->mesh = std::make_shared<bd::Mesh>(*r->mesh);
+        r->mesh->pack();
+        ++packed;
+    }
+    ASSERT_GT(packed, 100);
+    engine->setScene(std::move(scene));
+    engine->frame(1.0 / 60.0);
+    capture();
+    ASSERT_EQ(pixels.size(), floats.size());
+    int worst = 0;
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        const int d = std::abs(int(pixels[i]) - int(floats[i]));
+        worst = std::max(worst, d);
+        differing += d > 0;
+    }
+    EXPECT_LE(worst, 2) << "a normal rounded differently lights a pixel at most a shade apart";
+    EXPECT_LT(differing, pixels.size() / 100);
+}
+
 TEST_F(RenderTest, ShowingOrHidingStaticObjectsBuildsNothing) {
     auto scene = engine->makeScene("small track");
     rendertest::buildSmallTrack(*scene, 300);

@@ -1,5 +1,5 @@
 // Cutting meshes into map cells: every triangle lands once, in the cell of its centre, with its
-// corners, normals, uvs and colours as they were.
+// corners, normals, uvs and colours as they were (packed pieces: as packing keeps them).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,15 +14,32 @@ namespace {
 using Corner = std::array<float, 12>;  // position, normal, uv, colour of one corner
 using Triangle = std::array<Corner, 3>;
 
-std::vector<Triangle> trianglesOf(const bd::Mesh& m) {
+// The corners of every triangle; `asPacked` gives a float mesh's corners as packing keeps them
+// (normals to 10 bits, colours to bytes, no uvs), to compare with packed pieces.
+std::vector<Triangle> trianglesOf(const bd::Mesh& m, bool asPacked = false) {
     std::vector<Triangle> out;
     for (std::size_t t = 0; t + 2 < m.indices.size(); t += 3) {
         Triangle tri;
         for (int k = 0; k < 3; ++k) {
             const std::uint32_t i = m.indices[t + std::size_t(k)];
-            const glm::vec3 p = m.positions[i], n = m.normals[i];
-            const glm::vec2 uv = m.uvs[i];
-            const glm::vec4 c = m.colors[i];
+            glm::vec3 p, n;
+            glm::vec2 uv(0.0f);
+            glm::vec4 c;
+            if (m.isPacked()) {
+                p = m.packed[i].position;
+                n = bd::unpackNormal(m.packed[i].normal);
+                c = bd::unpackColor(m.packed[i].color);
+            } else if (asPacked) {
+                const bd::PackedVertex v = bd::packVertex(m.positions[i], m.normals[i], m.colors[i]);
+                p = v.position;
+                n = bd::unpackNormal(v.normal);
+                c = bd::unpackColor(v.color);
+            } else {
+                p = m.positions[i];
+                n = m.normals[i];
+                uv = m.uvs[i];
+                c = m.colors[i];
+            }
             tri[std::size_t(k)] = {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y, c.r, c.g, c.b, c.a};
         }
         out.push_back(tri);
@@ -78,6 +95,34 @@ TEST(MeshCells, EveryTriangleLandsOnceInTheCellOfItsCentre) {
     std::sort(expected.begin(), expected.end());
     std::sort(gathered.begin(), gathered.end());
     EXPECT_EQ(gathered, expected);
+}
+
+TEST(MeshCells, PackedPiecesHoldTheSameTrianglesWithNoFloatArrays) {
+    // Cut packed from a float mesh, and cut from a mesh packed first: the same pieces either way.
+    bd::Mesh packedWhole = strip();
+    packedWhole.pack();
+    EXPECT_TRUE(packedWhole.positions.empty() && packedWhole.colors.empty() && packedWhole.uvs.empty());
+    const struct {
+        const char* what;
+        bd::Mesh source;
+    } cases[] = {{"float source", strip()}, {"packed source", packedWhole}};
+    std::vector<Triangle> expected = trianglesOf(strip(), true);
+    std::sort(expected.begin(), expected.end());
+    for (const auto& c : cases) {
+        const std::vector<bd::MeshPtr> cells = scenes::meshCells(c.source, 100.0f, scenes::CellForm::packed);
+        ASSERT_EQ(cells.size(), 4u) << c.what;
+        std::vector<Triangle> gathered;
+        for (const bd::MeshPtr& cell : cells) {
+            EXPECT_TRUE(cell->isPacked()) << c.what;
+            EXPECT_TRUE(cell->positions.empty() && cell->normals.empty() && cell->colors.empty()) << c.what;
+            bd::Vec3 lo, hi;
+            cell->bounds(lo, hi);
+            EXPECT_LE(hi.x - lo.x, 130.0f) << c.what << ": one cell and the corners reaching past it";
+            for (const Triangle& t : trianglesOf(*cell)) gathered.push_back(t);
+        }
+        std::sort(gathered.begin(), gathered.end());
+        EXPECT_EQ(gathered, expected) << c.what;
+    }
 }
 
 TEST(MeshCells, TrianglesPointingPastTheVerticesAreLeftOut) {
