@@ -14,6 +14,7 @@
 #include "scenes/island/IslandJunction.h"
 #include "scenes/island/IslandSea.h"
 #include "scenes/island/IslandShapes.h"
+#include "scenes/island/IslandSurf.h"
 #include "scenes/island/MeshCells.h"
 #include "scenes/island/NearbyTexts.h"
 #include "scenes/island/NightGlow.h"
@@ -37,7 +38,7 @@ bd::Placement toPlacement(const world::Placement& p) { return {p.position, p.rot
 namespace {
 
 struct Materials {
-    bd::MaterialPtr asphalt, shoulder, marking, grass, land, sea, props, foliage, signs, nightGlow;
+    bd::MaterialPtr asphalt, shoulder, marking, grass, land, sea, surf, props, foliage, signs, nightGlow;
 };
 
 Materials makeMaterials() {
@@ -56,6 +57,8 @@ Materials makeMaterials() {
     // The sea's colour is per vertex too (turquoise over the shallows, deep blue beyond).
     m.sea = bd::makeMaterial("sea", {1, 1, 1, 1});
     m.sea->pattern = "water";
+    // The surf's foam is white; how much of it shows is in its vertex colours' alpha.
+    m.surf = bd::makeMaterial("surf", {1, 1, 1, 0.98f});
     m.props = bd::makeMaterial("roadside", {1, 1, 1, 1});
     m.foliage = bd::makeMaterial("foliage", {1, 1, 1, 1});
     m.foliage->doubleSided = true;
@@ -176,6 +179,12 @@ IslandObjects buildIsland(bd::Scene& scene, const Island& island) {
     // The sea moves with its swell, so it is drawn as it stands rather than batched.
     staticRenderer(sea, toMesh(island.terrain.sea, "sea", &island.terrain.seaColors), mat.sea, false).isStatic = false;
     sea.addComponent<IslandSea>();
+    // The surf rides the swell with the sea; its foam moves, so it is drawn as it stands too, in
+    // long pieces of the coast: one or two in view, only those near the camera moving.
+    auto& surf = scene.createObject("surf", &sea);
+    for (bd::MeshPtr piece : meshCells(*surfBand(island.terrain), kSurfCell))
+        staticRenderer(scene.createObject("surfCell", &surf), std::move(piece), mat.surf, false).isStatic = false;
+    surf.addComponent<IslandSurf>();
     if (!island.terrain.riverWater.positions.empty()) {
         auto& rivers = scene.createObject("rivers");
         staticRenderer(rivers, toMesh(island.terrain.riverWater, "rivers", &island.terrain.riverColors), mat.sea,
