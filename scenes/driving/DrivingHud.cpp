@@ -13,6 +13,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "scenes/bus/BusSprites.h"
+#include "scenes/driving/PressedLook.h"
 #include "scenes/ui/UiKit.h"
 
 namespace scenes {
@@ -60,11 +61,15 @@ DrivingHud buildDrivingHud(bd::Scene& scene, VELK_CarController& cc) {
 
     auto pedal = [&](const char* name, const char* caption, Vec2 offset, Vec2 size, bd::Vec4 tint) -> VELK_VButton& {
         auto& o = hudElement(scene, hud, name, {1.0f, 0.0f}, offset, size);
-        hudImage(o, "pedal", tint);
+        auto& face = hudImage(o, "pedal", tint);
         auto& captionBox = hudElement(scene, o, std::string(name) + "Caption", {0.5f, 1.0f}, {0, 18}, {160, 32});
         hudLabel(scene, captionBox, std::string(name) + "CaptionText", caption, look.bodyFont);
         auto& b = o.addComponent<VELK_VButton>();
         b.buttonType = VELK_VButton::ButtonType::HoldButton;
+        auto& pressed = o.addComponent<PressedLook>();
+        pressed.face = &face;
+        pressed.idle = tint;
+        pressed.pedal = &b;
         return b;
     };
     h.accelerator = &pedal("accelerator", "ACCEL", {-110, 130}, {120, 210}, look.acceleratorPedal);
@@ -90,16 +95,22 @@ DrivingHud buildDrivingHud(bd::Scene& scene, VELK_CarController& cc) {
     h.sideButtons = &side;
     auto sideButton = [&](const char* name, const char* sprite, Vec2 offset, int dir) {
         auto& o = hudElement(scene, sidePanel, name, {0.0f, 0.0f}, offset, {120, 120});
-        hudImage(o, sprite, look.steerArrow);
+        auto& pressed = o.addComponent<PressedLook>();
+        pressed.face = &hudImage(o, sprite, look.steerArrow);
+        pressed.idle = look.steerArrow;
         auto& t = o.addComponent<bd::EventTrigger>();
-        t.add(bd::EventTrigger::EventType::PointerDown, [&side, dir](bd::PointerEventData&) {
+        t.add(bd::EventTrigger::EventType::PointerDown, [&side, &pressed, dir](bd::PointerEventData&) {
             VELK_CarController::steerRoun = 0;
+            pressed.held = true;
             if (dir < 0)
                 side.leftSide();
             else
                 side.rightSide();
         });
-        t.add(bd::EventTrigger::EventType::PointerUp, [&side](bd::PointerEventData&) { side.sideNot(); });
+        t.add(bd::EventTrigger::EventType::PointerUp, [&side, &pressed](bd::PointerEventData&) {
+            pressed.held = false;
+            side.sideNot();
+        });
     };
     sideButton("steerLeft", "arrow_left", {420, 90}, -1);
     sideButton("steerRight", "arrow_right", {560, 90}, 1);

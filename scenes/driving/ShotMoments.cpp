@@ -110,14 +110,8 @@ bool ShotMoments::happening(const std::string& name) const {
                           autopilot_->state() == Autopilot::State::Boarding;
     const bool moving = autopilot_->controller && autopilot_->controller->CurrentSpeed() > kMoving;
     if (name == "stop-passengers" || name == "route-board-front") return boarding;
-    if (name == "traffic-waiting-behind-bus-at-stop") {
-        if (!boarding) return false;
-        for (const TrafficDriver* t : traffic_)
-            if (t->object().activeInHierarchy() && t->waitedBehindBus() > 2.0f &&
-                glm::distance(t->object().transform().position(), busPosition()) < 40.0f)
-                return true;
-        return false;
-    }
+    if (name == "traffic-waiting-behind-bus-at-stop")
+        return doorOpenSince_ >= 0.0 && autopilot_->state() == Autopilot::State::Boarding && trafficWaitingBehind();
     if (name == "cockpit") return now_ - start_ > kCockpitAfter && moving;
     if (name == "busy-town") return trafficAhead(kBusyReach) >= kBusyCount && distanceToTown() < kInTown;
     if (name == "three-wheeler-overtaken") return threeWheelerOvertakenAhead();
@@ -214,6 +208,20 @@ bool ShotMoments::threeWheelerBesideBus() const {
         const bool sameWay = glm::dot(t->object().transform().forward(), ahead) > 0.8f;
         if (sameWay && std::abs(glm::dot(d, ahead)) < 6.0f && glm::dot(d, right) < -2.0f && glm::dot(d, right) > -6.0f)
             return true;
+    }
+    return false;
+}
+
+// A traffic vehicle standing (or all but) in the bus's lane up to 35 m behind it.
+bool ShotMoments::trafficWaitingBehind() const {
+    const VELK_CarController* bus = autopilot_->controller;
+    if (!bus) return false;
+    const bd::Vec3 ahead = bus->transform().forward(), right = bus->transform().right();
+    for (const TrafficDriver* t : traffic_) {
+        if (!t->object().activeInHierarchy()) continue;
+        const bd::Vec3 d = t->object().transform().position() - bus->transform().position();
+        const float along = glm::dot(d, ahead), across = glm::dot(d, right);
+        if (along < -6.0f && along > -35.0f && std::abs(across) < 2.5f && std::abs(t->speed()) < 1.5f) return true;
     }
     return false;
 }

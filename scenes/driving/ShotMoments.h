@@ -60,6 +60,7 @@ private:
     float distanceToCoast() const;
     bool threeWheelerOvertakenAhead() const;
     bool threeWheelerBesideBus() const;
+    bool trafficWaitingBehind() const;
     int trafficAhead(float metres) const;
 
     bd::Scene& scene_;

@@ -33,6 +33,7 @@ struct UiStyle {
     bd::Vec4 brakePedal{1.0f, 0.85f, 0.85f, 1.0f};
     bd::Vec4 handBrakePedal{1.0f, 0.95f, 0.7f, 1.0f};
     bd::Vec4 steerArrow{1.0f, 1.0f, 1.0f, 0.9f};
+    float pressedShade = 0.62f;  // a held pedal or arrow: its colour times this
     bd::Vec4 paper{0.9f, 0.88f, 0.78f, 1.0f};      // the route map before it is drawn
     bd::Vec4 failure{0.45f, 0.08f, 0.06f, 0.95f};  // what went wrong
     bd::Vec4 shade{0.0f, 0.0f, 0.0f, 0.6f};        // over the whole screen behind a question

@@ -168,6 +168,38 @@ TEST_F(HudPanels, TheSteeringSwapStaysPutWhileTheWheelTurns) {
     EXPECT_EQ(shownObject("steerMode"), swap);
 }
 
+// A pedal or steering arrow held by a finger looks pressed, darker than at rest, and looks as
+// before once the finger lifts; a second finger on another control leaves the first one's look.
+TEST_F(HudPanels, HeldPedalsAndArrowsLookPressed) {
+    drive("r2g");
+    tap("steerMode");  // the side arrows
+    auto faceOf = [&](const char* name) { return shownObject(name)->getComponent<bd::Image>()->color; };
+    for (const char* name : {"accelerator", "brake", "handbrake", "steerLeft", "steerRight"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(shownObject(name));
+        const bd::Vec4 rest = faceOf(name);
+        const bd::Vec2 at = centre(*shownObject(name));
+        fingerDown(0, at);
+        steps(1);
+        const bd::Vec4 held = faceOf(name);
+        EXPECT_LT(held.r + held.g + held.b, 0.8f * (rest.r + rest.g + rest.b)) << "darker while held";
+        fingerUp(0, at);
+        steps(1);
+        EXPECT_EQ(faceOf(name), rest) << "back to its rest look";
+    }
+    const bd::Vec2 pedal = centre(*shownObject("accelerator")), arrow = centre(*shownObject("steerRight"));
+    const bd::Vec4 pedalRest = faceOf("accelerator");
+    fingerDown(0, pedal);
+    fingerDown(1, arrow);
+    steps(1);
+    fingerUp(1, arrow);
+    steps(1);
+    EXPECT_NE(faceOf("accelerator"), pedalRest) << "the pedal is still held";
+    fingerUp(0, pedal);
+    steps(1);
+    EXPECT_EQ(faceOf("accelerator"), pedalRest);
+}
+
 // Rolling through a station opens nothing; standing in it opens the panel, whose figures are
 // named; the pause menu opens over it and its Resume is pressed, not the panel.
 TEST_F(HudPanels, RefuelPanelWaitsForTheBusToStandNamesItsFiguresAndStaysUnderThePause) {
