@@ -26,7 +26,7 @@ int main() {
         std::filesystem::create_directories(dir);
         std::ostringstream quiet;
         const scenes::TripReport r =
-            scenes::driveHeadless({.code = "r32k", .autopilot = true, .timeLimit = 3600}, dir.string(), quiet);
+            scenes::driveHeadless({.code = "r32k", .autopilot = true, .timeLimit = 3600, .waitForRival = false}, dir.string(), quiet);
         const double cpu = r.cpuTime;
         gameTime = r.gameTime;
         bestWall = std::max(bestWall, r.speedRatio());

@@ -24,6 +24,12 @@ constexpr float kBusLength = 12.0f;
 constexpr float kLookAround = 360.0f;
 // A vehicle this far sideways from the line the bus steers for is in its way, metres.
 constexpr float kInTheWay = 3.3f;
+// A standing vehicle this much further sideways than kInTheWay still comes too close to pass by at
+// the end of the path, where the bus draws up beside it, metres.
+constexpr float kCloseBeside = 1.5f;
+// The last metres of the path, where the bus draws up to its stand: a vehicle standing beside them
+// is in the stand's bay.
+constexpr float kDrawingUp = 35.0f;
 // Bends sharper than this (radians per metre: a 90 m radius) are no place to pass: side by side
 // the buses would come close.
 constexpr float kPassingBend = 1.0f / 90.0f;
@@ -144,6 +150,10 @@ OpponentDriver::Nearby OpponentDriver::look() const {
             n.lineGap = gap;
             n.lineSpeed = speed;
         }
+        // Standing beside the last metres of the path, close to the line: in the bay at the stand.
+        const bool closeBeside = std::abs(left - left_) < kInTheWay + kCloseBeside &&
+                                 s > follower_.length() - kDrawingUp && std::abs(speed) < 0.5f;
+        if (closeBeside && rel > 1.0f && gap < n.closeBesideGap) n.closeBesideGap = gap;
     }
     if (lane.empty()) return n;
     std::sort(lane.begin(), lane.end(), [](const Ahead& x, const Ahead& y) { return x.rel < y.rel; });
@@ -336,6 +346,8 @@ float OpponentDriver::speedWanted(const Nearby& near, float speed, float standAt
         .cruise = cruiseNow, .curveGrip = curveGrip, .curveBraking = braking, .stopBraking = stopBraking};
     float wanted = follower_.plannedSpeed(speed, limits, standAt);
     wanted = std::min(wanted, PathFollower::followingSpeed(near.lineGap, near.lineSpeed, 1.4f));
+    // Drawing up to its stand it stops behind a bus standing in the bay beside it, not alongside.
+    wanted = std::min(wanted, PathFollower::followingSpeed(near.closeBesideGap, 0.0f, 1.4f));
     if (doing_ == Doing::Overtaking && overtaken_) {
         const float rel = along(overtaken_->transform().position(), nullptr) - here;
         const float theirs = glm::dot(overtaken_->velocity(), follower_.headingAt(here + rel));
@@ -379,8 +391,8 @@ void OpponentDriver::fixedUpdate() {
     bool handBraking = hold && std::abs(forward) < 1.0f;
     const bool inBay = remaining < 5.0f && std::abs(forward) < 0.6f;
     // Its bay at the stand taken by a bus standing there: its trip ends where it waits behind it.
-    const bool bayTaken =
-        remaining < 35.0f && near.lineGap < 15.0f && std::abs(near.lineSpeed) < 0.5f && std::abs(forward) < 0.5f;
+    const bool standingAhead = (near.lineGap < 15.0f && std::abs(near.lineSpeed) < 0.5f) || near.closeBesideGap < 15.0f;
+    const bool bayTaken = remaining < kDrawingUp && standingAhead && std::abs(forward) < 0.5f;
     if (inBay || bayTaken) arrived_ = true;
     if (arrived_ && !reported_) {
         reported_ = true;

@@ -123,6 +123,9 @@ private:
         float leadSpeed = 0.0f;               // along the path, m/s
         float lineGap = 1e6f;                 // nearest ahead in the line the bus steers for
         float lineSpeed = 0.0f;
+        // Nearest standing vehicle ahead whose side comes close to the line (a bus standing in a
+        // bay beside the stand), bumper to bumper.
+        float closeBesideGap = 1e6f;
         float behindGap = 1e6f;  // nearest behind in the left lane, bumper to bumper
         float behindSpeed = 0.0f;
         const bd::RigidBody* front = nullptr;  // front of the standing or crawling queue the lead is in

@@ -43,6 +43,7 @@ struct DriveSession::Impl {
     float fuelStart = 0.0f, fares = 0.0f, lastEarnings = 0.0f, balanceBefore = 0.0f;
     int experienceBefore = 0;
     double opponentTime = -1.0;
+    double playerTime = -1.0;  // game seconds to the player's bus standing in its bay, -1: not yet
     double startTime = 0.0;
     bool tripComplete = false, gameOver = false, started = false;
     std::string panel;
@@ -122,6 +123,7 @@ void DriveSession::watch() {
     // The opponent's run ends in its bay, where it is taken off the road.
     if (s.opponentTime < 0.0 && s.opponent && (s.opponent->arrived() || !s.opponent->object().activeInHierarchy()))
         s.opponentTime = engine_.time().time() - s.startTime;
+    if (s.playerTime < 0.0 && tripDone()) s.playerTime = engine_.time().time() - s.startTime;
     if (const Autopilot* ap = s.parts.autopilot) {
         auto raise = [](int& flag, bool now) { flag = flag == 0 && now ? 1 : flag == 1 ? 2 : flag; };
         raise(doorShot_, ap->state() == Autopilot::State::Boarding && ap->controls && ap->controls->doorOpen());
@@ -140,14 +142,26 @@ std::vector<std::string> DriveSession::shotsMissing() const {
     return shots_ ? shots_->missing() : std::vector<std::string>{};
 }
 
+bool DriveSession::tripDone() const {
+    const Impl& s = *impl_;
+    const Autopilot* ap = s.parts.autopilot;
+    if (ap) return ap->arrived() && (s.tripComplete || !s.parts.routeObjectOpen) && !ap->controls->doorOpen();
+    return s.tripComplete;
+}
+
 bool DriveSession::finished() const {
     const Impl& s = *impl_;
     if (!s.started) return true;
     if (s.gameOver) return true;
-    if (engine_.time().time() - s.startTime >= options_.timeLimit) return true;
-    const Autopilot* ap = s.parts.autopilot;
-    if (ap) return ap->arrived() && (s.tripComplete || !s.parts.routeObjectOpen) && !ap->controls->doorOpen();
-    return s.tripComplete;
+    const double now = engine_.time().time() - s.startTime;
+    if (now >= options_.timeLimit) return true;
+    if (s.playerTime < 0.0) return false;
+    // With the player's bus in its bay the scene runs on while the rival is still on its way, as it
+    // does in a window: the rival's time is known on every route, and its arrival beside a standing
+    // bus is driven too. A rival twice as slow as the player is waited for no longer.
+    const bool rivalOnItsWay = options_.waitForRival && s.opponent && s.opponentTime < 0.0 &&
+                               s.opponent->object().activeInHierarchy();
+    return !rivalOnItsWay || now >= 2.0 * s.playerTime + 60.0;
 }
 
 TripReport DriveSession::report(double wallSeconds) const {
@@ -176,7 +190,8 @@ TripReport DriveSession::report(double wallSeconds) const {
         else
             r.why = "the drive ended on the way";
     }
-    r.gameTime = engine_.time().time() - s.startTime;
+    r.driveTime = engine_.time().time() - s.startTime;
+    r.gameTime = s.playerTime >= 0.0 ? s.playerTime : r.driveTime;
     r.wallTime = wallSeconds;
     // Served as the stops themselves count it, whoever drove.
     r.stopsPlanned = int(s.parts.stops.size());
@@ -309,13 +324,13 @@ int driveAll(const DriveOptions& options, const std::string& dataDir, std::ostre
         DriveOptions o = options;
         o.code = code;
         const TripReport r = driveHeadless(o, profile.string(), quiet);
-        game += r.gameTime;
+        game += r.driveTime;
         wall += r.wallTime;
         good += r.ok() ? 1 : 0;
         collisions += r.collisions;
         trafficContacts += r.trafficContacts;
         if (r.opponentTime > 0) slowest = std::max(slowest, r.gameTime / r.opponentTime);
-        opponentFirst += r.opponentTime > 0 ? 1 : 0;
+        opponentFirst += r.opponentTime > 0 && r.opponentTime < r.gameTime ? 1 : 0;
         std::ostringstream stops;
         stops << r.stopsServed << "/" << r.stopsPlanned;
         std::ostringstream checkpoints;  // taken by the player / by the opponent
@@ -323,7 +338,7 @@ int driveAll(const DriveOptions& options, const std::string& dataDir, std::ostre
         out << std::left << std::setw(15) << code << std::setw(23) << r.board.substr(0, 22) << std::setw(14)
             << r.terminal.substr(0, 13) << std::right << std::fixed << std::setprecision(2) << std::setw(8)
             << r.distance / 1000.0 << std::setprecision(0) << std::setw(8) << r.gameTime;
-        // A rival still on its way when the trip ends: no time of its own ("-").
+        // A rival that did not reach its bay: no time of its own ("-").
         if (r.opponentTime > 0)
             out << std::setw(8) << r.opponentTime << std::setw(6) << std::setprecision(2)
                 << r.gameTime / r.opponentTime;

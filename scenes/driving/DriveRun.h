@@ -25,6 +25,8 @@ struct DriveOptions {
     bool autopilot = false;
     // Longest drive, seconds of game time.
     double timeLimit = 1800.0;
+    // Once the player's bus stands in its bay, drive on until the rival is in its bay too.
+    bool waitForRival = true;
 };
 
 struct TripReport {
@@ -37,7 +39,8 @@ struct TripReport {
     // Why not, when the terminal was not reached ("game over - no fuel", "time limit", ...).
     std::string why;
     double distance = 0.0;  // metres
-    double gameTime = 0.0;  // seconds
+    double gameTime = 0.0;   // seconds of game time to the player's bus standing in its bay
+    double driveTime = 0.0;  // seconds of game time driven in all (on while the rival comes in)
     double wallTime = 0.0;  // seconds
     double cpuTime = 0.0;   // seconds of the process's CPU time while driving (headless runs)
     int stopsPlanned = 0;
@@ -56,7 +59,7 @@ struct TripReport {
     std::uint64_t hash = 0;
     // Reached the terminal with every stop served (and no collision).
     bool ok() const { return terminalReached && stopsServed == stopsPlanned; }
-    double speedRatio() const { return wallTime > 0.0 ? gameTime / wallTime : 0.0; }
+    double speedRatio() const { return wallTime > 0.0 ? driveTime / wallTime : 0.0; }
 };
 
 // One drive in progress on an engine (headless or with a window): start() loads the scene, after
@@ -69,7 +72,10 @@ public:
     bool start();
     // Notes what happened in the frame just run.
     void watch();
-    // The trip ended (terminal, game over) or the time limit passed.
+    // The player's trip is over: the bus in its terminal's bay with the door shut (the autopilot), or
+    // the trip-complete panel shown (a player).
+    bool tripDone() const;
+    // The trip ended (terminal, game over) and the rival is in its bay too, or the time limit passed.
     bool finished() const;
     // The report so far; `wallSeconds` is the real time the drive took.
     TripReport report(double wallSeconds) const;

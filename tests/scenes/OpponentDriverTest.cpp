@@ -109,6 +109,26 @@ TEST_F(Opponent, StopsAtTheEndOfItsPath) {
     EXPECT_LT(speedKph(), 2.0f) << "stays stopped, without reversing";
 }
 
+// The player's bus standing in the terminal's bay beside the end of the rival's path, its side a
+// little over a metre from the rival's line: the rival draws up behind it and ends its trip there
+// instead of squeezing past alongside. (It used to creep on beside it and scrape its side.)
+TEST_F(Opponent, StopsBehindABusStandingInTheBayBesideItsStand) {
+    build(pathOf({300}, {}));
+    auto& standing = scene->createObject("playerBus");
+    standing.tag = "busrodh";
+    standing.transform().setPosition({-3.4f, 1.6f, 292.0f});  // the path runs along +Z, its left is -X
+    auto& body = standing.addComponent<bd::RigidBody>(bd::RigidBodyDef{.mass = 12000, .boxes = {{{0, 0, 0}, {1.25f, 1.5f, 6.0f}}}});
+    driver->traffic = {&body};
+    for (int i = 0; i < 60 * 50 && !driver->arrived(); ++i) steps(1);
+    steps(10 * 50);
+    ASSERT_TRUE(driver->arrived()) << "at " << driver->progress() << " m";
+    EXPECT_LT(glm::length(body.velocity()), 0.05f) << "never touched";
+    const float front = bus.bus->transform().position().z + 6.0f, theirBack = 292.0f - 6.0f;
+    EXPECT_GT(theirBack - front, 1.0f) << "stands behind it";
+    EXPECT_LT(theirBack - front, 20.0f) << "close behind: at its stand";
+    EXPECT_LT(speedKph(), 1.0f);
+}
+
 // A bus standing in the lane ahead (as at a stop): with the right lane clear the rival passes it
 // by the right lane and pulls back in ahead of it; with a lorry standing in the right lane it
 // stands behind; with a car coming the other way it lets the car by first and passes after. It
