@@ -214,12 +214,13 @@ float TrafficDriver::trafficLimit(Ahead& leader) const {
         const float lead = glm::dot(o->velocity(), path_.headingAt(so));
         const float across = glm::dot(o->velocity(), path_.leftAt(so));
         // The last resort, whatever the vehicle is doing: a body ahead whose footprint would overlap
-        // its own within the next second at both their paces (its own move across counted) means
-        // a hard stop.
+        // its own within the next second at both their paces (its own move across counted), or
+        // within the time it takes to stop hard, means a hard stop.
         if (so > s_ + 0.1f) {
             // Its body closes on its line as it goes, at most at 0.6 of its speed across.
             const float myAcross = std::clamp(offset_ - left_, -0.6f * speed_, 0.6f * speed_);
-            for (float t : {0.0f, 0.5f, 1.0f}) {
+            const float horizon = std::clamp(speed_ / kHardBraking + 0.5f, 1.0f, 3.0f);
+            for (float t = 0.0f; t <= horizon + 1e-3f; t += 0.5f) {
                 const float g = gap + (lead - speed_) * t;
                 const float side = std::abs(left + across * t - (left_ + myAcross * t));
                 if (g < 0.3f && side < myHalfWidth + other.across + 0.1f) {

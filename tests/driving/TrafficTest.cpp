@@ -483,6 +483,29 @@ TEST_F(TrafficTest, OnItsWayBackLetsAFasterVehicleBehindGoBy) {
     EXPECT_EQ(car.trafficContacts() + motorcycle.trafficContacts(), 0);
 }
 
+// The last resort: a van comes head on along the car's own lane (as one pushed across the road
+// might), both at their top speeds, closing at 36 m/s: keeping a following distance to where the
+// other stands now is not enough. Each stops hard in time for the other, and they stand apart
+// without touching.
+TEST_F(TrafficTest, StopsHardForAVehicleComingHeadOnInItsLane) {
+    const int lane = straightLane(600.0f);
+    std::vector<bd::Vec3> south;
+    for (float z = 600.0f; z >= 0.0f; z -= 5.0f) south.push_back({0.0f, 0.0f, z});
+    const int wrongWay = addLane(south);
+    TrafficDriver& car = addVehicle(Id::Car, lane, 100.0f, 19.0f);
+    TrafficDriver& van = addVehicle(Id::Van, wrongWay, 600.0f - 250.0f, 17.0f);
+    for (TrafficDriver* d : {&car, &van}) d->stuckLimit = 1e9f;
+    for (int i = 0; i < 50 * 10; ++i) {
+        steps(1);
+        ASSERT_NE(car.doing(), TrafficDriver::Doing::Bumped) << "at step " << i;
+        ASSERT_NE(van.doing(), TrafficDriver::Doing::Bumped) << "at step " << i;
+    }
+    EXPECT_LT(car.speed() + van.speed(), 0.5f);
+    EXPECT_GT(van.transform().position().z - car.transform().position().z,
+              (car.kind->length + van.kind->length) * 0.5f);
+    EXPECT_EQ(car.trafficContacts() + van.trafficContacts(), 0);
+}
+
 // Two roads meeting at a junction, each lane half a lane left of its road's middle, so that the
 // lane in ends and the lane out starts at different points of the junction. On the island a lane
 // out may start behind and to the right of where the lane in ends and cross it on its first step
