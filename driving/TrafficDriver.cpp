@@ -211,15 +211,36 @@ float TrafficDriver::trafficLimit(Ahead& leader) const {
         const Footprint other = n->footprint(path_.headingAt(so));
         const float width = myHalfWidth + other.across + kSideMargin;
         const float gap = so - s_ - myHalfLength - other.along;
-        // Where it steers for and where it goes; and, while its body still lags in the lane beside,
+        const float lead = glm::dot(o->velocity(), path_.headingAt(so));
+        const float across = glm::dot(o->velocity(), path_.leftAt(so));
+        // The last resort, whatever the vehicle is doing: a body ahead whose footprint would overlap
+        // its own within the next second at both their paces (its own move across counted), or
+        // within the time it takes to stop hard, means a hard stop.
+        if (so > s_ + 0.1f) {
+            // Its body closes on its line as it goes, at most at 0.6 of its speed across.
+            const float myAcross = std::clamp(offset_ - left_, -0.6f * speed_, 0.6f * speed_);
+            const float horizon = std::clamp(speed_ / kHardBraking + 0.5f, 1.0f, 3.0f);
+            for (float t = 0.0f; t <= horizon + 1e-3f; t += 0.5f) {
+                const float g = gap + (lead - speed_) * t;
+                const float side = std::abs(left + across * t - (left_ + myAcross * t));
+                if (g < 0.3f && side < myHalfWidth + other.across + 0.1f) {
+                    limit = 0.0f;
+                    leader.imminent = true;
+                    if (gap < leader.gap) leader = {o, gap, lead, leader.oncoming, true};
+                    break;
+                }
+            }
+        }
+        // Where it steers for and where it goes (and where one moving across comes to within a
+        // second and a half); and, while its body still lags in the lane beside,
         // another vehicle close ahead of the body there (a bus is left to see it and keep back).
         const bool inPath = std::abs(left - offset_) < width || std::abs(left - targetOffset_) < width ||
+                            std::abs(left + across * 1.5f - offset_) < width ||
                             (lagging && gap < kLagReach && !n->bus && std::abs(left - left_) < width);
         if (!inPath) continue;
         if (so <= s_ + 0.1f && gap < -myHalfLength) continue;
-        const float lead = glm::dot(o->velocity(), path_.headingAt(so));
         limit = std::min(limit, followingSpeed(gap, lead, kind->braking));
-        if (std::abs(left) < width && gap < leader.gap) leader = {o, gap, lead};
+        if (std::abs(left) < width && gap < leader.gap) leader = {o, gap, lead, leader.oncoming, leader.imminent};
         // Coming the other way over the middle of the road.
         if (lead < -1.0f && gap < 70.0f && left < offset_) leader.oncoming = true;
     }
@@ -298,6 +319,31 @@ bool TrafficDriver::otherLaneClear(float distance) const {
     return true;
 }
 
+// Something in the lane on the right coming the other way meets the vehicle within `seconds`, at
+// its pace and the vehicle's mean pace while it speeds up to its top speed.
+bool TrafficDriver::oncomingWithin(float seconds) const {
+    const bd::Vec3 here = transform().position();
+    const float lane = network->laneWidth;
+    const float pace = 0.5f * (speed_ + kind->topSpeed);
+    const float reach = std::min(path_.end(), s_ + seconds * (pace + 20.0f));
+    const float range = reach - s_ + 20.0f;
+    for (const TrafficNeighbour* n : around(here, range)) {
+        const bd::RigidBody* o = n->body;
+        if (o == body_ || !o->object().activeInHierarchy()) continue;
+        const bd::Vec3 p = n->position;
+        const bd::Vec3 d = p - here;
+        if (d.x * d.x + d.z * d.z > range * range) continue;
+        float left = 0.0f;
+        const float so = path_.locate(p, s_, reach, &left);
+        if (so <= s_ + 0.1f || so >= reach - 0.5f) continue;
+        if (left > -lane * 0.5f || left < -lane * 1.8f) continue;
+        const float along = glm::dot(o->velocity(), path_.headingAt(so));
+        if (along > -0.5f) continue;
+        if ((so - s_) / (pace - along) < seconds) return true;
+    }
+    return false;
+}
+
 // Nothing in the vehicle's own lane beside it, nor close behind or ahead there: it may move back.
 bool TrafficDriver::ownLaneClearBeside() const {
     const bd::Vec3 here = transform().position();
@@ -314,7 +360,9 @@ bool TrafficDriver::ownLaneClearBeside() const {
         const glm::vec2 size(fp.across, fp.along);
         if (std::abs(left) > myHalfWidth + size.x + 1.0f) continue;
         const float lead = glm::dot(o->velocity(), path_.headingAt(so));
-        const float back = myHalfLength + size.y + 5.0f + 1.5f * std::max(0.0f, lead - speed_);
+        // One coming up faster behind needs room to slow to this one's pace at its normal braking.
+        const float closing = std::max(0.0f, lead - speed_);
+        const float back = myHalfLength + size.y + 5.0f + 1.5f * closing + closing * closing / 6.0f;
         const float front = myHalfLength + size.y + 3.0f + 1.5f * std::max(0.0f, speed_ - lead);
         if (so > s_ - back && so < s_ + front) return false;
     }
@@ -384,7 +432,14 @@ void TrafficDriver::considerOvertaking(const Ahead& leader, float dt) {
         const bool blocked = trafficLimit(oncoming) < 1.0f && oncoming.body != overtaken_;
         const bool speedsUp = !gone && glm::dot(overtaken_->velocity(), path_.headingAt(s_)) > 0.75f * kind->topSpeed;
         const bool junctionNear = s_ + 25.0f + 2.0f * speed_ > laneEnd;
-        giveUp_ = giveUp_ || (!passed && (overtakeTime_ > 25.0f || blocked || speedsUp || junctionNear));
+        // Something coming that would be met before the pass is done, while the way back behind
+        // is still the shorter: its front is not yet past the other's front.
+        bool meets = false;
+        if (!passed && !gone && !giveUp_ && s_ + kind->length * 0.5f < so + size.y) {
+            const float toGain = so + size.y - (s_ - kind->length * 0.5f) + 6.0f + 1.5f * std::max(0.0f, lead);
+            meets = oncomingWithin(toGain / std::max(1.0f, speed_ - lead) + 3.0f);
+        }
+        giveUp_ = giveUp_ || (!passed && (overtakeTime_ > 25.0f || blocked || speedsUp || junctionNear || meets));
         // Back into the lane only where the lane beside is free.
         if ((passed || giveUp_) && ownLaneClearBeside()) {
             overtaken_ = nullptr;
@@ -417,6 +472,11 @@ void TrafficDriver::considerOvertaking(const Ahead& leader, float dt) {
     if (slowLeader_ < patience) return;
     const float need = 120.0f + 6.0f * kind->length + 4.0f * halfSize(*leader.body).y;
     if (!otherLaneClear(need)) return;
+    // Nor while something coming the other way would be met before the pass is done: the time to
+    // gain the length of road the pass takes at its mean pace as it speeds up, out and back in.
+    const float toGain = leader.gap + kind->length + 2.0f * halfSize(*leader.body).y + 6.0f + 1.5f * leader.speed;
+    const float pace = 0.5f * (speed_ + kind->topSpeed);
+    if (oncomingWithin(toGain / std::max(1.0f, pace - leader.speed) + 6.0f)) return;
     // A slow vehicle at the tail of a moving queue is not passed: there is no room to pull back in.
     const float leaderAt = s_ + kind->length * 0.5f + leader.gap + halfSize(*leader.body).y;
     const float room = halfSize(*leader.body).y + kind->length + 12.0f + 1.5f * std::max(0.0f, leader.speed);
@@ -427,12 +487,12 @@ void TrafficDriver::considerOvertaking(const Ahead& leader, float dt) {
     slowLeader_ = 0.0f;
 }
 
-void TrafficDriver::drive(float wanted, float dt) {
+void TrafficDriver::drive(float wanted, float dt, float acrossRate) {
     if (wanted > speed_)
         speed_ = std::min(wanted, speed_ + kind->acceleration * dt);
     else
         speed_ = std::max(wanted, speed_ - (speed_ - wanted > 2.0f ? kHardBraking : kind->braking) * dt);
-    const float step = kLaneChangeRate * dt;
+    const float step = acrossRate * dt;
     offset_ += std::clamp(targetOffset_ - offset_, -step, step);
 
     const bd::Vec3 here = transform().position();
@@ -522,7 +582,9 @@ void TrafficDriver::fixedUpdate() {
         wanted = std::min(wanted, std::sqrt(2.0f * kind->braking * std::max(0.0f, path_.end() - s_ - 1.0f)));
 
     // Something comes at it over the middle: it keeps to the verge and slows until it has passed.
-    if (leader.oncoming && !overtaken_) {
+    // One still on its way back from the lane beside does not slow there: it gets back in.
+    const bool backInLane = offset_ > -0.5f * network->laneWidth;
+    if (leader.oncoming && !overtaken_ && backInLane) {
         evade_ = 2.0f;
         targetOffset_ = 1.3f;
     } else if (evade_ > 0.0f) {
@@ -551,7 +613,20 @@ void TrafficDriver::fixedUpdate() {
     const bool behindBus = leader.body && leader.body->object().tag == "busrodh" && leader.gap < 20.0f;
     busWait_ = behindBus && speed_ < 0.5f ? busWait_ + dt : 0.0f;
 
-    drive(wanted, dt);
+    // On its way back into its own lane (its body still out in the lane beside) it moves across
+    // only while the lane there is free beside it: a vehicle coming up fast behind is let by
+    // first, and the body holds the line it is on meanwhile. With something coming the other way
+    // it moves across quickly.
+    float acrossRate = kLaneChangeRate;
+    if (!overtaken_ && left_ < -0.3f && targetOffset_ >= offset_ && bumped_ <= 0.0f) {
+        if (!ownLaneClearBeside()) {
+            acrossRate = 0.0f;
+            offset_ = std::min(offset_, left_);
+        } else if (leader.oncoming) {
+            acrossRate = 2.0f * kLaneChangeRate;
+        }
+    }
+    drive(wanted, dt, acrossRate);
 
     // Standing unable to move (or pushed off the road): taken away once out of sight.
     const float moved = glm::length(glm::vec2(v.x, v.z));

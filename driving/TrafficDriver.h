@@ -93,6 +93,7 @@ private:
         float gap = 1e9f;
         float speed = 0.0f;
         bool oncoming = false;
+        bool imminent = false;  // a body's footprint about to overlap this one's
     };
     // The bodies within `radius` of `at` along both level axes (the list is reused by the next call).
     const std::vector<const TrafficNeighbour*>& around(bd::Vec3 at, float radius) const;
@@ -102,10 +103,11 @@ private:
     bool junctionBusy() const;
     float stopLine() const;
     bool otherLaneClear(float distance) const;
+    bool oncomingWithin(float seconds) const;
     bool ownLaneClearBeside() const;
     const bd::RigidBody* inOwnLane(float from, float to, const bd::RigidBody* skip) const;
     void considerOvertaking(const Ahead& leader, float dt);
-    void drive(float wanted, float dt);
+    void drive(float wanted, float dt, float acrossRate);
 
     bd::RigidBody* body_ = nullptr;
     TrafficPath path_;

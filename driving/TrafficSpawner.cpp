@@ -59,11 +59,18 @@ const bd::Transform* TrafficSpawner::camera() const {
 // not drive into view at once.
 bool TrafficSpawner::hidden(bd::Vec3 p) const { return !TrafficDriver::seenFrom(camera(), p, 0.26f); }
 
-bool TrafficSpawner::clearAt(bd::Vec3 p, float radius) const {
+bool TrafficSpawner::clearAt(bd::Vec3 p, float radius, glm::vec2 heading, float speed) const {
     for (const bd::RigidBody* b : bodies) {
         if (!b || !b->object().activeInHierarchy()) continue;
-        const bd::Vec3 d = b->transform().position() - p;
-        if (d.x * d.x + d.z * d.z < radius * radius) return false;
+        const bd::Vec3 at = b->transform().position();
+        const glm::vec2 d(at.x - p.x, at.z - p.z);
+        const float dist = glm::length(d);
+        if (dist < radius) return false;
+        // One on the lane's line coming at it (an overtaker in that lane) must have the room to stop.
+        if (std::abs(d.x * heading.y - d.y * heading.x) > 2.5f) continue;
+        const glm::vec2 closingVelocity = glm::vec2(b->velocity().x, b->velocity().z) - heading * speed;
+        const float closing = std::max(0.0f, -glm::dot(closingVelocity, d) / dist);
+        if (dist < radius + 1.5f * closing + closing * closing / 16.0f) return false;
     }
     return true;
 }
@@ -132,7 +139,11 @@ void TrafficSpawner::findPlaces(float nearest) {
             }
             if (run < 20.0f || run > l.length - l.junctionRadius - 30.0f) continue;
             const bd::Vec3 at = l.points[std::min(k + 1, l.points.size() - 1)];
-            if (inReach(at)) places_.push_back({int(i), run, at});
+            const bd::Vec3 step = at - l.points[k - 1];
+            const glm::vec2 heading = glm::length(glm::vec2(step.x, step.z)) > 1e-3f
+                                          ? glm::normalize(glm::vec2(step.x, step.z))
+                                          : glm::vec2(0.0f, 1.0f);
+            if (inReach(at)) places_.push_back({int(i), run, at, heading});
         }
     }
 }
@@ -145,7 +156,9 @@ bool TrafficSpawner::spawnOne(bool anywhere) {
     TrafficDriver* v = free[next() % free.size()];
     for (int attempt = 0; attempt < 12; ++attempt) {
         const Place& p = places_[next() % places_.size()];
-        if ((!anywhere && !hidden(p.at)) || !clearAt(p.at, v->kind->length + 14.0f)) continue;
+        if ((!anywhere && !hidden(p.at)) ||
+            !clearAt(p.at, v->kind->length + 14.0f, p.heading, v->kind->topSpeed * kEnterSpeed))
+            continue;
         v->viewer = camera();
         v->place(p.lane, p.along, v->kind->topSpeed * kEnterSpeed);
         return true;

@@ -66,9 +66,12 @@ private:
         int lane = -1;
         float along = 0.0f;
         bd::Vec3 at{0.0f};
+        glm::vec2 heading{0.0f, 1.0f};  // level direction of the lane there
     };
     void findPlaces(float nearest);
-    bool clearAt(bd::Vec3 p, float radius) const;
+    // No body within `radius` metres of `p`, nor one on the lane's line coming at a vehicle that
+    // enters there along `heading` at `speed` m/s within the room it needs to stop short of it.
+    bool clearAt(bd::Vec3 p, float radius, glm::vec2 heading = {0.0f, 1.0f}, float speed = 0.0f) const;
     bool hidden(bd::Vec3 p) const;
     const bd::Transform* camera() const;
     void openExits();

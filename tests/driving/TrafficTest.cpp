@@ -428,6 +428,84 @@ TEST_F(TrafficTest, OnItsWayBackSeesWhatStandsAheadOfItsBody) {
     EXPECT_NEAR(standing.transform().position().z, 106.0f, 0.05f);
 }
 
+// A three-wheeler stands in the lane with a car coming up behind it, and a van comes the other way
+// at 15 m/s. The car does not pull out while the van would meet it before the pass is done (it
+// is 180 m off when the car is ready to go: further than the stretch it looks along for standing
+// vehicles), and once the van has gone by it passes the three-wheeler.
+TEST_F(TrafficTest, WaitsToOvertakeForAVehicleThatWouldMeetItOnTheWay) {
+    const int lane = straightLane(1000.0f);
+    std::vector<bd::Vec3> south;
+    for (float z = 1000.0f; z >= 0.0f; z -= 5.0f) south.push_back({3.5f, 0.0f, z});
+    const int otherLane = addLane(south);
+    TrafficDriver& threeWheeler = addVehicle(Id::ThreeWheeler, lane, 150.0f, 0.0f);
+    threeWheeler.enabled = false;  // held at a standstill
+    TrafficDriver& car = addVehicle(Id::Car, lane, 40.0f, 12.0f);
+    car.stuckLimit = 1e9f;
+    TrafficDriver& van = addVehicle(Id::Van, otherLane, 1000.0f - 510.0f, 15.0f);
+    van.stuckLimit = 1e9f;
+    bool outBeforeTheVan = false, passed = false;
+    for (int i = 0; i < 50 * 40; ++i) {
+        steps(1);
+        const bool vanAhead = van.transform().position().z > car.transform().position().z;
+        outBeforeTheVan = outBeforeTheVan || (vanAhead && car.sideways() < -1.0f);
+        passed = passed || car.along() > threeWheeler.along() + 10.0f;
+        ASSERT_NE(car.doing(), TrafficDriver::Doing::Bumped) << "at step " << i;
+        ASSERT_NE(van.doing(), TrafficDriver::Doing::Bumped) << "at step " << i;
+    }
+    EXPECT_FALSE(outBeforeTheVan);
+    EXPECT_TRUE(passed);
+}
+
+// A car passing a standing three-wheeler has just gone by and is on its way back into its lane
+// when a motorcycle comes up fast behind it there. The car waits in the lane beside until the
+// motorcycle has gone by instead of cutting in front of it: the motorcycle never has to brake
+// hard, nothing touches, and the car ends back in its lane.
+TEST_F(TrafficTest, OnItsWayBackLetsAFasterVehicleBehindGoBy) {
+    const int lane = straightLane(1200.0f);
+    TrafficDriver& threeWheeler = addVehicle(Id::ThreeWheeler, lane, 150.0f, 0.0f);
+    threeWheeler.enabled = false;
+    TrafficDriver& car = addVehicle(Id::Car, lane, 40.0f, 12.0f);
+    car.stuckLimit = 1e9f;
+    int i = 0;
+    for (; i < 50 * 30 && !(car.overtaking() == nullptr && car.sideways() < -3.0f); ++i) steps(1);
+    ASSERT_EQ(car.doing(), TrafficDriver::Doing::Returning);
+    TrafficDriver& motorcycle = addVehicle(Id::Motorcycle, lane, car.along() - 14.0f, 18.0f);
+    float slowest = 1e9f;
+    for (int k = 0; k < 50 * 20; ++k) {
+        steps(1);
+        slowest = std::min(slowest, motorcycle.speed());
+        ASSERT_NE(car.doing(), TrafficDriver::Doing::Bumped) << "at step " << k;
+        ASSERT_NE(motorcycle.doing(), TrafficDriver::Doing::Bumped) << "at step " << k;
+    }
+    EXPECT_GT(slowest, 12.0f);
+    EXPECT_GT(motorcycle.along(), car.along());
+    EXPECT_LT(std::abs(car.sideways()), 0.4f);
+    EXPECT_EQ(car.trafficContacts() + motorcycle.trafficContacts(), 0);
+}
+
+// The last resort: a van comes head on along the car's own lane (as one pushed across the road
+// might), both at their top speeds, closing at 36 m/s: keeping a following distance to where the
+// other stands now is not enough. Each stops hard in time for the other, and they stand apart
+// without touching.
+TEST_F(TrafficTest, StopsHardForAVehicleComingHeadOnInItsLane) {
+    const int lane = straightLane(600.0f);
+    std::vector<bd::Vec3> south;
+    for (float z = 600.0f; z >= 0.0f; z -= 5.0f) south.push_back({0.0f, 0.0f, z});
+    const int wrongWay = addLane(south);
+    TrafficDriver& car = addVehicle(Id::Car, lane, 100.0f, 19.0f);
+    TrafficDriver& van = addVehicle(Id::Van, wrongWay, 600.0f - 250.0f, 17.0f);
+    for (TrafficDriver* d : {&car, &van}) d->stuckLimit = 1e9f;
+    for (int i = 0; i < 50 * 10; ++i) {
+        steps(1);
+        ASSERT_NE(car.doing(), TrafficDriver::Doing::Bumped) << "at step " << i;
+        ASSERT_NE(van.doing(), TrafficDriver::Doing::Bumped) << "at step " << i;
+    }
+    EXPECT_LT(car.speed() + van.speed(), 0.5f);
+    EXPECT_GT(van.transform().position().z - car.transform().position().z,
+              (car.kind->length + van.kind->length) * 0.5f);
+    EXPECT_EQ(car.trafficContacts() + van.trafficContacts(), 0);
+}
+
 // Two roads meeting at a junction, each lane half a lane left of its road's middle, so that the
 // lane in ends and the lane out starts at different points of the junction. On the island a lane
 // out may start behind and to the right of where the lane in ends and cross it on its first step

@@ -44,6 +44,9 @@ TEST_F(KeyDrive, KeysOnlyKeepTheBusOnTheRoadThroughEveryBendOfR2g) {
     const std::vector<bd::Vec3> path = lanePath("r2g");
     ASSERT_GT(path.size(), 10u);
     progress::set(engine->prefs(), progress::keys::routeName, "r2g");
+    // The driver below reads the road's bends only and would run into slower traffic in its lane:
+    // the road is left to the bus.
+    progress::set(engine->prefs(), progress::keys::trafficDensity, 0);
     load(scenes::kDrivingScene);
     bd::SceneObject* player = scene->find("bus");  // the player's bus, not the opponent's
     ASSERT_NE(player, nullptr);
@@ -146,6 +149,9 @@ TEST_F(KeyDrive, KeysOnlyKeepTheBusOnTheRoadThroughEveryBendOfR2g) {
 TEST_F(KeyDrive, TelemetryGivesTheLaneThenTheBus) {
     const std::string file = dir.str() + "/telemetry.txt";
     progress::set(engine->prefs(), progress::keys::routeName, "r2g");
+    // The driver below reads the road's bends only and would run into slower traffic in its lane:
+    // the road is left to the bus.
+    progress::set(engine->prefs(), progress::keys::trafficDensity, 0);
     load(scenes::kDrivingScene);
     auto* telemetry = scene->find("driveTelemetry")->getComponent<DriveTelemetry>();
     ASSERT_NE(telemetry, nullptr);

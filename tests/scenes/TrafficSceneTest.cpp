@@ -6,6 +6,7 @@
 
 #include "driving/TrafficDriver.h"
 #include "driving/TrafficSpawner.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
 #include "tests/scenes/PressFixture.h"
 
@@ -83,8 +84,15 @@ TEST_F(TrafficScene, VehiclesEnterOutOfSightAndClearOfOtherBodies) {
         for (const bd::RigidBody* b : s.bodies) {
             if (!b->object().activeInHierarchy() || &b->object() == &v->object()) continue;
             const bd::Vec3 gap = b->transform().position() - p;
-            EXPECT_GT(glm::length(glm::vec2(gap.x, gap.z)), 10.0f)
-                << v->object().name << " inside " << b->object().name;
+            // Clear of it, and of one coming at it along its line (an overtaker in its lane) by the
+            // room that one needs to stop short.
+            const float dist = glm::length(glm::vec2(gap.x, gap.z));
+            const bd::Vec3 f = v->transform().forward();
+            const bool onItsLine = std::abs(gap.x * f.z - gap.z * f.x) < 2.0f;
+            const bd::Vec3 mine = v->object().getComponent<bd::RigidBody>()->velocity();
+            const float closing = std::max(0.0f, -glm::dot(b->velocity() - mine, gap) / dist);
+            EXPECT_GT(dist, 10.0f + (onItsLine ? closing * closing / 16.0f : 0.0f))
+                << v->object().name << " entered too close to " << b->object().name;
         }
     }
     // Exits stand only where an open lane has no open road to carry on.
