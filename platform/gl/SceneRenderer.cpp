@@ -17,6 +17,7 @@
 #include "platform/gl/QuadBatch.h"
 #include "platform/gl/Shaders.h"
 #include "platform/render/Camera.h"
+#include "platform/render/HorizonRidges.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/QualitySettings.h"
@@ -113,7 +114,7 @@ bool SceneRenderer::init(std::string& error) {
     }
     if (!sky_.build(shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
     if (!depth_.build(shaders::kDepthVertex, shaders::kDepthFragment, error)) return false;
-    if (!stars_.init(error)) return false;
+    if (!stars_.init(error) || !horizon_.init(error)) return false;
     glGenVertexArrays(1, &skyVao_);
     makeNoiseTexture();
     return true;
@@ -295,6 +296,8 @@ void SceneRenderer::draw(Scene& scene, int width, int height) {
     // The sky after the opaque world, at the far plane: only the pixels it shows are shaded.
     drawSky(f);
     stats_.drawCalls += stars_.draw(f.viewProj, f.cameraPos, f.daylight, f.sunDir);
+    if (const HorizonRidges* hills = scene.findService<HorizonRidges>())
+        stats_.drawCalls += horizon_.draw(*hills, f.viewProj, f.cameraPos, f.fogColor);
     drawOpaque(f, true);
     drawTexts(f);
 }

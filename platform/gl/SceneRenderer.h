@@ -13,6 +13,7 @@
 
 #include "platform/gl/DrawList.h"
 #include "platform/gl/GlProgram.h"
+#include "platform/gl/HorizonPass.h"
 #include "platform/gl/LampPass.h"
 #include "platform/gl/MeshCache.h"
 #include "platform/gl/StarField.h"
@@ -92,6 +93,7 @@ private:
     LampPass lamps_;
     LampPass vertexLamps_;
     StarField stars_;
+    HorizonPass horizon_;
     FrameStats stats_;
     unsigned frameCounter_ = 0;
     std::string buildError_;

@@ -11,6 +11,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/TextMesh.h"
 #include "scenes/driving/DrivingSceneParts.h"
+#include "scenes/island/FarHills.h"
 #include "scenes/island/IslandJunction.h"
 #include "scenes/island/IslandSea.h"
 #include "scenes/island/IslandShapes.h"
@@ -185,6 +186,8 @@ IslandObjects buildIsland(bd::Scene& scene, const Island& island) {
     for (bd::MeshPtr piece : meshCells(*surfBand(island.terrain), kSurfCell))
         staticRenderer(scene.createObject("surfCell", &surf), std::move(piece), mat.surf, false).isStatic = false;
     surf.addComponent<IslandSurf>();
+    // The hills on the horizon beyond the drawn land.
+    scene.createObject("farHills").addComponent<FarHills>().terrain = &island.terrain;
     if (!island.terrain.riverWater.positions.empty()) {
         auto& rivers = scene.createObject("rivers");
         staticRenderer(rivers, toMesh(island.terrain.riverWater, "rivers", &island.terrain.riverColors), mat.sea,

@@ -14,9 +14,12 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
 #include "platform/gl/StaticBatches.h"
 #include "platform/gl/Window.h"
 #include "platform/input/ControlPresser.h"
+#include "platform/render/Camera.h"
+#include "platform/render/HorizonRidges.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/render/RenderSettings.h"
@@ -187,6 +190,37 @@ TEST_F(RenderTest, AWideGroundOfFewTrianglesFadesIntoTheFogByDistance) {
     EXPECT_GT(nearby.g, nearby.b + 0.1f) << "grass within the clear distance is green";
     EXPECT_GT(distance(nearby, fog), 0.3f);
     EXPECT_LT(distance(far, fog), 0.05f) << "past the fog's end the ground is the fog's colour";
+}
+
+TEST_F(RenderTest, FarHillsStandOnTheHorizonAtTheirBearingsOnly) {
+    useSmallTrack(0);
+    auto* camera = engine->scene().findFirstActive<bd::Camera>();
+    const bd::Vec3 eye = camera->transform().position(), ahead = camera->transform().forward();
+    constexpr int n = bd::HorizonRidges::kBearings;
+    const float step = 6.2831853f / float(n);
+    const int facing = (int(std::lround(std::atan2(ahead.x, ahead.z) / step)) % n + n) % n;
+    // A range a little right of straight ahead, nothing elsewhere.
+    auto& hills = engine->scene().service<bd::HorizonRidges>();
+    hills.nearRange.fill(bd::HorizonRidges::kNone);
+    hills.farRange.fill(bd::HorizonRidges::kNone);
+    for (int k = 1; k <= 8; ++k) hills.nearRange[std::size_t((facing + k) % n)] = 0.12f;
+    hills.shown = true;
+    auto screenAt = [&](int bearing, float up) {
+        const float a = float(bearing) * step;
+        const bd::Vec3 p =
+            camera->worldToScreenPoint(eye + bd::Vec3(std::sin(a), up, std::cos(a)) * 900.0f, kWidth, kHeight);
+        return bd::Vec2(p.x, p.y);
+    };
+    capture();
+    keep("far-hills");
+    const Pixel hill = at(screenAt(facing + 4, 0.06f)), sky = at(screenAt(facing - 4, 0.06f));
+    const Pixel above = at(screenAt(facing + 4, 0.2f));
+    EXPECT_GT(distance(hill, sky), 0.15f) << "a range on the horizon where it stands";
+    EXPECT_LT(hill.brightness(), sky.brightness()) << "darker than the haze beside it";
+    EXPECT_LT(distance(above, at(screenAt(facing - 4, 0.2f))), 0.05f) << "the sky above the range's top";
+    hills.shown = false;
+    capture();
+    EXPECT_LT(distance(at(screenAt(facing + 4, 0.06f)), sky), 0.05f) << "none shown, none drawn";
 }
 
 TEST_F(RenderTest, ReplacedMaterialAndHiddenRendererShow) {
