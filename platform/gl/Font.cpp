@@ -2,6 +2,7 @@
 #include "platform/gl/Font.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "platform/app/ProgramBuild.h"
 
@@ -57,14 +58,24 @@ FontFaces::Bitmap Font::renderGlyph(std::uint64_t key) {
 void Font::beginFrame(bool complete) {
     budgeted_ = !complete;
     renderedThisFrame_ = {};
+    // Everything the baker has finished goes into the atlas now, before anything is drawn: placed
+    // in the middle of the frame, its upload would have to wait until the driver had finished
+    // drawing what was sent before (the atlas is in use by it), a stall of a whole scene's drawing.
+    std::unordered_set<std::uint64_t> arrived;
+    if (baker_)
+        for (auto& [key, bitmap] : baker_->takeAll()) {
+            auto [it, added] = glyphs_.try_emplace(key);
+            const bool waiting = !added && std::find(waiting_.begin(), waiting_.end(), key) != waiting_.end();
+            if (!added && !waiting) continue;  // rendered here meanwhile
+            place(it->second, bitmap);
+            if (waiting) arrived.insert(key);
+        }
     std::size_t kept = 0;
     for (std::uint64_t key : waiting_) {
-        Glyph& g = glyphs_[key];
-        if (auto b = baker_->take(key)) {
-            place(g, *b);
-        } else if (complete) {
+        if (arrived.count(key)) continue;
+        if (complete) {
             baker_->claim(key);
-            place(g, renderGlyph(key));
+            place(glyphs_[key], renderGlyph(key));
         } else {
             waiting_[kept++] = key;
         }

@@ -51,6 +51,15 @@ std::optional<FontFaces::Bitmap> GlyphBaker::take(Key k) {
     return b;
 }
 
+std::vector<std::pair<GlyphBaker::Key, FontFaces::Bitmap>> GlyphBaker::takeAll() {
+    std::lock_guard lock(mutex_);
+    std::vector<std::pair<Key, FontFaces::Bitmap>> all;
+    all.reserve(done_.size());
+    for (auto& [k, b] : done_) all.emplace_back(k, std::move(b));
+    done_.clear();
+    return all;
+}
+
 void GlyphBaker::claim(Key k) {
     std::lock_guard lock(mutex_);
     seen_.insert(k);

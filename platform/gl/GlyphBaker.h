@@ -15,6 +15,8 @@
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "platform/gl/FontFaces.h"
 #include "platform/gl/GlyphCacheFile.h"
@@ -44,6 +46,8 @@ public:
     void prepareGlyph(int face, std::uint32_t index);
     // The finished image of a glyph, handed over once; none while it is not rendered yet.
     std::optional<FontFaces::Bitmap> take(Key key);
+    // Every finished image not yet handed over, each handed over once.
+    std::vector<std::pair<Key, FontFaces::Bitmap>> takeAll();
     // Marks a glyph as rendered elsewhere, so the baker does not render it again.
     void claim(Key key);
     // Blocks until everything queued so far is rendered.

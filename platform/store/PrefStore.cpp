@@ -323,8 +323,11 @@ void PrefStore::backgroundLoop() {
 
 void PrefStore::write(std::string_view key, PrefValue value) {
     Lock lock(mutex_);
-    const std::uint64_t seq = ++writeSeq_;
     auto it = values_.find(key);
+    // The value the file already holds (read from it, or saved and nothing newer waiting): writing
+    // it again changes nothing, and would only hold up the frame while the file is synced.
+    if (loaded_ && it != values_.end() && it->second == value && !pending_.count(key)) return;
+    const std::uint64_t seq = ++writeSeq_;
     if (it == values_.end()) {
         values_.emplace(std::string(key), value);
     } else {

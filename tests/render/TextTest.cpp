@@ -1,8 +1,11 @@
 // Text as the game draws it: HarfBuzz shaping of Sinhala and Tamil (vowel signs reordered and
 // split as the scripts need, no missing glyphs or dotted circles for any place name), line layout,
 // the glyph atlas, and the route and town boards of the real driving scene.
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -204,6 +207,40 @@ TEST_F(Shaping, BakerRendersTextsAskedFirstBeforeTheRest) {
     const auto last = faces->shape("\u0DF4", false);
     ASSERT_FALSE(last.empty());
     EXPECT_TRUE(baker.take(GlyphBaker::key(last[0].face, last[0].index))) << "the rest is rendered too";
+}
+
+// Letters the baker has finished are in the atlas texture from the start of the next frame, before
+// any text asks for them: put there in the middle of a frame, the upload would wait for the
+// drawing already sent.
+TEST(FontFrames, FinishedLettersAreInTheAtlasWhenTheFrameBegins) {
+    testsupport::TempDir dir;
+    bd::EngineConfig config;
+    config.dataDir = dir.str();
+    config.headless = false;
+    config.echoLog = false;
+    bd::Engine engine(config);
+    std::string error;
+    ASSERT_TRUE(rendertest::openOffscreenWindow(engine, 64, 64, error)) << error;
+    bd::gl::Font font(256);
+    std::vector<std::string> warnings;
+    ASSERT_TRUE(font.load(FontFaces::systemFiles(), error, warnings)) << error;
+    auto inked = [&] {
+        std::vector<std::uint8_t> texels(256 * 256);
+        glBindTexture(GL_TEXTURE_2D, font.texture());
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RED, GL_UNSIGNED_BYTE, texels.data());
+        return std::count_if(texels.begin(), texels.end(), [](std::uint8_t t) { return t > 128; });
+    };
+    ASSERT_EQ(inked(), 0);
+    font.baker()->prepareText("Galle", true);
+    font.baker()->waitIdle();
+    font.beginFrame(false);
+    EXPECT_GT(inked(), 100) << "the letters of Galle, inside their outlines";
+    // Laid out afterwards, they are the ones placed (not empty, not placed again).
+    const auto lines = font.layout("Galle", 48.0f, true, 0.0f);
+    ASSERT_EQ(lines.size(), 1u);
+    ASSERT_EQ(lines[0].glyphs.size(), 5u);
+    for (const auto& g : lines[0].glyphs) EXPECT_GT(g.glyph->x1, g.glyph->x0);
 }
 
 // The driving scene with its boards, drawn offscreen.

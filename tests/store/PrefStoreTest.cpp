@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -80,6 +81,37 @@ TEST_F(PrefStoreTest, OverwriteReplacesValueAndType) {
     EXPECT_EQ(reopened.getInt("k"), 6);
     EXPECT_EQ(reopened.getFloat("k2"), 1.5f);
     EXPECT_EQ(reopened.getString("k2"), "");
+}
+
+// Writing the value the file already holds does not touch the file (each commit would hold up the
+// frame for a sync); a new value or a new type does.
+TEST_F(PrefStoreTest, WritingTheStoredValueAgainLeavesTheFileAlone) {
+    // SQLite counts the file's changes in its header (four bytes, big-endian, at offset 24).
+    auto changes = [&] {
+        std::ifstream in(file(), std::ios::binary);
+        unsigned char b[28] = {};
+        in.read(reinterpret_cast<char*>(b), sizeof b);
+        return (std::uint32_t(b[24]) << 24) | (std::uint32_t(b[25]) << 16) | (std::uint32_t(b[26]) << 8) | b[27];
+    };
+    {
+        bd::PrefStore store(file(), log);
+        store.setInt("routsml", 0);
+        store.setString("nametype", "Nimal");
+        const std::uint32_t before = changes();
+        store.setInt("routsml", 0);
+        store.setString("nametype", "Nimal");
+        EXPECT_EQ(changes(), before);
+        store.setFloat("routsml", 0.0f);
+        EXPECT_GT(changes(), before) << "another type is another value";
+    }
+    bd::PrefStore reopened(file(), log);
+    const std::uint32_t before = changes();
+    reopened.setString("nametype", "Nimal");
+    EXPECT_EQ(changes(), before) << "the value read from the file";
+    reopened.setString("nametype", "Kamal");
+    EXPECT_GT(changes(), before);
+    EXPECT_EQ(reopened.getFloat("routsml"), 0.0f);
+    EXPECT_EQ(reopened.getString("nametype"), "Kamal");
 }
 
 TEST_F(PrefStoreTest, CorruptFileIsMovedAsideAndReported) {
