@@ -18,12 +18,42 @@ constexpr float kSideMargin = 0.5f;
 void PathFollower::setPath(std::vector<bd::Vec3> waypoints) {
     waypoints_ = std::move(waypoints);
     along_.clear();
+    segments_.clear();
+    runs_.clear();
     segment_ = 0;
     progress_ = offPath_ = 0.0f;
     if (waypoints_.empty()) return;
     along_.push_back(0.0f);
     for (std::size_t i = 1; i < waypoints_.size(); ++i)
         along_.push_back(along_.back() + glm::length(waypoints_[i] - waypoints_[i - 1]));
+    for (std::size_t i = 0; i + 1 < waypoints_.size(); ++i) {
+        FlatSegment seg;
+        seg.from = {waypoints_[i].x, waypoints_[i].z};
+        seg.span = glm::vec2(waypoints_[i + 1].x, waypoints_[i + 1].z) - seg.from;
+        seg.length2 = glm::dot(seg.span, seg.span);
+        seg.length = std::sqrt(seg.length2);
+        segments_.push_back(seg);
+    }
+    for (std::size_t first = 0; first < segments_.size(); first += kRunLength) {
+        // The run's points are the waypoints first .. first + kRunLength (its last segment's end).
+        const std::size_t last = std::min(first + kRunLength, waypoints_.size() - 1);
+        glm::vec2 low(1e30f), high(-1e30f);
+        for (std::size_t k = first; k <= last; ++k) {
+            low = glm::min(low, glm::vec2(waypoints_[k].x, waypoints_[k].z));
+            high = glm::max(high, glm::vec2(waypoints_[k].x, waypoints_[k].z));
+        }
+        SegmentRun run{0.5f * (low + high), 0.0f};
+        for (std::size_t k = first; k <= last; ++k)
+            run.radius = std::max(run.radius, glm::length(glm::vec2(waypoints_[k].x, waypoints_[k].z) - run.centre));
+        runs_.push_back(run);
+    }
+}
+
+bool PathFollower::runFarther(std::size_t run, glm::vec2 p, float best) const {
+    const SegmentRun& r = runs_[run];
+    // Half a metre to spare for rounding far from the origin: only plainly farther runs are skipped,
+    // so the search finds the very segment and distance it would find trying every one.
+    return glm::length(p - r.centre) - r.radius > best + 0.5f;
 }
 
 bd::Vec3 PathFollower::pointAt(float s) const {
@@ -85,19 +115,25 @@ void PathFollower::locateAnywhere(bd::Vec3 position) {
 float PathFollower::distanceOf(bd::Vec3 position, float from, float to, float* sideways) const {
     float bestS = from, best = 1e30f;
     if (!hasPath()) return bestS;
-    const auto& w = waypoints_;
+    const glm::vec2 p(position.x, position.z);
     // Only the segments that reach into from..to (the distances only grow along the path).
     const auto reaching = std::lower_bound(along_.begin() + 1, along_.end(), from);
-    const std::size_t first = std::size_t(reaching - along_.begin()) - 1;
-    for (std::size_t i = first; i + 1 < w.size() && along_[i] <= to; ++i) {
-        const glm::vec2 a(w[i].x, w[i].z), b(w[i + 1].x, w[i + 1].z), p(position.x, position.z);
-        const glm::vec2 ab = b - a;
-        const float len2 = glm::dot(ab, ab);
-        const float t = len2 > 0.0f ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
-        const float d = glm::length(p - (a + ab * t));
-        if (d < best) {
-            best = d;
-            bestS = along_[i] + t * std::sqrt(len2);
+    std::size_t i = std::size_t(reaching - along_.begin()) - 1;
+    while (i < segments_.size() && along_[i] <= to) {
+        const std::size_t run = i / kRunLength, runEnd = std::min((run + 1) * kRunLength, segments_.size());
+        if (runFarther(run, p, best)) {
+            i = runEnd;
+            continue;
+        }
+        for (; i < runEnd && along_[i] <= to; ++i) {
+            const FlatSegment& seg = segments_[i];
+            const float t =
+                seg.length2 > 0.0f ? std::clamp(glm::dot(p - seg.from, seg.span) / seg.length2, 0.0f, 1.0f) : 0.0f;
+            const float d = glm::length(p - (seg.from + seg.span * t));
+            if (d < best) {
+                best = d;
+                bestS = along_[i] + t * seg.length;
+            }
         }
     }
     if (sideways) *sideways = best;

@@ -79,9 +79,26 @@ public:
                          float busLength = 12.0f) const;
 
 private:
+    // A segment seen from above, as the nearest-point searches use it.
+    struct FlatSegment {
+        glm::vec2 from{0.0f}, span{0.0f};  // first point, and the way to the next one
+        float length2 = 0.0f, length = 0.0f;
+    };
+    // A run of segments and a circle round all of them: a search skips the run when even the
+    // circle is farther off than the nearest point found so far.
+    struct SegmentRun {
+        glm::vec2 centre{0.0f};
+        float radius = 0.0f;
+    };
+    static constexpr std::size_t kRunLength = 8;
+    // Whether no segment of `run` can come nearer `p` than `best` metres.
+    bool runFarther(std::size_t run, glm::vec2 p, float best) const;
+
     std::vector<bd::Vec3> waypoints_;
     std::vector<float> along_;  // metres from the first waypoint to each one
-    std::size_t segment_ = 0;   // segment of the nearest point
+    std::vector<FlatSegment> segments_;
+    std::vector<SegmentRun> runs_;
+    std::size_t segment_ = 0;  // segment of the nearest point
     float progress_ = 0.0f;
     float offPath_ = 0.0f;
 };

@@ -74,9 +74,9 @@ void Scene::activate() {
 }
 
 void Scene::runStarts() {
-    // Nothing shown, hidden, added or removed since the last pass found nothing to start: only a
-    // component switched on since (its object shown) can start now.
-    if (startsCheckedAt_ == std::make_pair(hierarchyVersion_, componentsVersion_)) {
+    // Nothing shown or added since the last pass found nothing to start (what was hidden or removed
+    // since cannot start): only a component switched on since (its object shown) can start now.
+    if (startsCheckedAt_ == std::make_pair(showVersion_, componentsVersion_)) {
         bool any = false;
         for (Component* c : disabledWaiting_) any = any || (c && c->enabled);
         if (!any) return;
@@ -101,16 +101,37 @@ void Scene::runStarts() {
     disabledWaiting_.clear();
     for (Component* c : unstarted_)
         if (c && !c->enabled && c->object().activeInHierarchy()) disabledWaiting_.push_back(c);
-    startsCheckedAt_ = {hierarchyVersion_, componentsVersion_};
+    startsCheckedAt_ = {showVersion_, componentsVersion_};
 }
 
-void Scene::runFixedUpdates() {
-    const std::size_t n = fixedUpdaters_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = fixedUpdaters_[i];
-        if (c && c->started_ && c->isActiveAndEnabled()) c->fixedUpdate();
+void Scene::runEach(const std::vector<Component*>& list, ShownList& shown, void (Component::*hook)()) {
+    if (shown.hierarchy != hierarchyVersion_ || shown.components != componentsVersion_) {
+        shown.positions.clear();
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (list[i] && list[i]->object().activeInHierarchy()) shown.positions.push_back(i);
+        shown.hierarchy = hierarchyVersion_;
+        shown.components = componentsVersion_;
     }
+    // Components added by a routine wait for the next pass.
+    const std::size_t n = list.size();
+    const unsigned seen = hierarchyVersion_;
+    std::size_t next = 0;
+    for (const std::size_t at : shown.positions) {
+        if (hierarchyVersion_ != seen) break;
+        Component* c = list[at];
+        next = at + 1;
+        if (c && c->started_ && c->enabled) (c->*hook)();
+    }
+    // A routine showed or hid something: the rest of the pass asks every component again, as the
+    // kept positions may be out of date.
+    if (hierarchyVersion_ != seen)
+        for (std::size_t i = next; i < n; ++i) {
+            Component* c = list[i];
+            if (c && c->started_ && c->isActiveAndEnabled()) (c->*hook)();
+        }
 }
+
+void Scene::runFixedUpdates() { runEach(fixedUpdaters_, shownFixedUpdaters_, &Component::fixedUpdate); }
 
 void Scene::runServicesBeginFrame() {
     services_.forEach([](SceneService& s) { s.beginFrame(); });
@@ -120,13 +141,7 @@ void Scene::runPhysicsStep(double dt) {
     services_.forEach([dt](SceneService& s) { s.physicsStep(dt); });
 }
 
-void Scene::runUpdates() {
-    const std::size_t n = updaters_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = updaters_[i];
-        if (c && c->started_ && c->isActiveAndEnabled()) c->update();
-    }
-}
+void Scene::runUpdates() { runEach(updaters_, shownUpdaters_, &Component::update); }
 
 void Scene::flushDestroyed() {
     if (pendingDestroy_.empty()) return;
@@ -143,7 +158,7 @@ void Scene::flushDestroyed() {
         if (it != objects_.end()) objects_.erase(it);
     }
     for (auto* list : {&components_, &updaters_, &fixedUpdaters_, &unstarted_}) compact(*list);
-    hierarchyChanged();
+    hierarchyChanged(false);
 }
 
 }  // namespace bd

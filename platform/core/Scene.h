@@ -85,7 +85,12 @@ public:
     unsigned hierarchyVersion() const { return hierarchyVersion_; }
     // Where the version is kept (the scene's objects read it there).
     const unsigned& hierarchyVersionCounter() const { return hierarchyVersion_; }
-    void hierarchyChanged() { ++hierarchyVersion_; }
+    // `mayShow`: the change may show an object that was hidden (a component waiting to start may
+    // be able to now); hiding or removing objects never does.
+    void hierarchyChanged(bool mayShow = true) {
+        ++hierarchyVersion_;
+        if (mayShow) ++showVersion_;
+    }
 
     // Engine side: the frame's steps for this scene.
     void activate();
@@ -103,6 +108,13 @@ private:
     void awakeIfDue(Component* component);
     // Drops the removed (null) entries of a list, keeping the order.
     static void compact(std::vector<Component*>& list);
+    // Where in a routine list the components on shown objects stand, as of the versions named.
+    struct ShownList {
+        std::vector<std::size_t> positions;
+        unsigned hierarchy = 0, components = 0;
+    };
+    // Runs `hook` of every started, enabled component of `list` on a shown object, in list order.
+    void runEach(const std::vector<Component*>& list, ShownList& shown, void (Component::*hook)());
 
     struct KindListBase {
         virtual ~KindListBase() = default;
@@ -122,13 +134,17 @@ private:
     // The components with a per-frame or physics routine of their own, and those not started yet,
     // each in creation order.
     std::vector<Component*> updaters_, fixedUpdaters_, unstarted_;
-    // After a start pass that started nothing: the versions it saw, and the waiting components that
-    // only their own switch kept from starting.
+    // Which of them stand on shown objects, kept until the hierarchy changes (rarely, while the
+    // routines run many times a frame).
+    ShownList shownUpdaters_, shownFixedUpdaters_;
+    // After a start pass that started nothing: the versions it saw (objects shown, components
+    // added), and the waiting components that only their own switch kept from starting.
     std::pair<unsigned, unsigned> startsCheckedAt_{0, 0};
     std::vector<Component*> disabledWaiting_;
     mutable std::unordered_map<std::type_index, std::unique_ptr<KindListBase>> kinds_;
     unsigned componentsVersion_ = 1;
     unsigned hierarchyVersion_ = 1;
+    unsigned showVersion_ = 1;
     std::vector<SceneObject*> pendingDestroy_;
     ServiceRegistry<SceneService> services_;
     RoutineScheduler routines_;

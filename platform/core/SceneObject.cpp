@@ -29,7 +29,7 @@ bool SceneObject::refreshActive() const {
 void SceneObject::setActive(bool active) {
     if (active_ == active) return;
     active_ = active;
-    scene_->hierarchyChanged();
+    scene_->hierarchyChanged(active);
 }
 
 void SceneObject::attach(std::unique_ptr<Component> component) {

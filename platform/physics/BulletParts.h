@@ -12,6 +12,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/CollisionShape.h"
+#include "platform/physics/StaticRayCache.h"
 
 namespace bd {
 
@@ -51,10 +52,13 @@ struct CollisionShape::Impl {
 // Wheel rays: closest hit on static or moving geometry, never the carrying body itself. Before a
 // vehicle's wheels cast, prepare() asks the broadphase once for what lies in the box round all of
 // their rays; each ray then tries only those objects rather than walking the broadphase itself (a
-// ray outside the box walks it as before).
+// ray outside the box walks it as before). Static meshes and compounds are tried from the pieces kept
+// round each wheel's ray (StaticRayCache); `staticsVersion` changes whenever a static object comes or
+// goes, and the kept triangles are dropped then.
 class WheelRaycaster : public btVehicleRaycaster {
 public:
-    WheelRaycaster(btCollisionWorld& world, const btCollisionObject* self) : world_(world), self_(self) {}
+    WheelRaycaster(btCollisionWorld& world, const btCollisionObject* self, const unsigned& staticsVersion)
+        : world_(world), self_(self), staticsVersion_(staticsVersion) {}
     void prepare(const btVector3& boxMin, const btVector3& boxMax);
     // After the wheels cast: later rays walk the broadphase again.
     void release() { prepared_ = false; }
@@ -63,9 +67,12 @@ public:
 private:
     btCollisionWorld& world_;
     const btCollisionObject* self_;
+    const unsigned& staticsVersion_;
+    unsigned cachedVersion_ = 0;
     btVector3 boxMin_{0, 0, 0}, boxMax_{0, 0, 0};
     bool prepared_ = false;
     std::vector<btCollisionObject*> near_;
+    StaticRayCache statics_;
 };
 
 // A moving body: compound of boxes shifted so that the body's origin is the centre of mass.

@@ -25,6 +25,8 @@ struct PhysicsWorld::Impl {
     std::vector<WheelCollider*> waitingWheels;  // their body has not joined yet
     std::vector<StaticCollider*> statics;
     std::vector<TriggerVolume*> triggers;
+    // Bumped whenever a static collider joins or leaves (wheel rays keep triangles of the statics).
+    unsigned staticsVersion = 1;
     // Pairs of colliders in contact after the last step (at least one of them a moving body).
     std::vector<std::pair<const btCollisionObject*, const btCollisionObject*>> touching;
 
@@ -97,6 +99,11 @@ void WheelRaycaster::prepare(const btVector3& boxMin, const btVector3& boxMax) {
             return true;
         }
     };
+    if (cachedVersion_ != staticsVersion_) {
+        statics_.clear();
+        cachedVersion_ = staticsVersion_;
+    }
+    statics_.beginRound();
     near_.clear();
     const RayExcept filter(boxMin, boxMax, self_);
     Collect collect(near_, filter);
@@ -123,7 +130,11 @@ void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to, btVehi
             btVector3 normal;
             const bool starts = TestPointAgainstAabb2(box.Mins(), box.Maxs(), from);
             if (!starts && !btRayAabb(from, to, box.Mins(), box.Maxs(), param, normal)) continue;
-            btCollisionWorld::rayTestSingle(fromPose, toPose, o, o->getCollisionShape(), o->getWorldTransform(), ray);
+            if (StaticRayCache::handles(*o))
+                statics_.cast(from, to, *o, ray);
+            else
+                btCollisionWorld::rayTestSingle(fromPose, toPose, o, o->getCollisionShape(), o->getWorldTransform(),
+                                                ray);
         }
     } else {
         world_.rayTest(from, to, ray);
@@ -246,7 +257,7 @@ void PhysicsWorld::add(WheelCollider& wheel) {
 void PhysicsWorld::attachWheel(WheelCollider& wheel, RigidBody& rb) {
     BodyState& b = *rb.state();
     if (!b.vehicle) {
-        b.raycaster = std::make_unique<WheelRaycaster>(impl_->world, b.body.get());
+        b.raycaster = std::make_unique<WheelRaycaster>(impl_->world, b.body.get(), impl_->staticsVersion);
         b.vehicle =
             std::make_unique<btRaycastVehicle>(btRaycastVehicle::btVehicleTuning(), b.body.get(), b.raycaster.get());
         b.vehicle->setCoordinateSystem(0, 1, 2);
@@ -313,12 +324,14 @@ void PhysicsWorld::add(StaticCollider& c) {
     s.object->setActivationState(ISLAND_SLEEPING);
     impl_->world.addCollisionObject(s.object.get(), groups::kStatic, groups::kStaticMask);
     impl_->statics.push_back(&c);
+    ++impl_->staticsVersion;
 }
 
 void PhysicsWorld::remove(StaticCollider& c) {
     StaticState& s = *c.state();
     if (!s.object) return;
     eraseValue(impl_->statics, &c);
+    ++impl_->staticsVersion;
     if (!closed_) impl_->world.removeCollisionObject(s.object.get());
     if (!closed_) s.object.reset();
 }

@@ -34,6 +34,19 @@ struct Counter : bd::Component {
     void fixedUpdate() override { ++fixedSteps; }
 };
 
+// When armed, its next routine shows one object and hides another.
+struct Switcher : bd::Component {
+    bd::SceneObject* show = nullptr;
+    bd::SceneObject* hide = nullptr;
+    void update() override { flip(); }
+    void fixedUpdate() override { flip(); }
+    void flip() {
+        if (show) show->setActive(true);
+        if (hide) hide->setActive(false);
+        show = hide = nullptr;
+    }
+};
+
 class LifecycleTest : public ::testing::Test {
 protected:
     void SetUp() override { journal.clear(); }
@@ -129,6 +142,38 @@ TEST_F(LifecycleTest, TheScenesKeptListsFollowEveryWayAComponentIsSwitchedOnOrOf
     EXPECT_EQ(scene.allOf<Counter>().size(), 2u);
     scene.createObject("late").addComponent<Counter>();
     EXPECT_EQ(scene.allOf<Counter>().size(), 3u);
+}
+
+TEST_F(LifecycleTest, AnObjectShownOrHiddenByAnEarlierRoutineCountsInTheSamePass) {
+    bd::Scene& scene = engine.scene();
+    auto& switcher = scene.createObject("switcher").addComponent<Switcher>();
+    auto& first = scene.createObject("first");
+    auto& second = scene.createObject("second");
+    auto& a = first.addComponent<Counter>();
+    auto& b = second.addComponent<Counter>();
+    bd::HeadlessRunner runner(engine, 0.02);
+    runner.run(1);
+    second.setActive(false);
+    runner.run(2);
+    ASSERT_EQ(a.updates, 3);
+    ASSERT_EQ(b.updates, 1);
+
+    // The per-frame pass: the switcher runs first, so `a` is skipped and `b` runs at once.
+    switcher.show = &second;
+    switcher.hide = &first;
+    engine.frame(0.0);
+    EXPECT_EQ(a.updates, 3);
+    EXPECT_EQ(b.updates, 2);
+
+    // The same within a physics step (one step of 0.02 s, then the frame's pass).
+    const int aSteps = a.fixedSteps, bSteps = b.fixedSteps;
+    switcher.show = &first;
+    switcher.hide = &second;
+    engine.frame(0.02);
+    EXPECT_EQ(a.fixedSteps, aSteps + 1);
+    EXPECT_EQ(b.fixedSteps, bSteps);
+    EXPECT_EQ(a.updates, 4);
+    EXPECT_EQ(b.updates, 2);
 }
 
 TEST_F(LifecycleTest, FixedStepsFollowGameTimeAndStopAtTimeScaleZero) {
