@@ -20,8 +20,10 @@ namespace scenes {
 namespace {
 // Real metres above the sea from which a road counts as the hill country (the climb to it included).
 constexpr double kHillCountry = 600.0;
-// Metres from a town's centre within which the bus is in the town.
+// Metres from a town's centre within which the bus is in the town, and beyond which it is on the
+// open road between towns (the island's places lie a few hundred metres apart).
 constexpr float kInTown = 300.0f;
+constexpr float kOutOfTown = 150.0f;
 // Metres from the shoreline within which the road is the coast road.
 constexpr float kOnCoast = 150.0f;
 // Traffic vehicles within kBusyReach metres before the bus that make a busy stretch.
@@ -31,7 +33,7 @@ constexpr float kBusyReach = 120.0f;
 constexpr double kBoardingSeconds = 1.0;
 // Seconds into the drive before the driver's-seat picture, and the speed it wants (speed unit).
 constexpr double kCockpitAfter = 25.0;
-constexpr float kMoving = 20.0f;
+constexpr float kMoving = 12.0f;
 
 float distanceToSegment(glm::dvec2 p, glm::dvec2 a, glm::dvec2 b) {
     const glm::dvec2 ab = b - a;
@@ -118,10 +120,10 @@ bool ShotMoments::happening(const std::string& name) const {
     if (name == "bus-overtaking-three-wheeler") return moving && threeWheelerBesideBus();
     if (name == "town-by-night-head-lamps")
         return moving && autopilot_->controls && autopilot_->controls->headLampsOn() && distanceToTown() < kInTown;
-    if (name == "coast-road-day") return moving && distanceToCoast() < kOnCoast && distanceToTown() > kInTown;
+    if (name == "coast-road-day") return moving && distanceToCoast() < kOnCoast && distanceToTown() > kOutOfTown;
     if (name == "hill-country-day")
         return moving && island_ && busPosition().y / elevationScale(island_->world) > kHillCountry &&
-               distanceToTown() > kInTown;
+               distanceToTown() > kOutOfTown;
     return false;
 }
 
@@ -177,14 +179,14 @@ float ShotMoments::distanceToCoast() const {
     return best;
 }
 
-// A traffic vehicle overtakes a three-wheeler within 50 m ahead of the bus, both in front of it.
+// A traffic vehicle overtakes a three-wheeler within 65 m ahead of the bus, both in front of it.
 bool ShotMoments::threeWheelerOvertakenAhead() const {
     const bd::Vec3 bus = busPosition();
     const bd::Vec3 ahead = autopilot_->controller ? autopilot_->controller->transform().forward() : bd::Vec3(0, 0, 1);
     auto inFront = [&](bd::Vec3 p) {
         const bd::Vec3 d = p - bus;
         const float dist = glm::length(d);
-        return dist > 8.0f && dist < 50.0f && glm::dot(d / dist, ahead) > 0.8f;
+        return dist > 8.0f && dist < 65.0f && glm::dot(d / dist, ahead) > 0.75f;
     };
     for (const TrafficDriver* t : traffic_) {
         const bd::RigidBody* slow = t->overtaking();

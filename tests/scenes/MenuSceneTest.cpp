@@ -228,6 +228,24 @@ TEST_F(MenuSceneTest, ColomboToGalleByNightStoresTheRouteAndStartLoadsTheDriving
     EXPECT_EQ(get(engine->prefs(), keys::routeName), "r2g");
 }
 
+// The route picked last stands out in the list; picking another moves the mark, and going back to
+// the towns clears it.
+TEST_F(MenuSceneTest, ThePickedRouteIsMarkedInTheList) {
+    tap("noticeClose");
+    tap("townColombo");
+    auto face = [&](const char* name) { return object(name).getComponent<bd::Image>()->color; };
+    const bd::Vec4 plain = face("routeGalle");
+    tap("routeGalle");
+    EXPECT_NE(face("routeGalle"), plain);
+    EXPECT_EQ(face("routeMathara"), plain);
+    tap("routeMathara");
+    EXPECT_EQ(face("routeGalle"), plain);
+    EXPECT_NE(face("routeMathara"), plain);
+    tap("routeBack");
+    tap("townGalle");
+    EXPECT_EQ(face("routeMathara"), plain) << "a new town's list starts unmarked";
+}
+
 // "Watch" after picking a route: the same trip, with the autopilot driving the bus from its start.
 TEST_F(MenuSceneTest, WatchStartsTheChosenTripWithTheAutopilotDriving) {
     tap("noticeClose");
