@@ -54,12 +54,14 @@ ShotMoments::ShotMoments(bd::Scene& scene, const Autopilot* autopilot, bool nigh
     const View front{.camera = 2, .yaw = 180.0f, .distance = 11.0f, .height = 2.6f};
     const View behindRight{.camera = 2, .yaw = -30.0f, .distance = 28.0f, .height = 7.0f};
     const View behindLeft{.camera = 2, .yaw = 30.0f, .distance = 18.0f, .height = 6.0f};
+    // High behind the bus: the road ahead shows over its roof.
+    const View overTheRoof{.camera = 2, .yaw = 0.0f, .distance = 24.0f, .height = 11.0f};
     moments_ = {{"stop-passengers", doorSide},
                 {"route-board-front", front},
                 {"traffic-waiting-behind-bus-at-stop", behindRight},
                 {"cockpit", seat},
-                {"busy-town", chase},
-                {"three-wheeler-overtaken", chase},
+                {"busy-town", overTheRoof},
+                {"three-wheeler-overtaken", overTheRoof},
                 {"bus-overtaking-three-wheeler", behindLeft}};
     if (night)
         moments_.push_back({"town-by-night-head-lamps", chase});
@@ -179,14 +181,14 @@ float ShotMoments::distanceToCoast() const {
     return best;
 }
 
-// A traffic vehicle overtakes a three-wheeler within 65 m ahead of the bus, both in front of it.
+// A traffic vehicle overtakes a three-wheeler 15 to 65 m ahead of the bus, both in front of it.
 bool ShotMoments::threeWheelerOvertakenAhead() const {
     const bd::Vec3 bus = busPosition();
     const bd::Vec3 ahead = autopilot_->controller ? autopilot_->controller->transform().forward() : bd::Vec3(0, 0, 1);
     auto inFront = [&](bd::Vec3 p) {
         const bd::Vec3 d = p - bus;
         const float dist = glm::length(d);
-        return dist > 8.0f && dist < 65.0f && glm::dot(d / dist, ahead) > 0.75f;
+        return dist > 15.0f && dist < 65.0f && glm::dot(d / dist, ahead) > 0.75f;
     };
     for (const TrafficDriver* t : traffic_) {
         const bd::RigidBody* slow = t->overtaking();
