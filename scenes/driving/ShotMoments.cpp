@@ -56,12 +56,13 @@ ShotMoments::ShotMoments(bd::Scene& scene, const Autopilot* autopilot, bool nigh
     const View behindLeft{.camera = 2, .yaw = 30.0f, .distance = 18.0f, .height = 6.0f};
     // High behind the bus: the road ahead shows over its roof.
     const View overTheRoof{.camera = 2, .yaw = 0.0f, .distance = 24.0f, .height = 11.0f};
+    const View atTheVehicles{.camera = 2, .yaw = 0.0f, .distance = 20.0f, .height = 9.0f, .atSubject = true};
     moments_ = {{"stop-passengers", doorSide},
                 {"route-board-front", front},
                 {"traffic-waiting-behind-bus-at-stop", behindRight},
                 {"cockpit", seat},
                 {"busy-town", overTheRoof},
-                {"three-wheeler-overtaken", overTheRoof},
+                {"three-wheeler-overtaken", atTheVehicles},
                 {"bus-overtaking-three-wheeler", behindLeft}};
     if (night)
         moments_.push_back({"town-by-night-head-lamps", chase});
@@ -76,11 +77,12 @@ std::string ShotMoments::afterFrame(double gameTime) {
     if (start_ < 0.0) start_ = gameTime;
     const bool doorOpen = autopilot_ && autopilot_->controls && autopilot_->controls->doorOpen();
     doorOpenSince_ = doorOpen ? (doorOpenSince_ < 0.0 ? gameTime : doorOpenSince_) : -1.0;
-    if (shooting_) {  // the frame just drawn held the picture
+    if (shooting_) {  // the frame just drawn held the picture; the next frame is the player's again
         shooting_ = false;
         pending_->taken = true;
         pending_ = nullptr;
         restoreView();
+        return "";
     }
     if (pending_) {
         if (gameTime - pendingSince_ < settleSeconds) return "";
@@ -108,7 +110,7 @@ ShotMoments::Moment* ShotMoments::due() {
     return nullptr;
 }
 
-bool ShotMoments::happening(const std::string& name) const {
+bool ShotMoments::happening(const std::string& name) {
     if (!autopilot_) return false;
     const bool boarding = doorOpenSince_ >= 0.0 && now_ - doorOpenSince_ >= kBoardingSeconds &&
                           autopilot_->state() == Autopilot::State::Boarding;
@@ -143,6 +145,7 @@ void ShotMoments::setView(const View& view) {
         // Looks at the middle of the bus's side, about 1.5 m up.
         const float pitch = float(std::atan2(view.height - 1.5f, view.distance) * 180.0 / 3.14159265358979);
         orbitLens_->transform().setLocalRotation(bd::euler(pitch, 0.0f, 0.0f));
+        if (view.atSubject) orbitLens_->transform().lookAt(subject_);
     }
     cockpit_->cam(view.camera);
 }
@@ -181,8 +184,9 @@ float ShotMoments::distanceToCoast() const {
     return best;
 }
 
-// A traffic vehicle overtakes a three-wheeler 15 to 65 m ahead of the bus, both in front of it.
-bool ShotMoments::threeWheelerOvertakenAhead() const {
+// A traffic vehicle overtakes a three-wheeler 15 to 65 m ahead of the bus, both in front of it;
+// the subject is the point between them.
+bool ShotMoments::threeWheelerOvertakenAhead() {
     const bd::Vec3 bus = busPosition();
     const bd::Vec3 ahead = autopilot_->controller ? autopilot_->controller->transform().forward() : bd::Vec3(0, 0, 1);
     auto inFront = [&](bd::Vec3 p) {
@@ -194,9 +198,11 @@ bool ShotMoments::threeWheelerOvertakenAhead() const {
         const bd::RigidBody* slow = t->overtaking();
         if (!slow || !t->object().activeInHierarchy()) continue;
         const TrafficDriver* other = slow->object().getComponent<TrafficDriver>();
-        if (other && other->kind->id == TrafficKind::Id::ThreeWheeler && inFront(t->object().transform().position()) &&
-            inFront(slow->object().transform().position()))
+        const bd::Vec3 passing = t->object().transform().position(), passed = slow->object().transform().position();
+        if (other && other->kind->id == TrafficKind::Id::ThreeWheeler && inFront(passing) && inFront(passed)) {
+            subject_ = (passing + passed) * 0.5f;
             return true;
+        }
     }
     return false;
 }
