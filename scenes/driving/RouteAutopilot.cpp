@@ -221,9 +221,10 @@ AutopilotParts attachAutopilot(bd::Scene& scene, bool drive) {
     ap.wheelbase = world::gameBus().wheelbase;
     parts.autopilot = &ap;
 
-    // The HUD control that gives the bus back to the autopilot (or takes it), under the camera button.
+    // The HUD control that gives the bus back to the autopilot (or takes it), under the camera
+    // button and below the row of driver's-seat views, which shows in that place in the cockpit.
     if (bd::SceneObject* hud = scene.find("hud")) {
-        auto& button = hudElement(scene, *hud, "autopilot", {1, 1}, {-60, -316}, {96, 56});
+        auto& button = hudElement(scene, *hud, "autopilot", {1, 1}, {-60, -376}, {96, 56});
         auto& look = button.addComponent<AutopilotButtonLook>();
         look.autopilot = &ap;
         look.image = &hudImage(button, "rounded");

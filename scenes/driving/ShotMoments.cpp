@@ -20,8 +20,10 @@ namespace scenes {
 namespace {
 // Real metres above the sea from which a road counts as the hill country (the climb to it included).
 constexpr double kHillCountry = 600.0;
-// Metres from a town's centre within which the bus is in the town.
+// Metres from a town's centre within which the bus is in the town, and beyond which it is on the
+// open road between towns (the island's places lie a few hundred metres apart).
 constexpr float kInTown = 300.0f;
+constexpr float kOutOfTown = 150.0f;
 // Metres from the shoreline within which the road is the coast road.
 constexpr float kOnCoast = 150.0f;
 // Traffic vehicles within kBusyReach metres before the bus that make a busy stretch.
@@ -31,7 +33,7 @@ constexpr float kBusyReach = 120.0f;
 constexpr double kBoardingSeconds = 1.0;
 // Seconds into the drive before the driver's-seat picture, and the speed it wants (speed unit).
 constexpr double kCockpitAfter = 25.0;
-constexpr float kMoving = 20.0f;
+constexpr float kMoving = 12.0f;
 
 float distanceToSegment(glm::dvec2 p, glm::dvec2 a, glm::dvec2 b) {
     const glm::dvec2 ab = b - a;
@@ -52,12 +54,15 @@ ShotMoments::ShotMoments(bd::Scene& scene, const Autopilot* autopilot, bool nigh
     const View front{.camera = 2, .yaw = 180.0f, .distance = 11.0f, .height = 2.6f};
     const View behindRight{.camera = 2, .yaw = -30.0f, .distance = 28.0f, .height = 7.0f};
     const View behindLeft{.camera = 2, .yaw = 30.0f, .distance = 18.0f, .height = 6.0f};
+    // High behind the bus: the road ahead shows over its roof.
+    const View overTheRoof{.camera = 2, .yaw = 0.0f, .distance = 24.0f, .height = 11.0f};
+    const View atTheVehicles{.camera = 2, .yaw = 0.0f, .distance = 20.0f, .height = 9.0f, .atSubject = true};
     moments_ = {{"stop-passengers", doorSide},
                 {"route-board-front", front},
                 {"traffic-waiting-behind-bus-at-stop", behindRight},
                 {"cockpit", seat},
-                {"busy-town", chase},
-                {"three-wheeler-overtaken", chase},
+                {"busy-town", overTheRoof},
+                {"three-wheeler-overtaken", atTheVehicles},
                 {"bus-overtaking-three-wheeler", behindLeft}};
     if (night)
         moments_.push_back({"town-by-night-head-lamps", chase});
@@ -72,11 +77,12 @@ std::string ShotMoments::afterFrame(double gameTime) {
     if (start_ < 0.0) start_ = gameTime;
     const bool doorOpen = autopilot_ && autopilot_->controls && autopilot_->controls->doorOpen();
     doorOpenSince_ = doorOpen ? (doorOpenSince_ < 0.0 ? gameTime : doorOpenSince_) : -1.0;
-    if (shooting_) {  // the frame just drawn held the picture
+    if (shooting_) {  // the frame just drawn held the picture; the next frame is the player's again
         shooting_ = false;
         pending_->taken = true;
         pending_ = nullptr;
         restoreView();
+        return "";
     }
     if (pending_) {
         if (gameTime - pendingSince_ < settleSeconds) return "";
@@ -104,7 +110,7 @@ ShotMoments::Moment* ShotMoments::due() {
     return nullptr;
 }
 
-bool ShotMoments::happening(const std::string& name) const {
+bool ShotMoments::happening(const std::string& name) {
     if (!autopilot_) return false;
     const bool boarding = doorOpenSince_ >= 0.0 && now_ - doorOpenSince_ >= kBoardingSeconds &&
                           autopilot_->state() == Autopilot::State::Boarding;
@@ -118,10 +124,10 @@ bool ShotMoments::happening(const std::string& name) const {
     if (name == "bus-overtaking-three-wheeler") return moving && threeWheelerBesideBus();
     if (name == "town-by-night-head-lamps")
         return moving && autopilot_->controls && autopilot_->controls->headLampsOn() && distanceToTown() < kInTown;
-    if (name == "coast-road-day") return moving && distanceToCoast() < kOnCoast && distanceToTown() > kInTown;
+    if (name == "coast-road-day") return moving && distanceToCoast() < kOnCoast && distanceToTown() > kOutOfTown;
     if (name == "hill-country-day")
         return moving && island_ && busPosition().y / elevationScale(island_->world) > kHillCountry &&
-               distanceToTown() > kInTown;
+               distanceToTown() > kOutOfTown;
     return false;
 }
 
@@ -139,6 +145,7 @@ void ShotMoments::setView(const View& view) {
         // Looks at the middle of the bus's side, about 1.5 m up.
         const float pitch = float(std::atan2(view.height - 1.5f, view.distance) * 180.0 / 3.14159265358979);
         orbitLens_->transform().setLocalRotation(bd::euler(pitch, 0.0f, 0.0f));
+        if (view.atSubject) orbitLens_->transform().lookAt(subject_);
     }
     cockpit_->cam(view.camera);
 }
@@ -177,22 +184,25 @@ float ShotMoments::distanceToCoast() const {
     return best;
 }
 
-// A traffic vehicle overtakes a three-wheeler within 50 m ahead of the bus, both in front of it.
-bool ShotMoments::threeWheelerOvertakenAhead() const {
+// A traffic vehicle overtakes a three-wheeler 15 to 65 m ahead of the bus, both in front of it;
+// the subject is the point between them.
+bool ShotMoments::threeWheelerOvertakenAhead() {
     const bd::Vec3 bus = busPosition();
     const bd::Vec3 ahead = autopilot_->controller ? autopilot_->controller->transform().forward() : bd::Vec3(0, 0, 1);
     auto inFront = [&](bd::Vec3 p) {
         const bd::Vec3 d = p - bus;
         const float dist = glm::length(d);
-        return dist > 8.0f && dist < 50.0f && glm::dot(d / dist, ahead) > 0.8f;
+        return dist > 15.0f && dist < 65.0f && glm::dot(d / dist, ahead) > 0.75f;
     };
     for (const TrafficDriver* t : traffic_) {
         const bd::RigidBody* slow = t->overtaking();
         if (!slow || !t->object().activeInHierarchy()) continue;
         const TrafficDriver* other = slow->object().getComponent<TrafficDriver>();
-        if (other && other->kind->id == TrafficKind::Id::ThreeWheeler && inFront(t->object().transform().position()) &&
-            inFront(slow->object().transform().position()))
+        const bd::Vec3 passing = t->object().transform().position(), passed = slow->object().transform().position();
+        if (other && other->kind->id == TrafficKind::Id::ThreeWheeler && inFront(passing) && inFront(passed)) {
+            subject_ = (passing + passed) * 0.5f;
             return true;
+        }
     }
     return false;
 }

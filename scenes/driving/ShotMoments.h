@@ -32,17 +32,20 @@ public:
     struct View {
         int camera = 0;  // 0 chase, 1 driver's seat, 2 orbit
         float yaw = 0.0f, distance = 20.0f, height = 5.0f;
+        // The orbit camera looks at what the moment is about (the vehicles ahead) instead of the bus.
+        bool atSubject = false;
     };
 
     // Watches the driving scene `scene` (already started) driven by `autopilot`.
     ShotMoments(bd::Scene& scene, const Autopilot* autopilot, bool night);
     // After each frame: the name of the moment whose picture the next frame is to take, or empty.
-    // Between a moment's start and its picture the camera settles for `settleSeconds` of game time.
+    // Between a moment's start and its picture `settleSeconds` of game time pass (a frame or two:
+    // the cameras are set at once, and the sight is still there).
     std::string afterFrame(double gameTime);
     // The moments not yet taken.
     std::vector<std::string> missing() const;
 
-    static constexpr double settleSeconds = 1.2;
+    static constexpr double settleSeconds = 0.25;
 
 private:
     struct Moment {
@@ -52,13 +55,13 @@ private:
     };
     // The first moment not yet taken that the drive shows now, or null.
     Moment* due();
-    bool happening(const std::string& name) const;
+    bool happening(const std::string& name);
     void setView(const View& view);
     void restoreView();
     bd::Vec3 busPosition() const;
     float distanceToTown() const;
     float distanceToCoast() const;
-    bool threeWheelerOvertakenAhead() const;
+    bool threeWheelerOvertakenAhead();
     bool threeWheelerBesideBus() const;
     bool trafficWaitingBehind() const;
     int trafficAhead(float metres) const;
@@ -80,6 +83,7 @@ private:
     int cameraBefore_ = 0;
     bd::Quat pivotBefore_{1, 0, 0, 0}, lensRotationBefore_{1, 0, 0, 0};
     bd::Vec3 lensBefore_{0.0f};
+    bd::Vec3 subject_{0.0f};
 };
 
 }  // namespace scenes

@@ -5,7 +5,9 @@
 // panel on top of everything.
 #include "scenes/menu/MenuScene.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "driving/BusControls.h"
 #include "equipment/TrafficSetting.h"
@@ -138,18 +140,24 @@ void howToPlay(bd::Scene& scene, bd::SceneObject& canvas, menuconl& m) {
               {30, 76}, {560, 440}, ui::style().captionFont);
     text.alignment = bd::TextAnchor::UpperLeft;
 
-    auto& keys = panel(scene, card, "howtoKeys", {620, 76}, {350, 440}, color::kCard);
+    // The key list runs down the card's right side to its foot; its rows close up to fit however
+    // many bindings the key table holds.
+    const bd::Vec2 keysSize{350, 508};
+    auto& keys = panel(scene, card, "howtoKeys", {620, 76}, keysSize, color::kCard);
     auto& keysTitle = label(scene, keys, "howtoKeysTitle", "Keyboard", {16, 8}, {300, 32}, ui::style().bodyFont, true);
     keysTitle.color = color::kAccent;
-    float y = 44.0f;
-    for (const bd::Binding& b : busControls().bindings) {
+    const std::vector<bd::Binding>& bindings = busControls().bindings;
+    const float top = 44.0f, foot = 8.0f;
+    const float row = std::min(27.0f, (keysSize.y - top - foot) / float(std::max<std::size_t>(bindings.size(), 1)));
+    float y = top;
+    for (const bd::Binding& b : bindings) {
         std::string shown;
         for (const std::string& in : b.inputs)
             if (in.rfind("pad:", 0) != 0) shown += (shown.empty() ? "" : " / ") + in;
-        label(scene, keys, "howtoKey", b.label, {16, y}, {200, 26}, ui::style().keyFont);
-        auto& key = label(scene, keys, "howtoKeyName", shown, {218, y}, {120, 26}, ui::style().keyFont, true);
+        label(scene, keys, "howtoKey", b.label, {16, y}, {200, row - 1.0f}, ui::style().keyFont);
+        auto& key = label(scene, keys, "howtoKeyName", shown, {218, y}, {120, row - 1.0f}, ui::style().keyFont, true);
         key.color = {0.72f, 0.85f, 1.0f, 1};
-        y += 27.0f;
+        y += row;
     }
     // The menu has no operation that closes this panel; the button hides it directly.
     button(

@@ -3,7 +3,9 @@
 // the notice that tells a new driver which towns are open. Colombo and Galle are open to every
 // driver: between them they start twelve routes, along the coast and up into the hills.
 #include <array>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "menu/twnmenuh.h"
 #include "platform/core/Scene.h"
@@ -73,17 +75,30 @@ void routePanel(bd::Scene& scene, bd::SceneObject& card, twnmenuh& towns, menucl
     flow.cell = {146.0f, 50.0f};
     flow.gap = {11.0f, 10.0f};
     flow.columns = 3;
+    // The route picked last is marked in the accent colour until another is picked or the player
+    // goes back to the towns, so the list shows which route the confirmation below speaks of.
+    auto faces = std::make_shared<std::vector<bd::Image*>>();
+    auto mark = [faces](const bd::Image* picked) {
+        for (bd::Image* f : *faces) f->color = f == picked ? color::kAccent : color::kButton;
+    };
     for (int i = 0; i < 12; ++i) {
         const int other = i + 1;
         bd::Button& b = button(
             scene, grid, "route" + townName(other), "to " + townName(other), {0, 0}, flow.cell, color::kButton,
             [&towns, other] { towns.townhBt(other); }, ui::style().smallFont);
+        bd::Image* face = b.object().getComponent<bd::Image>();
+        faces->push_back(face);
+        b.onClick.push_back([mark, face] { mark(face); });
         b.object().setActive(false);
         towns.townHal[std::size_t(i)] = &b.object();
         flow.items.push_back(&b.object());
     }
     button(
-        scene, p, "routeBack", "< Towns", {0, 196}, {146, 46}, color::kGrey, [&towns] { towns.canselBtn(); },
+        scene, p, "routeBack", "< Towns", {0, 196}, {146, 46}, color::kGrey,
+        [&towns, mark] {
+            mark(nullptr);
+            towns.canselBtn();
+        },
         ui::style().smallFont);
 
     // The chosen route, the time of day and the start button.

@@ -7,6 +7,7 @@
 #include "driving/BusControls.h"
 #include "driving/frontcamera.h"
 #include "platform/input/ControlPresser.h"
+#include "scenes/driving/RouteAutopilot.h"
 #include "tests/scenes/PressFixture.h"
 
 namespace {
@@ -30,6 +31,18 @@ protected:
         steps(1);
     }
 };
+
+// On a watched drive the autopilot's control shares the right-hand column with the driver's-seat
+// views: each of them, and the autopilot's, is the topmost thing where a finger presses it.
+TEST_F(CockpitViews, TheAutopilotControlLeavesTheViewsFree) {
+    drive("r2g");
+    scenes::attachAutopilot(*scene, true);
+    steps(1);
+    tap("camera1");
+    ASSERT_TRUE(shown("cockpitCamera"));
+    for (const char* name : {"viewBack", "viewSide", "viewFront", "lookAround", "autopilot"}) tap(name);
+    EXPECT_EQ(frontcamera::counStr, 2) << "the front view was pressed";
+}
 
 TEST_F(CockpitViews, ViewControlsShowInTheCockpitAndTurnItsCamera) {
     drive("r2g");

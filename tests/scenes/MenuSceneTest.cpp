@@ -4,6 +4,7 @@
 // its cameras, and a route chosen and started into the driving scene behind the loading panel.
 #include <string>
 
+#include "driving/BusControls.h"
 #include "menu/menuconl.h"
 #include "menu/twnmenuh.h"
 #include "platform/app/SceneLoader.h"
@@ -64,6 +65,24 @@ TEST_F(MenuSceneTest, BuildsWithEveryControlBoundAndANewProfileSeesItsStart) {
     for (const char* town : {"townColombo", "townGalle"})
         EXPECT_TRUE(object(town).getComponent<bd::Button>()->interactable);
     for (bd::Button* b : towns.locatCou) EXPECT_FALSE(b->interactable) << b->object().name;
+}
+
+// Every row of the how-to-play panel's key list lies inside its card, the last one too.
+TEST_F(MenuSceneTest, HowToPlayKeyListFitsItsCard) {
+    tap("noticeClose");
+    tap("howtoOpen");
+    ASSERT_TRUE(shown("howtoKeys"));
+    const auto card = object("howtoKeys").getComponent<bd::RectTransform>()->screenCorners();
+    int rows = 0;
+    for (const auto& o : scene->objects()) {
+        if (o->name != "howtoKey" && o->name != "howtoKeyName") continue;
+        ++rows;
+        for (const bd::Vec2 c : o->getComponent<bd::RectTransform>()->screenCorners()) {
+            EXPECT_GE(c.y, card[0].y - 0.5f) << o->getComponent<bd::Text>()->text << " runs below the card";
+            EXPECT_LE(c.y, card[2].y + 0.5f) << o->getComponent<bd::Text>()->text;
+        }
+    }
+    EXPECT_EQ(rows, 2 * int(busControls().bindings.size()));
 }
 
 TEST_F(MenuSceneTest, ExperiencedDriverFindsEveryTownOpen) {
@@ -226,6 +245,24 @@ TEST_F(MenuSceneTest, ColomboToGalleByNightStoresTheRouteAndStartLoadsTheDriving
     engine->frame(kFrame);
     EXPECT_EQ(engine->currentSceneIndex(), scenes::kDrivingScene);
     EXPECT_EQ(get(engine->prefs(), keys::routeName), "r2g");
+}
+
+// The route picked last stands out in the list; picking another moves the mark, and going back to
+// the towns clears it.
+TEST_F(MenuSceneTest, ThePickedRouteIsMarkedInTheList) {
+    tap("noticeClose");
+    tap("townColombo");
+    auto face = [&](const char* name) { return object(name).getComponent<bd::Image>()->color; };
+    const bd::Vec4 plain = face("routeGalle");
+    tap("routeGalle");
+    EXPECT_NE(face("routeGalle"), plain);
+    EXPECT_EQ(face("routeMathara"), plain);
+    tap("routeMathara");
+    EXPECT_EQ(face("routeGalle"), plain);
+    EXPECT_NE(face("routeMathara"), plain);
+    tap("routeBack");
+    tap("townGalle");
+    EXPECT_EQ(face("routeMathara"), plain) << "a new town's list starts unmarked";
 }
 
 // "Watch" after picking a route: the same trip, with the autopilot driving the bus from its start.
