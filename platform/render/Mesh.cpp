@@ -62,10 +62,11 @@ void Mesh::pack() {
         out.push_back(packVertex(positions[i], i < normals.size() ? normals[i] : kUp,
                                  i < colors.size() ? colors[i] : Vec4(1.0f)));
     packed = std::move(out);
-    positions = {};
-    normals = {};
-    uvs = {};
-    colors = {};
+    // Swapped out, not assigned `{}` (which would keep their capacity).
+    std::vector<Vec3>().swap(positions);
+    std::vector<Vec3>().swap(normals);
+    std::vector<Vec2>().swap(uvs);
+    std::vector<Vec4>().swap(colors);
     ++version;
 }
 

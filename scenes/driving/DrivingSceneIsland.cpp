@@ -77,35 +77,26 @@ bd::MeshRenderer& staticRenderer(bd::SceneObject& o, bd::MeshPtr mesh, bd::Mater
     return r;
 }
 
-// One static renderer per cell of `mesh`, on children of `parent` named `name`. The island's
-// materials are untextured, so the pieces are packed: until they are batched (or for good, in a
-// section this drive never opens) they hold 20 bytes a vertex.
-void cellRenderers(bd::Scene& scene, bd::SceneObject& parent, const std::string& name, const bd::Mesh& mesh,
-                   const bd::MaterialPtr& material, bool shadows, float cell) {
-    const CellForm form = material->texture.empty() ? CellForm::packed : CellForm::asIs;
-    for (bd::MeshPtr piece : meshCells(mesh, cell, form)) {
-        auto& o = scene.createObject(name, &parent);
-        // The piece is this scene's alone: once batched it lives on the GPU only.
-        staticRenderer(o, std::move(piece), material, shadows).batchOwnsMesh = true;
-    }
+// One static renderer per cell the island keeps cut (shared by every load of the scene), on
+// children of `parent` named `name`.
+void sharedCellRenderers(bd::Scene& scene, bd::SceneObject& parent, const std::string& name,
+                         const std::vector<bd::MeshPtr>& cells, const bd::MaterialPtr& material) {
+    for (const bd::MeshPtr& piece : cells) staticRenderer(scene.createObject(name, &parent), piece, material, false);
 }
 
 // A group's four meshes as child renderers and its drivable surface (`surface`) as the group's collider.
-void addRoadGroup(bd::Scene& scene, bd::SceneObject& parent, const world::MeshGroup& g, const Materials& mat,
-                  const bd::CollisionShapePtr& surface) {
+void addRoadGroup(bd::Scene& scene, bd::SceneObject& parent, const world::MeshGroup& g,
+                  const Island::RoadCells& cells, const Materials& mat, const bd::CollisionShapePtr& surface) {
     auto& o = scene.createObject(g.name, &parent);
     const struct {
         const char* name;
-        const world::Mesh* mesh;
+        const std::vector<bd::MeshPtr>* cells;
         const bd::MaterialPtr* material;
-    } parts[] = {{"asphalt", &g.asphalt, &mat.asphalt},
-                 {"shoulders", &g.shoulders, &mat.shoulder},
-                 {"markings", &g.markings, &mat.marking},
-                 {"ground", &g.ground, &mat.grass}};
-    for (const auto& p : parts) {
-        if (p.mesh->positions.empty()) continue;
-        cellRenderers(scene, o, p.name, *toMesh(*p.mesh, g.name + ":" + p.name), *p.material, false, kRoadCell);
-    }
+    } parts[] = {{"asphalt", &cells.asphalt, &mat.asphalt},
+                 {"shoulders", &cells.shoulders, &mat.shoulder},
+                 {"markings", &cells.markings, &mat.marking},
+                 {"ground", &cells.ground, &mat.grass}};
+    for (const auto& p : parts) sharedCellRenderers(scene, o, p.name, *p.cells, *p.material);
     if (surface) o.addComponent<bd::StaticCollider>(bd::StaticColliderDef{.shape = surface, .friction = 0.9f});
 }
 
@@ -117,10 +108,10 @@ void addProps(bd::Scene& scene, bd::SceneObject& parent, const RoadsideProps& pr
         staticRenderer(scene.createObject("buildingsAndTrunks", &o), piece, mat.props, true);
     for (const bd::MeshPtr& piece : props.foliageCells)
         staticRenderer(scene.createObject("foliage", &o), piece, mat.foliage, true);
-    if (props.nightGlow && props.nightGlow->vertexCount() > 0) {
+    if (!props.nightGlowCells.empty()) {
         // Hidden until NightLights finds it is night.
         auto& glow = scene.createObject("nightGlow", &o);
-        cellRenderers(scene, glow, "nightGlowCell", *props.nightGlow, mat.nightGlow, false, kRoadCell);
+        sharedCellRenderers(scene, glow, "nightGlowCell", props.nightGlowCells, mat.nightGlow);
         glow.setActive(false);
         auto& marker = o.addComponent<NightGlow>();
         marker.glow = &glow;
@@ -171,8 +162,7 @@ IslandObjects buildIsland(bd::Scene& scene, const Island& island) {
     IslandObjects out;
 
     auto& land = scene.createObject("land");
-    cellRenderers(scene, land, "landCell", *toMesh(island.terrain.land, "land", &island.terrain.landColors), mat.land,
-                  false, kLandCell);
+    sharedCellRenderers(scene, land, "landCell", island.landCells, mat.land);
     land.addComponent<bd::StaticCollider>(bd::StaticColliderDef{.shape = shapes->land, .friction = 0.8f});
     auto& edges = scene.createObject("islandEdges");
     addCellColliders(scene, edges, shapes->edges);
@@ -207,12 +197,13 @@ IslandObjects buildIsland(bd::Scene& scene, const Island& island) {
     for (std::size_t gi = 0; gi < island.geometry.groups.size(); ++gi) {
         const world::MeshGroup& g = island.geometry.groups[gi];
         const bd::CollisionShapePtr& surface = shapes->surfaces[gi];
+        const Island::RoadCells& cells = island.roadCells[gi];
         if (g.name == "open") {
-            addRoadGroup(scene, open, g, mat, surface);
+            addRoadGroup(scene, open, g, cells, mat, surface);
             continue;
         }
         if (auto it = bySection.find(g.name); it != bySection.end()) {
-            addRoadGroup(scene, *it->second, g, mat, surface);
+            addRoadGroup(scene, *it->second, g, cells, mat, surface);
             continue;
         }
         // A junction: with an always-open road it always shows; inside one section it goes with
@@ -224,13 +215,13 @@ IslandObjects buildIsland(bd::Scene& scene, const Island& island) {
             if (auto it = bySection.find(s); it != bySection.end()) meeting.push_back(it->second);
         }
         if (alwaysOpen || meeting.empty()) {
-            addRoadGroup(scene, open, g, mat, surface);
+            addRoadGroup(scene, open, g, cells, mat, surface);
         } else if (meeting.size() == 1) {
-            addRoadGroup(scene, *meeting.front(), g, mat, surface);
+            addRoadGroup(scene, *meeting.front(), g, cells, mat, surface);
         } else {
             auto& j = scene.createObject(g.name, &junctions);
             auto& pads = scene.createObject("pads", &j);
-            addRoadGroup(scene, pads, g, mat, surface);
+            addRoadGroup(scene, pads, g, cells, mat, surface);
             pads.setActive(false);
             auto& gate = j.addComponent<IslandJunction>();
             gate.sections = meeting;

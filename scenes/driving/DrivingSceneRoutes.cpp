@@ -110,6 +110,7 @@ bd::MeshPtr bayLines(const world::World& w, const world::BusStop& s) {
     }
     stripe(at(-half, inner), at(-half, outer));
     stripe(at(half, inner), at(half, outer));
+    mesh->pack();  // untextured: 20 bytes a vertex while it waits, in another route, to be shown
     return mesh;
 }
 
@@ -119,6 +120,7 @@ void stopFurniture(bd::Scene& scene, bd::SceneObject& root, const Models& m, con
     auto& paint = bay.addComponent<bd::MeshRenderer>(bayLines(w, s), m.material);
     paint.isStatic = true;
     paint.castShadows = false;
+    paint.batchOwnsMesh = true;  // made for this bay alone: once batched it lives on the GPU only
     // The words lie on the road, stretched along it as road writing is, at the bay's near end.
     const world::Placement word = w.roadPlacement(
         world::RoadPoint{s.where.road, s.where.at - w.volumes.busStop.z * 0.3 * s.where.dir, s.where.dir},

@@ -73,6 +73,59 @@ IslandTerrain terrainFor(const world::World& world) {
     return built;
 }
 
+// A world mesh as a render mesh named `name`, with `colors` when there is one per vertex.
+bd::Mesh renderMesh(const world::Mesh& m, const std::string& name, const std::vector<glm::vec4>* colors = nullptr) {
+    bd::Mesh out;
+    out.name = name;
+    out.positions = m.positions;
+    out.normals = m.normals;
+    if (colors && colors->size() == m.positions.size()) out.colors = *colors;
+    out.indices = m.indices;
+    return out;
+}
+
+// Positions and triangles only, for a collision shape.
+world::Mesh trianglesOf(const world::Mesh& m) {
+    world::Mesh out;
+    out.positions = m.positions;
+    out.indices = m.indices;
+    return out;
+}
+
+// The roads and the land cut into packed cells for drawing and into the collision shapes' source;
+// the float meshes they were cut from go. The roads' and land's materials are untextured (their
+// patterns follow the world position), so the cells need no uvs.
+void cutIntoCells(Island& island) {
+    auto source = std::make_unique<ShapeSource>();
+    for (world::MeshGroup& g : island.geometry.groups) {
+        world::Mesh surface = trianglesOf(g.asphalt);
+        surface.append(trianglesOf(g.shoulders));
+        surface.append(trianglesOf(g.ground));
+        source->surfaces.push_back(std::move(surface));
+        Island::RoadCells cells;
+        const struct {
+            const char* name;
+            world::Mesh* mesh;
+            std::vector<bd::MeshPtr>* cells;
+        } parts[] = {{"asphalt", &g.asphalt, &cells.asphalt},
+                     {"shoulders", &g.shoulders, &cells.shoulders},
+                     {"markings", &g.markings, &cells.markings},
+                     {"ground", &g.ground, &cells.ground}};
+        for (const auto& p : parts) {
+            if (!p.mesh->positions.empty())
+                *p.cells = meshCells(renderMesh(*p.mesh, g.name + ":" + p.name), kRoadCell, CellForm::packed);
+            *p.mesh = world::Mesh();
+        }
+        island.roadCells.push_back(std::move(cells));
+    }
+    source->land = trianglesOf(island.terrain.land);
+    island.landCells = meshCells(renderMesh(island.terrain.land, "land", &island.terrain.landColors), kLandCell,
+                                 CellForm::packed);
+    island.terrain.land = world::Mesh();
+    std::vector<glm::vec4>().swap(island.terrain.landColors);
+    island.shapeSource = std::move(source);
+}
+
 Loaded load() {
     Loaded out;
     try {
@@ -86,16 +139,14 @@ Loaded load() {
         island->props = buildRoadsideProps(island->world, &island->terrain);
         // The props are only ever drawn by cell, untextured: the cells are kept packed, the whole
         // meshes let go, so the run holds that geometry once, in 20 bytes a vertex rather than 48,
-        // instead of once here and again in every scene. The night glow is cut by each scene.
+        // instead of once here and again in every scene.
         for (auto& [group, props] : island->props) {
             if (props.solid) props.solidCells = meshCells(*props.solid, kRoadCell, CellForm::packed);
             if (props.foliage) props.foliageCells = meshCells(*props.foliage, kRoadCell, CellForm::packed);
             props.solid.reset();
             props.foliage.reset();
-            if (props.nightGlow) {
-                props.nightGlow->pack();
-                fitToSize(*props.nightGlow);
-            }
+            if (props.nightGlow) props.nightGlowCells = meshCells(*props.nightGlow, kRoadCell, CellForm::packed);
+            props.nightGlow.reset();
         }
         try {
             island->names = world::PlaceNames::fromFile(world::PlaceNames::defaultPath(), island->world);
@@ -105,6 +156,7 @@ Loaded load() {
         // Town name boards read Sinhala, Tamil and English, top to bottom.
         for (auto& [group, props] : island->props)
             for (RoadSign& sign : props.signs) sign.text = island->names.boardText(sign.placeId, sign.text);
+        cutIntoCells(*island);
         out.island = std::move(island);
     } catch (const std::exception& e) {
         out.error = e.what();

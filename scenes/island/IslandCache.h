@@ -2,12 +2,14 @@
 // of the driving scene so a reload only rebuilds scene objects; the terrain is also kept on disk between runs.
 #pragma once
 
-#include <string>
-
 #include <map>
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "platform/render/Mesh.h"
 #include "scenes/island/IslandProps.h"
+#include "scenes/island/IslandShapes.h"
 #include "scenes/island/IslandTerrain.h"
 #include "world/PlaceNames.h"
 #include "world/RoadGeometry.h"
@@ -17,8 +19,21 @@ namespace scenes {
 
 struct Island {
     world::World world;
+    // The road groups' names and sections. Their meshes are let go once cut into `roadCells` and
+    // `shapeSource`, as the land's mesh is in `terrain` (its grid of heights stays).
     world::WorldGeometry geometry;
     IslandTerrain terrain;
+    // The island as it is drawn, in map cells, packed (MeshCells): each road group's asphalt,
+    // shoulders, markings and ground (by index in `geometry.groups`), and the land. Never changed
+    // once made, so every load of the driving scene draws these same pieces.
+    struct RoadCells {
+        std::vector<bd::MeshPtr> asphalt, shoulders, markings, ground;
+    };
+    std::vector<RoadCells> roadCells;
+    std::vector<bd::MeshPtr> landCells;
+    // What the collision shapes are made from, until islandShapes() has made them (it then lets
+    // this go; that call holds its own lock).
+    mutable std::unique_ptr<ShapeSource> shapeSource;
     // Roadside props by road group name ("open" or a section field name).
     std::map<std::string, RoadsideProps> props;
     // Place names in Sinhala and Tamil; empty (with `namesError` saying why) when their file is

@@ -3,6 +3,7 @@
 
 #include <mutex>
 
+#include "platform/core/Assert.h"
 #include "platform/render/Mesh.h"
 #include "scenes/island/IslandCache.h"
 #include "scenes/island/IslandEdges.h"
@@ -20,17 +21,11 @@ bd::CollisionShapePtr meshShape(const world::Mesh& m) {
     return bd::makeMeshShape(mesh);
 }
 
-std::shared_ptr<const IslandShapes> makeShapes(const Island& island) {
+std::shared_ptr<const IslandShapes> makeShapes(const Island& island, const ShapeSource& source) {
     auto shapes = std::make_shared<IslandShapes>();
-    shapes->land = meshShape(island.terrain.land);
+    shapes->land = meshShape(source.land);
     shapes->edges = cellShapes(islandEdges(island.world, island.terrain), kLandCell * 4.0f);
-    for (const world::MeshGroup& g : island.geometry.groups) {
-        // What the bus drives on: the carriageway, the shoulders and the verges (not the markings).
-        world::Mesh surface = g.asphalt;
-        surface.append(g.shoulders);
-        surface.append(g.ground);
-        shapes->surfaces.push_back(meshShape(surface));
-    }
+    for (const world::Mesh& surface : source.surfaces) shapes->surfaces.push_back(meshShape(surface));
     for (const auto& [group, props] : island.props) shapes->props[group] = cellShapes(propSolids(props), kRoadCell);
     return shapes;
 }
@@ -38,11 +33,14 @@ std::shared_ptr<const IslandShapes> makeShapes(const Island& island) {
 }  // namespace
 
 std::shared_ptr<const IslandShapes> islandShapes(const Island& island) {
-    if (&island != loadedIsland()) return makeShapes(island);
     static std::mutex guard;
     static std::shared_ptr<const IslandShapes> kept;
     std::lock_guard<std::mutex> lock(guard);
-    if (!kept) kept = makeShapes(island);
+    BD_ASSERT(&island == loadedIsland(), "collision shapes asked for an island other than the loaded one");
+    if (!kept) {
+        kept = makeShapes(island, *island.shapeSource);
+        island.shapeSource.reset();
+    }
     return kept;
 }
 

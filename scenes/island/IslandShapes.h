@@ -13,6 +13,7 @@
 
 #include "platform/physics/CollisionShape.h"
 #include "scenes/island/PropColliders.h"
+#include "world/Mesh.h"
 
 namespace scenes {
 
@@ -27,8 +28,16 @@ struct IslandShapes {
     std::map<std::string, std::vector<CellShape>> props;
 };
 
-// The shapes of `island`: made at the first call and kept when `island` is the process's loaded
-// island (loadedIsland(), which lives as long as the process); made afresh for any other.
+// The triangles the shapes are made from, positions and indices only: what the bus drives on in
+// each road group (the carriageway, the shoulders and the verges, not the markings), by group
+// index, and the land. The island holds them until its shapes are made, then lets them go.
+struct ShapeSource {
+    std::vector<world::Mesh> surfaces;
+    world::Mesh land;
+};
+
+// The shapes of `island` (the process's loaded island, loadedIsland()): made at the first call
+// from its ShapeSource, which is then let go, and shared by every later call.
 std::shared_ptr<const IslandShapes> islandShapes(const Island& island);
 
 }  // namespace scenes

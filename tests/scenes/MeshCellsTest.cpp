@@ -101,7 +101,10 @@ TEST(MeshCells, PackedPiecesHoldTheSameTrianglesWithNoFloatArrays) {
     // Cut packed from a float mesh, and cut from a mesh packed first: the same pieces either way.
     bd::Mesh packedWhole = strip();
     packedWhole.pack();
-    EXPECT_TRUE(packedWhole.positions.empty() && packedWhole.colors.empty() && packedWhole.uvs.empty());
+    // The float arrays' memory goes, not just their contents.
+    EXPECT_EQ(packedWhole.positions.capacity() + packedWhole.normals.capacity() + packedWhole.uvs.capacity() +
+                  packedWhole.colors.capacity(),
+              0u);
     const struct {
         const char* what;
         bd::Mesh source;
