@@ -30,6 +30,8 @@ constexpr float kCloseBeside = 1.5f;
 // The last metres of the path, where the bus draws up to its stand: a vehicle standing beside them
 // is in the stand's bay.
 constexpr float kDrawingUp = 35.0f;
+// Seconds the bus stands behind a bus in its bay at the stand before it leaves the road.
+constexpr float kLeavesBehindAfter = 15.0f;
 // Bends sharper than this (radians per metre: a 90 m radius) are no place to pass: side by side
 // the buses would come close.
 constexpr float kPassingBend = 1.0f / 90.0f;
@@ -67,6 +69,7 @@ void OpponentDriver::start() {
     waited_ = timer_ = slowAhead_ = 0.0f;
     overtaken_ = nullptr;
     givingUp_ = arrived_ = reported_ = false;
+    standingAtEnd_ = 0.0f;
     called_ = passes_ = refuels_ = 0;
     if (!path()) return;
     if (placeAtStart) {
@@ -400,7 +403,10 @@ void OpponentDriver::fixedUpdate() {
                    std::to_string(called_) + " stops called at, " + std::to_string(refuels_) + " fuel stops, " +
                    std::to_string(passes_) + " vehicles passed");
     }
-    if (inBay && leavesAtEnd) {
+    // Stood behind a bus in its bay a while, it leaves the road as from its bay rather than block
+    // the lane at the stand for good.
+    standingAtEnd_ = arrived_ && !inBay ? standingAtEnd_ + dt : 0.0f;
+    if ((inBay || standingAtEnd_ > kLeavesBehindAfter) && leavesAtEnd) {
         // In its bay: the bus leaves the road.
         if (accelerator) accelerator->value = false;
         if (brake) brake->value = false;

@@ -169,6 +169,7 @@ private:
     float slowest_ = 1e6f;    // slowest speed of the one being passed since the pass began, m/s
     bool arrived_ = false;
     bool reported_ = false;
+    float standingAtEnd_ = 0.0f;  // seconds stood at the end of its trip outside its bay
     int called_ = 0;
     int refuels_ = 0;
     int passes_ = 0;

@@ -111,7 +111,8 @@ TEST_F(Opponent, StopsAtTheEndOfItsPath) {
 
 // The player's bus standing in the terminal's bay beside the end of the rival's path, its side a
 // little over a metre from the rival's line: the rival draws up behind it and ends its trip there
-// instead of squeezing past alongside. (It used to creep on beside it and scrape its side.)
+// instead of squeezing past alongside (it used to creep on beside it and scrape its side), and
+// leaves the road after a while rather than block the lane.
 TEST_F(Opponent, StopsBehindABusStandingInTheBayBesideItsStand) {
     build(pathOf({300}, {}));
     auto& standing = scene->createObject("playerBus");
@@ -127,6 +128,10 @@ TEST_F(Opponent, StopsBehindABusStandingInTheBayBesideItsStand) {
     EXPECT_GT(theirBack - front, 1.0f) << "stands behind it";
     EXPECT_LT(theirBack - front, 20.0f) << "close behind: at its stand";
     EXPECT_LT(speedKph(), 1.0f);
+    // It does not block the lane there for good: a while later it leaves the road, as from its bay.
+    driver->leavesAtEnd = true;
+    steps(20 * 50);
+    EXPECT_FALSE(bus.bus->activeSelf());
 }
 
 // A bus standing in the lane ahead (as at a stop): with the right lane clear the rival passes it
