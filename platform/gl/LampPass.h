@@ -39,6 +39,8 @@ public:
     bool reaches(Vec3 lo, Vec3 hi) const;
     // The screen rectangle of the last prepare, pixels (x, y from the bottom left, width, height).
     glm::ivec4 rectangle() const { return {rectX_, rectY_, rectW_, rectH_}; }
+    // The picture size of the last prepare, pixels.
+    glm::ivec2 size() const { return {width_, height_}; }
 
     // The lamps that reach a world box and the screen rectangle (x, y, width, height) of the part
     // of the box they reach; no lamps when none does.

@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -37,6 +38,9 @@ constexpr int kKeptAllocation = 64 << 20;
 constexpr float kShadowReach = 35.0f;
 // Farthest apart two spot lamps may stand and still light as one, metres.
 constexpr float kLampPairSpan = 2.6f;
+// Draws of fewer triangles than this are lit per pixel whole rather than split in two (a small
+// part of the picture each: the second draw would cost more than the pixels it saves).
+constexpr std::size_t kSplitLitTriangles = 64;
 // Radius of the smallest moving part that casts a shadow, metres.
 constexpr float kSmallestCaster = 0.6f;
 
@@ -115,6 +119,7 @@ bool SceneRenderer::init(std::string& error) {
     if (!sky_.build(shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
     if (!depth_.build(shaders::kDepthVertex, shaders::kDepthFragment, error)) return false;
     if (!stars_.init(error) || !horizon_.init(error)) return false;
+    if (!scaled_.init(error)) return false;
     glGenVertexArrays(1, &skyVao_);
     makeNoiseTexture();
     return true;
@@ -183,7 +188,29 @@ void SceneRenderer::prepareShadowMap(int size) {
 }
 
 void SceneRenderer::draw(Scene& scene, int width, int height) {
+    GLint bound = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
+    const GLuint window = GLuint(bound);
+    // Filling pixels is most of a software renderer's frame: a level with a render scale below 1
+    // draws the world into a smaller picture and stretches it over the window, and the interface
+    // is then drawn over it at full size, so text stays sharp.
+    const float scale = std::clamp(engine_.service<QualitySettings>().level().renderScale, 0.25f, 1.0f);
+    const int scaledWidth = std::max(1, int(std::lround(float(width) * scale)));
+    const int scaledHeight = std::max(1, int(std::lround(float(height) * scale)));
+    if (scale < 1.0f && width > 0 && height > 0 && scaled_.bind(scaledWidth, scaledHeight)) {
+        drawWorld(scene, scaledWidth, scaledHeight, scaled_.framebuffer());
+        scaled_.stretchTo(window, width, height);
+        ++stats_.drawCalls;
+        return;
+    }
+    if (scale >= 1.0f) scaled_.release();
+    glBindFramebuffer(GL_FRAMEBUFFER, window);
+    drawWorld(scene, width, height, window);
+}
+
+void SceneRenderer::drawWorld(Scene& scene, int width, int height, GLuint target) {
     stats_ = {};
+    target_ = target;
     Frame f;
     f.scene = &scene;
     f.width = width;
@@ -345,7 +372,7 @@ void SceneRenderer::drawShadows(Frame& f) {
         ++stats_.drawCalls;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, target_);
 }
 
 void SceneRenderer::drawSky(Frame& f) {
@@ -550,12 +577,10 @@ void SceneRenderer::drawOpaque(Frame& f, bool transparent) {
     const Program* lampsSetOn = nullptr;
     const Program* pixelLampsSetOn = nullptr;
     LampPass::Reach lampsSet, pixelLampsSet;
-    for (const DrawEntry& e : entries) {
-        bool fogPerPixel = e.mesh->longestEdge() > vertexFogEdge;
+    // One draw of an entry with the lamps that light it at the vertices and per pixel.
+    auto drawWith = [&](const DrawEntry& e, bool fogPerPixel, const LampPass::Reach& reach,
+                        const LampPass::Reach& pixelReach) {
         const bool instanced = e.instanceCount > 0;
-        LampPass::Reach reach, pixelReach;
-        if (vertexLamps_.active() && !e.material->unlit) reach = vertexLamps_.reachOf(e.lo, e.hi);
-        if (lamps_.active() && !e.material->unlit && !transparent) pixelReach = lamps_.reachOf(e.lo, e.hi);
         if (e.material != bound || fogPerPixel != boundFog || instanced != boundInstanced ||
             reach.count != lampsSet.count || pixelReach.count != pixelLampsSet.count) {
             Program& p = worldFor(e, fogPerPixel, reach.count, pixelReach.count, f);
@@ -581,11 +606,11 @@ void SceneRenderer::drawOpaque(Frame& f, bool transparent) {
         }
         pixelLampsSet.count = pixelReach.count;
         pixelLampsSet.lamps = pixelReach.lamps;
-        if (e.instanceCount) {
+        ++stats_.drawCalls;
+        stats_.triangles += e.triangles;
+        if (instanced) {
             drawInstances(e);
-            ++stats_.drawCalls;
-            stats_.triangles += e.triangles;
-            continue;
+            return;
         }
         if (e.model) {
             current->set("uModel", *e.model);
@@ -597,8 +622,34 @@ void SceneRenderer::drawOpaque(Frame& f, bool transparent) {
             identity = true;
         }
         e.mesh->draw();
-        ++stats_.drawCalls;
-        stats_.triangles += e.triangles;
+    };
+    const glm::ivec2 size = lamps_.size();
+    for (const DrawEntry& e : entries) {
+        const bool fogPerPixel = e.mesh->longestEdge() > vertexFogEdge;
+        LampPass::Reach reach, pixelReach;
+        if (vertexLamps_.active() && !e.material->unlit) reach = vertexLamps_.reachOf(e.lo, e.hi);
+        if (lamps_.active() && !e.material->unlit && !transparent) pixelReach = lamps_.reachOf(e.lo, e.hi);
+        if (!pixelReach.count) {
+            drawWith(e, fogPerPixel, reach, pixelReach);
+            continue;
+        }
+        // Lamps worked out per pixel cost their work on every pixel of the draw, though their light
+        // falls on a part of the picture only: a surface much larger on screen than that part (the
+        // ground, the road) is drawn lit inside the part, then plain everywhere else. The plain
+        // draw puts the same depths as the lit one, so with a strict depth test its pixels inside
+        // the part fail before they are shaded.
+        const glm::ivec4 lit = pixelReach.scissor;
+        if (e.triangles < kSplitLitTriangles || std::int64_t(lit.z) * lit.w * 10 > std::int64_t(size.x) * size.y * 6) {
+            drawWith(e, fogPerPixel, reach, pixelReach);
+            continue;
+        }
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(lit.x, lit.y, lit.z, lit.w);
+        drawWith(e, fogPerPixel, reach, pixelReach);
+        glDisable(GL_SCISSOR_TEST);
+        glDepthFunc(GL_LESS);
+        drawWith(e, fogPerPixel, reach, LampPass::Reach{});
+        glDepthFunc(GL_LEQUAL);
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

@@ -16,6 +16,7 @@
 #include "platform/gl/HorizonPass.h"
 #include "platform/gl/LampPass.h"
 #include "platform/gl/MeshCache.h"
+#include "platform/gl/RenderTarget.h"
 #include "platform/gl/StarField.h"
 #include "platform/gl/StaticBatches.h"
 #include "platform/gl/TextureCache.h"
@@ -46,13 +47,16 @@ public:
 
     // Builds the programs; false with `error` set on failure.
     bool init(std::string& error);
-    // Draws the scene into the bound framebuffer of `width` x `height` pixels.
+    // Draws the scene into the bound framebuffer of `width` x `height` pixels (at the quality
+    // level's render scale: smaller offscreen, then stretched over it).
     void draw(Scene& scene, int width, int height);
     // Counts of the last frame's world pass.
     const FrameStats& stats() const { return stats_; }
 
 private:
     struct Frame;
+    // The world pass at `width` x `height` into framebuffer `target`.
+    void drawWorld(Scene& scene, int width, int height, GLuint target);
     void makeNoiseTexture();
     void prepareShadowMap(int size);
     void drawShadows(Frame& f);
@@ -89,6 +93,10 @@ private:
     MeshCache meshes_;
     StaticBatches statics_;
     TextureCache textures_;
+    // The world at a share of the window's size, on levels that draw it smaller.
+    RenderTarget scaled_;
+    // The framebuffer the world pass draws into this frame.
+    GLuint target_ = 0;
     // This frame's lamps worked out per pixel (spots where the level allows) and at the vertices.
     LampPass lamps_;
     LampPass vertexLamps_;

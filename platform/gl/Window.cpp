@@ -389,8 +389,8 @@ void Window::handlePad(Engine& engine, const SDL_Event& e) {
 
 void Window::drawFrame(Engine& engine) {
     Scene& scene = engine.scene();
-    // Always at the window's own size: on software GL stretching a smaller picture up costs more
-    // than the pixels it saves, so the low level shades its pixels more plainly instead.
+    // The scene renderer draws the world at the quality level's render scale and stretches it over
+    // the window; the interface is drawn over it at the window's own size.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (ScreenCover::hidesScene(scene, width_, height_)) {
         // A full-screen panel (the loading panel) hides the 3D view: only the interface is drawn.

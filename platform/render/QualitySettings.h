@@ -27,6 +27,9 @@ struct QualityLevel {
     // Longest triangle edge whose fog is worked out at its corners, metres; meshes with longer
     // ones (the sea, wide grounds) take their fog per pixel.
     float vertexFogEdge = 40.0f;
+    // Share of the window's width and height the world is drawn at before it is stretched over
+    // the window; the interface is always drawn at the window's own size.
+    float renderScale = 1.0f;
 };
 
 class QualitySettings : public EngineService {

@@ -1,7 +1,8 @@
 // Render tests on SDL's offscreen driver: the frame shows sky above ground and the controls where
 // the layout puts them, the main light makes day and night, lamps glow, replaced materials show,
 // a lamp lights only its cone, wide grounds fog by distance, static geometry stays within a few draw calls, every
-// quality level draws, screenshots are PNGs.
+// quality level draws, a level drawing the world smaller still fills the window under a sharp
+// interface, screenshots are PNGs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -388,6 +389,35 @@ TEST_F(RenderTest, EveryQualityLevelDrawsTheWorld) {
     // Low draws plain surfaces and High adds shadows: each looks different from Medium.
     EXPECT_NE(frames[0], frames[1]);
     EXPECT_NE(frames[2], frames[1]);
+}
+
+TEST_F(RenderTest, ASmallerRenderScaleStillFillsTheWindowUnderASharpInterface) {
+    useSmallTrack();
+    auto& quality = engine->service<bd::QualitySettings>();
+    ASSERT_TRUE(quality.setLevel(0));
+    ASSERT_LT(quality.level().renderScale, 1.0f) << "Low draws the world smaller";
+    capture();
+    // The stretched world reaches every edge: sky in both top corners, ground in both bottom ones.
+    for (int x : {2, kWidth - 3}) {
+        Pixel sky = at(x, kHeight - 3), ground = at(x, 3);
+        EXPECT_GT(sky.b, sky.r) << "sky at x " << x;
+        EXPECT_GT(distance(ground, sky), 0.3f) << "ground at x " << x;
+    }
+    // The interface is drawn at the window's size: the reset button's top edge goes from the sky
+    // to the button within a pixel or two, where a stretched one would blur over several.
+    auto corners = engine->scene().find("resetButton")->getComponent<bd::RectTransform>()->screenCorners();
+    bd::Vec2 lo = corners[0], hi = corners[0];
+    for (const bd::Vec2& c : corners) lo = glm::min(lo, c), hi = glm::max(hi, c);
+    const float top = hi.y;
+    const int x = int(glm::mix(lo.x, hi.x, 0.1f));
+    const Pixel outside = at(x, int(top) + 5), inside = at(x, int(top) - 5);
+    ASSERT_GT(distance(outside, inside), 0.3f);
+    int between = 0;
+    for (int y = int(top) - 5; y <= int(top) + 5; ++y) {
+        const Pixel p = at(x, y);
+        if (distance(p, outside) > 0.15f && distance(p, inside) > 0.15f) ++between;
+    }
+    EXPECT_LE(between, 2) << "the button's edge is sharp";
 }
 
 TEST_F(RenderTest, ScreenshotIsAPngOfTheWindowSize) {
