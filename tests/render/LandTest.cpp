@@ -157,12 +157,13 @@ TEST_F(LandTest, TheHillRoadsRunBetweenRidgesAndDrops) {
         EXPECT_GT(highest, 40.0f) << "ridges stand well above the road";
         EXPECT_LT(lowest, -8.0f) << "valleys fall below the road";
     }
-    // From the road below Haputale and at Ella, looking across the slopes.
-    viewFrom("palmaduBalng", alongTo(w, "palmaduBalng", "haputale") - 900.0, 1, 3.5f, -20.0f, -2.0f);
+    // From the road below Haputale and beyond Bandarawela (the roads this route opens), looking
+    // along the climb.
+    viewFrom("palmaduBalng", alongTo(w, "palmaduBalng", "haputale") - 300.0, 1, 3.5f, -30.0f, 0.0f);
     keep("hill-road-haputale-day");
     engine->scene().find("landCamera")->setActive(false);
-    viewFrom("kubalBan", alongTo(w, "kubalBan", "ella") - 500.0, 1, 3.5f, 25.0f, -2.0f);
-    keep("hill-road-ella-day");
+    viewFrom("palmaduBalng", alongTo(w, "palmaduBalng", "bandarawela") + 400.0, 1, 3.5f, -40.0f, 4.0f);
+    keep("hill-road-bandarawela-day");
 }
 
 TEST_F(LandTest, RoadsCrossRiversOnBridgesOverWater) {
