@@ -1,6 +1,7 @@
 // Shader compilation and linking.
 #include "platform/gl/GlProgram.h"
 
+#include <cstring>
 #include <vector>
 
 namespace bd::gl {
@@ -56,6 +57,13 @@ bool Program::build(const char* vs, const char* fs, std::string& error) {
         return false;
     }
     return true;
+}
+
+std::string stageHead(const char* source, std::initializer_list<std::pair<const char*, int>> defines) {
+    std::string head = "#version 330 core\n";
+    for (const auto& [name, value] : defines)
+        if (std::strstr(source, name)) head += std::string("#define ") + name + " " + std::to_string(value) + "\n";
+    return head;
 }
 
 GLint Program::location(const char* name) {

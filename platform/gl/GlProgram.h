@@ -3,8 +3,10 @@
 
 #include <epoxy/gl.h>
 
+#include <initializer_list>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include <glm/glm.hpp>
 
@@ -36,5 +38,12 @@ private:
     GLuint id_ = 0;
     std::unordered_map<std::string, GLint> locations_;
 };
+
+// The head of one stage's source for a program built in variants by `#define NAME value` lines:
+// the version line and the defines whose names `source` mentions. Variants that differ only in
+// what the other stage uses then give this stage the same text, and the driver reuses the code it
+// compiled for that text (on Mesa's software renderer a program whose fragment text was compiled
+// before costs its first draw about a tenth of a new one).
+std::string stageHead(const char* source, std::initializer_list<std::pair<const char*, int>> defines);
 
 }  // namespace bd::gl

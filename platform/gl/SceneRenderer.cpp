@@ -402,13 +402,18 @@ Program& SceneRenderer::worldFor(const DrawEntry& e, bool fogPerPixel, int verte
               (unlit ? 0 : pixelLamps) << 11;
     WorldVariant& v = worlds_[key];
     if (!v.program) {
-        std::string defines = "#version 330 core\n#define PATTERN " + std::to_string(key & 3) + "\n#define TEXTURED " +
-                              std::to_string((key >> 2) & 1) + "\n#define UNLIT " + std::to_string((key >> 3) & 1) +
-                              "\n#define SHADOWS " + std::to_string((key >> 4) & 1) + "\n#define FOG_PIXEL " +
-                              std::to_string((key >> 5) & 1) + "\n#define INSTANCED " + std::to_string((key >> 6) & 1) +
-                              "\n#define VERTEX_LAMPS " + std::to_string((key >> 7) & 15) + "\n#define PIXEL_LAMPS " +
-                              std::to_string(key >> 11) + "\n";
-        std::string vs = defines + shaders::kWorldVertex, fs = defines + shaders::kWorldFragment;
+        // Each stage gets only the defines it uses, so variants that differ in the other stage share
+        // this one's compiled code (the lamps at the vertices and instancing leave the fragments alone).
+        const std::initializer_list<std::pair<const char*, int>> defines = {{"PATTERN", key & 3},
+                                                                            {"TEXTURED", (key >> 2) & 1},
+                                                                            {"UNLIT", (key >> 3) & 1},
+                                                                            {"SHADOWS", (key >> 4) & 1},
+                                                                            {"FOG_PIXEL", (key >> 5) & 1},
+                                                                            {"INSTANCED", (key >> 6) & 1},
+                                                                            {"VERTEX_LAMPS", (key >> 7) & 15},
+                                                                            {"PIXEL_LAMPS", key >> 11}};
+        const std::string vs = stageHead(shaders::kWorldVertex, defines) + shaders::kWorldVertex;
+        const std::string fs = stageHead(shaders::kWorldFragment, defines) + shaders::kWorldFragment;
         v.program = std::make_unique<Program>();
         if (!v.program->build(vs.c_str(), fs.c_str(), buildError_)) {
             engine_.log().error("world shader variant " + std::to_string(key) + ": " + buildError_);
