@@ -12,6 +12,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
+#include "scenes/island/NightLights.h"
 
 namespace scenes {
 
@@ -27,6 +28,11 @@ struct Look {
     bd::MeshPtr tailLamps = std::make_shared<bd::Mesh>();
 };
 
+// The lamps' glow: by day a lens catching the light, by night lit, bright enough to read as lamps
+// through the dark and the haze.
+constexpr Vec3 kHeadByDay{0.6f, 0.58f, 0.5f}, kTailByDay{0.5f, 0.02f, 0.02f};
+constexpr Vec3 kHeadByNight{1.8f, 1.75f, 1.5f}, kTailByNight{1.4f, 0.08f, 0.05f};
+
 // Looks and materials shared by every vehicle of a kind and paint (made on first use).
 struct Parts {
     std::map<std::string, Look> looks;
@@ -35,8 +41,8 @@ struct Parts {
     bd::MaterialPtr body, head, tail;
     Parts() {
         body = bd::makeMaterial("traffic_body", {1, 1, 1, 1});
-        head = bd::makeMaterial("traffic_headLamp", {1.0f, 0.97f, 0.85f, 1}, {0.6f, 0.58f, 0.5f});
-        tail = bd::makeMaterial("traffic_tailLamp", {0.8f, 0.05f, 0.05f, 1}, {0.5f, 0.02f, 0.02f});
+        head = bd::makeMaterial("traffic_headLamp", {1.0f, 0.97f, 0.85f, 1}, kHeadByDay);
+        tail = bd::makeMaterial("traffic_tailLamp", {0.8f, 0.05f, 0.05f, 1}, kTailByDay);
     }
 };
 
@@ -212,6 +218,20 @@ void buildTrafficLooks(bd::Scene& scene, bd::SceneObject& vehicle, const Traffic
     part("vehicleBody", look.body, p.body);
     part("vehicleHeadLamps", look.headLamps, p.head);
     part("vehicleTailLamps", look.tailLamps, p.tail);
+}
+
+void lightTrafficLamps(bool night) {
+    Parts& p = parts();
+    p.head->emission = night ? kHeadByNight : kHeadByDay;
+    p.tail->emission = night ? kTailByNight : kTailByDay;
+}
+
+void TrafficLampsAtNight::update() {
+    if (!lights) lights = scene().findFirstActive<NightLights>();
+    const int night = lights && lights->night() ? 1 : 0;
+    if (night == shown_) return;
+    shown_ = night;
+    lightTrafficLamps(night == 1);
 }
 
 }  // namespace scenes

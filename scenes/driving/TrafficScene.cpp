@@ -91,6 +91,7 @@ TrafficSpawner& addTraffic(bd::Scene& scene, const Island& island, const parts::
     const world::World& w = island.world;
     auto& root = scene.createObject("traffic");
     auto& spawner = root.addComponent<TrafficSpawner>();
+    root.addComponent<TrafficLampsAtNight>();
     std::vector<int> endPlace, startPlace;
     spawner.network = buildLanes(w, sections, endPlace, startPlace);
     spawner.player = &bus.transform();

@@ -135,4 +135,27 @@ TEST_F(TrafficShots, ABusyTownStretchAThreeWheelerOvertakenAndTrafficBehindTheBu
     keep("traffic-waiting-behind-the-bus");
 }
 
+// By night: traffic round the bus in a town, from beside the road ahead, head lamps coming and tail
+// lamps going.
+TEST_F(TrafficShots, TrafficLampsByNight) {
+    progress::set(engine->prefs(), progress::keys::daytext, 2);
+    bd::Scene& scene = drive("r2g", 3);
+    frames(400);
+    const bd::Transform& bus = scene.find("bus")->transform();
+    auto& spawner = *scene.findFirstActive<TrafficSpawner>();
+    const auto [lane, along] = laneAt(spawner.network, bus.transformPoint({0, 0, 60}), bus.forward());
+    ASSERT_GE(lane, 0);
+    TrafficDriver* car = vehicleOf(spawner, "traffic_car");
+    TrafficDriver* lorry = vehicleOf(spawner, "traffic_lorry");
+    ASSERT_TRUE(car && lorry);
+    car->place(lane, along + 40.0f, 0.0f);
+    lorry->place(lane, along + 10.0f, 0.0f);
+    frames(3);
+    const bd::Transform& c = car->transform();
+    look(scene, c.transformPoint({-3, 2.5f, 16}), c.transformPoint({0, 0.8f, -20}));
+    keep("traffic-lamps-by-night-coming");
+    look(scene, c.transformPoint({2, 2.5f, -44}), c.transformPoint({0, 0.8f, 0}));
+    keep("traffic-lamps-by-night-going");
+}
+
 }  // namespace
