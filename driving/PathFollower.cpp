@@ -18,6 +18,7 @@ constexpr float kSideMargin = 0.5f;
 void PathFollower::setPath(std::vector<bd::Vec3> waypoints) {
     waypoints_ = std::move(waypoints);
     along_.clear();
+    lastHolding_ = 0;
     segments_.clear();
     runs_.clear();
     segment_ = 0;
@@ -61,9 +62,24 @@ bd::Vec3 PathFollower::pointAt(float s) const {
     if (w.empty()) return bd::Vec3(0.0f);
     if (s <= 0.0f) return w.front();
     if (s >= along_.back()) return w.back();
-    const std::size_t i = std::size_t(std::upper_bound(along_.begin(), along_.end(), s) - along_.begin()) - 1;
+    const std::size_t i = segmentHolding(s);
     const float len = along_[i + 1] - along_[i];
     return len > 0.0f ? glm::mix(w[i], w[i + 1], (s - along_[i]) / len) : w[i];
+}
+
+std::size_t PathFollower::segmentHolding(float s) const {
+    // The one segment with along_[i] <= s < along_[i + 1], as a search from the start would find.
+    const auto holds = [&](std::size_t i) { return along_[i] <= s && s < along_[i + 1]; };
+    std::size_t i = std::min(lastHolding_, along_.size() - 2);
+    for (int tries = 0; tries < 8 && !holds(i); ++tries) {
+        if (s >= along_[i + 1])
+            ++i;
+        else if (i > 0)
+            --i;
+    }
+    if (!holds(i)) i = std::size_t(std::upper_bound(along_.begin(), along_.end(), s) - along_.begin()) - 1;
+    lastHolding_ = i;
+    return i;
 }
 
 bd::Vec3 PathFollower::headingAt(float s) const {
@@ -119,9 +135,20 @@ float PathFollower::distanceOf(bd::Vec3 position, float from, float to, float* s
     // Only the segments that reach into from..to (the distances only grow along the path).
     const auto reaching = std::lower_bound(along_.begin() + 1, along_.end(), from);
     std::size_t i = std::size_t(reaching - along_.begin()) - 1;
+    if (i >= segments_.size() || along_[i] > to) {
+        if (sideways) *sideways = best;
+        return bestS;
+    }
+    // Every run from the first segment's to the last one's has a segment in range, all of whose
+    // points lie within its circle: the nearest point is no farther than the nearest far side of one.
+    const std::size_t last = std::min(
+        std::size_t(std::upper_bound(along_.begin(), along_.end(), to) - along_.begin()) - 1, segments_.size() - 1);
+    float bound = 1e30f;
+    for (std::size_t run = i / kRunLength; run <= last / kRunLength; ++run)
+        bound = std::min(bound, glm::length(p - runs_[run].centre) + runs_[run].radius);
     while (i < segments_.size() && along_[i] <= to) {
         const std::size_t run = i / kRunLength, runEnd = std::min((run + 1) * kRunLength, segments_.size());
-        if (runFarther(run, p, best)) {
+        if (runFarther(run, p, std::min(best, bound))) {
             i = runEnd;
             continue;
         }

@@ -93,12 +93,16 @@ private:
     static constexpr std::size_t kRunLength = 8;
     // Whether no segment of `run` can come nearer `p` than `best` metres.
     bool runFarther(std::size_t run, glm::vec2 p, float best) const;
+    // The segment holding `s` metres (0 < s < length()): the last waypoint at or before it. Looked
+    // for from the one found last time, as the speed plan asks for points a few metres apart.
+    std::size_t segmentHolding(float s) const;
 
     std::vector<bd::Vec3> waypoints_;
     std::vector<float> along_;  // metres from the first waypoint to each one
     std::vector<FlatSegment> segments_;
     std::vector<SegmentRun> runs_;
-    std::size_t segment_ = 0;  // segment of the nearest point
+    std::size_t segment_ = 0;              // segment of the nearest point
+    mutable std::size_t lastHolding_ = 0;  // segment pointAt found last
     float progress_ = 0.0f;
     float offPath_ = 0.0f;
 };

@@ -70,6 +70,8 @@ private:
     bool started_ = false;
     bool runsUpdate_ = true;
     bool runsFixedUpdate_ = true;
+    // Order of joining the scene.
+    unsigned serial_ = 0;
 };
 
 }  // namespace bd

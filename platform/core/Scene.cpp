@@ -38,6 +38,7 @@ SceneObject* Scene::find(const std::string& objectName) const {
 }
 
 void Scene::registerComponent(Component* component) {
+    component->serial_ = nextSerial_++;
     components_.push_back(component);
     if (component->runsUpdate()) updaters_.push_back(component);
     if (component->runsFixedUpdate()) fixedUpdaters_.push_back(component);
@@ -73,14 +74,54 @@ void Scene::activate() {
         if (components_[i]) awakeIfDue(components_[i]);
 }
 
+bool Scene::startUnderShown() {
+    std::vector<Component*> found;
+    std::vector<SceneObject*> stack(shownSince_.begin(), shownSince_.end());
+    shownSince_.clear();
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        if (!o->activeInHierarchy()) continue;
+        for (const auto& owned : o->components()) {
+            Component* c = owned.get();
+            if (c->started_) continue;
+            if (c->enabled)
+                found.push_back(c);
+            else if (std::find(disabledWaiting_.begin(), disabledWaiting_.end(), c) == disabledWaiting_.end())
+                disabledWaiting_.push_back(c);
+        }
+        for (Transform* child : o->transform().children()) stack.push_back(&child->object());
+    }
+    if (found.empty()) return true;
+    // In the order they joined the scene, as a pass through the whole list starts them.
+    std::sort(found.begin(), found.end(), [](Component* a, Component* b) { return a->serial_ < b->serial_; });
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    const unsigned components = componentsVersion_;
+    for (Component* c : found) {
+        if (componentsVersion_ != components) return false;  // a start routine added or removed some
+        if (c->started_ || !c->isActiveAndEnabled()) continue;
+        awakeIfDue(c);
+        c->started_ = true;
+        c->start();
+    }
+    if (componentsVersion_ != components) return false;
+    unstarted_.erase(
+        std::remove_if(unstarted_.begin(), unstarted_.end(), [](Component* c) { return !c || c->started_; }),
+        unstarted_.end());
+    // What those starts showed or switched on is looked at in the next pass.
+    return true;
+}
+
 void Scene::runStarts() {
-    // Nothing shown or added since the last pass found nothing to start (what was hidden or removed
-    // since cannot start): only a component switched on since (its object shown) can start now.
-    if (startsCheckedAt_ == std::make_pair(showVersion_, componentsVersion_)) {
+    // Nothing added since the last pass found nothing to start: only what was shown since (what was
+    // hidden or removed cannot start) or a waiting component switched on since can start now.
+    if (startsCheckedAt_ == componentsVersion_) {
         bool any = false;
         for (Component* c : disabledWaiting_) any = any || (c && c->enabled);
-        if (!any) return;
+        if (!any && shownSince_.empty()) return;
+        if (!any && startUnderShown()) return;
     }
+    shownSince_.clear();
     bool anyStarted = false;
     // Index loop: a start routine may add components, which start in this pass when shown.
     for (std::size_t i = 0; i < unstarted_.size(); ++i) {
@@ -95,13 +136,13 @@ void Scene::runStarts() {
         unstarted_.erase(
             std::remove_if(unstarted_.begin(), unstarted_.end(), [](Component* c) { return !c || c->started_; }),
             unstarted_.end());
-        startsCheckedAt_ = {0, 0};
+        startsCheckedAt_ = 0;
         return;
     }
     disabledWaiting_.clear();
     for (Component* c : unstarted_)
         if (c && !c->enabled && c->object().activeInHierarchy()) disabledWaiting_.push_back(c);
-    startsCheckedAt_ = {showVersion_, componentsVersion_};
+    startsCheckedAt_ = componentsVersion_;
 }
 
 void Scene::runEach(const std::vector<Component*>& list, ShownList& shown, void (Component::*hook)()) {
@@ -158,7 +199,11 @@ void Scene::flushDestroyed() {
         if (it != objects_.end()) objects_.erase(it);
     }
     for (auto* list : {&components_, &updaters_, &fixedUpdaters_, &unstarted_}) compact(*list);
-    hierarchyChanged(false);
+    shownSince_.erase(
+        std::remove_if(shownSince_.begin(), shownSince_.end(),
+                       [&](SceneObject* o) { return std::find(doomed.begin(), doomed.end(), o) != doomed.end(); }),
+        shownSince_.end());
+    hierarchyChanged();
 }
 
 }  // namespace bd

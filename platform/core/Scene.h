@@ -85,12 +85,10 @@ public:
     unsigned hierarchyVersion() const { return hierarchyVersion_; }
     // Where the version is kept (the scene's objects read it there).
     const unsigned& hierarchyVersionCounter() const { return hierarchyVersion_; }
-    // `mayShow`: the change may show an object that was hidden (a component waiting to start may
-    // be able to now); hiding or removing objects never does.
-    void hierarchyChanged(bool mayShow = true) {
-        ++hierarchyVersion_;
-        if (mayShow) ++showVersion_;
-    }
+    void hierarchyChanged() { ++hierarchyVersion_; }
+    // `object` was shown or moved under another parent: what waits to start on it or under it may
+    // be able to now (hiding or removing objects never makes a component startable).
+    void mayHaveShown(SceneObject& object) { shownSince_.push_back(&object); }
 
     // Engine side: the frame's steps for this scene.
     void activate();
@@ -137,14 +135,18 @@ private:
     // Which of them stand on shown objects, kept until the hierarchy changes (rarely, while the
     // routines run many times a frame).
     ShownList shownUpdaters_, shownFixedUpdaters_;
-    // After a start pass that started nothing: the versions it saw (objects shown, components
-    // added), and the waiting components that only their own switch kept from starting.
-    std::pair<unsigned, unsigned> startsCheckedAt_{0, 0};
+    // After a start pass that started nothing: the components version it saw (0: none since), the
+    // waiting components that only their own switch kept from starting, and the objects shown since.
+    unsigned startsCheckedAt_ = 0;
     std::vector<Component*> disabledWaiting_;
+    std::vector<SceneObject*> shownSince_;
+    unsigned nextSerial_ = 1;
+    // Starts what waits under the objects shown since the last pass; false when it cannot tell and
+    // the whole list must be gone through.
+    bool startUnderShown();
     mutable std::unordered_map<std::type_index, std::unique_ptr<KindListBase>> kinds_;
     unsigned componentsVersion_ = 1;
     unsigned hierarchyVersion_ = 1;
-    unsigned showVersion_ = 1;
     std::vector<SceneObject*> pendingDestroy_;
     ServiceRegistry<SceneService> services_;
     RoutineScheduler routines_;

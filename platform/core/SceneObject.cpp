@@ -29,7 +29,8 @@ bool SceneObject::refreshActive() const {
 void SceneObject::setActive(bool active) {
     if (active_ == active) return;
     active_ = active;
-    scene_->hierarchyChanged(active);
+    scene_->hierarchyChanged();
+    if (active) scene_->mayHaveShown(*this);
 }
 
 void SceneObject::attach(std::unique_ptr<Component> component) {
@@ -42,6 +43,7 @@ void SceneObject::attach(std::unique_ptr<Component> component) {
 void SceneObject::setParent(SceneObject* parent, bool keepWorld) {
     transform_.setParent(parent ? &parent->transform() : nullptr, keepWorld);
     scene_->hierarchyChanged();
+    scene_->mayHaveShown(*this);
 }
 
 SceneObject* SceneObject::parent() const {

@@ -402,7 +402,10 @@ void PhysicsWorld::shutdown() {
 // ---- the step ---------------------------------------------------------------
 
 // A body whose object is hidden is parked: it is not simulated and takes part in no contact or
-// ray, as if taken out of the scene; shown again, it goes on from where it stood.
+// ray, as if taken out of the scene; shown again, it goes on from where it stood. While parked it
+// is flagged static too, which keeps Bullet from integrating it and sorting it into the solver's
+// islands at every step (a pool of parked traffic would otherwise cost as much as the traffic on
+// the road); the one thing Bullet did to it, damping the velocity it was given, is done here.
 void PhysicsWorld::parkHiddenBodies() {
     for (RigidBody* rb : impl_->bodies) {
         BodyState& s = *rb->state();
@@ -412,12 +415,14 @@ void PhysicsWorld::parkHiddenBodies() {
         btBroadphaseProxy* proxy = s.body->getBroadphaseHandle();
         if (hidden) {
             s.body->forceActivationState(DISABLE_SIMULATION);
+            s.body->setCollisionFlags(s.body->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
             s.body->setLinearVelocity(btVector3(0, 0, 0));
             s.body->setAngularVelocity(btVector3(0, 0, 0));
             proxy->m_collisionFilterGroup = 0;
             proxy->m_collisionFilterMask = 0;
             impl_->world.getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(proxy, &impl_->dispatcher);
         } else {
+            s.body->setCollisionFlags(s.body->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT);
             proxy->m_collisionFilterGroup = groups::kDynamic;
             proxy->m_collisionFilterMask = maskOf(rb->definition());
             s.body->forceActivationState(rb->definition().neverSleep ? DISABLE_DEACTIVATION : ACTIVE_TAG);
@@ -474,6 +479,7 @@ void PhysicsWorld::applyWheelControls(float dt) {
         BodyState& s = *rb->state();
         if (s.parked) {
             rb->clearForce();
+            s.body->applyDamping(dt);
             continue;
         }
         const RigidBodyDef& d = rb->definition();

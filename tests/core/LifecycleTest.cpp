@@ -135,6 +135,21 @@ TEST_F(LifecycleTest, TheScenesKeptListsFollowEveryWayAComponentIsSwitchedOnOrOf
     runner.run(1);
     EXPECT_EQ(deep.updates, 1);
 
+    // Switched off under a hidden parent, the parent shown, then switched on by its own flag alone.
+    auto& late = scene.createObject("late", &hidden);
+    auto& off = late.addComponent<Counter>();
+    off.enabled = false;
+    runner.run(1);
+    hidden.setActive(true);
+    runner.run(1);
+    EXPECT_FALSE(off.hasStarted());
+    off.enabled = true;
+    runner.run(1);
+    EXPECT_EQ(off.updates, 1);
+    hidden.setActive(false);
+    scene.destroy(late);
+    runner.run(1);
+
     // The kept list of a kind gains and loses members as objects come and go.
     EXPECT_EQ(scene.allOf<Counter>().size(), 3u);
     scene.destroy(grandchild);

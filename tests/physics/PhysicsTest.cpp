@@ -206,6 +206,24 @@ TEST_F(PhysicsTest, ContactsAreReportedOnceAndHiddenBodiesMeetNothing) {
     EXPECT_GT(rb.transform().position().z - at.z, 2.0f) << "drives on once shown";
 }
 
+TEST_F(PhysicsTest, ABodyPlacedAndSentOffWhileHiddenGoesOnAtThatSpeedOnceShown) {
+    // As traffic is brought back from its pool: hidden, moved, given a speed, shown.
+    addGround();
+    auto& car = scene->createObject("car");
+    car.transform().setPosition({50, 0.5f, 0});
+    auto& rb = car.addComponent<bd::RigidBody>(bd::RigidBodyDef{.mass = 900, .friction = 0.0f});
+    steps(20);
+    car.setActive(false);
+    steps(20);
+    rb.setPlacement({{-50, 0.5f, 10}, bd::Quat(1, 0, 0, 0)});
+    rb.setVelocity({0, 0, 5});
+    car.setActive(true);
+    steps(10);
+    EXPECT_NEAR(rb.velocity().z, 5.0f, 0.05f);
+    EXPECT_NEAR(rb.transform().position().z, 11.0f, 0.05f);
+    EXPECT_NEAR(rb.transform().position().x, -50.0f, 1e-3f);
+}
+
 TEST_F(PhysicsTest, BoxDropsOntoATriangleMeshCollider) {
     auto& road = scene->createObject("road");
     auto mesh = bd::meshes::plane({50, 50});
