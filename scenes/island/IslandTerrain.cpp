@@ -242,10 +242,12 @@ struct MountainPoint {
     float roadLevel;  // height of the roads around, metres
 };
 
-// The hill country's colours by the lie of the land: steep slopes under dark forest, the
-// steepest showing bare rock, and the valley floors well below the roads pale with mist.
+// The hill country's colours by the lie of the land: steep slopes under dark forest, over it all a
+// patchwork of tea estates (bright young tea, older darker tea) some 120 m a patch, the steepest
+// slopes showing bare rock, and the valley floors well below the roads pale with mist.
 void shadeMountains(IslandTerrain& t, const std::vector<MountainPoint>& mountains) {
     const glm::vec4 forest(0.16f, 0.32f, 0.13f, 1), rock(0.45f, 0.43f, 0.37f, 1), mist(0.74f, 0.79f, 0.80f, 1);
+    const glm::vec4 youngTea(0.36f, 0.58f, 0.20f, 1), oldTea(0.20f, 0.40f, 0.15f, 1);
     for (int iz = 1; iz + 1 < t.rows; ++iz)
         for (int ix = 1; ix + 1 < t.columns; ++ix) {
             const std::size_t i = std::size_t(iz) * std::size_t(t.columns) + std::size_t(ix);
@@ -257,6 +259,12 @@ void shadeMountains(IslandTerrain& t, const std::vector<MountainPoint>& mountain
             const double slope = std::sqrt(double(gx * gx + gz * gz));
             glm::vec4& c = t.landColors[i];
             c = mix(c, forest, smoothstep(0.35, 0.8, slope) * m.weight);
+            // Estates cling to the steep slopes too: their patches over the forest's green.
+            const double estate = blockNoise(ix / 3 + 7001, iz / 3 - 3001);
+            if (estate < 0.3)
+                c = mix(c, youngTea, 0.65 * m.weight);
+            else if (estate < 0.55)
+                c = mix(c, oldTea, 0.5 * m.weight);
             c = mix(c, rock, smoothstep(0.9, 1.5, slope) * 0.7 * m.weight);
             c = mix(c, mist, smoothstep(4.0, 18.0, double(m.roadLevel - t.heights[i])) * 0.55 * m.weight);
         }
