@@ -3,7 +3,8 @@
 // lamps on (all with normal traffic; the coast by day also with none and heavy), the menu with its
 // garage backdrop, and a load from the menu to the drive as the Start button starts it (time to the
 // first driving frame, the longest menu frame while the drive builds, the longest frame after it),
-// once with an empty island cache folder as on the game's first run and once with what it kept.
+// once with every cache folder empty (the island's, the glyphs', Mesa's compiled programs) as on
+// the game's first run ever, once with only Mesa's kept, and once with what they all kept.
 // Each row prints the frame time median and 99th percentile, the processor time of all the
 // process's threads per frame (the renderer's threads included; it stays put when other work shares
 // the machine), and the draw calls and triangles of a frame.
@@ -255,6 +256,7 @@ int main(int argc, char** argv) {
                                      {"hills day", Place::Hills},
                                      {"hills night lamps", Place::Hills, true},
                                      {"menu garage", Place::Menu},
+                                     {"load menu->drive, first run ever", Place::Menu, false, true},
                                      {"load menu->drive, first run", Place::Menu, false, true},
                                      {"load menu->drive", Place::Menu, false, true},
                                      {"start->menu, first run", Place::Start},
@@ -283,6 +285,8 @@ int main(int argc, char** argv) {
         std::filesystem::temp_directory_path() / ("busdrive-bench-shaders-" + std::to_string(getpid()));
     const auto islandCache =
         std::filesystem::temp_directory_path() / ("busdrive-bench-island-" + std::to_string(getpid()));
+    const auto loadShaderCache =
+        std::filesystem::temp_directory_path() / ("busdrive-bench-load-shaders-" + std::to_string(getpid()));
     const auto startCache =
         std::filesystem::temp_directory_path() / ("busdrive-bench-start-" + std::to_string(getpid()));
     for (int q = 0; q < 3; ++q) {
@@ -303,14 +307,19 @@ int main(int argc, char** argv) {
                 command = "MESA_SHADER_CACHE_DIR=" + shaderCache.string() +
                           " BUSDRIVE_CACHE_DIR=" + startCache.string() + " " + command;
             }
-            // The game keeps the built island and its glyphs in its own cache folder: the first-run
-            // load finds it empty, the load after it finds what the first run kept, as a player's
-            // later starts do.
+            // The game keeps the built island and its glyphs in its own cache folder, and Mesa the
+            // compiled programs in its: the first run ever finds both empty (the drive's programs
+            // are compiled at its first frame), the first run the game's empty and Mesa's kept (a
+            // first run after another game warmed the driver's cache, or after the game's files
+            // went), the load after them what they kept, as a player's later starts do.
             if (cases[i].load) {
                 std::error_code ignored;
                 if (cases[i].name.find("first run") != std::string::npos)
                     std::filesystem::remove_all(islandCache, ignored);
-                command = "BUSDRIVE_CACHE_DIR=" + islandCache.string() + " " + command;
+                if (cases[i].name.find("first run ever") != std::string::npos)
+                    std::filesystem::remove_all(loadShaderCache, ignored);
+                command = "MESA_SHADER_CACHE_DIR=" + loadShaderCache.string() +
+                          " BUSDRIVE_CACHE_DIR=" + islandCache.string() + " " + command;
             }
             if (std::system(command.c_str()) != 0) std::printf("%-30s failed\n", name.c_str());
             std::fflush(stdout);
@@ -321,5 +330,6 @@ int main(int argc, char** argv) {
     }
     std::error_code ignored;
     std::filesystem::remove_all(islandCache, ignored);
+    std::filesystem::remove_all(loadShaderCache, ignored);
     return 0;
 }
