@@ -47,6 +47,14 @@ struct DriveSession::Impl {
     double startTime = 0.0;
     bool tripComplete = false, gameOver = false, started = false;
     std::string panel;
+    // The driving scene the drive runs in. Once the player leaves it (the trip-complete or pause
+    // panel's buttons, Reload) every pointer above points into a destroyed scene: the drive is over
+    // and its report is the one kept last, refreshed every kKeepEvery watched frames.
+    const bd::Scene* scene = nullptr;
+    bool left = false;
+    TripReport kept;
+    int sinceKept = 0;
+    static constexpr int kKeepEvery = 30;
 };
 
 DriveSession::DriveSession(bd::Engine& engine, DriveOptions options)
@@ -104,13 +112,21 @@ bool DriveSession::start() {
             for (const auto& o : scene.objects())
                 if (o->parent() == route && o->name == "checkpoint") s.checkpoints.push_back(o.get());
     }
+    s.scene = &scene;
     s.started = true;
     return true;
 }
 
 void DriveSession::watch() {
     Impl& s = *impl_;
-    if (!s.started) return;
+    if (!s.started || s.left) return;
+    if (&engine_.scene() != s.scene) {
+        s.left = true;
+        if (!s.kept.terminalReached) s.kept.why = "the player left the driving scene";
+        shots_.reset();
+        shotDue_.clear();
+        return;
+    }
     bd::Scene& scene = engine_.scene();
     const float earnings = progress::get(engine_.prefs(), keys::moneyern);
     if (earnings > s.lastEarnings) s.fares += earnings - s.lastEarnings;
@@ -118,6 +134,7 @@ void DriveSession::watch() {
     if (!s.tripComplete && shown(s.tripPanel)) {
         s.tripComplete = true;
         s.panel = labelText(scene, "tripRoute");
+        s.sinceKept = Impl::kKeepEvery;  // the report at the trip's end is kept at once
     }
     if (shown(s.gameOverPanel)) s.gameOver = true;
     // The opponent's run ends in its bay, where it is taken off the road.
@@ -132,6 +149,10 @@ void DriveSession::watch() {
         raise(terminalShot_, ap->arrived());
     }
     shotDue_ = shots_ ? shots_->afterFrame(engine_.time().time()) : std::string();
+    if (++s.sinceKept >= Impl::kKeepEvery) {
+        s.sinceKept = 0;
+        s.kept = report(0.0);
+    }
 }
 
 void DriveSession::watchForShots() {
@@ -144,6 +165,7 @@ std::vector<std::string> DriveSession::shotsMissing() const {
 
 bool DriveSession::tripDone() const {
     const Impl& s = *impl_;
+    if (s.left) return s.kept.terminalReached;
     const Autopilot* ap = s.parts.autopilot;
     if (ap) return ap->arrived() && (s.tripComplete || !s.parts.routeObjectOpen) && !ap->controls->doorOpen();
     return s.tripComplete;
@@ -151,7 +173,7 @@ bool DriveSession::tripDone() const {
 
 bool DriveSession::finished() const {
     const Impl& s = *impl_;
-    if (!s.started) return true;
+    if (!s.started || s.left) return true;
     if (s.gameOver) return true;
     const double now = engine_.time().time() - s.startTime;
     if (now >= options_.timeLimit) return true;
@@ -166,6 +188,11 @@ bool DriveSession::finished() const {
 
 TripReport DriveSession::report(double wallSeconds) const {
     const Impl& s = *impl_;
+    if (s.left) {
+        TripReport r = s.kept;
+        r.wallTime = wallSeconds;
+        return r;
+    }
     TripReport r;
     r.code = options_.code;
     r.board = s.board;

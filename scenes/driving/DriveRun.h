@@ -75,7 +75,9 @@ public:
     // The player's trip is over: the bus in its terminal's bay with the door shut (the autopilot), or
     // the trip-complete panel shown (a player).
     bool tripDone() const;
-    // The trip ended (terminal, game over) and the rival is in its bay too, or the time limit passed.
+    // The trip ended (terminal, game over) and the rival is in its bay too, or the time limit passed,
+    // or the player left the driving scene (then report() gives the report kept last, at most a few
+    // frames old).
     bool finished() const;
     // The report so far; `wallSeconds` is the real time the drive took.
     TripReport report(double wallSeconds) const;

@@ -184,7 +184,7 @@ float ShotMoments::distanceToCoast() const {
     return best;
 }
 
-// A traffic vehicle overtakes a three-wheeler 15 to 65 m ahead of the bus, both in front of it;
+// A traffic vehicle draws level with a three-wheeler it overtakes, 15 to 80 m ahead of the bus;
 // the subject is the point between them.
 bool ShotMoments::threeWheelerOvertakenAhead() {
     const bd::Vec3 bus = busPosition();
@@ -192,14 +192,16 @@ bool ShotMoments::threeWheelerOvertakenAhead() {
     auto inFront = [&](bd::Vec3 p) {
         const bd::Vec3 d = p - bus;
         const float dist = glm::length(d);
-        return dist > 15.0f && dist < 65.0f && glm::dot(d / dist, ahead) > 0.75f;
+        return dist > 15.0f && dist < 80.0f && glm::dot(d / dist, ahead) > 0.7f;
     };
     for (const TrafficDriver* t : traffic_) {
         const bd::RigidBody* slow = t->overtaking();
         if (!slow || !t->object().activeInHierarchy()) continue;
         const TrafficDriver* other = slow->object().getComponent<TrafficDriver>();
         const bd::Vec3 passing = t->object().transform().position(), passed = slow->object().transform().position();
-        if (other && other->kind->id == TrafficKind::Id::ThreeWheeler && inFront(passing) && inFront(passed)) {
+        // Caught as the overtaker draws level: side by side, within a car's length.
+        const bool level = glm::distance(passing, passed) < 9.0f;
+        if (other && other->kind->id == TrafficKind::Id::ThreeWheeler && level && inFront(passing) && inFront(passed)) {
             subject_ = (passing + passed) * 0.5f;
             return true;
         }

@@ -13,6 +13,7 @@
 #include "platform/input/ControlPresser.h"
 #include "route/busstoph.h"
 #include "route/gamecounvh.h"
+#include "scenes/driving/DriveRun.h"
 #include "scenes/driving/DrivingSceneParts.h"
 #include "scenes/island/IslandCache.h"
 #include "tests/scenes/PressFixture.h"
@@ -88,6 +89,35 @@ TEST_F(TripPanels, TripCompleteNextDrivesAgainAndMenuGoesToTheMenu) {
         finishLoad();
         EXPECT_EQ(engine->currentSceneIndex(),
                   std::string(button) == "tripNext" ? scenes::kDrivingScene : scenes::kMenuScene);
+    }
+}
+
+// A drive started from the command line (`busdrive --drive CODE` in a window) goes on being watched
+// while the player plays; when the player leaves its scene - Reload in Sound & settings, or the
+// pause menu's Main menu - the drive is over, and nothing more is read from the scene that went.
+TEST_F(TripPanels, LeavingAWatchedDriveEndsIt) {
+    for (const char* way : {"reloadScene", "pauseExit"}) {
+        SCOPED_TRACE(way);
+        fresh();
+        scenes::DriveSession session(*engine, {.code = "r2g"});
+        ASSERT_TRUE(session.start());
+        scene = &engine->scene();
+        for (int i = 0; i < 40; ++i) {
+            engine->frame(0.05);
+            session.watch();
+        }
+        tap(std::string(way) == "reloadScene" ? "soundToggle" : "pause");
+        tap(way);
+        finishLoad();
+        for (int i = 0; i < 10; ++i) {
+            engine->frame(0.05);
+            session.watch();
+        }
+        EXPECT_TRUE(session.finished());
+        const scenes::TripReport r = session.report(1.0);
+        EXPECT_FALSE(r.terminalReached);
+        EXPECT_EQ(r.why, "the player left the driving scene");
+        EXPECT_EQ(r.code, "r2g");
     }
 }
 
