@@ -618,7 +618,7 @@ void TrafficDriver::fixedUpdate() {
     // first, and the body holds the line it is on meanwhile. With something coming the other way
     // it moves across quickly.
     float acrossRate = kLaneChangeRate;
-    if (!overtaken_ && left_ < -0.3f && targetOffset_ >= offset_ && bumped_ <= 0.0f) {
+    if (!overtaken_ && left_ < -0.4f * network->laneWidth && targetOffset_ >= offset_ && bumped_ <= 0.0f) {
         if (!ownLaneClearBeside()) {
             acrossRate = 0.0f;
             offset_ = std::min(offset_, left_);

@@ -483,6 +483,22 @@ TEST_F(TrafficTest, OnItsWayBackLetsAFasterVehicleBehindGoBy) {
     EXPECT_EQ(car.trafficContacts() + motorcycle.trafficContacts(), 0);
 }
 
+// Only a body out in the lane beside waits there for its own lane to clear: a car crawling up to
+// a queue 0.6 m off its line, with another close behind it, still closes on its line over the
+// few metres it moves (its body turns toward the line only as it goes).
+TEST_F(TrafficTest, InAQueueCloseBehindItStillKeepsToItsLine) {
+    const int lane = straightLane(600.0f);
+    TrafficDriver& lorry = addVehicle(Id::Lorry, lane, 120.0f, 0.0f);
+    lorry.enabled = false;  // held at a standstill
+    TrafficDriver& car = addVehicle(Id::Car, lane, 105.0f, 1.0f);
+    car.object().getComponent<bd::RigidBody>()->setPlacement({{0.6f, 0.0f, 105.0f}, bd::Quat(1, 0, 0, 0)});
+    TrafficDriver& behind = addVehicle(Id::Car, lane, 96.5f, 1.0f);
+    for (TrafficDriver* d : {&car, &behind}) d->stuckLimit = 1e9f;
+    steps(50 * 6);
+    EXPECT_LT(std::abs(car.sideways()), 0.35f);
+    EXPECT_EQ(car.trafficContacts() + behind.trafficContacts(), 0);
+}
+
 // The last resort: a van comes head on along the car's own lane (as one pushed across the road
 // might), both at their top speeds, closing at 36 m/s: keeping a following distance to where the
 // other stands now is not enough. Each stops hard in time for the other, and they stand apart
