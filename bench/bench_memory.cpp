@@ -60,7 +60,10 @@ double bareContextPeak() {
         SDL_GL_SwapWindow(w);
     }
     glFinish();
+    const double resident = statusMiB("VmRSS"), files = statusMiB("RssFile");
     double peak = statusMiB("VmHWM");
+    std::printf("%-44s %8.1f  (of it mapped files %.1f: the libraries' code)\n", "bare SDL+GL context, resident",
+                resident, files);
     SDL_GL_DeleteContext(c);
     SDL_DestroyWindow(w);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -74,6 +77,7 @@ double heapMiB() { return double(mallinfo2().uordblks) / (1024.0 * 1024.0); }
 
 int main(int argc, char** argv) {
     int quality = argc > 1 ? std::atoi(argv[1]) : 1;
+    std::printf("bench_memory: quality %d, MiB\n", quality);
     double bare = bareContextPeak();
 
     auto dir = std::filesystem::temp_directory_path() / ("busdrive-bench-memory-" + std::to_string(getpid()));
@@ -100,7 +104,6 @@ int main(int argc, char** argv) {
     progress::set(engine->prefs(), progress::keys::routeName, "r2g");
     progress::set(engine->prefs(), progress::keys::daytext, 1);
 
-    std::printf("bench_memory: quality %d, MiB\n", quality);
     std::printf("%-44s %8.1f\n", "bare SDL+GL context, peak", bare);
     std::printf("%-44s %8.1f\n", "game window open (fonts, programs)", statusMiB("VmRSS"));
     engine->loadSceneNow(scenes::kMenuScene);
@@ -132,6 +135,9 @@ int main(int argc, char** argv) {
     double peak = statusMiB("VmHWM");
     std::printf("%-44s %8.1f  (heap in use %.1f)\n", "driving, resident after 600 frames", statusMiB("VmRSS"),
                 heapMiB());
+    // Mapped files are mostly the code of LLVM, which llvmpipe pages in as it compiles the shaders.
+    std::printf("%-44s %8.1f  (anonymous %.1f)\n", "  of it mapped files (libraries' code)", statusMiB("RssFile"),
+                statusMiB("RssAnon"));
     std::printf("%-44s %8.1f\n", "peak of the whole run", peak);
     std::printf("%-44s %8.1f   (goal <= 100)\n", "the game's own peak (run less bare context)", peak - bare);
     return 0;

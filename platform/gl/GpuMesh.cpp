@@ -80,10 +80,10 @@ template <class Index>
 std::vector<Index> validIndices(const Mesh& mesh, float& longestEdge) {
     const std::size_t n = mesh.vertexCount();
     std::vector<Index> out;
-    out.reserve(mesh.indices.size());
+    out.reserve(mesh.indexCount());
     float longest = 0;
-    for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
-        const std::uint32_t a = mesh.indices[t], b = mesh.indices[t + 1], c = mesh.indices[t + 2];
+    for (std::size_t t = 0; t + 2 < mesh.indexCount(); t += 3) {
+        const std::uint32_t a = mesh.indexAt(t), b = mesh.indexAt(t + 1), c = mesh.indexAt(t + 2);
         if (a >= n || b >= n || c >= n) continue;
         out.insert(out.end(), {Index(a), Index(b), Index(c)});
         const Vec3 pa = mesh.positionAt(a), pb = mesh.positionAt(b), pc = mesh.positionAt(c);

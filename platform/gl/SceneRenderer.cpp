@@ -305,7 +305,7 @@ void SceneRenderer::drawWorld(Scene& scene, int width, int height, GLuint target
         if (!r->mesh || !r->sharedMaterial) continue;
         if (r->isStatic) {
             statics.push_back(r);
-        } else if (r->isActiveAndEnabled() && !r->mesh->indices.empty()) {
+        } else if (r->isActiveAndEnabled() && r->mesh->triangleCount() > 0) {
             f.dynamic.push_back({r, r->transform().localToWorld()});
         }
     }

@@ -66,7 +66,7 @@ std::size_t appendMember(Mesh& batch, const Mesh& member, const glm::mat4& trans
             batch.packed.push_back(packVertex(Vec3(transform * Vec4(member.positions[i], 1.0f)), n, c));
         }
     }
-    for (std::uint32_t idx : member.indices) batch.indices.push_back(base + idx);
+    for (std::size_t k = 0; k < member.indexCount(); ++k) batch.indices.push_back(base + member.indexAt(k));
     return batch.packed.size();
 }
 
@@ -240,8 +240,8 @@ std::vector<std::unique_ptr<StaticBatches::Batch>> StaticBatches::build(const st
             g.transparent = transparent;
         }
         const std::size_t firstIndex = g.mesh.indices.size();
-        const std::size_t end = appendMember(g.mesh, *r->mesh, r->transform().localToWorld(), material.color,
-                                             material.texture.empty());
+        const std::size_t end =
+            appendMember(g.mesh, *r->mesh, r->transform().localToWorld(), material.color, material.texture.empty());
         // Triangles pointing past this member's own vertices are left out, so every member's
         // range holds exactly the triangles uploaded for it.
         std::size_t kept = firstIndex;

@@ -21,7 +21,7 @@ void Mesh::append(const Mesh& other, const glm::mat4& transform) {
             if (!uvs.empty()) uvs.push_back(Vec2(0.0f));
             colors.push_back(unpackColor(v.color));
         }
-        for (std::uint32_t idx : other.indices) indices.push_back(base + idx);
+        for (std::size_t k = 0; k < other.indexCount(); ++k) indices.push_back(base + other.indexAt(k));
         ++version;
         return;
     }
@@ -67,7 +67,14 @@ void Mesh::pack() {
     std::vector<Vec3>().swap(normals);
     std::vector<Vec2>().swap(uvs);
     std::vector<Vec4>().swap(colors);
+    narrowIndices();
     ++version;
+}
+
+void Mesh::narrowIndices() {
+    if (!isPacked() || indices.empty() || packed.size() > 65536) return;
+    shortIndices.assign(indices.begin(), indices.end());
+    std::vector<std::uint32_t>().swap(indices);
 }
 
 namespace meshes {

@@ -85,8 +85,8 @@ void sharedCellRenderers(bd::Scene& scene, bd::SceneObject& parent, const std::s
 }
 
 // A group's four meshes as child renderers and its drivable surface (`surface`) as the group's collider.
-void addRoadGroup(bd::Scene& scene, bd::SceneObject& parent, const world::MeshGroup& g,
-                  const Island::RoadCells& cells, const Materials& mat, const bd::CollisionShapePtr& surface) {
+void addRoadGroup(bd::Scene& scene, bd::SceneObject& parent, const world::MeshGroup& g, const Island::RoadCells& cells,
+                  const Materials& mat, const bd::CollisionShapePtr& surface) {
     auto& o = scene.createObject(g.name, &parent);
     const struct {
         const char* name;

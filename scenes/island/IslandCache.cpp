@@ -119,8 +119,8 @@ void cutIntoCells(Island& island) {
         island.roadCells.push_back(std::move(cells));
     }
     source->land = trianglesOf(island.terrain.land);
-    island.landCells = meshCells(renderMesh(island.terrain.land, "land", &island.terrain.landColors), kLandCell,
-                                 CellForm::packed);
+    island.landCells =
+        meshCells(renderMesh(island.terrain.land, "land", &island.terrain.landColors), kLandCell, CellForm::packed);
     island.terrain.land = world::Mesh();
     std::vector<glm::vec4>().swap(island.terrain.landColors);
     island.shapeSource = std::move(source);

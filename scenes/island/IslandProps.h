@@ -65,8 +65,9 @@ struct RoadsideProps {
     std::vector<SolidBox> walls;  // colliders of the bridges' parapets
     // Every library model placed, for the props' colliders (scenes/island/PropColliders).
     std::vector<PlacedModel> placed;
-    bd::MeshPtr nightGlow;              // shop fronts and street lamp lenses, shown by night (world space)
-    std::vector<bd::MeshPtr> nightGlowCells;  // the island cache's form of it, as for the solid cells
+    bd::MeshPtr nightGlow;  // shop fronts and street lamp lenses, shown by night (world space)
+    // The island cache's form of the glow, as for the solid cells.
+    std::vector<bd::MeshPtr> nightGlowCells;
     std::vector<bd::Vec3> streetLamps;  // the street lamps' lenses (world space)
 };
 

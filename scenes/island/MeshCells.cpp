@@ -15,6 +15,7 @@ void fitToSize(bd::Mesh& m) {
     m.colors.shrink_to_fit();
     m.indices.shrink_to_fit();
     m.packed.shrink_to_fit();
+    m.shortIndices.shrink_to_fit();
 }
 
 std::vector<bd::MeshPtr> meshCells(const bd::Mesh& m, float cell, CellForm form) {
@@ -22,8 +23,8 @@ std::vector<bd::MeshPtr> meshCells(const bd::Mesh& m, float cell, CellForm form)
     // cut needs one index table for the whole mesh rather than one per cell (the land has dozens).
     std::map<std::pair<int, int>, std::vector<std::uint32_t>> byCell;
     const std::size_t vertexCount = m.vertexCount();
-    for (std::size_t t = 0; t + 2 < m.indices.size(); t += 3) {
-        const std::uint32_t a = m.indices[t], b = m.indices[t + 1], c = m.indices[t + 2];
+    for (std::size_t t = 0; t + 2 < m.indexCount(); t += 3) {
+        const std::uint32_t a = m.indexAt(t), b = m.indexAt(t + 1), c = m.indexAt(t + 2);
         if (a >= vertexCount || b >= vertexCount || c >= vertexCount) continue;  // a broken triangle is left out
         const glm::vec3 centre = (m.positionAt(a) + m.positionAt(b) + m.positionAt(c)) / 3.0f;
         byCell[{int(std::floor(centre.x / cell)), int(std::floor(centre.z / cell))}].push_back(std::uint32_t(t));
@@ -39,7 +40,7 @@ std::vector<bd::MeshPtr> meshCells(const bd::Mesh& m, float cell, CellForm form)
         mesh->indices.reserve(triangles.size() * 3);
         for (std::uint32_t t : triangles)
             for (int k = 0; k < 3; ++k) {
-                const std::uint32_t i = m.indices[t + std::uint32_t(k)];
+                const std::uint32_t i = m.indexAt(t + std::uint32_t(k));
                 if (remap[i] == UINT32_MAX) {
                     remap[i] = std::uint32_t(used.size());
                     used.push_back(i);
@@ -56,6 +57,7 @@ std::vector<bd::MeshPtr> meshCells(const bd::Mesh& m, float cell, CellForm form)
                                                   i < m.colors.size() ? m.colors[i] : glm::vec4(1.0f)));
                 remap[i] = UINT32_MAX;  // ready for the next cell
             }
+            mesh->narrowIndices();
             out.push_back(std::move(mesh));
             continue;
         }

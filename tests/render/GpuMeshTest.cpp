@@ -1,5 +1,6 @@
-// Meshes reach the screen whatever their size: with two-byte indices up to 65,536 vertices and
-// four-byte ones past that, a triangle made of the last vertices still draws where it stands.
+// Meshes reach the screen whatever their size and form (float arrays or packed): with two-byte
+// indices up to 65,536 vertices and four-byte ones past that, a triangle made of the last vertices
+// still draws where it stands.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -30,24 +31,30 @@ bd::MeshPtr squareAtTheEnd(std::size_t vertices) {
 }
 
 TEST(GpuMesh, ASquareMadeOfTheLastVerticesDrawsAtAnySize) {
-    for (std::size_t vertices : {std::size_t(8), std::size_t(65536), std::size_t(70000)}) {
-        testsupport::TempDir dir;
-        bd::Engine engine(bd::EngineConfig{.dataDir = dir.str(), .headless = false, .echoLog = false});
-        std::string error;
-        bd::Window* window = rendertest::openOffscreenWindow(engine, kSize, kSize, error);
-        ASSERT_TRUE(window) << error;
-        auto scene = engine.makeScene("square");
-        scene->createObject("camera").addComponent<bd::Camera>();
-        auto paint = bd::makeMaterial("red", {1, 0, 0, 1});
-        paint->unlit = true;
-        scene->createObject("square").addComponent<bd::MeshRenderer>(squareAtTheEnd(vertices), paint);
-        engine.setScene(std::move(scene));
-        engine.frame(1.0 / 60.0);
-        const auto pixels = window->capture();
-        const std::size_t centre = (std::size_t(kSize / 2) * kSize + kSize / 2) * 3;
-        EXPECT_GT(pixels[centre], 200) << vertices << " vertices";
-        EXPECT_LT(pixels[centre + 2], 60) << vertices << " vertices";
-    }
+    for (std::size_t vertices : {std::size_t(8), std::size_t(65536), std::size_t(70000)})
+        for (bool packed : {false, true}) {
+            testsupport::TempDir dir;
+            bd::Engine engine(bd::EngineConfig{.dataDir = dir.str(), .headless = false, .echoLog = false});
+            std::string error;
+            bd::Window* window = rendertest::openOffscreenWindow(engine, kSize, kSize, error);
+            ASSERT_TRUE(window) << error;
+            auto scene = engine.makeScene("square");
+            scene->createObject("camera").addComponent<bd::Camera>();
+            auto paint = bd::makeMaterial("red", {1, 0, 0, 1});
+            paint->unlit = true;
+            bd::MeshPtr square = squareAtTheEnd(vertices);
+            if (packed) {
+                square->pack();  // two-byte indices kept up to 65,536 vertices, four-byte ones past that
+                EXPECT_EQ(square->shortIndices.empty(), vertices > 65536) << vertices << " vertices";
+            }
+            scene->createObject("square").addComponent<bd::MeshRenderer>(square, paint);
+            engine.setScene(std::move(scene));
+            engine.frame(1.0 / 60.0);
+            const auto pixels = window->capture();
+            const std::size_t centre = (std::size_t(kSize / 2) * kSize + kSize / 2) * 3;
+            EXPECT_GT(pixels[centre], 200) << vertices << " vertices" << (packed ? ", packed" : "");
+            EXPECT_LT(pixels[centre + 2], 60) << vertices << " vertices" << (packed ? ", packed" : "");
+        }
 }
 
 }  // namespace

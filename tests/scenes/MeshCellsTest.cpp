@@ -18,10 +18,10 @@ using Triangle = std::array<Corner, 3>;
 // (normals to 10 bits, colours to bytes, no uvs), to compare with packed pieces.
 std::vector<Triangle> trianglesOf(const bd::Mesh& m, bool asPacked = false) {
     std::vector<Triangle> out;
-    for (std::size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+    for (std::size_t t = 0; t + 2 < m.indexCount(); t += 3) {
         Triangle tri;
         for (int k = 0; k < 3; ++k) {
-            const std::uint32_t i = m.indices[t + std::size_t(k)];
+            const std::uint32_t i = m.indexAt(t + std::size_t(k));
             glm::vec3 p, n;
             glm::vec2 uv(0.0f);
             glm::vec4 c;
@@ -103,7 +103,7 @@ TEST(MeshCells, PackedPiecesHoldTheSameTrianglesWithNoFloatArrays) {
     packedWhole.pack();
     // The float arrays' memory goes, not just their contents.
     EXPECT_EQ(packedWhole.positions.capacity() + packedWhole.normals.capacity() + packedWhole.uvs.capacity() +
-                  packedWhole.colors.capacity(),
+                  packedWhole.colors.capacity() + packedWhole.indices.capacity(),
               0u);
     const struct {
         const char* what;
@@ -118,6 +118,7 @@ TEST(MeshCells, PackedPiecesHoldTheSameTrianglesWithNoFloatArrays) {
         for (const bd::MeshPtr& cell : cells) {
             EXPECT_TRUE(cell->isPacked()) << c.what;
             EXPECT_TRUE(cell->positions.empty() && cell->normals.empty() && cell->colors.empty()) << c.what;
+            EXPECT_TRUE(cell->indices.empty() && !cell->shortIndices.empty()) << c.what << ": two-byte indices";
             bd::Vec3 lo, hi;
             cell->bounds(lo, hi);
             EXPECT_LE(hi.x - lo.x, 130.0f) << c.what << ": one cell and the corners reaching past it";
