@@ -208,6 +208,8 @@ int main(int argc, char** argv) {
     bd::EngineConfig config;
     config.dataDir = options.dataDir;
     config.headless = options.headless && options.screenshot.empty();
+    // A headless scene run shows nobody its frames: what is only ever seen may be skipped.
+    config.nobodyWatches = config.headless;
     config.screenWidth = options.width;
     config.screenHeight = options.height;
     bd::Engine engine(config);

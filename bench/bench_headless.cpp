@@ -87,7 +87,8 @@ int main(int argc, char** argv) {
     for (int round = 0; round < (trafficOnly ? 0 : kRounds); ++round) {
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
-        bd::Engine engine(bd::EngineConfig{.dataDir = dir.string(), .echoLog = false});
+        // As `busdrive --headless` runs a scene: nobody watches the frames.
+        bd::Engine engine(bd::EngineConfig{.dataDir = dir.string(), .echoLog = false, .nobodyWatches = true});
         scenes::registerScenes(engine.scenes());
         progress::set(engine.prefs(), progress::keys::routeName, "r2g");
         auto t0 = Clock::now();

@@ -160,6 +160,8 @@ void IslandSurf::update() {
     if (!camera) return;
     const bd::Vec3 eye = camera->transform().position();
     const double now = time().time();
+    if (now - redrawnAt_ < double(redrawEvery) && now >= redrawnAt_) return;
+    redrawnAt_ = now;
     for (std::size_t k = 0; k < pieces_.size(); ++k) {
         if (glm::distance(glm::vec2(centres_[k].x, centres_[k].z), glm::vec2(eye.x, eye.z)) > movingWithin) continue;
         bd::Mesh& m = *pieces_[k];

@@ -26,6 +26,9 @@ public:
     // Seconds between breakers, and how far from the camera the foam moves (farther it holds).
     float period = 5.5f;
     float movingWithin = 1500.0f;
+    // Seconds between redraws of the moving foam: its lines travel a few metres a second, so fifteen
+    // a second look smooth, and every frame would cost the CPU and an upload of each piece.
+    float redrawEvery = 1.0f / 15.0f;
 
     // The band's pieces, each a mesh of surfBand cut into cells (found on the child renderers).
     void start() override;
@@ -37,6 +40,7 @@ public:
 private:
     std::vector<bd::MeshPtr> pieces_;
     std::vector<bd::Vec3> centres_;
+    double redrawnAt_ = -1e9;
 };
 
 }  // namespace scenes

@@ -96,12 +96,21 @@ TEST_F(IslandSurfScene, TheFoamMovesOnTheBeachesNearTheCamera) {
         if (r->object().parent() == surf) pieces.push_back(r->mesh);
     ASSERT_GT(pieces.size(), 5u) << "surf along the coast";
     std::vector<std::vector<bd::Vec4>> before;
-    for (const bd::MeshPtr& m : pieces) before.push_back(m->colors);
-    steps(50);  // 1 s
+    std::vector<unsigned> versions;
+    for (const bd::MeshPtr& m : pieces) {
+        before.push_back(m->colors);
+        versions.push_back(unsigned(m->version));
+    }
+    for (int i = 0; i < 60; ++i) engine->frame(1.0 / 60.0);  // 1 s at 60 frames a second
     int moved = 0;
-    for (std::size_t k = 0; k < pieces.size(); ++k) moved += pieces[k]->colors != before[k];
+    unsigned redraws = 0;
+    for (std::size_t k = 0; k < pieces.size(); ++k) {
+        moved += pieces[k]->colors != before[k];
+        redraws = std::max(redraws, unsigned(pieces[k]->version) - versions[k]);
+    }
     EXPECT_GT(moved, 0) << "the foam near the bus at Colombo moves";
     EXPECT_LT(moved, int(pieces.size())) << "far beaches hold still, costing nothing";
+    EXPECT_LE(redraws, 16u) << "redrawn about fifteen times a second, not every frame";
 }
 
 }  // namespace
