@@ -440,8 +440,11 @@ void TrafficDriver::considerOvertaking(const Ahead& leader, float dt) {
             meets = oncomingWithin(toGain / std::max(1.0f, speed_ - lead) + 3.0f);
         }
         giveUp_ = giveUp_ || (!passed && (overtakeTime_ > 25.0f || blocked || speedsUp || junctionNear || meets));
-        // Back into the lane only where the lane beside is free.
-        if ((passed || giveUp_) && ownLaneClearBeside()) {
+        // Back into the lane only where the lane beside is free; one giving up with its body still
+        // in its own lane (it had not yet got going) stays where it is.
+        const bool stillInLane = left_ > -0.4f * network->laneWidth;
+        if ((passed || giveUp_) && ((giveUp_ && stillInLane) || ownLaneClearBeside())) {
+            if (giveUp_ && stillInLane) offset_ = left_;
             overtaken_ = nullptr;
             targetOffset_ = 0.0f;
             giveUp_ = false;

@@ -483,6 +483,30 @@ TEST_F(TrafficTest, OnItsWayBackLetsAFasterVehicleBehindGoBy) {
     EXPECT_EQ(car.trafficContacts() + motorcycle.trafficContacts(), 0);
 }
 
+// A car in a standing queue pulls out to pass the three-wheeler ahead of it, and before it has
+// got going something stands in the other lane close ahead: it gives the pass up and stays in its
+// lane behind the three-wheeler (with a car close behind it there), not waiting for good to come
+// back into a lane it never left.
+TEST_F(TrafficTest, GivingUpAPassBeforeItHasGotGoingStaysInItsLane) {
+    const int lane = straightLane(800.0f);
+    TrafficDriver& threeWheeler = addVehicle(Id::ThreeWheeler, lane, 150.0f, 0.0f);
+    threeWheeler.enabled = false;  // held at a standstill
+    const float carAt = 150.0f - 1.35f - 4.0f - 2.15f;
+    TrafficDriver& car = addVehicle(Id::Car, lane, carAt, 0.0f);
+    TrafficDriver& behind = addVehicle(Id::Car, lane, carAt - 8.3f, 0.0f);
+    behind.enabled = false;
+    car.stuckLimit = 1e9f;
+    int i = 0;
+    for (; i < 50 * 10 && !car.overtaking(); ++i) steps(1);
+    ASSERT_NE(car.overtaking(), nullptr) << "the pass never began";
+    addStanding(car.transform().position().z + 14.0f, -3.5f);
+    steps(50 * 5);
+    EXPECT_EQ(car.overtaking(), nullptr);
+    EXPECT_NE(car.doing(), TrafficDriver::Doing::Overtaking);
+    EXPECT_LT(std::abs(car.sideways()), 0.5f);
+    EXPECT_EQ(car.trafficContacts(), 0);
+}
+
 // Only a body out in the lane beside waits there for its own lane to clear: a car crawling up to
 // a queue 0.6 m off its line, with another close behind it, still closes on its line over the
 // few metres it moves (its body turns toward the line only as it goes).
