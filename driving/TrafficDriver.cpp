@@ -105,9 +105,11 @@ void TrafficDriver::place(int lane, float along, float speed) {
     giveUp_ = false;
     evade_ = 0.0f;
     bendAge_ = 1.0f;
+    sincePlan_ = 0.0f;
     doing_ = Doing::Driving;
     speed_ = speed;
     if (!body_) body_ = object().getComponent<bd::RigidBody>();
+    if (body_) body_->setCarried(false);
     if (network && lane >= 0 && std::size_t(lane) < network->lanes.size())
         path_.reset(network->lanes[std::size_t(lane)].points);
     s_ = along;
@@ -514,7 +516,8 @@ void TrafficDriver::drive(float wanted, float dt, float acrossRate) {
     const glm::vec2 dir = glm::normalize(h + l * toLine);
     const float roadY = path_.pointAt(s_).y;
     // Height held on the lane (the step's gravity made good in advance), velocity along the road.
-    const float rise = std::clamp((roadY - here.y) * 6.0f, -4.0f, 4.0f) + 9.81f * dt;
+    // (A carried body feels no gravity.)
+    const float rise = std::clamp((roadY - here.y) * 6.0f, -4.0f, 4.0f) + (body_->carried() ? 0.0f : 9.81f * dt);
     bd::Vec3 v = body_->velocity();
     if (bumped_ > 0.0f) {
         // Pushed: the push carries the vehicle and fades; the driver waits.
@@ -537,11 +540,18 @@ void TrafficDriver::drive(float wanted, float dt, float acrossRate) {
 
 void TrafficDriver::fixedUpdate() {
     if (!body_ || !network || lane_ < 0 || path_.empty()) return;
+    // Far from everyone it plans at a lower rate and is carried in between, unless the road ends
+    // ahead (no next lane was found): the exit's volume must see its body there.
+    const bool carried = distant && !(nextChosen_ && nextLane_ < 0);
+    body_->setCarried(carried);
+    sincePlan_ += time().fixedDeltaTime();
+    if (carried && (++planTick_ + rank) % kDistantPlanEvery != 0) return;
     if (!neighbours) {
         // Nobody shares the road's bodies with it: it looks at them itself.
         own_.rebuild(others ? *others : std::vector<const bd::RigidBody*>{});
     }
-    const float dt = time().fixedDeltaTime();
+    const float dt = sincePlan_;
+    sincePlan_ = 0.0f;
     const bd::Vec3 here = transform().position();
 
     // A push: the body moves other than it was told.

@@ -45,6 +45,12 @@ public:
     unsigned seed = 1;
     // Of two vehicles waiting at a junction, the lower rank goes first (unique per vehicle).
     int rank = 0;
+    // Far from every bus (the spawner says so at each step), where nobody sees the difference: the
+    // vehicle plans its speed and line every `kDistantPlanEvery` steps only, and its body is carried
+    // along its velocity rather than simulated, except on the last stretch before a road's end,
+    // where it must meet the exit there.
+    bool distant = false;
+    static constexpr int kDistantPlanEvery = 10;
 
     // Shows the vehicle on lane `lane`, `along` metres from its start, moving at `speed` m/s.
     void place(int lane, float along, float speed);
@@ -133,6 +139,8 @@ private:
     float bend_ = 0.0f;     // speed the bends ahead allow, m/s
     float bendAge_ = 1.0f;  // seconds since it was worked out
     bd::Vec3 commanded_{0.0f};
+    float sincePlan_ = 0.0f;  // seconds of game time since the last plan
+    int planTick_ = 0;
     Doing doing_ = Doing::Driving;
     int contacts_ = 0;
     TrafficNeighbours own_;  // when no one shares them

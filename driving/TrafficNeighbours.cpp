@@ -24,9 +24,9 @@ const TrafficNeighbours::Known& TrafficNeighbours::known(const bd::RigidBody& bo
 
 void TrafficNeighbours::rebuild(const std::vector<const bd::RigidBody*>& bodies) {
     entries_.clear();
+    buses_.clear();
     corners_.clear();
-    byX_.clear();
-    std::vector<std::pair<std::size_t, std::size_t>> cornerRanges;  // first, count; count 0: none
+    flat_.clear();
     for (const bd::RigidBody* b : bodies) {
         if (!b) continue;
         const Known& k = known(*b);
@@ -36,31 +36,30 @@ void TrafficNeighbours::rebuild(const std::vector<const bd::RigidBody*>& bodies)
         n.position = b->transform().position();
         n.halfSize = k.halfSize;
         n.bus = k.bus;
-        const std::size_t first = corners_.size();
-        const bool upright = Footprint::corners(*b, corners_);
-        cornerRanges.push_back({first, upright ? corners_.size() - first : 0});
-        byX_.push_back({n.position.x, entries_.size()});
+        n.owner_ = this;
+        flat_.push_back({n.position.x, n.position.z});
         entries_.push_back(n);
     }
-    // The corners are pointed at once all are in (the list may have moved while it grew).
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-        const auto [first, count] = cornerRanges[i];
-        entries_[i].corners = count ? corners_.data() + first : nullptr;
-        entries_[i].cornerCount = count;
+    for (const TrafficNeighbour& n : entries_)
+        if (n.bus) buses_.push_back(&n);
+}
+
+Footprint TrafficNeighbours::footprintOf(const TrafficNeighbour& n, bd::Vec3 heading) const {
+    if (n.corners_ == TrafficNeighbour::Corners::Unknown) {
+        n.firstCorner_ = corners_.size();
+        const bool upright = Footprint::corners(*n.body, corners_);
+        n.cornerCount_ = corners_.size() - n.firstCorner_;
+        n.corners_ = upright ? TrafficNeighbour::Corners::Kept : TrafficNeighbour::Corners::None;
     }
-    std::sort(byX_.begin(), byX_.end());
+    if (n.corners_ == TrafficNeighbour::Corners::None) return Footprint::of(*n.body, heading);
+    return Footprint::ofCorners(corners_.data() + n.firstCorner_, n.cornerCount_, heading);
 }
 
 void TrafficNeighbours::around(bd::Vec3 at, float radius, std::vector<const TrafficNeighbour*>& out) const {
     out.clear();
-    // A little over the radius: the caller's own test of the distance decides at the edge.
+    // A little over the radius: the caller's own test of the distance decides at the edge. A road
+    // holds a few dozen bodies: a pass over their packed places costs less than any index would.
     const float reach = radius * 1.001f + 0.01f;
-    found_.clear();
-    auto it = std::lower_bound(byX_.begin(), byX_.end(), std::pair<float, std::size_t>{at.x - reach, 0});
-    for (; it != byX_.end() && it->first <= at.x + reach; ++it) {
-        const TrafficNeighbour& n = entries_[it->second];
-        if (std::abs(n.position.z - at.z) <= reach) found_.push_back(it->second);
-    }
-    std::sort(found_.begin(), found_.end());
-    for (std::size_t i : found_) out.push_back(&entries_[i]);
+    for (std::size_t i = 0; i < flat_.size(); ++i)
+        if (std::abs(flat_[i].x - at.x) <= reach && std::abs(flat_[i].y - at.z) <= reach) out.push_back(&entries_[i]);
 }

@@ -8,7 +8,23 @@ void TrafficPath::reset(const std::vector<bd::Vec3>& points) {
     points_.clear();
     along_.clear();
     segments_.clear();
+    runs_.clear();
     append(points);
+}
+
+void TrafficPath::measureRun(std::size_t run) {
+    if (runs_.size() <= run) runs_.resize(run + 1);
+    const std::size_t first = run * kRun, last = std::min(first + kRun, segments_.size());  // points first..last
+    glm::vec2 lo(points_[first].x, points_[first].z), hi = lo;
+    for (std::size_t k = first; k <= last; ++k) {
+        lo = glm::min(lo, glm::vec2(points_[k].x, points_[k].z));
+        hi = glm::max(hi, glm::vec2(points_[k].x, points_[k].z));
+    }
+    Run& r = runs_[run];
+    r.centre = (lo + hi) * 0.5f;
+    r.radius = 0.0f;
+    for (std::size_t k = first; k <= last; ++k)
+        r.radius = std::max(r.radius, glm::length(glm::vec2(points_[k].x, points_[k].z) - r.centre));
 }
 
 void TrafficPath::addSegment() {
@@ -24,6 +40,7 @@ void TrafficPath::addSegment() {
     const float len = glm::length(flat);
     if (len > 1e-6f) seg.heading = bd::Vec3(flat.x / len, 0.0f, flat.y / len);
     segments_.push_back(seg);
+    measureRun((segments_.size() - 1) / kRun);
 }
 
 void TrafficPath::append(const std::vector<bd::Vec3>& points) {
@@ -53,6 +70,9 @@ void TrafficPath::cutAfter(float s) {
     points_.resize(keep);
     along_.resize(keep);
     segments_.resize(keep - 1);
+    // The last run kept may have lost segments: measured again (append measures what it adds).
+    runs_.resize((segments_.size() + kRun - 1) / kRun);
+    if (!runs_.empty()) measureRun(runs_.size() - 1);
     append({at});
 }
 
@@ -62,6 +82,9 @@ void TrafficPath::dropBehind(float s, float keep) {
     points_.erase(points_.begin(), points_.begin() + std::ptrdiff_t(i));
     along_.erase(along_.begin(), along_.begin() + std::ptrdiff_t(i));
     segments_.erase(segments_.begin(), segments_.begin() + std::ptrdiff_t(i));
+    // The runs start afresh from the new first segment.
+    runs_.clear();
+    for (std::size_t run = 0; run * kRun < segments_.size(); ++run) measureRun(run);
     measureSpacing();
 }
 
@@ -100,32 +123,76 @@ float TrafficPath::curvatureAt(float s) const {
     return std::abs(turn) / 20.0f;
 }
 
+float TrafficPath::distance2(std::size_t i, glm::vec2 q, float& t, glm::vec2& off) const {
+    const Segment& seg = segments_[i];
+    const glm::vec2 ab = seg.run;
+    const float len2 = seg.length2;
+    // Where q falls along the segment, 0..1; off either end it is the end itself, found
+    // without the division (what the division would give there is exactly 0 or 1).
+    const float ahead = glm::dot(q - seg.start, ab);
+    t = !(len2 > 0.0f) || ahead <= 0.0f ? 0.0f : ahead >= len2 ? 1.0f : std::clamp(ahead / len2, 0.0f, 1.0f);
+    off = q - (seg.start + ab * t);
+    return glm::dot(off, off);
+}
+
 float TrafficPath::locate(bd::Vec3 p, float from, float to, float* left) const {
     if (points_.size() < 2) {
         if (left) *left = 0.0f;
         return from;
     }
-    float bestS = from, best = 1e30f, bestLeft = 0.0f;
     const glm::vec2 q(p.x, p.z);
-    const std::size_t last = segmentAt(to);
-    for (std::size_t i = segmentAt(from); i <= last; ++i) {
-        const Segment& seg = segments_[i];
-        const glm::vec2 ab = seg.run;
-        const float len2 = seg.length2;
-        // Where q falls along the segment, 0..1; off either end it is the end itself, found
-        // without the division (what the division would give there is exactly 0 or 1).
-        const float ahead = glm::dot(q - seg.start, ab);
-        const float t = !(len2 > 0.0f) || ahead <= 0.0f ? 0.0f
-                        : ahead >= len2                 ? 1.0f
-                                                        : std::clamp(ahead / len2, 0.0f, 1.0f);
-        const glm::vec2 off = q - (seg.start + ab * t);
-        const float d = glm::dot(off, off);
-        if (d < best) {
+    const std::size_t first = segmentAt(from), last = segmentAt(to);
+    // The nearest segment, the first of them where several are as near.
+    std::size_t bestI = segments_.size();
+    float best = 1e30f, bestT = 0.0f;
+    glm::vec2 bestOff(0.0f);
+    const auto consider = [&](std::size_t i) {
+        float t;
+        glm::vec2 off;
+        const float d = distance2(i, q, t, off);
+        if (d < best || (d == best && i < bestI)) {
             best = d;
-            bestS = along_[i] + t * seg.length;
-            // Left of travel: +Z turned toward -X (a positive turn about +Y goes +Z toward +X).
-            bestLeft = seg.length > 0.0f ? (ab.x * off.y - ab.y * off.x) / seg.length : 0.0f;
+            bestI = i;
+            bestT = t;
+            bestOff = off;
         }
+    };
+    if (first <= last && last - first < 2 * kRun) {
+        for (std::size_t i = first; i <= last; ++i) consider(i);
+    } else if (first <= last) {
+        // The runs in the window, nearest circle first; a run whose circle lies further than the
+        // nearest segment found so far (with half a metre to spare for rounding) cannot hold a
+        // nearer one.
+        struct Near {
+            float bound;
+            std::size_t run;
+        };
+        Near order[64];
+        std::size_t count = 0;
+        const std::size_t firstRun = first / kRun, lastRun = last / kRun;
+        if (lastRun - firstRun >= std::size(order)) {
+            for (std::size_t i = first; i <= last; ++i) consider(i);
+        } else {
+            for (std::size_t run = firstRun; run <= lastRun; ++run) {
+                const Run& r = runs_[run];
+                const float gap = std::max(0.0f, glm::length(q - r.centre) - r.radius - 0.5f);
+                std::size_t k = count++;
+                for (; k > 0 && order[k - 1].bound > gap * gap; --k) order[k] = order[k - 1];
+                order[k] = {gap * gap, run};
+            }
+            for (std::size_t k = 0; k < count && order[k].bound <= best; ++k) {
+                const std::size_t a = std::max(first, order[k].run * kRun);
+                const std::size_t b = std::min(last, order[k].run * kRun + kRun - 1);
+                for (std::size_t i = a; i <= b; ++i) consider(i);
+            }
+        }
+    }
+    float bestS = from, bestLeft = 0.0f;
+    if (bestI < segments_.size()) {
+        const Segment& seg = segments_[bestI];
+        bestS = along_[bestI] + bestT * seg.length;
+        // Left of travel: +Z turned toward -X (a positive turn about +Y goes +Z toward +X).
+        bestLeft = seg.length > 0.0f ? (seg.run.x * bestOff.y - seg.run.y * bestOff.x) / seg.length : 0.0f;
     }
     if (left) *left = bestLeft;
     return std::clamp(bestS, from, to);

@@ -2,7 +2,9 @@
 // along, lanes appended at the far end as the vehicle picks its way on and dropped behind it, and
 // the nearest point of the path to any position looked up in a window around a distance. Every
 // vehicle asks these many times a step, so each segment's level start, run and heading are kept,
-// and the segment at a distance is found from the path's mean spacing rather than by a search.
+// the segment at a distance is found from the path's mean spacing rather than by a search, and
+// the segments are kept in runs of four with a circle round each, so that a nearest point is
+// looked for only in the runs that can hold one.
 #pragma once
 
 #include <cstddef>
@@ -50,11 +52,21 @@ private:
         float length = 0.0f;    // of `run`
         bd::Vec3 heading{0.0f, 0.0f, 1.0f};
     };
+    // A circle round the points of segments [first, first + kRun), level.
+    struct Run {
+        glm::vec2 centre{0.0f};
+        float radius = 0.0f;
+    };
+    static constexpr std::size_t kRun = 4;
     std::size_t segmentAt(float s) const;
     void addSegment();
     void measureSpacing();
+    void measureRun(std::size_t run);
+    // Segment i's squared level distance to `q`, and where along it the nearest point lies, 0..1.
+    float distance2(std::size_t i, glm::vec2 q, float& t, glm::vec2& off) const;
     std::vector<bd::Vec3> points_;
     std::vector<float> along_;
     std::vector<Segment> segments_;
+    std::vector<Run> runs_;
     float pointsPerMetre_ = 0.0f;  // segments over the path's length: where a guess starts
 };

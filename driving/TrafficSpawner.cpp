@@ -105,20 +105,24 @@ int TrafficSpawner::activeCount() const {
     return n;
 }
 
+bool TrafficSpawner::isNear(bd::Vec3 p) const {
+    if (!player) return true;
+    const bd::Vec3 d = p - player->position();
+    return d.x * d.x + d.z * d.z <= nearRadius * nearRadius;
+}
+
 int TrafficSpawner::nearCount() const {
     if (!player) return activeCount();
     int n = 0;
-    for (const TrafficDriver* v : vehicles) {
-        if (!v || !v->object().activeSelf()) continue;
-        const bd::Vec3 d = v->transform().position() - player->position();
-        n += d.x * d.x + d.z * d.z <= nearRadius * nearRadius;
-    }
+    for (const TrafficDriver* v : vehicles)
+        if (v && v->object().activeSelf()) n += isNear(v->transform().position());
     return n;
 }
 
 // Lane points every 10 m between `nearest` metres and `nearRadius` from the player, where a
 // vehicle may enter; every lane's start at a road end is among them when in reach.
 void TrafficSpawner::findPlaces(float nearest) {
+    if (lanePlaces_.size() != network.lanes.size()) listLanePlaces();
     places_.clear();
     const bd::Vec3 centre = player ? player->position() : bd::Vec3(0.0f);
     auto inReach = [&](bd::Vec3 p) {
@@ -127,8 +131,26 @@ void TrafficSpawner::findPlaces(float nearest) {
         return !player || (dist2 <= nearRadius * nearRadius && dist2 >= nearest * nearest);
     };
     for (std::size_t i = 0; i < network.lanes.size(); ++i) {
-        if (!network.open(int(i))) continue;
+        const LanePlaces& lane = lanePlaces_[i];
+        if (lane.places.empty() || !network.open(int(i))) continue;
+        // A lane that lies wholly beyond reach (a metre to spare) has no place in it.
+        if (player) {
+            const glm::vec2 c(centre.x, centre.z);
+            const glm::vec2 gap = glm::max(glm::vec2(0.0f), glm::max(lane.low - c, c - lane.high));
+            if (glm::length(gap) > nearRadius + 1.0f) continue;
+        }
+        for (const Place& p : lane.places)
+            if (inReach(p.at)) places_.push_back(p);
+    }
+}
+
+// Every lane point where a vehicle may enter, whatever the player's place: every 10 m from 20 m
+// after the lane's start to 30 m before its junction.
+void TrafficSpawner::listLanePlaces() {
+    lanePlaces_.assign(network.lanes.size(), {});
+    for (std::size_t i = 0; i < network.lanes.size(); ++i) {
         const TrafficLane& l = network.lanes[i];
+        LanePlaces& out = lanePlaces_[i];
         float run = 0.0f;
         for (std::size_t k = 1; k < l.points.size(); k += 2) {
             const bd::Vec3 d = l.points[k] - l.points[k - 1];
@@ -143,7 +165,10 @@ void TrafficSpawner::findPlaces(float nearest) {
             const glm::vec2 heading = glm::length(glm::vec2(step.x, step.z)) > 1e-3f
                                           ? glm::normalize(glm::vec2(step.x, step.z))
                                           : glm::vec2(0.0f, 1.0f);
-            if (inReach(at)) places_.push_back({int(i), run, at, heading});
+            const glm::vec2 flat(at.x, at.z);
+            out.low = out.places.empty() ? flat : glm::min(out.low, flat);
+            out.high = out.places.empty() ? flat : glm::max(out.high, flat);
+            out.places.push_back({int(i), run, at, heading});
         }
     }
 }
@@ -171,8 +196,15 @@ bool TrafficSpawner::spawnOne(bool anywhere) {
 // what is hidden.
 void TrafficSpawner::listOnRoad() {
     onRoad.clear();
-    for (const bd::RigidBody* b : bodies)
-        if (b && (b->object().tag != "traffic" || b->object().activeSelf())) onRoad.push_back(b);
+    // Which bodies are the pool's is looked up once (the list is made with the scene).
+    if (pooled_.size() != bodies.size()) {
+        pooled_.clear();
+        for (const bd::RigidBody* b : bodies) pooled_.push_back(b && b->object().tag == "traffic");
+    }
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        const bd::RigidBody* b = bodies[i];
+        if (b && (!pooled_[i] || b->object().activeSelf())) onRoad.push_back(b);
+    }
     // The bodies move only in the physics step: what the drivers look at in this one is taken once.
     neighbours.rebuild(onRoad);
 }
@@ -180,6 +212,25 @@ void TrafficSpawner::listOnRoad() {
 void TrafficSpawner::fixedUpdate() {
     enterAndLeave();
     listOnRoad();
+    markDistant();
+}
+
+// How far each vehicle on the road is from the nearest bus decides how closely it is driven.
+void TrafficSpawner::markDistant() {
+    busesAt_.clear();
+    for (const TrafficNeighbour* n : neighbours.buses())
+        if (n->body->object().activeInHierarchy()) busesAt_.push_back({n->position.x, n->position.z});
+    for (TrafficDriver* v : vehicles) {
+        if (!v || !v->object().activeSelf()) continue;
+        const bd::Vec3 p = v->transform().position();
+        float nearest2 = 1e30f;
+        for (const glm::vec2 bus : busesAt_) {
+            const float dx = bus.x - p.x, dz = bus.y - p.z;
+            nearest2 = std::min(nearest2, dx * dx + dz * dz);
+        }
+        const float edge = v->distant ? nearBus : distantBeyond;
+        v->distant = nearest2 > edge * edge;
+    }
 }
 
 void TrafficSpawner::enterAndLeave() {
@@ -210,6 +261,8 @@ void TrafficSpawner::enterAndLeave() {
         density = std::clamp(progress::getOr(prefs(), progress::keys::trafficDensity, progress::kDefaultTrafficDensity),
                              0, 3);
     const bd::Transform* view = camera();
+    // Kept as vehicles go rather than counted again for each one.
+    int near = nearCount();
     for (TrafficDriver* v : vehicles) {
         if (!v) continue;
         if (!v->object().activeSelf()) {
@@ -222,7 +275,10 @@ void TrafficSpawner::enterAndLeave() {
         const bd::Vec3 d = player ? p - player->position() : bd::Vec3(0.0f);
         const bool far = d.x * d.x + d.z * d.z > kLeaveBeyond * kLeaveBeyond;
         // Far behind, or one too many after the density was lowered: gone where nobody sees it.
-        if ((far || nearCount() > target) && hidden(p)) v->object().setActive(false);
+        if ((far || near > target) && hidden(p)) {
+            v->object().setActive(false);
+            near -= isNear(p);
+        }
     }
     if (nearCount() < target) {
         findPlaces(enterBeyond);

@@ -46,6 +46,10 @@ public:
     // Metres round the player that are kept filled, and the least distance to enter at.
     float nearRadius = 1000.0f;
     float enterBeyond = 220.0f;
+    // Vehicles further than this from every bus are distant (see TrafficDriver::distant), metres;
+    // one comes near again within `nearBus` (the difference keeps one at the edge from flapping).
+    float distantBeyond = 150.0f;
+    float nearBus = 120.0f;
 
     // Vehicles kept within `nearRadius` of the player at each density.
     static int vehiclesFor(int density);
@@ -69,6 +73,7 @@ private:
         glm::vec2 heading{0.0f, 1.0f};  // level direction of the lane there
     };
     void findPlaces(float nearest);
+    void listLanePlaces();
     // No body within `radius` metres of `p`, nor one on the lane's line coming at a vehicle that
     // enters there along `heading` at `speed` m/s within the room it needs to stop short of it.
     bool clearAt(bd::Vec3 p, float radius, glm::vec2 heading = {0.0f, 1.0f}, float speed = 0.0f) const;
@@ -78,9 +83,20 @@ private:
     bool busInside(const Exit& e) const;
     void enterAndLeave();
     void listOnRoad();
+    void markDistant();
+    // Within `nearRadius` of the player (everywhere without one).
+    bool isNear(bd::Vec3 p) const;
     unsigned next();
 
     std::vector<Place> places_;
+    // Each lane's places to enter at, and the box round them (level x, z).
+    struct LanePlaces {
+        std::vector<Place> places;
+        glm::vec2 low{0.0f}, high{0.0f};
+    };
+    std::vector<LanePlaces> lanePlaces_;
+    std::vector<glm::vec2> busesAt_;  // level, this step
+    std::vector<char> pooled_;        // of `bodies`, the pool's vehicles
     float clock_ = 0.0f;
     float tick_ = 0.0f;
     float exitsCheckedAt_ = -1e9f;

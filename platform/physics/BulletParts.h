@@ -87,8 +87,11 @@ struct BodyState {
     // The object pose written after the last step; a different pose means someone moved it.
     Placement written;
     bool inWorld = false;
-    // The object is hidden: the body stands still and meets nothing (no contacts, no rays).
+    // The object is hidden or the body carried: Bullet leaves it alone and it meets nothing (no
+    // contacts, no rays).
     bool parked = false;
+    // It was carried since it was parked: Bullet's pose of it is out of date.
+    bool carriedAway = false;
 };
 
 struct WheelState {

@@ -405,19 +405,23 @@ void PhysicsWorld::shutdown() {
 // ray, as if taken out of the scene; shown again, it goes on from where it stood. While parked it
 // is flagged static too, which keeps Bullet from integrating it and sorting it into the solver's
 // islands at every step (a pool of parked traffic would otherwise cost as much as the traffic on
-// the road); the one thing Bullet did to it, damping the velocity it was given, is done here.
+// the road); the one thing Bullet did to it, damping the velocity it was given, is done here. A
+// carried body is parked too, with its velocity kept (carryBodies moves it).
 void PhysicsWorld::parkHiddenBodies() {
     for (RigidBody* rb : impl_->bodies) {
         BodyState& s = *rb->state();
         const bool hidden = !rb->object().activeInHierarchy();
-        if (hidden == s.parked) continue;
-        s.parked = hidden;
+        const bool out = hidden || rb->carried();
+        if (out == s.parked) continue;
+        s.parked = out;
         btBroadphaseProxy* proxy = s.body->getBroadphaseHandle();
-        if (hidden) {
+        if (out) {
             s.body->forceActivationState(DISABLE_SIMULATION);
             s.body->setCollisionFlags(s.body->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
-            s.body->setLinearVelocity(btVector3(0, 0, 0));
-            s.body->setAngularVelocity(btVector3(0, 0, 0));
+            if (hidden) {
+                s.body->setLinearVelocity(btVector3(0, 0, 0));
+                s.body->setAngularVelocity(btVector3(0, 0, 0));
+            }
             proxy->m_collisionFilterGroup = 0;
             proxy->m_collisionFilterMask = 0;
             impl_->world.getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(proxy, &impl_->dispatcher);
@@ -426,7 +430,37 @@ void PhysicsWorld::parkHiddenBodies() {
             proxy->m_collisionFilterGroup = groups::kDynamic;
             proxy->m_collisionFilterMask = maskOf(rb->definition());
             s.body->forceActivationState(rb->definition().neverSleep ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+            if (s.carriedAway) {
+                // Bullet takes it up where it was carried to.
+                s.carriedAway = false;
+                const Placement p = rb->transform().placement();
+                const btTransform pose = centreOfMassPose(p, rb->centerOfMass());
+                s.body->setWorldTransform(pose);
+                s.body->setInterpolationWorldTransform(pose);
+                s.written = p;
+                impl_->world.updateSingleAabb(s.body.get());
+            }
         }
+    }
+}
+
+// Carried bodies go on along their velocity and turn, about the centre of mass as Bullet would
+// move them; Bullet's pose of them is brought up to date when they are taken back in.
+void PhysicsWorld::carryBodies(float dt) {
+    for (RigidBody* rb : impl_->bodies) {
+        BodyState& s = *rb->state();
+        if (!s.parked || !rb->carried() || !rb->object().activeInHierarchy()) continue;
+        const Vec3 v = toVec(s.body->getLinearVelocity()), w = toVec(s.body->getAngularVelocity());
+        Transform& tr = rb->transform();
+        const Placement p = tr.placement();
+        const Vec3 com = p.position + p.rotation * rb->centerOfMass() + v * dt;
+        // The turn of one step is small: the first-order step of the rotation, made unit again.
+        const Quat spin(0.0f, w.x, w.y, w.z);
+        const Quat rot = glm::normalize(p.rotation + (spin * p.rotation) * (0.5f * dt));
+        tr.setRotation(rot);
+        tr.setPosition(com - rot * rb->centerOfMass());
+        s.written = {tr.position(), tr.rotation()};
+        s.carriedAway = true;
     }
 }
 
@@ -629,6 +663,7 @@ void PhysicsWorld::physicsStep(double dt) {
     syncMovedBodies();
     applyWheelControls(step);
     impl_->world.stepSimulation(step, 1, step);
+    carryBodies(step);
     writeBackPoses();
     reportTriggers();
     reportCollisions();

@@ -65,6 +65,7 @@ private:
     void parkHiddenBodies();
     void syncMovedBodies();
     void applyWheelControls(float dt);
+    void carryBodies(float dt);
     void writeBackPoses();
     void reportTriggers();
     void reportCollisions();

@@ -65,6 +65,12 @@ public:
     // Places object and body at once; velocity kept.
     void setPlacement(const Placement& placement);
     const RigidBodyDef& definition() const { return def_; }
+    // Carried: out of the simulation from the next physics step (no gravity, no contacts, rays or
+    // triggers) and moved at each step by its own velocity and turn alone, at the cost of a few
+    // sums: for a body far from anything that could touch it. Taken back in, it goes on from where
+    // it was carried to, with the velocity it has.
+    void setCarried(bool carried) { carried_ = carried; }
+    bool carried() const { return carried_; }
 
     // Physics platform side.
     BodyState* state() const { return state_.get(); }
@@ -77,6 +83,7 @@ private:
     Vec3 force_{0.0f};
     Vec3 velocity_{0.0f};         // until the body exists
     Vec3 angularVelocity_{0.0f};  // until the body exists
+    bool carried_ = false;
 };
 
 }  // namespace bd

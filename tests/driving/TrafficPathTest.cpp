@@ -1,8 +1,11 @@
 // The traffic path's lookups on small paths whose answers are known: points and headings by
 // distance (ends clamped, on a corner, over very uneven spacing), the nearest point in a window
-// with its side, and distances kept when lanes are appended and points dropped behind.
+// with its side, and distances kept when lanes are appended and points dropped behind; on a road
+// that winds back on itself the nearest point is the very nearest of the window, however the path
+// was grown, cut and dropped.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "driving/TrafficPath.h"
@@ -85,6 +88,41 @@ TEST(TrafficPath, AppendingAndDroppingKeepTheDistances) {
     expectNear(path.pointAt(20), {9, 0, 11}, "point", 20);
     expectNear(path.pointAt(0), {5, 0, 11}, "point", 0);
     EXPECT_NEAR(path.locate({19, 0, 15}, 16, 40), 35, 1e-4f);
+}
+
+// Hairpins 12 m apart: the nearest point of a window may lie far along the path from where the
+// search starts. Each answer is held to every segment's distance tried in turn.
+TEST(TrafficPath, TheNearestPointOnAWindingRoadIsTheNearestOfTheWindow) {
+    std::vector<Vec3> points;
+    for (int i = 0; i <= 240; ++i) {
+        const float t = float(i) * 0.05f;
+        points.push_back({6.0f * std::sin(3.0f * t) + 2.0f * t, 0.0f, 60.0f * std::cos(0.9f * t)});
+    }
+    TrafficPath path;
+    path.reset({points.begin(), points.begin() + 150});
+    path.cutAfter(path.end() - 7.3f);
+    path.append({points.begin() + 149, points.end()});
+    path.dropBehind(path.begin() + 90.0f, 20.0f);
+    // The nearest distance within [from, to] from windows of 4 m, a segment or three each: the
+    // nearest of all of them is the nearest of the path.
+    const auto nearest = [&](Vec3 p, float from, float to) {
+        float best = 1e30f;
+        for (float a = from; a < to; a += 4.0f) {
+            const Vec3 q = path.pointAt(path.locate(p, a, std::min(a + 4.0f, to)));
+            best = std::min(best, std::hypot(q.x - p.x, q.z - p.z));
+        }
+        return best;
+    };
+    unsigned seed = 7;
+    const auto random = [&] { return float((seed = seed * 1103515245u + 12345u) >> 8 & 0xffff) / 65535.0f; };
+    for (int k = 0; k < 60; ++k) {
+        const Vec3 p{-10.0f + 45.0f * random(), 0.0f, -70.0f + 140.0f * random()};
+        const float from = path.begin() + (path.end() - path.begin()) * 0.6f * random();
+        const float to = from + 20.0f + (path.end() - from) * random();
+        const Vec3 found = path.pointAt(path.locate(p, from, to));
+        EXPECT_NEAR(std::hypot(found.x - p.x, found.z - p.z), nearest(p, from, std::min(to, path.end())), 1e-4f)
+            << "at (" << p.x << ", " << p.z << ") in " << from << ".." << to;
+    }
 }
 
 }  // namespace

@@ -224,6 +224,48 @@ TEST_F(PhysicsTest, ABodyPlacedAndSentOffWhileHiddenGoesOnAtThatSpeedOnceShown) 
     EXPECT_NEAR(rb.transform().position().x, -50.0f, 1e-3f);
 }
 
+// A carried body leaves the simulation: it goes along its velocity and turn with no gravity, meets
+// nothing in its way and sets off no trigger; taken back in, it goes on from where it was carried
+// to, with its velocity, and meets what is there.
+TEST_F(PhysicsTest, ACarriedBodyMovesByItsVelocityAloneAndMeetsNothing) {
+    auto& gate = scene->createObject("gate");
+    gate.transform().setPosition({0, 1, 10});
+    gate.addComponent<bd::TriggerVolume>(bd::TriggerVolumeDef{.halfExtents = {2, 2, 1}});
+    auto& gateLog = gate.addComponent<TriggerLog>();
+    auto& wall = scene->createObject("wall");
+    wall.transform().setPosition({0, 1, 20});
+    wall.addComponent<bd::RigidBody>(bd::RigidBodyDef{.mass = 1e6f, .boxes = {{{0, 0, 0}, {3, 1, 0.5f}}}});
+    wall.getComponent<bd::RigidBody>()->setCarried(true);  // held where it is: it stands in the way
+    auto& car = scene->createObject("car");
+    car.transform().setPosition({0, 1, 0});
+    auto& rb = car.addComponent<bd::RigidBody>(
+        bd::RigidBodyDef{.mass = 100, .centerOfMass = {0, -0.4f, 0}, .angularDamping = 0.0f});
+    auto& carLog = car.addComponent<ContactLog>();
+    rb.setCarried(true);
+    rb.setVelocity({0, 0, 5});
+    rb.setAngularVelocity({0, 0.5f, 0});
+    steps(50);  // one second
+    EXPECT_NEAR(rb.transform().position().y, 1.0f, 1e-3f) << "no gravity";
+    EXPECT_NEAR(rb.transform().position().z, 5.0f, 1e-2f);
+    EXPECT_NEAR(glm::angle(rb.transform().rotation()), 0.5f, 1e-2f) << "turned as it was told";
+    EXPECT_TRUE(gateLog.enters.empty()) << "went through the gate unseen";
+    rb.setAngularVelocity({0, 0, 0});
+    rb.transform().setRotation(bd::Quat(1, 0, 0, 0));
+    steps(200);  // through the wall too
+    EXPECT_GT(rb.transform().position().z, 21.0f);
+    EXPECT_TRUE(carLog.hits.empty());
+
+    rb.setCarried(false);
+    rb.setVelocity({0, 0, -5});
+    const float from = rb.transform().position().z;
+    steps(1);
+    EXPECT_NEAR(rb.transform().position().z, from - 0.1f, 0.01f) << "goes on from where it was carried to";
+    EXPECT_LT(rb.velocity().y, 0.0f) << "falls again";
+    wall.getComponent<bd::RigidBody>()->setCarried(false);
+    steps(60);
+    EXPECT_EQ(carLog.hits, std::vector<std::string>{"wall"}) << "meets the wall now";
+}
+
 TEST_F(PhysicsTest, BoxDropsOntoATriangleMeshCollider) {
     auto& road = scene->createObject("road");
     auto mesh = bd::meshes::plane({50, 50});
