@@ -90,6 +90,8 @@ struct SceneRenderer::Frame {
     // Copies drawn by instanced entries of the pass being drawn.
     std::vector<DrawInstance> instances;
     std::unique_ptr<Frustum> frustum;
+    // What the shadow map covers, on frames with shadows.
+    std::unique_ptr<Frustum> shadowReach;
 };
 
 SceneRenderer::SceneRenderer(Engine& engine, Font& font, QuadBatch& quads)
@@ -341,7 +343,8 @@ void SceneRenderer::drawShadows(Frame& f) {
     glm::mat4 proj = glm::orthoLH_NO(-kShadowReach - snap.x, kShadowReach - snap.x, -kShadowReach - snap.y,
                                      kShadowReach - snap.y, 1.0f, 700.0f);
     f.lightViewProj = proj * lightView;
-    Frustum lightFrustum(f.lightViewProj);
+    f.shadowReach = std::make_unique<Frustum>(f.lightViewProj);
+    const Frustum& lightFrustum = *f.shadowReach;
 
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, shadowSize_, shadowSize_);
@@ -397,7 +400,7 @@ void SceneRenderer::drawSky(Frame& f) {
 
 Program& SceneRenderer::worldFor(const DrawEntry& e, bool fogPerPixel, int vertexLamps, int pixelLamps, Frame& f) {
     bool unlit = e.material && e.material->unlit;
-    int key = e.pattern | (e.texture ? 4 : 0) | (unlit ? 8 : 0) | (f.shadows && !unlit ? 16 : 0) |
+    int key = e.pattern | (e.texture ? 4 : 0) | (unlit ? 8 : 0) | (e.shadowed && !unlit ? 16 : 0) |
               (fogPerPixel ? 32 : 0) | (e.instanceCount ? 64 : 0) | (unlit ? 0 : vertexLamps) << 7 |
               (unlit ? 0 : pixelLamps) << 11;
     WorldVariant& v = worlds_[key];
@@ -576,6 +579,7 @@ void SceneRenderer::drawOpaque(Frame& f, bool transparent) {
     const Material* bound = nullptr;
     bool boundFog = false;
     bool boundInstanced = false;
+    bool boundShadowed = false;
     bool identity = false;
     const float vertexFogEdge = engine_.service<QualitySettings>().level().vertexFogEdge;
     // Lamps worked out at the vertices and per pixel: each draw takes those that reach it.
@@ -587,7 +591,7 @@ void SceneRenderer::drawOpaque(Frame& f, bool transparent) {
                         const LampPass::Reach& pixelReach) {
         const bool instanced = e.instanceCount > 0;
         if (e.material != bound || fogPerPixel != boundFog || instanced != boundInstanced ||
-            reach.count != lampsSet.count || pixelReach.count != pixelLampsSet.count) {
+            e.shadowed != boundShadowed || reach.count != lampsSet.count || pixelReach.count != pixelLampsSet.count) {
             Program& p = worldFor(e, fogPerPixel, reach.count, pixelReach.count, f);
             if (&p != current) {
                 p.use();
@@ -598,6 +602,7 @@ void SceneRenderer::drawOpaque(Frame& f, bool transparent) {
             bound = e.material;
             boundFog = fogPerPixel;
             boundInstanced = instanced;
+            boundShadowed = e.shadowed;
         }
         if (reach.count && (current != lampsSetOn || reach.lamps != lampsSet.lamps)) {
             vertexLamps_.setLamps(*current, reach);
@@ -629,7 +634,10 @@ void SceneRenderer::drawOpaque(Frame& f, bool transparent) {
         e.mesh->draw();
     };
     const glm::ivec2 size = lamps_.size();
-    for (const DrawEntry& e : entries) {
+    for (DrawEntry& e : entries) {
+        // The shadow test runs only for surfaces within the shadow map's reach: beyond it every
+        // pixel is lit anyway, and the test would cost a texture fetch each.
+        e.shadowed = f.shadows && f.shadowReach->box(e.lo, e.hi);
         const bool fogPerPixel = e.mesh->longestEdge() > vertexFogEdge;
         LampPass::Reach reach, pixelReach;
         if (vertexLamps_.active() && !e.material->unlit) reach = vertexLamps_.reachOf(e.lo, e.hi);

@@ -8,8 +8,8 @@ namespace bd {
 QualitySettings::QualitySettings(Engine& engine) : engine_(engine) {
     levels_ = {
         // Low takes fog per pixel only on the open sea's huge triangles, and draws the world at
-        // 0.6 of the window's width and height (a third of the pixels) under a sharp interface.
-        {"Low", false, 0, 0.6f, false, false, 2000.0f, 0.6f},
+        // half the window's width and height (a quarter of the pixels) under a sharp interface.
+        {"Low", false, 0, 0.6f, false, false, 2000.0f, 0.5f},
         {"Medium", false, 0, 1.0f, true, true, 40.0f, 1.0f},
         {"High", true, 512, 1.3f, true, true, 40.0f, 1.0f},
     };

@@ -1,7 +1,7 @@
 // Render tests on SDL's offscreen driver: the frame shows sky above ground and the controls where
 // the layout puts them, the main light makes day and night, lamps glow, replaced materials show,
 // a lamp lights only its cone, wide grounds fog by distance, static geometry stays within a few draw calls, every
-// quality level draws, a level drawing the world smaller still fills the window under a sharp
+// quality level draws, shadows fall on High, a level drawing the world smaller still fills the window under a sharp
 // interface, screenshots are PNGs.
 #include <gtest/gtest.h>
 
@@ -389,6 +389,26 @@ TEST_F(RenderTest, EveryQualityLevelDrawsTheWorld) {
     // Low draws plain surfaces and High adds shadows: each looks different from Medium.
     EXPECT_NE(frames[0], frames[1]);
     EXPECT_NE(frames[2], frames[1]);
+}
+
+TEST_F(RenderTest, OnHighAPoleThrowsItsShadowOnTheGroundBehindIt) {
+    useSmallTrack(0);
+    auto& quality = engine->service<bd::QualitySettings>();
+    ASSERT_TRUE(quality.setLevel(2));
+    ASSERT_TRUE(quality.level().shadows);
+    auto* camera = engine->scene().findFirstActive<bd::Camera>();
+    const bd::Vec3 away = engine->scene().findFirstActive<bd::Light>()->transform().forward();
+    // The ground where the sun's ray past the pole's upper part lands, clear of the pole's foot.
+    const bd::Vec3 top{-6.0f, 4.0f, 10.0f};
+    const bd::Vec3 shade = top + away * (top.y / -away.y);
+    const bd::Vec3 p = camera->worldToScreenPoint(shade, kWidth, kHeight);
+    capture();
+    const Pixel sunny = at(int(p.x), int(p.y));
+    rendertest::staticBox(engine->scene(), "pole", {1, 6, 1}, {-6, 3, 10},
+                          bd::makeMaterial("pole", {0.6f, 0.6f, 0.6f, 1}));
+    capture();
+    EXPECT_LT(at(int(p.x), int(p.y)).brightness(), sunny.brightness() - 0.08f)
+        << "the ground behind the pole is shaded";
 }
 
 TEST_F(RenderTest, ASmallerRenderScaleStillFillsTheWindowUnderASharpInterface) {
