@@ -9,6 +9,7 @@ void TrafficPath::reset(const std::vector<bd::Vec3>& points) {
     along_.clear();
     segments_.clear();
     runs_.clear();
+    blocks_.clear();
     append(points);
 }
 
@@ -25,6 +26,23 @@ void TrafficPath::measureRun(std::size_t run) {
     r.radius = 0.0f;
     for (std::size_t k = first; k <= last; ++k)
         r.radius = std::max(r.radius, glm::length(glm::vec2(points_[k].x, points_[k].z) - r.centre));
+    measureBlock(run / kBlock);
+}
+
+void TrafficPath::measureBlock(std::size_t block) {
+    blocks_.resize(std::min(blocks_.size(), (runs_.size() + kBlock - 1) / kBlock));
+    if (blocks_.size() <= block) blocks_.resize(block + 1);
+    const std::size_t first = block * kBlock, last = std::min(first + kBlock, runs_.size());
+    glm::vec2 lo(1e30f), hi(-1e30f);
+    for (std::size_t k = first; k < last; ++k) {
+        lo = glm::min(lo, runs_[k].centre - runs_[k].radius);
+        hi = glm::max(hi, runs_[k].centre + runs_[k].radius);
+    }
+    Run& b = blocks_[block];
+    b.centre = (lo + hi) * 0.5f;
+    b.radius = 0.0f;
+    for (std::size_t k = first; k < last; ++k)
+        b.radius = std::max(b.radius, glm::length(runs_[k].centre - b.centre) + runs_[k].radius);
 }
 
 void TrafficPath::addSegment() {
@@ -72,6 +90,7 @@ void TrafficPath::cutAfter(float s) {
     segments_.resize(keep - 1);
     // The last run kept may have lost segments: measured again (append measures what it adds).
     runs_.resize((segments_.size() + kRun - 1) / kRun);
+    blocks_.resize((runs_.size() + kBlock - 1) / kBlock);
     if (!runs_.empty()) measureRun(runs_.size() - 1);
     append({at});
 }
@@ -84,6 +103,7 @@ void TrafficPath::dropBehind(float s, float keep) {
     segments_.erase(segments_.begin(), segments_.begin() + std::ptrdiff_t(i));
     // The runs start afresh from the new first segment.
     runs_.clear();
+    blocks_.clear();
     for (std::size_t run = 0; run * kRun < segments_.size(); ++run) measureRun(run);
     measureSpacing();
 }
@@ -160,30 +180,39 @@ float TrafficPath::locate(bd::Vec3 p, float from, float to, float* left) const {
     if (first <= last && last - first < 2 * kRun) {
         for (std::size_t i = first; i <= last; ++i) consider(i);
     } else if (first <= last) {
-        // The runs in the window, nearest circle first; a run whose circle lies further than the
-        // nearest segment found so far (with half a metre to spare for rounding) cannot hold a
-        // nearer one.
+        // The blocks of runs in the window, nearest circle first, and in each its runs, nearest
+        // first; a block or run whose circle lies further than the nearest segment found so far
+        // (with half a metre to spare for rounding) cannot hold a nearer one.
         struct Near {
             float bound;
-            std::size_t run;
+            std::size_t index;
         };
-        Near order[64];
-        std::size_t count = 0;
+        const auto insert = [](Near* order, std::size_t& count, const Run& circle, glm::vec2 at, std::size_t index) {
+            const float gap = std::max(0.0f, glm::length(at - circle.centre) - circle.radius - 0.5f);
+            std::size_t k = count++;
+            for (; k > 0 && order[k - 1].bound > gap * gap; --k) order[k] = order[k - 1];
+            order[k] = {gap * gap, index};
+        };
+        Near blocks[64];
+        std::size_t blockCount = 0;
         const std::size_t firstRun = first / kRun, lastRun = last / kRun;
-        if (lastRun - firstRun >= std::size(order)) {
+        const std::size_t firstBlock = firstRun / kBlock, lastBlock = lastRun / kBlock;
+        if (lastBlock - firstBlock >= std::size(blocks)) {
             for (std::size_t i = first; i <= last; ++i) consider(i);
         } else {
-            for (std::size_t run = firstRun; run <= lastRun; ++run) {
-                const Run& r = runs_[run];
-                const float gap = std::max(0.0f, glm::length(q - r.centre) - r.radius - 0.5f);
-                std::size_t k = count++;
-                for (; k > 0 && order[k - 1].bound > gap * gap; --k) order[k] = order[k - 1];
-                order[k] = {gap * gap, run};
-            }
-            for (std::size_t k = 0; k < count && order[k].bound <= best; ++k) {
-                const std::size_t a = std::max(first, order[k].run * kRun);
-                const std::size_t b = std::min(last, order[k].run * kRun + kRun - 1);
-                for (std::size_t i = a; i <= b; ++i) consider(i);
+            for (std::size_t block = firstBlock; block <= lastBlock; ++block)
+                insert(blocks, blockCount, blocks_[block], q, block);
+            for (std::size_t j = 0; j < blockCount && blocks[j].bound <= best; ++j) {
+                Near runs[kBlock];
+                std::size_t runCount = 0;
+                const std::size_t runFrom = std::max(firstRun, blocks[j].index * kBlock);
+                const std::size_t runTo = std::min(lastRun, blocks[j].index * kBlock + kBlock - 1);
+                for (std::size_t run = runFrom; run <= runTo; ++run) insert(runs, runCount, runs_[run], q, run);
+                for (std::size_t k = 0; k < runCount && runs[k].bound <= best; ++k) {
+                    const std::size_t a = std::max(first, runs[k].index * kRun);
+                    const std::size_t b = std::min(last, runs[k].index * kRun + kRun - 1);
+                    for (std::size_t i = a; i <= b; ++i) consider(i);
+                }
             }
         }
     }

@@ -58,15 +58,19 @@ private:
         float radius = 0.0f;
     };
     static constexpr std::size_t kRun = 4;
+    // Runs kBlock at a time in a circle round theirs: a long window is searched block by block.
+    static constexpr std::size_t kBlock = 8;
     std::size_t segmentAt(float s) const;
     void addSegment();
     void measureSpacing();
     void measureRun(std::size_t run);
+    void measureBlock(std::size_t block);
     // Segment i's squared level distance to `q`, and where along it the nearest point lies, 0..1.
     float distance2(std::size_t i, glm::vec2 q, float& t, glm::vec2& off) const;
     std::vector<bd::Vec3> points_;
     std::vector<float> along_;
     std::vector<Segment> segments_;
     std::vector<Run> runs_;
+    std::vector<Run> blocks_;
     float pointsPerMetre_ = 0.0f;  // segments over the path's length: where a guess starts
 };
