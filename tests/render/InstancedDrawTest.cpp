@@ -25,11 +25,7 @@ constexpr int kHeight = 270;
 class InstancedDrawTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        bd::EngineConfig config;
-        config.dataDir = dir.str();
-        config.headless = false;
-        config.echoLog = false;
-        engine = std::make_unique<bd::Engine>(config);
+        engine = std::make_unique<bd::Engine>(rendertest::drawingEngineConfig(dir.str()));
         std::string error;
         window = rendertest::openOffscreenWindow(*engine, kWidth, kHeight, error);
         ASSERT_TRUE(window) << error;

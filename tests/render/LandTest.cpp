@@ -32,11 +32,7 @@ protected:
     // Panadura to Badulla: the coast road is always open, this route opens the climb to Haputale.
     void SetUp() override { openDrive("r64b", false); }
     void openDrive(const char* route, bool night) {
-        bd::EngineConfig config;
-        config.dataDir = dir.str();
-        config.headless = false;
-        config.echoLog = false;
-        engine = std::make_unique<bd::Engine>(config);
+        engine = std::make_unique<bd::Engine>(rendertest::drawingEngineConfig(dir.str()));
         std::string error;
         window = rendertest::openOffscreenWindow(*engine, kWidth, kHeight, error);
         ASSERT_TRUE(window) << error;

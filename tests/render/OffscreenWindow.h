@@ -1,5 +1,6 @@
-// The offscreen window every render test draws into: opened at a given size on the engine and
-// installed as its window service.
+// The offscreen window every render test draws into: the engine it needs (with GL, quiet, its
+// store in a folder of the test's), and the window opened at a given size on it and installed as
+// its window service.
 #pragma once
 
 #include <memory>
@@ -9,6 +10,15 @@
 #include "platform/gl/Window.h"
 
 namespace rendertest {
+
+// An engine set up to draw: not headless, no log copied to stderr, its data in `dataDir`.
+inline bd::EngineConfig drawingEngineConfig(const std::string& dataDir) {
+    bd::EngineConfig config;
+    config.dataDir = dataDir;
+    config.headless = false;
+    config.echoLog = false;
+    return config;
+}
 
 // The installed window, or null with `error` saying why it could not be opened.
 inline bd::Window* openOffscreenWindow(bd::Engine& engine, int width, int height, std::string& error) {

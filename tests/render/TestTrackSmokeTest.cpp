@@ -12,6 +12,7 @@
 #include "platform/gl/Window.h"
 #include "platform/input/ControlPresser.h"
 #include "scenes/SceneList.h"
+#include "tests/render/OffscreenWindow.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -19,19 +20,11 @@ namespace {
 TEST(TestTrackSmoke, SkyGroundAndControlsOnScreen) {
     constexpr int w = 640, h = 360;
     testsupport::TempDir dir;
-    bd::EngineConfig config;
-    config.dataDir = dir.str();
-    config.headless = false;
-    config.echoLog = false;
-    bd::Engine engine(config);
-    bd::WindowConfig wc;
-    wc.width = w;
-    wc.height = h;
-    wc.offscreen = true;
+    bd::Engine engine(rendertest::drawingEngineConfig(dir.str()));
     std::string error;
-    auto opened = bd::Window::open(engine, wc, error);
+    bd::Window* opened = rendertest::openOffscreenWindow(engine, w, h, error);
     ASSERT_TRUE(opened) << error;
-    bd::Window& window = engine.installService(std::move(opened));
+    bd::Window& window = *opened;
     scenes::registerScenes(engine.scenes());
     ASSERT_TRUE(engine.loadSceneNow(scenes::kTestTrackScene));
     bd::HeadlessRunner(engine).run(20);

@@ -214,11 +214,7 @@ TEST_F(Shaping, BakerRendersTextsAskedFirstBeforeTheRest) {
 // drawing already sent.
 TEST(FontFrames, FinishedLettersAreInTheAtlasWhenTheFrameBegins) {
     testsupport::TempDir dir;
-    bd::EngineConfig config;
-    config.dataDir = dir.str();
-    config.headless = false;
-    config.echoLog = false;
-    bd::Engine engine(config);
+    bd::Engine engine(rendertest::drawingEngineConfig(dir.str()));
     std::string error;
     ASSERT_TRUE(rendertest::openOffscreenWindow(engine, 64, 64, error)) << error;
     bd::gl::Font font(256);
@@ -248,11 +244,7 @@ class BoardTest : public ::testing::Test {
 protected:
     static constexpr int kWidth = 640, kHeight = 360;
     void SetUp() override {
-        bd::EngineConfig config;
-        config.dataDir = dir.str();
-        config.headless = false;
-        config.echoLog = false;
-        engine = std::make_unique<bd::Engine>(config);
+        engine = std::make_unique<bd::Engine>(rendertest::drawingEngineConfig(dir.str()));
         std::string error;
         window = rendertest::openOffscreenWindow(*engine, kWidth, kHeight, error);
         ASSERT_TRUE(window) << error;

@@ -44,11 +44,7 @@ TEST(WorldPrograms, VariantsOfTheVertexStageShareTheFragmentText) {
 
 TEST(WorldPrograms, EveryKindOfVariantBuilds) {
     testsupport::TempDir dir;
-    bd::EngineConfig config;
-    config.dataDir = dir.str();
-    config.headless = false;
-    config.echoLog = false;
-    bd::Engine engine(config);
+    bd::Engine engine(rendertest::drawingEngineConfig(dir.str()));
     std::string error;
     ASSERT_TRUE(rendertest::openOffscreenWindow(engine, 64, 64, error)) << error;
     const Variant variants[] = {
