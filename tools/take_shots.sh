@@ -73,6 +73,6 @@ if [ -n "$inside_screen" ]; then
     exit 0
 fi
 xvfb-run -a -s "-screen 0 1280x720x24" "$0" --menu "$out" "$build"
-# The coast road and Colombo's traffic, the climb to Badulla, and the coast towns by night; two at a time.
-drive r2t day & drive r64b day & wait
-drive r2g night & drive r31n day & wait
+# The coast road and Colombo's traffic, the climb to Badulla, the coast towns by night and the road
+# inland to Ratnapura, side by side (each game draws on two threads).
+drive r2t day & drive r64b day & drive r2g night & drive r122r day & wait
