@@ -41,12 +41,41 @@ bool boxInView(const glm::mat4& m, Vec3 lo, Vec3 hi) {
     }
     return true;
 }
+// The screen rectangle (clip units) of the part of a convex reach, given by its corners, between
+// heights `low` and `high`; false when none of it lies there. The full screen when some of it is
+// at or behind the camera.
+bool slabOnScreen(const std::vector<Vec3>& corners, float low, float high, const glm::mat4& viewProj, glm::vec4& out) {
+    std::vector<Vec3> points;
+    for (Vec3 c : corners)
+        if (c.y >= low && c.y <= high) points.push_back(c);
+    // Every line between two corners lies inside the reach, so its crossings of the two heights
+    // give the corners of the cut.
+    for (std::size_t i = 0; i < corners.size(); ++i)
+        for (std::size_t j = i + 1; j < corners.size(); ++j) {
+            const Vec3 a = corners[i], b = corners[j];
+            for (float y : {low, high})
+                if ((a.y - y) * (b.y - y) < 0.0f) points.push_back(glm::mix(a, b, (y - a.y) / (b.y - a.y)));
+        }
+    if (points.empty()) return false;
+    out = {1e9f, 1e9f, -1e9f, -1e9f};
+    for (Vec3 c : points) {
+        const Vec4 p = viewProj * Vec4(c, 1.0f);
+        if (p.w < 0.05f) {
+            out = {-1.0f, -1.0f, 1.0f, 1.0f};
+            return true;
+        }
+        out = {std::min(out.x, p.x / p.w), std::min(out.y, p.y / p.w), std::max(out.z, p.x / p.w),
+               std::max(out.w, p.y / p.w)};
+    }
+    return true;
+}
 }  // namespace
 
 void LampPass::prepare(const std::vector<Lamp>& lamps, const glm::mat4& viewProj, int width, int height) {
     lamps_.clear();
     boxLo_.clear();
     boxHi_.clear();
+    corners_.clear();
     screens_.clear();
     float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
     for (const Lamp& l : lamps) {
@@ -74,6 +103,7 @@ void LampPass::prepare(const std::vector<Lamp>& lamps, const glm::mat4& viewProj
         lamps_.push_back(l);
         boxLo_.push_back(lo);
         boxHi_.push_back(hi);
+        corners_.push_back(corners);
         screens_.push_back({sx0, sy0, sx1, sy1});
     }
     viewProj_ = viewProj;
@@ -114,6 +144,15 @@ LampPass::Reach LampPass::reachOf(Vec3 lo, Vec3 hi) const {
             py0 = std::min(py0, p.y / p.w), py1 = std::max(py1, p.y / p.w);
         }
         if (!behind) s = {std::max(s.x, px0), std::max(s.y, py0), std::min(s.z, px1), std::min(s.w, py1)};
+        // Ground and road are thin boxes: what the lamp's reach holds between the box's floor and
+        // its top (its corners there and where the lines between its corners cross those heights)
+        // is much less than its bounding box, which rises to the top of a spot's cone.
+        glm::vec4 slab;
+        if (!slabOnScreen(corners_[i], a.y, b.y, viewProj_, slab)) {
+            --r.count;  // nothing of its reach lies at these heights
+            continue;
+        }
+        s = {std::max(s.x, slab.x), std::max(s.y, slab.y), std::min(s.z, slab.z), std::min(s.w, slab.w)};
         x0 = std::min(x0, s.x), y0 = std::min(y0, s.y), x1 = std::max(x1, s.z), y1 = std::max(y1, s.w);
     }
     if (r.count == 0 || x0 >= x1 || y0 >= y1) {

@@ -57,6 +57,8 @@ public:
 private:
     std::vector<Lamp> lamps_;
     std::vector<Vec3> boxLo_, boxHi_;
+    // Corners of each lamp's reach (its convex hull).
+    std::vector<std::vector<Vec3>> corners_;
     // Each lamp's screen rectangle in clip units (x0, y0, x1, y1).
     std::vector<glm::vec4> screens_;
     glm::mat4 viewProj_{1.0f};

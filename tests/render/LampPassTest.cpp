@@ -1,6 +1,7 @@
 // The lamps' pass limits its pixels: the screen rectangle a lamp's reach covers, no pass for a lamp
 // the camera cannot see, the whole screen when the camera stands inside a lamp's reach, the
-// surfaces within reach, and for each surface only the lamps that reach it.
+// surfaces within reach, for each surface only the lamps that reach it, and of a thin surface
+// only the part of the screen where the reach meets its height.
 #include <gtest/gtest.h>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -74,6 +75,24 @@ TEST(LampPass, ASurfaceTakesOnlyTheLampsThatReachItInsideTheirPartOfTheScreen) {
     EXPECT_LT(house.scissor.z * house.scissor.w, all.z * all.w);
 
     EXPECT_EQ(pass.reachOf({30, 0, 38}, {34, 6, 44}).count, 0) << "a house across the road is out of reach";
+}
+
+TEST(LampPass, ARoadUnderAHeadLampTakesOnlyThePartOfTheScreenTheConeMeetsAtItsHeight) {
+    bd::gl::LampPass pass;
+    pass.prepare({spot({0, 1, 5}, {0, -0.1f, 1}, 40)}, viewProj(), kWidth, kHeight);
+    ASSERT_TRUE(pass.active());
+    const auto road = pass.reachOf({-4, 0, 5}, {4, 0.1f, 60});
+    const auto wall = pass.reachOf({-4, 0, 5}, {4, 30, 60});
+    ASSERT_EQ(road.count, 1);
+    ASSERT_EQ(wall.count, 1);
+    EXPECT_LT(road.scissor.w, wall.scissor.w * 3 / 4) << "the cone's upper part is nowhere near the road";
+    // The middle of the pool the lamp throws on the road is inside the road's rectangle.
+    const glm::vec4 pool = viewProj() * glm::vec4(0, 0, 15, 1);
+    const int x = int((pool.x / pool.w * 0.5f + 0.5f) * kWidth), y = int((pool.y / pool.w * 0.5f + 0.5f) * kHeight);
+    EXPECT_GE(x, road.scissor.x);
+    EXPECT_LT(x, road.scissor.x + road.scissor.z);
+    EXPECT_GE(y, road.scissor.y);
+    EXPECT_LT(y, road.scissor.y + road.scissor.w);
 }
 
 }  // namespace
