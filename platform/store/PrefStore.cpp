@@ -324,9 +324,14 @@ void PrefStore::backgroundLoop() {
 void PrefStore::write(std::string_view key, PrefValue value) {
     Lock lock(mutex_);
     auto it = values_.find(key);
-    // The value the file already holds (read from it, or saved and nothing newer waiting): writing
-    // it again changes nothing, and would only hold up the frame while the file is synced.
-    if (loaded_ && it != values_.end() && it->second == value && !pending_.count(key)) return;
+    // The value the file already holds (read from it, or saved, with every write so far saved):
+    // writing it again changes nothing, and would only hold up the frame while the file is synced.
+    // It still counts as a write, saved at once, so that write n is acknowledged by savedThrough() >=
+    // n as for any other. While an earlier write is still on its way it goes the usual way.
+    if (loaded_ && it != values_.end() && it->second == value && !pending_.count(key) && savedThrough_ == writeSeq_) {
+        savedThrough_ = ++writeSeq_;
+        return;
+    }
     const std::uint64_t seq = ++writeSeq_;
     if (it == values_.end()) {
         values_.emplace(std::string(key), value);

@@ -84,7 +84,8 @@ TEST_F(PrefStoreTest, OverwriteReplacesValueAndType) {
 }
 
 // Writing the value the file already holds does not touch the file (each commit would hold up the
-// frame for a sync); a new value or a new type does.
+// frame for a sync) but still counts as a write, acknowledged at once; a new value or a new type is
+// written.
 TEST_F(PrefStoreTest, WritingTheStoredValueAgainLeavesTheFileAlone) {
     // SQLite counts the file's changes in its header (four bytes, big-endian, at offset 24).
     auto changes = [&] {
@@ -101,6 +102,10 @@ TEST_F(PrefStoreTest, WritingTheStoredValueAgainLeavesTheFileAlone) {
         store.setInt("routsml", 0);
         store.setString("nametype", "Nimal");
         EXPECT_EQ(changes(), before);
+        // Left out of the file, they still count as writes, saved: write n is acknowledged by
+        // savedThrough() >= n for every write alike.
+        EXPECT_EQ(store.writeCount(), 4u);
+        EXPECT_EQ(store.savedThrough(), 4u);
         store.setFloat("routsml", 0.0f);
         EXPECT_GT(changes(), before) << "another type is another value";
     }
