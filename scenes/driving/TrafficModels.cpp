@@ -226,8 +226,11 @@ void lightTrafficLamps(bool night) {
     p.tail->emission = night ? kTailByNight : kTailByDay;
 }
 
-void TrafficLampsAtNight::update() {
+void TrafficLampsAtNight::start() {
     if (!lights) lights = scene().findFirstActive<NightLights>();
+}
+
+void TrafficLampsAtNight::update() {
     const int night = lights && lights->night() ? 1 : 0;
     if (night == shown_) return;
     shown_ = night;

@@ -28,7 +28,8 @@ class NightLights;
 // puts them out by day.
 class TrafficLampsAtNight : public bd::Component {
 public:
-    NightLights* lights = nullptr;  // found in the scene when not set
+    NightLights* lights = nullptr;  // found in the scene at start when not set
+    void start() override;
     void update() override;
 
 private:

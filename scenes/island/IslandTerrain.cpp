@@ -46,10 +46,10 @@ double hills(double x, double z) {
 }
 
 // Smooth value noise on a lattice of `wavelength` metres, 0..1.
-double valueNoise(double x, double z, double wavelength, int seed) {
+double valueNoise(double x, double z, double wavelength, int layer) {
     const double gx = x / wavelength, gz = z / wavelength;
     const double fx0 = std::floor(gx), fz0 = std::floor(gz);
-    const int ix = int(fx0) + seed * 7919, iz = int(fz0) - seed * 104729;
+    const int ix = int(fx0) + layer * 7919, iz = int(fz0) - layer * 104729;
     const double fx = gx - fx0, fz = gz - fz0;
     const double sx = fx * fx * (3.0 - 2.0 * fx), sz = fz * fz * (3.0 - 2.0 * fz);
     const double a = blockNoise(ix, iz), b = blockNoise(ix + 1, iz);

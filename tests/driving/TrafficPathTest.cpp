@@ -113,8 +113,8 @@ TEST(TrafficPath, TheNearestPointOnAWindingRoadIsTheNearestOfTheWindow) {
         }
         return best;
     };
-    unsigned seed = 7;
-    const auto random = [&] { return float((seed = seed * 1103515245u + 12345u) >> 8 & 0xffff) / 65535.0f; };
+    unsigned state = 7;
+    const auto random = [&] { return float((state = state * 1103515245u + 12345u) >> 8 & 0xffff) / 65535.0f; };
     for (int k = 0; k < 60; ++k) {
         const Vec3 p{-10.0f + 45.0f * random(), 0.0f, -70.0f + 140.0f * random()};
         const float from = path.begin() + (path.end() - path.begin()) * 0.6f * random();

@@ -44,15 +44,15 @@ testsupport::StoredValue valueOf(int i) {
 // One trial; returns how many acknowledged writes the disk lost after the cut. With `lockMidway`
 // another program holds the file locked over a few writes, so they wait in memory and the
 // background writer lands them (and acknowledges them) later, perhaps into the cut.
-int lostAfterPowerCut(bd::PrefStoreOptions options, std::uint32_t seed, bool lockMidway = false) {
+int lostAfterPowerCut(bd::PrefStoreOptions options, std::uint32_t trial, bool lockMidway = false) {
     options.vfs = TestVfs::kName;
     TestVfs& vfs = TestVfs::instance();
     vfs.reset();
-    std::mt19937 rng(seed);
+    std::mt19937 rng(trial);
     testsupport::TempDir dir;
     const std::string path = (dir.path() / "prefs.sqlite").string();
     vfs.armPowerCut(std::uniform_int_distribution<int>(1, kWritesPerTrial * kEventsPerWrite)(rng), rng() % 2 == 0,
-                    seed);
+                    trial);
 
     int acknowledged = -1;
     {
