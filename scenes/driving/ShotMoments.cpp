@@ -7,13 +7,16 @@
 
 #include "driving/Autopilot.h"
 #include "driving/AutopilotControls.h"
+#include "driving/OpponentDriver.h"
 #include "driving/TrafficDriver.h"
 #include "driving/VELK_CarController.h"
 #include "driving/gamecontrolerh.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "scenes/island/IslandCache.h"
+#include "world/BusLoader.h"
 
 namespace scenes {
 
@@ -34,6 +37,11 @@ constexpr double kBoardingSeconds = 1.0;
 // Seconds into the drive before the driver's-seat picture, and the speed it wants (speed unit).
 constexpr double kCockpitAfter = 25.0;
 constexpr float kMoving = 12.0f;
+// An overtaking vehicle is level with the three-wheeler within kLevel metres along their way, kBeside
+// metres to its right at most (in the lane beside), and at least kPassing m/s faster. Passes are seen
+// up to kPassReach metres from the bus: traffic runs within a kilometre of it, and the camera goes
+// to the pass.
+constexpr float kLevel = 4.0f, kBesideMin = 1.8f, kBesideMax = 6.0f, kPassing = 1.0f, kPassReach = 900.0f;
 
 float distanceToSegment(glm::dvec2 p, glm::dvec2 a, glm::dvec2 b) {
     const glm::dvec2 ab = b - a;
@@ -49,21 +57,21 @@ ShotMoments::ShotMoments(bd::Scene& scene, const Autopilot* autopilot, bool nigh
     orbitPivot_ = scene.find("orbitCamera");
     orbitLens_ = scene.find("orbitCameraLens");
     for (const TrafficDriver* t : scene.findAll<TrafficDriver>()) traffic_.push_back(t);
+    if (const OpponentDriver* rival = scene.findFirstActive<OpponentDriver>()) rival_ = &rival->object();
     const View chase{}, seat{.camera = 1};
     const View doorSide{.camera = 2, .yaw = 140.0f, .distance = 15.0f, .height = 3.5f};
     const View front{.camera = 2, .yaw = 180.0f, .distance = 11.0f, .height = 2.6f};
     const View behindRight{.camera = 2, .yaw = -30.0f, .distance = 28.0f, .height = 7.0f};
-    const View behindLeft{.camera = 2, .yaw = 30.0f, .distance = 18.0f, .height = 6.0f};
     // High behind the bus: the road ahead shows over its roof.
     const View overTheRoof{.camera = 2, .yaw = 0.0f, .distance = 24.0f, .height = 11.0f};
-    const View atTheVehicles{.camera = 2, .yaw = 0.0f, .distance = 20.0f, .height = 9.0f, .atSubject = true};
+    // Behind the pass and a little above it, so both vehicles show side by side.
+    const View atThePass{.camera = 2, .yaw = 0.0f, .distance = 13.0f, .height = 4.0f, .atSubject = true};
     moments_ = {{"stop-passengers", doorSide},
                 {"route-board-front", front},
                 {"traffic-waiting-behind-bus-at-stop", behindRight},
                 {"cockpit", seat},
                 {"busy-town", overTheRoof},
-                {"three-wheeler-overtaken", atTheVehicles},
-                {"bus-overtaking-three-wheeler", behindLeft}};
+                {"three-wheeler-overtaken", atThePass}};
     if (night)
         moments_.push_back({"town-by-night-head-lamps", chase});
     else {
@@ -85,6 +93,8 @@ std::string ShotMoments::afterFrame(double gameTime) {
         return "";
     }
     if (pending_) {
+        // The pass goes on while the picture settles: the camera keeps up with it.
+        if (pending_->view.atSubject) aimAtSubject(pending_->view);
         if (gameTime - pendingSince_ < settleSeconds) return "";
         shooting_ = true;
         return pending_->name;
@@ -120,8 +130,7 @@ bool ShotMoments::happening(const std::string& name) {
         return doorOpenSince_ >= 0.0 && autopilot_->state() == Autopilot::State::Boarding && trafficWaitingBehind();
     if (name == "cockpit") return now_ - start_ > kCockpitAfter && moving;
     if (name == "busy-town") return trafficAhead(kBusyReach) >= kBusyCount && distanceToTown() < kInTown;
-    if (name == "three-wheeler-overtaken") return threeWheelerOvertakenAhead();
-    if (name == "bus-overtaking-three-wheeler") return moving && threeWheelerBesideBus();
+    if (name == "three-wheeler-overtaken") return threeWheelerBeingOvertaken();
     if (name == "town-by-night-head-lamps")
         return moving && autopilot_->controls && autopilot_->controls->headLampsOn() && distanceToTown() < kInTown;
     if (name == "coast-road-day") return moving && distanceToCoast() < kOnCoast && distanceToTown() > kOutOfTown;
@@ -145,7 +154,7 @@ void ShotMoments::setView(const View& view) {
         // Looks at the middle of the bus's side, about 1.5 m up.
         const float pitch = float(std::atan2(view.height - 1.5f, view.distance) * 180.0 / 3.14159265358979);
         orbitLens_->transform().setLocalRotation(bd::euler(pitch, 0.0f, 0.0f));
-        if (view.atSubject) orbitLens_->transform().lookAt(subject_);
+        if (view.atSubject) aimAtSubject(view);
     }
     cockpit_->cam(view.camera);
 }
@@ -184,44 +193,68 @@ float ShotMoments::distanceToCoast() const {
     return best;
 }
 
-// A traffic vehicle draws level with a three-wheeler it overtakes, 15 to 80 m ahead of the bus;
-// the subject is the point between them.
-bool ShotMoments::threeWheelerOvertakenAhead() {
+// A vehicle (traffic, the rival or the bus) going the three-wheeler's way draws level with it in
+// the lane on its right, faster than it: it is overtaking the three-wheeler.
+bool ShotMoments::threeWheelerBeingOvertaken() {
     const bd::Vec3 bus = busPosition();
-    const bd::Vec3 ahead = autopilot_->controller ? autopilot_->controller->transform().forward() : bd::Vec3(0, 0, 1);
-    auto inFront = [&](bd::Vec3 p) {
-        const bd::Vec3 d = p - bus;
-        const float dist = glm::length(d);
-        return dist > 15.0f && dist < 80.0f && glm::dot(d / dist, ahead) > 0.7f;
+    struct Mover {
+        const bd::SceneObject* object;
+        float speed;  // m/s along its heading
     };
-    for (const TrafficDriver* t : traffic_) {
-        const bd::RigidBody* slow = t->overtaking();
-        if (!slow || !t->object().activeInHierarchy()) continue;
-        const TrafficDriver* other = slow->object().getComponent<TrafficDriver>();
-        const bd::Vec3 passing = t->object().transform().position(), passed = slow->object().transform().position();
-        // Caught as the overtaker draws level: side by side, within a car's length.
-        const bool level = glm::distance(passing, passed) < 9.0f;
-        if (other && other->kind->id == TrafficKind::Id::ThreeWheeler && level && inFront(passing) && inFront(passed)) {
-            subject_ = (passing + passed) * 0.5f;
-            return true;
+    std::vector<Mover> movers;
+    auto bodySpeed = [](const bd::SceneObject& o) {
+        const auto* body = o.getComponent<bd::RigidBody>();
+        return body ? glm::dot(body->velocity(), o.transform().forward()) : 0.0f;
+    };
+    for (const TrafficDriver* t : traffic_)
+        if (t->object().activeInHierarchy()) movers.push_back({&t->object(), t->speed()});
+    if (rival_ && rival_->activeInHierarchy()) movers.push_back({rival_, bodySpeed(*rival_)});
+    if (autopilot_->controller) movers.push_back({&autopilot_->controller->object(), bodySpeed(autopilot_->controller->object())});
+    for (const TrafficDriver* w : traffic_) {
+        if (w->kind->id != TrafficKind::Id::ThreeWheeler || !w->object().activeInHierarchy()) continue;
+        const bd::Transform& at = w->object().transform();
+        const bd::Vec3 ahead = at.forward(), right = at.right();
+        if (glm::distance(at.position(), bus) > kPassReach) continue;
+        for (const Mover& m : movers) {
+            if (m.object == &w->object()) continue;
+            const bd::Vec3 d = m.object->transform().position() - at.position();
+            const float along = glm::dot(d, ahead), across = glm::dot(d, right);
+            const bool sameWay = glm::dot(m.object->transform().forward(), ahead) > 0.8f;
+            if (sameWay && std::abs(along) < kLevel && across > kBesideMin && across < kBesideMax &&
+                m.speed > w->speed() + kPassing) {
+                passed_ = &w->object();
+                passer_ = m.object;
+                return true;
+            }
         }
     }
     return false;
 }
 
-// A three-wheeler going the bus's way beside it on its left, slower than the bus: the bus passes it.
-bool ShotMoments::threeWheelerBesideBus() const {
-    const VELK_CarController* bus = autopilot_->controller;
-    if (!bus) return false;
-    const bd::Vec3 ahead = bus->transform().forward(), right = bus->transform().right();
-    for (const TrafficDriver* t : traffic_) {
-        if (!t->object().activeInHierarchy() || t->kind->id != TrafficKind::Id::ThreeWheeler) continue;
-        const bd::Vec3 d = t->object().transform().position() - bus->transform().position();
-        const bool sameWay = glm::dot(t->object().transform().forward(), ahead) > 0.8f;
-        if (sameWay && std::abs(glm::dot(d, ahead)) < 6.0f && glm::dot(d, right) < -2.0f && glm::dot(d, right) > -6.0f)
-            return true;
+// Behind the pair along the three-wheeler's way, a little to its left (the kerb side, away from
+// the passing vehicle), kept above the ground, out of solids between it and the pair, and out of
+// the bus's body.
+void ShotMoments::aimAtSubject(const View& view) {
+    if (!orbitLens_ || !passed_ || !passer_) return;
+    const bd::Transform& slow = passed_->transform();
+    const bd::Vec3 middle = (slow.position() + passer_->transform().position()) * 0.5f + bd::Vec3(0, 1.0f, 0);
+    bd::Vec3 eye = slow.position() - slow.forward() * view.distance - slow.right() * 1.5f + bd::Vec3(0, view.height, 0);
+    if (const auto* physics = scene_.findService<bd::PhysicsWorld>()) {
+        bd::RaycastHit hit;
+        if (physics->raycast(eye + bd::Vec3(0, 40, 0), eye - bd::Vec3(0, 40, 0), hit) && hit.point.y > eye.y - 2.5f)
+            eye.y = hit.point.y + 2.5f;
+        if (physics->sphereCast(middle, eye, 0.4f, hit)) eye = middle + glm::normalize(eye - middle) * hit.distance;
     }
-    return false;
+    if (autopilot_->controller) {
+        const bd::Transform& bus = autopilot_->controller->transform();
+        const world::BusTuning::Body& body = world::gameBus().body;
+        const bd::Vec3 local = bus.inverseTransformPoint(eye) - body.boxCentre;
+        const bd::Vec3 reach = body.boxHalfSize + bd::Vec3(0.5f);
+        if (std::abs(local.x) < reach.x && std::abs(local.y) < reach.y && std::abs(local.z) < reach.z)
+            eye = bus.transformPoint(body.boxCentre + bd::Vec3(local.x, reach.y + 1.0f, local.z));
+    }
+    orbitLens_->transform().setPosition(eye);
+    orbitLens_->transform().lookAt(middle);
 }
 
 // A traffic vehicle standing (or all but) in the bus's lane up to 35 m behind it.

@@ -1,9 +1,9 @@
 // Moments of a watched drive worth a screenshot (`busdrive --drive CODE --autopilot --shots DIR`):
 // the bus from outside at a stop with its passengers, its front route board, traffic waiting
 // behind it there, the driver's seat, a busy town stretch, a three-wheeler being overtaken (by
-// traffic, or by the bus), the
-// coast road and the hill country by day, a town by night with the head lamps on. Each is taken
-// once, from the camera that shows it best; the player's own camera comes back after the picture.
+// traffic, the rival or the bus, wherever on the road near the bus it happens), the coast road and
+// the hill country by day, a town by night with the head lamps on. Each is taken once, from the
+// camera that shows it best; the player's own camera comes back after the picture.
 #pragma once
 
 #include <string>
@@ -32,7 +32,9 @@ public:
     struct View {
         int camera = 0;  // 0 chase, 1 driver's seat, 2 orbit
         float yaw = 0.0f, distance = 20.0f, height = 5.0f;
-        // The orbit camera looks at what the moment is about (the vehicles ahead) instead of the bus.
+        // The orbit camera is set down behind what the moment is about (two vehicles side by side),
+        // `distance` metres back along their way and `height` up, looking at them, instead of round
+        // the bus; it follows them until the picture is taken.
         bool atSubject = false;
     };
 
@@ -61,8 +63,10 @@ private:
     bd::Vec3 busPosition() const;
     float distanceToTown() const;
     float distanceToCoast() const;
-    bool threeWheelerOvertakenAhead();
-    bool threeWheelerBesideBus() const;
+    // A vehicle drawing level with a three-wheeler it overtakes; the pair is kept for the camera.
+    bool threeWheelerBeingOvertaken();
+    // Puts the orbit camera behind the pair the moment is about, looking at them.
+    void aimAtSubject(const View& view);
     bool trafficWaitingBehind() const;
     int trafficAhead(float metres) const;
 
@@ -74,6 +78,8 @@ private:
     bd::SceneObject* orbitPivot_ = nullptr;
     bd::SceneObject* orbitLens_ = nullptr;
     std::vector<const TrafficDriver*> traffic_;
+    // The rival bus of the drive, if any.
+    const bd::SceneObject* rival_ = nullptr;
     std::vector<Moment> moments_;
     Moment* pending_ = nullptr;
     double pendingSince_ = 0.0;
@@ -83,7 +89,9 @@ private:
     int cameraBefore_ = 0;
     bd::Quat pivotBefore_{1, 0, 0, 0}, lensRotationBefore_{1, 0, 0, 0};
     bd::Vec3 lensBefore_{0.0f};
-    bd::Vec3 subject_{0.0f};
+    // The overtaken three-wheeler and the vehicle passing it.
+    const bd::SceneObject* passed_ = nullptr;
+    const bd::SceneObject* passer_ = nullptr;
 };
 
 }  // namespace scenes
