@@ -9,7 +9,9 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/Material.h"
 #include "scenes/bus/BusLooks.h"
+#include "scenes/bus/BusTailLamps.h"
 #include "world/BusLoader.h"
 
 namespace scenes {
@@ -90,11 +92,21 @@ BusModel buildBus(bd::Scene& scene, const bd::Placement& start) {
         controller.wheels[i] = {m.wheelColliders[i], &shown, corners[i].type};
     }
 
-    for (const char* name : {"brakeLampLeft", "brakeLampRight"}) {
-        const world::BusTuning::Lamp& place = t.lamp(name);
-        auto& l = part(scene, bus, name, place.at, place.size, lamp);
+    // The tail lamps glow dimly in the brake lamps' places, a little inside them: braking, the
+    // brake lamp's brighter lens covers its tail lamp.
+    auto tail = bd::makeMaterial("tailLamp", {0.55f, 0.04f, 0.04f, 1}, {0.45f, 0.03f, 0.03f});
+    auto& tails = bus.addComponent<BusTailLamps>();
+    m.tailLamps = &tails;
+    for (const auto& [brake, name] : {std::pair{"brakeLampLeft", "tailLampLeft"}, {"brakeLampRight", "tailLampRight"}}) {
+        const world::BusTuning::Lamp& place = t.lamp(brake);
+        auto& l = part(scene, bus, brake, place.at, place.size, lamp);
         l.addComponent<VELK_BrakeLight>();
         m.brakeLamps.push_back(&l);
+        auto& glow = part(scene, bus, name, place.at, place.size - bd::Vec3(0.02f, 0.02f, 0.012f), tail);
+        auto* r = glow.getComponent<bd::MeshRenderer>();
+        r->enabled = false;
+        r->castShadows = false;
+        tails.lamps.push_back(r);
     }
 
     // Bus-like driving values (docs/handling.md), in km/h.

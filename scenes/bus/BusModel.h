@@ -1,5 +1,5 @@
 // The drivable route bus: a 12 t rigid body on four raycast wheels with a low centre of mass, its
-// body from the bus model (scenes/bus/BusShell), shown wheels, brake lamps, and the vehicle
+// body from the bus model (scenes/bus/BusShell), shown wheels, brake and tail lamps, and the vehicle
 // controller with bus-like values (km/h, capped near 90), all as data/bus.json gives them
 // (world::gameBus). The scene wires the controls to the controller afterwards.
 #pragma once
@@ -20,6 +20,8 @@ class VELK_CarController;
 
 namespace scenes {
 
+class BusTailLamps;
+
 struct BusModel {
     bd::SceneObject* bus = nullptr;
     VELK_CarController* controller = nullptr;
@@ -30,6 +32,9 @@ struct BusModel {
     // The rims of the shown wheels, which take the wheel design.
     std::array<bd::MeshRenderer*, 4> wheelRims{};
     std::vector<bd::SceneObject*> brakeLamps;
+    // The dim tail lamps inside the brake lamps, lit by night (or with the head lamps, once the
+    // scene gives them their head lamps).
+    BusTailLamps* tailLamps = nullptr;
     // The body and the cockpit's moving parts.
     BusShell shell;
 };
