@@ -2,6 +2,7 @@
 #include "driving/VELK_Follow.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
@@ -20,6 +21,9 @@ void VELK_Follow::fixedUpdate() {
         bd::RaycastHit hit;
         if (physics->sphereCast(pivot, at, clearance, hit)) at = pivot + glm::normalize(at - pivot) * hit.distance;
     }
+    // A wall right behind the bus (backed against a building, or pushed there by a crash) would
+    // pull the camera in to inside the body: it looks on over the roof instead.
+    at = outsideBody(at);
     self.setPosition(at);
     const bd::Vec3 aim = target->position() + target->forward() * (followBehind ? lookAhead : -lookAhead);
     if (smoothRotation) {
@@ -28,4 +32,13 @@ void VELK_Follow::fixedUpdate() {
     } else {
         self.lookAt(aim, target->up());
     }
+}
+
+bd::Vec3 VELK_Follow::outsideBody(bd::Vec3 at) const {
+    if (bodyHalfSize == bd::Vec3(0.0f)) return at;
+    bd::Vec3 local = target->inverseTransformPoint(at) - bodyCentre;
+    const bd::Vec3 reach = bodyHalfSize + bd::Vec3(clearance);
+    if (std::abs(local.x) >= reach.x || std::abs(local.y) >= reach.y || std::abs(local.z) >= reach.z) return at;
+    local.y = reach.y;
+    return target->transformPoint(bodyCentre + local);
 }

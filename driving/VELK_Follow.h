@@ -1,10 +1,12 @@
 // Chase camera: at every physics step moves behind (or in front of) its target and turns toward it,
 // or toward a point a little ahead of it so that the road the target is heading for stays in view.
 // A ball cast from above the target to the camera pulls the camera in front of any static solid
-// (a building, a trunk, the hillside) that stands between them.
+// (a building, a trunk, the hillside) that stands between them; where that, or a quick swing round
+// the target, would put the camera inside the target's own body, it rises over the roof instead.
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Math.h"
 
 namespace bd {
 class Transform;
@@ -33,7 +35,14 @@ public:
     float pivotHeight = 2.2f;
     // The camera keeps this far from solids, metres (so its near plane never cuts into a wall).
     float clearance = 0.4f;
+    // The target's body as a box in its own frame (centre and half size; a zero size: none). The
+    // camera never stands inside it grown by `clearance`: a point inside is lifted over its top.
+    bd::Vec3 bodyCentre{0.0f}, bodyHalfSize{0.0f};
 
     // Physics step: follow, then turn.
     void fixedUpdate() override;
+
+private:
+    // `at` (world), lifted over the top of the target's body when it lies inside it.
+    bd::Vec3 outsideBody(bd::Vec3 at) const;
 };

@@ -4,6 +4,7 @@
 #include "driving/VELK_Follow.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
+#include "world/BusLoader.h"
 
 namespace scenes {
 
@@ -14,6 +15,10 @@ void chaseBus(VELK_Follow& follow, bd::Transform& bus) {
     follow.damping = 8.0f;
     follow.rotationDamping = 12.0f;
     follow.lookAhead = 10.0f;
+    // The bus's body box: the camera is never let inside it.
+    const world::BusTuning::Body& body = world::gameBus().body;
+    follow.bodyCentre = body.boxCentre;
+    follow.bodyHalfSize = body.boxHalfSize;
 }
 
 bd::SceneObject& addChaseCamera(bd::Scene& scene, bd::Transform& bus, const bd::Placement& start) {

@@ -20,7 +20,8 @@ struct ChaseCamera {
 };
 
 // Sets `follow` to chase `bus`: kDistance behind, kHeight up, quick enough to keep the bus's
-// heading on bends, looking at a point ahead of the bus so the road it turns onto stays in view.
+// heading on bends, looking at a point ahead of the bus so the road it turns onto stays in view,
+// and kept out of the bus's body (the game's bus, as data/bus.json gives it).
 void chaseBus(VELK_Follow& follow, bd::Transform& bus);
 
 // The scene's "chaseCamera": a camera with the chase set-up on `bus`, placed behind and above

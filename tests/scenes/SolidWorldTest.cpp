@@ -1,5 +1,5 @@
 // The island is solid in the driving scene: the bus driven at a town shop stops against it, the
-// chase camera stays out of the shop when the bus backs up to it, and the bus cannot drive into
+// chase camera stays out of the shop and out of the bus when the bus backs up to it, and the bus cannot drive into
 // the sea or off the land's border. The pedals are pressed as a finger presses them.
 #include <gtest/gtest.h>
 
@@ -20,6 +20,7 @@
 #include "scenes/island/IslandEdges.h"
 #include "scenes/island/PropColliders.h"
 #include "tests/scenes/SceneFixture.h"
+#include "world/BusLoader.h"
 
 namespace {
 
@@ -121,15 +122,25 @@ TEST_F(SolidWorld, TheChaseCameraStaysOutOfAShopTheBusBacksAgainst) {
     const VELK_Follow* camera = scene->findFirstActive<VELK_Follow>();
     ASSERT_NE(camera, nullptr);
     hold("brake");  // at a standstill the brake pedal reverses
+    // The bus's own body, as its collider box: the camera's near plane must not cut into it either.
+    const world::BusTuning::Body& box = world::gameBus().body;
+    auto insideBus = [&](glm::vec3 eye) {
+        const glm::vec3 d = glm::abs(bus->transform().inverseTransformPoint(eye) - box.boxCentre);
+        return d.x < box.boxHalfSize.x && d.y < box.boxHalfSize.y && d.z < box.boxHalfSize.z;
+    };
     float closest = 1e9f;
     for (int i = 0; i < 300; ++i) {
         steps(1);
         const glm::vec3 eye = camera->transform().position();
         ASSERT_FALSE(inside(shop, eye)) << "the camera is inside the shop after " << i << " steps";
+        ASSERT_FALSE(insideBus(eye)) << "the camera is inside the bus after " << i << " steps";
         closest = std::min(closest, glm::distance(eye, bus->transform().position()));
     }
     release("brake");
     EXPECT_LT(closest, 12.0f) << "the shop pulled the camera in toward the bus";
+    // Backed right up against the shop, the camera looks on from over the roof.
+    const glm::vec3 eye = bus->transform().inverseTransformPoint(camera->transform().position());
+    EXPECT_GT(eye.y, box.boxCentre.y + box.boxHalfSize.y) << "over the roof";
 }
 
 // The bus driven straight out from the land, at speed, is held back: by the sea wall in the
