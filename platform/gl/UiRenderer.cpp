@@ -210,10 +210,14 @@ void UiRenderer::draw(Scene& scene, int width, int height, double seconds) {
 
 void UiRenderer::drawHelp(const std::vector<Binding>& bindings, const std::string& pointerHelp, int width, int height) {
     begin(width, height);
-    float k = float(height) / 720.0f;
+    // The card is laid out in 760 x 30-pixel rows of a 720-pixel-high screen, scaled to the window:
+    // no larger than the window less a margin all round, however many bindings it lists.
+    const float rows = float(bindings.size() + 4), margin = 0.04f;
+    const float k = std::min({float(height) / 720.0f, float(width) * (1.0f - 2.0f * margin) / 760.0f,
+                              float(height) * (1.0f - 2.0f * margin) / (30.0f * rows)});
     screenShape({0, 0}, {float(width), float(height)}, {0, 0, 0, 0.55f}, shaders::kQuadSolid);
     float rowH = 30.0f * k, panelW = 760.0f * k;
-    float panelH = rowH * float(bindings.size() + 4);
+    float panelH = rowH * rows;
     glm::vec2 lo((float(width) - panelW) * 0.5f, (float(height) - panelH) * 0.5f), hi = lo + glm::vec2(panelW, panelH);
     screenShape(lo, hi, {0.08f, 0.1f, 0.14f, 0.94f}, shaders::kQuadRounded);
     float y = hi.y - rowH * 1.3f;
