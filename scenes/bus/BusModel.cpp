@@ -8,8 +8,8 @@
 #include "platform/core/Scene.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/WheelCollider.h"
-#include "platform/render/MeshRenderer.h"
 #include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
 #include "scenes/bus/BusLooks.h"
 #include "scenes/bus/BusTailLamps.h"
 #include "world/BusLoader.h"
@@ -97,7 +97,8 @@ BusModel buildBus(bd::Scene& scene, const bd::Placement& start) {
     auto tail = bd::makeMaterial("tailLamp", {0.55f, 0.04f, 0.04f, 1}, {0.45f, 0.03f, 0.03f});
     auto& tails = bus.addComponent<BusTailLamps>();
     m.tailLamps = &tails;
-    for (const auto& [brake, name] : {std::pair{"brakeLampLeft", "tailLampLeft"}, {"brakeLampRight", "tailLampRight"}}) {
+    for (const auto& [brake, name] :
+         {std::pair{"brakeLampLeft", "tailLampLeft"}, {"brakeLampRight", "tailLampRight"}}) {
         const world::BusTuning::Lamp& place = t.lamp(brake);
         auto& l = part(scene, bus, brake, place.at, place.size, lamp);
         l.addComponent<VELK_BrakeLight>();

@@ -209,7 +209,8 @@ bool ShotMoments::threeWheelerBeingOvertaken() {
     for (const TrafficDriver* t : traffic_)
         if (t->object().activeInHierarchy()) movers.push_back({&t->object(), t->speed()});
     if (rival_ && rival_->activeInHierarchy()) movers.push_back({rival_, bodySpeed(*rival_)});
-    if (autopilot_->controller) movers.push_back({&autopilot_->controller->object(), bodySpeed(autopilot_->controller->object())});
+    if (autopilot_->controller)
+        movers.push_back({&autopilot_->controller->object(), bodySpeed(autopilot_->controller->object())});
     for (const TrafficDriver* w : traffic_) {
         if (w->kind->id != TrafficKind::Id::ThreeWheeler || !w->object().activeInHierarchy()) continue;
         const bd::Transform& at = w->object().transform();

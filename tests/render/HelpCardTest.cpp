@@ -17,9 +17,7 @@
 namespace {
 
 TEST(HelpCard, FitsTheWindowWithItsTitle) {
-    const struct {
-        int width, height;
-    } sizes[] = {{1280, 720}, {800, 600}, {640, 360}};
+    const struct { int width, height; } sizes[] = {{1280, 720}, {800, 600}, {640, 360}};
     for (const auto& size : sizes) {
         const int w = size.width, h = size.height;
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
@@ -40,7 +38,9 @@ TEST(HelpCard, FitsTheWindowWithItsTitle) {
         window.setHelpVisible(true);
         engine.frame(1.0 / 60.0);
         std::vector<std::uint8_t> pixels;
-        auto at = [&](int x, int y, int c) { return int(pixels[(std::size_t(y) * w + std::size_t(x)) * 3 + std::size_t(c)]); };
+        auto at = [&](int x, int y, int c) {
+            return int(pixels[(std::size_t(y) * w + std::size_t(x)) * 3 + std::size_t(c)]);
+        };
         auto yellow = [&](int x, int y) { return at(x, y, 0) > 200 && at(x, y, 1) > 150 && at(x, y, 2) < 110; };
         // The glyphs are baked on the glyph thread: on a busy machine the title comes a few frames late.
         for (int frame = 0; frame < 30; ++frame) {

@@ -74,7 +74,8 @@ TEST_F(BusTailLamps, EachLiesInsideItsBrakeLamp) {
         ADD_FAILURE() << name;
         return std::pair{glm::vec3(0), glm::vec3(0)};
     };
-    for (const auto& [tail, brake] : {std::pair{"tailLampLeft", "brakeLampLeft"}, {"tailLampRight", "brakeLampRight"}}) {
+    for (const auto& [tail, brake] :
+         {std::pair{"tailLampLeft", "brakeLampLeft"}, {"tailLampRight", "brakeLampRight"}}) {
         SCOPED_TRACE(tail);
         const auto [tlo, thi] = box(tail);
         const auto [blo, bhi] = box(brake);

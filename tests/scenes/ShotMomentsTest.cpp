@@ -90,7 +90,8 @@ TEST_F(ShotMoments, AThreeWheelerOvertakenIsShotFromCloseBehindThePass) {
     for (const TrafficDriver* t : engine->scene().findAll<TrafficDriver>()) {
         const bd::Vec3 d = t->object().transform().position() - slow->object().transform().position();
         if (t != slow && glm::length(d) < 10.0f && glm::dot(d, slow->object().transform().right()) > 1.5f &&
-            glm::dot(glm::normalize(d - (lens.position() - slow->object().transform().position())), lens.forward()) > 0.8f)
+            glm::dot(glm::normalize(d - (lens.position() - slow->object().transform().position())), lens.forward()) >
+                0.8f)
             passer = true;
     }
     EXPECT_TRUE(passer) << "a vehicle passes it on its right, in the picture";
