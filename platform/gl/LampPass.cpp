@@ -167,9 +167,12 @@ LampPass::Reach LampPass::reachOf(Vec3 lo, Vec3 hi) const {
     return r;
 }
 
-void LampPass::setLamps(Program& p, const Reach& reach, const std::string& prefix) const {
-    Vec3 pos[shaders::kMaxLocalLights], dir[shaders::kMaxLocalLights], color[shaders::kMaxLocalLights];
-    float range[shaders::kMaxLocalLights], cone[shaders::kMaxLocalLights], edge[shaders::kMaxLocalLights];
+void LampPass::setLamps(Program& p, const Reach& reach, const std::string& prefix, int slots) const {
+    // Spare slots: no light, and finite values everywhere, so their share is exactly zero.
+    Vec3 pos[shaders::kMaxLocalLights] = {}, dir[shaders::kMaxLocalLights] = {}, color[shaders::kMaxLocalLights] = {};
+    float range[shaders::kMaxLocalLights] = {}, cone[shaders::kMaxLocalLights] = {},
+          edge[shaders::kMaxLocalLights] = {};
+    const int count = std::clamp(std::max(slots, reach.count), 0, shaders::kMaxLocalLights);
     for (int k = 0; k < reach.count; ++k) {
         const Lamp& l = lamps_[std::size_t(reach.lamps[std::size_t(k)])];
         pos[k] = l.position, dir[k] = glm::normalize(l.direction), color[k] = l.color;
@@ -179,12 +182,12 @@ void LampPass::setLamps(Program& p, const Reach& reach, const std::string& prefi
         cone[k] = spot ? l.coneCos : -2.0f;
         edge[k] = spot ? 1.0f / 0.08f : 1.0f;
     }
-    glUniform3fv(p.location((prefix + "Pos").c_str()), reach.count, &pos[0][0]);
-    glUniform3fv(p.location((prefix + "Dir").c_str()), reach.count, &dir[0][0]);
-    glUniform3fv(p.location((prefix + "Color").c_str()), reach.count, &color[0][0]);
-    glUniform1fv(p.location((prefix + "Range").c_str()), reach.count, range);
-    glUniform1fv(p.location((prefix + "Cos").c_str()), reach.count, cone);
-    glUniform1fv(p.location((prefix + "Edge").c_str()), reach.count, edge);
+    glUniform3fv(p.location((prefix + "Pos").c_str()), count, &pos[0][0]);
+    glUniform3fv(p.location((prefix + "Dir").c_str()), count, &dir[0][0]);
+    glUniform3fv(p.location((prefix + "Color").c_str()), count, &color[0][0]);
+    glUniform1fv(p.location((prefix + "Range").c_str()), count, range);
+    glUniform1fv(p.location((prefix + "Cos").c_str()), count, cone);
+    glUniform1fv(p.location((prefix + "Edge").c_str()), count, edge);
 }
 
 }  // namespace bd::gl

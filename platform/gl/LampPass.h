@@ -51,8 +51,8 @@ public:
     };
     Reach reachOf(Vec3 lo, Vec3 hi) const;
     // Sets the `prefix`Pos, Dir, Color, Range, Cos and Edge uniform arrays of `p` (bound) to the
-    // lamps of `reach`.
-    void setLamps(Program& p, const Reach& reach, const std::string& prefix = "uLight") const;
+    // lamps of `reach`; with more `slots` than lamps, the slots after them get lamps of no light.
+    void setLamps(Program& p, const Reach& reach, const std::string& prefix = "uLight", int slots = 0) const;
 
 private:
     std::vector<Lamp> lamps_;

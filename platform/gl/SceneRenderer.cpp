@@ -592,7 +592,7 @@ void SceneRenderer::drawOpaque(Frame& f, bool transparent) {
         const bool instanced = e.instanceCount > 0;
         if (e.material != bound || fogPerPixel != boundFog || instanced != boundInstanced ||
             e.shadowed != boundShadowed || reach.count != lampsSet.count || pixelReach.count != pixelLampsSet.count) {
-            Program& p = worldFor(e, fogPerPixel, reach.count, pixelReach.count, f);
+            Program& p = worldFor(e, fogPerPixel, shaders::vertexLampSlots(reach.count), pixelReach.count, f);
             if (&p != current) {
                 p.use();
                 current = &p;
@@ -605,7 +605,7 @@ void SceneRenderer::drawOpaque(Frame& f, bool transparent) {
             boundShadowed = e.shadowed;
         }
         if (reach.count && (current != lampsSetOn || reach.lamps != lampsSet.lamps)) {
-            vertexLamps_.setLamps(*current, reach);
+            vertexLamps_.setLamps(*current, reach, "uLight", shaders::vertexLampSlots(reach.count));
             lampsSetOn = current;
         }
         lampsSet.count = reach.count;
@@ -638,7 +638,10 @@ void SceneRenderer::drawOpaque(Frame& f, bool transparent) {
         // The shadow test runs only for surfaces within the shadow map's reach: beyond it every
         // pixel is lit anyway, and the test would cost a texture fetch each.
         e.shadowed = f.shadows && f.shadowReach->box(e.lo, e.hi);
-        const bool fogPerPixel = e.mesh->longestEdge() > vertexFogEdge;
+        // Fog per pixel only where some of the surface lies past the fog's start: nearer, the fog
+        // is nothing at every pixel and every corner alike, and the plain program draws the same.
+        const Vec3 farthest = glm::max(glm::abs(e.lo - f.cameraPos), glm::abs(e.hi - f.cameraPos));
+        const bool fogPerPixel = e.mesh->longestEdge() > vertexFogEdge && glm::length(farthest) > f.fogStart;
         LampPass::Reach reach, pixelReach;
         if (vertexLamps_.active() && !e.material->unlit) reach = vertexLamps_.reachOf(e.lo, e.hi);
         if (lamps_.active() && !e.material->unlit && !transparent) pixelReach = lamps_.reachOf(e.lo, e.hi);

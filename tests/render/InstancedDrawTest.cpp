@@ -1,6 +1,6 @@
 // Copies of one mesh in one material (traffic of a kind and paint) are drawn in one call: each copy
 // stands where its own object puts it, turned and lit as it would be drawn alone. Lamps worked out
-// at the vertices (point lamps on Low and Medium) still light the ground around them.
+// at the vertices (point lamps on Low and Medium) still light the ground around them, however many.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -120,6 +120,50 @@ TEST_F(InstancedDrawTest, APointLampLightsTheGroundAroundItOnEveryLevel) {
         EXPECT_GT(brightness(lit, under), brightness(dark, under) + 0.1f) << quality.level().name;
         EXPECT_NEAR(brightness(lit, beyond), brightness(dark, beyond), 0.01f)
             << quality.level().name << ": out of reach";
+    }
+}
+
+// Programs for lamps at the vertices come for 2, 4 and 8 lamps: three lamps take the four-lamp one
+// and five the eight-lamp one, the spare slots lamps of no light.
+TEST_F(InstancedDrawTest, EachOfSeveralPointLampsLightsItsOwnSpotAndTheSpareSlotsNothing) {
+    bd::Scene& scene = engine->scene();
+    scene.findFirstActive<bd::Light>()->intensity = 0.3f;  // night
+    auto& ground = scene.createObject("square");
+    ground.addComponent<bd::MeshRenderer>(dividedGround(40), bd::makeMaterial("paving", {0.5f, 0.5f, 0.5f, 1.0f}));
+    auto* camera = scene.findFirstActive<bd::Camera>();
+    auto brightness = [&](const std::vector<std::uint8_t>& px, bd::Vec3 p) {
+        const std::size_t i = (std::size_t(kHeight - 1 - int(p.y)) * kWidth + std::size_t(p.x)) * 3;
+        return (px[i] + px[i + 1] + px[i + 2]) / (3.0f * 255.0f);
+    };
+    // Either side of the road (a long box lit only at its far corners), 8 m or more apart.
+    const bd::Vec3 spots[] = {{-14.0f, 0.05f, 12.0f},
+                              {-8.0f, 0.05f, 20.0f},
+                              {8.0f, 0.05f, 12.0f},
+                              {14.0f, 0.05f, 20.0f},
+                              {-12.0f, 0.05f, 30.0f}};
+    const bd::Vec3 beyond = camera->worldToScreenPoint({12.0f, 0.05f, 36.0f}, kWidth, kHeight);
+    const auto dark = frame();
+    std::vector<bd::Light*> lamps;
+    for (const bd::Vec3& at : spots) {
+        auto& o = scene.createObject("street lamp");
+        o.transform().setPosition(at + bd::Vec3(0.0f, 3.0f, 0.0f));
+        auto& lamp = o.addComponent<bd::Light>();
+        lamp.type = bd::Light::Type::Point;
+        lamp.range = 6.0f;
+        lamp.intensity = 1.5f;
+        lamps.push_back(&lamp);
+    }
+    for (int count : {3, 5}) {
+        for (std::size_t i = 0; i < lamps.size(); ++i) lamps[i]->enabled = int(i) < count;
+        const auto lit = frame();
+        for (std::size_t i = 0; i < lamps.size(); ++i) {
+            const bd::Vec3 under = camera->worldToScreenPoint(spots[i], kWidth, kHeight);
+            if (int(i) < count)
+                EXPECT_GT(brightness(lit, under), brightness(dark, under) + 0.1f) << count << " lamps, lamp " << i;
+            else
+                EXPECT_NEAR(brightness(lit, under), brightness(dark, under), 0.01f) << count << " lamps, lamp " << i;
+        }
+        EXPECT_NEAR(brightness(lit, beyond), brightness(dark, beyond), 0.01f) << count << " lamps: out of reach";
     }
 }
 
