@@ -211,15 +211,18 @@ void UiRenderer::draw(Scene& scene, int width, int height, double seconds) {
 void UiRenderer::drawHelp(const std::vector<Binding>& bindings, const std::string& pointerHelp, int width, int height) {
     begin(width, height);
     // The card is laid out in 760 x 30-pixel rows of a 720-pixel-high screen, scaled to the window:
-    // no larger than the window less a margin all round, however many bindings it lists.
-    const float rows = float(bindings.size() + 4), margin = 0.04f;
+    // no larger than the window less a margin all round, however many bindings it lists. Under the
+    // bindings: how the pointer works the controls, then the window's own keys, a line each.
+    const std::string windowKeys = "F3 frame rate   F11 fullscreen   F12 screenshot";
+    const float rows = float(bindings.size() + (pointerHelp.empty() ? 4 : 5)), margin = 0.04f;
     const float k = std::min({float(height) / 720.0f, float(width) * (1.0f - 2.0f * margin) / 760.0f,
                               float(height) * (1.0f - 2.0f * margin) / (30.0f * rows)});
     screenShape({0, 0}, {float(width), float(height)}, {0, 0, 0, 0.55f}, shaders::kQuadSolid);
     float rowH = 30.0f * k, panelW = 760.0f * k;
     float panelH = rowH * rows;
     glm::vec2 lo((float(width) - panelW) * 0.5f, (float(height) - panelH) * 0.5f), hi = lo + glm::vec2(panelW, panelH);
-    screenShape(lo, hi, {0.08f, 0.1f, 0.14f, 0.94f}, shaders::kQuadRounded);
+    // Square corners: a card this tall rounded like a button would cut into its title.
+    screenShape(lo, hi, {0.08f, 0.1f, 0.14f, 0.94f}, shaders::kQuadSolid);
     float y = hi.y - rowH * 1.3f;
     screenText("Controls", {lo.x + 30 * k, y}, 30 * k, true, {1.0f, 0.82f, 0.2f, 1.0f});
     screenText("F1 / H  close", {hi.x - 200 * k, y}, 18 * k, false, {0.7f, 0.75f, 0.8f, 1.0f});
@@ -231,9 +234,11 @@ void UiRenderer::drawHelp(const std::vector<Binding>& bindings, const std::strin
         screenText(keys, {lo.x + 330 * k, y}, 19 * k, false, {0.72f, 0.85f, 1.0f, 1.0f});
         y -= rowH;
     }
-    const std::string windowKeys = "F3 frame rate   F11 fullscreen   F12 screenshot";
-    screenText(pointerHelp.empty() ? windowKeys : pointerHelp + "   " + windowKeys, {lo.x + 30 * k, y - rowH * 0.2f},
-               17 * k, false, {0.7f, 0.75f, 0.8f, 1.0f});
+    for (const std::string& line : {pointerHelp, windowKeys}) {
+        if (line.empty()) continue;
+        screenText(line, {lo.x + 30 * k, y - rowH * 0.2f}, 17 * k, false, {0.7f, 0.75f, 0.8f, 1.0f});
+        y -= rowH;
+    }
     end();
 }
 

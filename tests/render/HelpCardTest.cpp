@@ -1,5 +1,5 @@
-// The controls card F1 shows lies wholly on the screen, its title too, in the usual window and in
-// a small one: its top and bottom edges stand inside the picture with a margin.
+// The controls card F1 shows lies wholly on the screen with its title and every line of its text,
+// in the usual window and in small ones: its edges stand inside the picture with a margin.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -62,6 +62,20 @@ TEST(HelpCard, FitsTheWindowWithItsTitle) {
         EXPECT_GE(top, h / 50) << "the card runs off the top";
         EXPECT_LE(bottom, h - 1 - h / 50) << "the card runs off the bottom";
         EXPECT_GT(bottom - top, h / 2) << "the card is the size of the list";
+        int left = -1, right = -1;
+        for (int x = 0; x < w; ++x)
+            if (at(x, h / 2, 0) < 45 && at(x, h / 2, 2) < 60) {
+                if (left < 0) left = x;
+                right = x;
+            }
+        EXPECT_GE(left, w / 50) << "the card runs off the left";
+        EXPECT_LE(right, w - 1 - w / 50) << "the card runs off the right";
+        // No text runs out of the card: round it is only the dimmed white (light grey).
+        int spilt = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if ((x < left || x > right || y < top || y > bottom) && at(x, y, 0) > 160 && at(x, y, 1) > 160) ++spilt;
+        EXPECT_EQ(spilt, 0) << "pixels of text outside the card";
         // The yellow title lies on the card.
         int titleRows = 0;
         for (int y = 0; y < h; ++y)
