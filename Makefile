@@ -27,7 +27,6 @@ test-sanitize: deps
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(SAN_BUILD) --output-on-failure -j $(JOBS)
 
-# Every benchmark pinned to two cores on llvmpipe, then SuperTuxKart's run when it is installed.
 # The threaded suites under ThreadSanitizer: scene loading (app), clip loading, streaming and the
 # mixer (audio), and the store's background writes and retries (store). Only their three test
 # programs are built. The crash trials are left out: they kill a forked writer on purpose.
@@ -38,6 +37,8 @@ test-tsan: deps
 	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
 	  ctest --test-dir $(TSAN_BUILD) --output-on-failure -j $(JOBS) -L '^(app|audio|store)$$' -E '^CrashTrial'
 
+# The benchmarks behind the figures (bench/run-benchmarks.sh lists them), pinned to two cores on
+# llvmpipe, then SuperTuxKart's run for comparison when it is installed.
 bench: build
 	@./bench/run-benchmarks.sh $(BUILD)
 

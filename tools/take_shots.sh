@@ -2,8 +2,8 @@
 # Takes the game's look-book: the menu and the garage (pressed through with xdotool in a virtual
 # screen), then watched drives whose sights the game saves itself (--shots): the bus at a stop with
 # its passengers, the front route board in Sinhala and English, traffic waiting behind the bus, the
-# cockpit, busy towns, a three-wheeler overtaken, the coast and the hill country by day and towns
-# by night with the head lamps on.
+# cockpit, busy towns, a three-wheeler being overtaken near the bus, the coast and the hill country
+# by day and towns by night with the head lamps on.
 #
 #   tools/take_shots.sh OUT_DIR [BUILD_DIR]
 #
