@@ -11,7 +11,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "scenes/bus/BusLooks.h"
-#include "scenes/bus/BusTailLamps.h"
+#include "scenes/bus/BusNightLamps.h"
 #include "world/BusLoader.h"
 
 namespace scenes {
@@ -95,19 +95,29 @@ BusModel buildBus(bd::Scene& scene, const bd::Placement& start) {
     // The tail lamps glow dimly in the brake lamps' places, a little inside them: braking, the
     // brake lamp's brighter lens covers its tail lamp.
     auto tail = bd::makeMaterial("tailLamp", {0.55f, 0.04f, 0.04f, 1}, {0.45f, 0.03f, 0.03f});
-    auto& tails = bus.addComponent<BusTailLamps>();
-    m.tailLamps = &tails;
+    auto& night = bus.addComponent<BusNightLamps>();
+    m.nightLamps = &night;
+    auto unlitPart = [&](const char* name, const world::BusTuning::Lamp& place, bd::Vec3 size,
+                         const bd::MaterialPtr& look) {
+        auto* r = part(scene, bus, name, place.at, size, look).getComponent<bd::MeshRenderer>();
+        r->enabled = false;
+        r->castShadows = false;
+        return r;
+    };
     for (const auto& [brake, name] :
          {std::pair{"brakeLampLeft", "tailLampLeft"}, {"brakeLampRight", "tailLampRight"}}) {
         const world::BusTuning::Lamp& place = t.lamp(brake);
         auto& l = part(scene, bus, brake, place.at, place.size, lamp);
         l.addComponent<VELK_BrakeLight>();
         m.brakeLamps.push_back(&l);
-        auto& glow = part(scene, bus, name, place.at, place.size - bd::Vec3(0.02f, 0.02f, 0.012f), tail);
-        auto* r = glow.getComponent<bd::MeshRenderer>();
-        r->enabled = false;
-        r->castShadows = false;
-        tails.lamps.push_back(r);
+        night.tailLamps.push_back(unlitPart(name, place, place.size - bd::Vec3(0.02f, 0.02f, 0.012f), tail));
+    }
+    // Lit head-lamp lenses, shown by night on a bus whose lamps no control switches (the rival).
+    auto head = bd::makeMaterial("headLampLens", {1.0f, 0.98f, 0.85f, 1}, {1.6f, 1.57f, 1.36f});
+    for (const auto& [place, name] :
+         {std::pair{"headLampLeft", "headLampLensLeft"}, {"headLampRight", "headLampLensRight"}}) {
+        const world::BusTuning::Lamp& at = t.lamp(place);
+        night.headLampLenses.push_back(unlitPart(name, at, at.size, head));
     }
 
     // Bus-like driving values (docs/handling.md), in km/h.

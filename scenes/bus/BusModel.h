@@ -20,7 +20,7 @@ class VELK_CarController;
 
 namespace scenes {
 
-class BusTailLamps;
+class BusNightLamps;
 
 struct BusModel {
     bd::SceneObject* bus = nullptr;
@@ -32,9 +32,9 @@ struct BusModel {
     // The rims of the shown wheels, which take the wheel design.
     std::array<bd::MeshRenderer*, 4> wheelRims{};
     std::vector<bd::SceneObject*> brakeLamps;
-    // The dim tail lamps inside the brake lamps, lit by night (or with the head lamps, once the
-    // scene gives them their head lamps).
-    BusTailLamps* tailLamps = nullptr;
+    // The dim tail lamps inside the brake lamps and the head lamps' lit lenses, shown by night (the
+    // tail lamps with the head lamps instead, once the scene gives the bus its head-lamp control).
+    BusNightLamps* nightLamps = nullptr;
     // The body and the cockpit's moving parts.
     BusShell shell;
 };

@@ -18,7 +18,7 @@
 #include "scenes/bus/BusLooks.h"
 #include "scenes/bus/BusModel.h"
 #include "scenes/bus/BusShellModel.h"
-#include "scenes/bus/BusTailLamps.h"
+#include "scenes/bus/BusNightLamps.h"
 #include "scenes/bus/FittedByKey.h"
 #include "scenes/bus/SinhalaBoardLine.h"
 #include "scenes/driving/CockpitDashboard.h"
@@ -286,7 +286,7 @@ BusDressing dressBus(bd::Scene& scene, const BusModel& model, const DrivingHud& 
     lc.resetPan = hud.resetPanel;
     lampControls(scene, *hud.canvas, lc);
     // The tail lamps glow while the head lamps are on (their control shows "on").
-    if (model.tailLamps) model.tailLamps->headLamps = lc.frontLightBlu;
+    if (model.nightLamps) model.nightLamps->headLamps = lc.frontLightBlu;
     auto& cm = bus.addComponent<changemat>();
     paint(scene, model, cm);
     cm.dayLght = sun;

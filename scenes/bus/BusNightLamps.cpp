@@ -1,5 +1,5 @@
-// Tail lamps following the head lamps (or the night).
-#include "scenes/bus/BusTailLamps.h"
+// Tail lamps following the head lamps, and the rival's head lamps by night.
+#include "scenes/bus/BusNightLamps.h"
 
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
@@ -8,20 +8,23 @@
 
 namespace scenes {
 
-void BusTailLamps::start() {
+void BusNightLamps::start() {
     if (!headLamps && !lights) lights = scene().findFirstActive<NightLights>();
     update();
 }
 
-bool BusTailLamps::lit() const {
+bool BusNightLamps::lit() const {
     if (headLamps) return headLamps->activeSelf();
     return lights && lights->night();
 }
 
-void BusTailLamps::update() {
+void BusNightLamps::update() {
     const bool on = lit();
-    for (bd::MeshRenderer* lamp : lamps)
+    for (bd::MeshRenderer* lamp : tailLamps)
         if (lamp) lamp->enabled = on;
+    // The player's own head lamps show through the lamp controls' lamps, never these.
+    for (bd::MeshRenderer* lens : headLampLenses)
+        if (lens) lens->enabled = on && !headLamps;
 }
 
 }  // namespace scenes

@@ -1,5 +1,6 @@
-// The buses' tail lamps on the island: the player's glow dimly while its head lamps are on and the
-// rival's by night, under the bright brake lamps, which light only for the bus that brakes.
+// The buses' lamps on the island: the player's tail lamps glow dimly while its head lamps are on and
+// the rival's by night, with the rival's head lamps, under the bright brake lamps, which light only
+// for the bus that brakes.
 #include <gtest/gtest.h>
 
 #include "platform/render/MeshRenderer.h"
@@ -8,7 +9,7 @@
 
 namespace {
 
-class BusTailLamps : public scenetest::PressTest {
+class BusNightLamps : public scenetest::PressTest {
 protected:
     // Is the lamp `name` of `bus` drawn?
     static bool lit(const bd::SceneObject& bus, const char* name) {
@@ -30,7 +31,7 @@ protected:
     }
 };
 
-TEST_F(BusTailLamps, TheyGlowWithTheHeadLampsAndByNightUnderTheBrakeLamps) {
+TEST_F(BusNightLamps, TheyGlowWithTheHeadLampsAndByNightUnderTheBrakeLamps) {
     for (const bool night : {false, true}) {
         SCOPED_TRACE(night ? "night" : "day");
         fresh();
@@ -42,6 +43,7 @@ TEST_F(BusTailLamps, TheyGlowWithTheHeadLampsAndByNightUnderTheBrakeLamps) {
         ASSERT_NE(rival, nullptr);
         EXPECT_FALSE(tailsLit(bus)) << "head lamps off";
         EXPECT_EQ(tailsLit(*rival), night) << "the rival drives with its lamps on by night";
+        EXPECT_EQ(lit(*rival, "headLampLensLeft") && lit(*rival, "headLampLensRight"), night);
 
         tap("headLamps");
         EXPECT_TRUE(tailsLit(bus)) << "head lamps on";
@@ -51,13 +53,14 @@ TEST_F(BusTailLamps, TheyGlowWithTheHeadLampsAndByNightUnderTheBrakeLamps) {
         EXPECT_TRUE(lit(bus, "brakeLampLeft") && lit(bus, "brakeLampRight"));
         EXPECT_FALSE(lit(*rival, "brakeLampLeft")) << "the rival is not braking";
         EXPECT_TRUE(tailsLit(bus));
+        EXPECT_FALSE(lit(bus, "headLampLensLeft")) << "the player's head lamps are its own lamp boxes";
         tap("headLamps");
         EXPECT_FALSE(tailsLit(bus)) << "head lamps off again";
     }
 }
 
 // A tail lamp lies wholly inside its brake lamp, so the lit brake lamp is what shows in front of it.
-TEST_F(BusTailLamps, EachLiesInsideItsBrakeLamp) {
+TEST_F(BusNightLamps, EachLiesInsideItsBrakeLamp) {
     drive("r2g");
     const bd::SceneObject& bus = *scene->find("bus");
     auto box = [&](const char* name) {
