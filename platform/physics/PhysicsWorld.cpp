@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BulletParts.h"
+#include "platform/physics/ContactPairs.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/StaticCollider.h"
 #include "platform/physics/TriggerVolume.h"
@@ -31,6 +32,7 @@ struct PhysicsWorld::Impl {
     std::vector<std::pair<const btCollisionObject*, const btCollisionObject*>> touching;
 
     Impl() {
+        dispatcher.setNearCallback(meetPair);
         broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostPairs);
         world.setGravity(btVector3(0, -9.81f, 0));
         // Only moving bodies have their bounds refreshed at each step. Static colliders and
@@ -602,6 +604,7 @@ void PhysicsWorld::reportTriggers() {
                 const btCollisionObject* other = s.ghost->getOverlappingObject(i);
                 SceneObject* obj = objectOf(other);
                 if (!obj || !obj->activeInHierarchy()) continue;
+                if (!boxMayReach(*s.ghost, *other)) continue;  // plainly apart: Bullet's test is not needed
                 PenetrationTest test;
                 impl_->world.contactPairTest(s.ghost.get(), const_cast<btCollisionObject*>(other), test);
                 if (!test.hit) continue;
