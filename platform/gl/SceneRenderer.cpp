@@ -193,21 +193,68 @@ void SceneRenderer::draw(Scene& scene, int width, int height) {
     GLint bound = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
     const GLuint window = GLuint(bound);
+    phase_ = warmUp_.beginFrame(&scene, scene.service<RenderSettings>().worldAfterInterface, completeFrame_,
+                                engine_.time().unscaledDeltaTime());
+    completeFrame_ = false;
+    using Phase = ProgramWarmUp::Phase;
+    if (phase_ != Phase::Shown) {
+        stats_ = {};
+        glBindFramebuffer(GL_FRAMEBUFFER, window);
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        if (phase_ == Phase::Blank) return;
+    }
     // Filling pixels is most of a software renderer's frame: a level with a render scale below 1
     // draws the world into a smaller picture and stretches it over the window, and the interface
     // is then drawn over it at full size, so text stays sharp.
     const float scale = std::clamp(engine_.service<QualitySettings>().level().renderScale, 0.25f, 1.0f);
     const int scaledWidth = std::max(1, int(std::lround(float(width) * scale)));
     const int scaledHeight = std::max(1, int(std::lround(float(height) * scale)));
+    const bool hidden = phase_ == Phase::Hidden;
     if (scale < 1.0f && width > 0 && height > 0 && scaled_.bind(scaledWidth, scaledHeight)) {
         drawWorld(scene, scaledWidth, scaledHeight, scaled_.framebuffer());
-        scaled_.stretchTo(window, width, height);
+        if (warmUp_.admit(&scaled_, 0)) scaled_.stretchTo(window, hidden ? 0 : width, hidden ? 0 : height);
         ++stats_.drawCalls;
-        return;
+    } else {
+        if (scale >= 1.0f) scaled_.release();
+        glBindFramebuffer(GL_FRAMEBUFFER, window);
+        drawWorld(scene, width, height, window);
     }
-    if (scale >= 1.0f) scaled_.release();
-    glBindFramebuffer(GL_FRAMEBUFFER, window);
-    drawWorld(scene, width, height, window);
+    if (hidden) {
+        // Whatever a draw left, the window shows black until the world is shown; nothing of the
+        // world was drawn to be seen.
+        stats_ = {};
+        glBindFramebuffer(GL_FRAMEBUFFER, window);
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else if (warmUp_.fade() < 1.0f) {
+        cover(width, height, 1.0f - warmUp_.fade());
+    }
+}
+
+void SceneRenderer::worldViewport(int width, int height) const {
+    const bool hidden = phase_ == ProgramWarmUp::Phase::Hidden;
+    glViewport(0, 0, hidden ? 0 : width, hidden ? 0 : height);
+}
+
+void SceneRenderer::cover(int width, int height, float alpha) {
+    // The interface's state: no depth test, blended colour and coverage.
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    const float w = float(width), h = float(height);
+    quads_.begin(glm::ortho(0.0f, w, 0.0f, h, -1.0f, 1.0f));
+    quads_.quad({glm::vec3(0, 0, 0), glm::vec3(w, 0, 0), glm::vec3(w, h, 0), glm::vec3(0, h, 0)},
+                Vec2(w * 0.5f, h * 0.5f), Vec4(0.0f, 0.0f, 0.0f, alpha), shaders::kQuadSolid);
+    quads_.flush();
+    stats_.drawCalls += quads_.takeDrawCalls();
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
 }
 
 void SceneRenderer::drawWorld(Scene& scene, int width, int height, GLuint target) {
@@ -246,7 +293,7 @@ void SceneRenderer::drawWorld(Scene& scene, int width, int height, GLuint target
     f.fogEnd = std::max(rs.fogEnd * quality.drawDistance, f.fogStart + 1.0f);
 
     Camera* camera = activeCamera(scene);
-    glViewport(0, 0, width, height);
+    worldViewport(width, height);
     glClearColor(f.fogColor.r, f.fogColor.g, f.fogColor.b, 1.0f);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -320,12 +367,13 @@ void SceneRenderer::drawWorld(Scene& scene, int width, int height, GLuint target
         prepareShadowMap(quality.shadowMapSize);
         drawShadows(f);
     }
-    glViewport(0, 0, width, height);
+    worldViewport(width, height);
     drawOpaque(f, false);
     // The sky after the opaque world, at the far plane: only the pixels it shows are shaded.
-    drawSky(f);
-    stats_.drawCalls += stars_.draw(f.viewProj, f.cameraPos, f.daylight, f.sunDir);
-    if (const HorizonRidges* hills = scene.findService<HorizonRidges>())
+    if (warmUp_.admit(&sky_, 0)) drawSky(f);
+    if (warmUp_.admit(&stars_, 0)) stats_.drawCalls += stars_.draw(f.viewProj, f.cameraPos, f.daylight, f.sunDir);
+    const HorizonRidges* hills = scene.findService<HorizonRidges>();
+    if (hills && warmUp_.admit(&horizon_, 0))
         stats_.drawCalls += horizon_.draw(*hills, f.viewProj, f.cameraPos, f.fogColor);
     drawOpaque(f, true);
     drawTexts(f);
@@ -347,7 +395,7 @@ void SceneRenderer::drawShadows(Frame& f) {
     const Frustum& lightFrustum = *f.shadowReach;
 
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glViewport(0, 0, shadowSize_, shadowSize_);
+    worldViewport(shadowSize_, shadowSize_);
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -359,6 +407,7 @@ void SceneRenderer::drawShadows(Frame& f) {
     depth_.set("uModel", glm::mat4(1.0f));
     for (const auto& b : statics_.batches()) {
         if (!b->castShadows || b->material->unlit || !lightFrustum.box(b->min, b->max)) continue;
+        if (!warmUp_.admit(&depth_, 0)) break;
         b->mesh.draw();
         ++stats_.drawCalls;
     }
@@ -370,6 +419,7 @@ void SceneRenderer::drawShadows(Frame& f) {
         // Small parts (lamps, plates, handles, the cockpit's dials) throw shadows too small to
         // see at the map's texel size, but each costs a draw.
         if (r < kSmallestCaster || !lightFrustum.sphere(c, r)) continue;
+        if (!warmUp_.admit(&depth_, 0)) break;
         depth_.set("uModel", d.model);
         m.draw();
         ++stats_.drawCalls;
@@ -586,6 +636,8 @@ void SceneRenderer::drawOpaque(Frame& f, bool transparent) {
     const Program* lampsSetOn = nullptr;
     const Program* pixelLampsSetOn = nullptr;
     LampPass::Reach lampsSet, pixelLampsSet;
+    // The pass's state as Mesa's compiled programs tell it apart: blended, and the strict depth test.
+    int passState = transparent ? 1 : 0;
     // One draw of an entry with the lamps that light it at the vertices and per pixel.
     auto drawWith = [&](const DrawEntry& e, bool fogPerPixel, const LampPass::Reach& reach,
                         const LampPass::Reach& pixelReach) {
@@ -616,6 +668,7 @@ void SceneRenderer::drawOpaque(Frame& f, bool transparent) {
         }
         pixelLampsSet.count = pixelReach.count;
         pixelLampsSet.lamps = pixelReach.lamps;
+        if (!warmUp_.admit(current, passState)) return;
         ++stats_.drawCalls;
         stats_.triangles += e.triangles;
         if (instanced) {
@@ -664,7 +717,9 @@ void SceneRenderer::drawOpaque(Frame& f, bool transparent) {
         drawWith(e, fogPerPixel, reach, pixelReach);
         glDisable(GL_SCISSOR_TEST);
         glDepthFunc(GL_LESS);
+        passState |= 2;
         drawWith(e, fogPerPixel, reach, LampPass::Reach{});
+        passState &= ~2;
         glDepthFunc(GL_LEQUAL);
     }
     glDepthMask(GL_TRUE);
@@ -734,6 +789,10 @@ void SceneRenderer::drawTexts(Frame& f) {
         }
     }
     if (!any) return;
+    if (!warmUp_.admit(&font_, 0)) {
+        quads_.begin(f.viewProj);  // drops the texts' quads
+        return;
+    }
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);

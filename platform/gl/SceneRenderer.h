@@ -16,6 +16,7 @@
 #include "platform/gl/HorizonPass.h"
 #include "platform/gl/LampPass.h"
 #include "platform/gl/MeshCache.h"
+#include "platform/gl/ProgramWarmUp.h"
 #include "platform/gl/RenderTarget.h"
 #include "platform/gl/StarField.h"
 #include "platform/gl/StaticBatches.h"
@@ -50,6 +51,9 @@ public:
     // Draws the scene into the bound framebuffer of `width` x `height` pixels (at the quality
     // level's render scale: smaller offscreen, then stretched over it).
     void draw(Scene& scene, int width, int height);
+    // The next frame shows the whole world, even of a scene whose world comes after its interface
+    // (a screenshot).
+    void showEverythingNextFrame() { completeFrame_ = true; }
     // Counts of the last frame's world pass.
     const FrameStats& stats() const { return stats_; }
 
@@ -68,6 +72,11 @@ private:
     // material in the opaque pass become one instanced draw.
     void addDynamicEntries(Frame& f, bool transparent, std::vector<DrawEntry>& entries);
     void drawTexts(Frame& f);
+    // The world's viewport: empty while the world is hidden (draws compile and touch no pixel).
+    void worldViewport(int width, int height) const;
+    // Black over the window at `alpha`, drawn as the interface draws (so it needs no program of
+    // its own): the world fading in.
+    void cover(int width, int height, float alpha);
     // Draws an entry's copies in one call.
     void drawInstances(const DrawEntry& e);
     // The world program for a draw under this frame's lighting, built on first use, with the
@@ -103,6 +112,10 @@ private:
     StarField stars_;
     HorizonPass horizon_;
     FrameStats stats_;
+    // A world that waits for its programs: this frame's phase, and whether the next must be whole.
+    ProgramWarmUp warmUp_;
+    ProgramWarmUp::Phase phase_ = ProgramWarmUp::Phase::Shown;
+    bool completeFrame_ = false;
     unsigned frameCounter_ = 0;
     std::string buildError_;
 };

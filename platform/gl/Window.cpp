@@ -177,6 +177,7 @@ void Window::requestScreenshot(std::string path) { pendingScreenshot_ = std::mov
 
 std::vector<std::uint8_t> Window::capture() {
     SDL_GL_MakeCurrent(window_, context_);
+    scene_->showEverythingNextFrame();
     drawFrame(engine_);
     glReadBuffer(GL_BACK);
     return gl::ScreenshotWriter::readPixels(width_, height_);
@@ -421,6 +422,7 @@ void Window::render(Engine& engine) {
     const bool newScene = &engine.scene() != lastScene_;
     lastScene_ = &engine.scene();
     font_->beginFrame(newScene || !pendingScreenshot_.empty());
+    if (!pendingScreenshot_.empty()) scene_->showEverythingNextFrame();
     drawFrame(engine);
     if (!pendingScreenshot_.empty()) {
         // Read before the swap: afterwards the back buffer's contents are undefined.

@@ -19,6 +19,9 @@ public:
     float fogStart = 150.0f;
     float fogEnd = 900.0f;
     Vec3 ambient{0.35f, 0.38f, 0.42f};
+    // The world may come a few frames after the interface, faded in from black, while the
+    // programs it needs are compiled (the menu's backdrop); a drive shows its world at once.
+    bool worldAfterInterface = false;
 };
 
 }  // namespace bd

@@ -125,6 +125,8 @@ void room(bd::Scene& scene) {
     applySkyLook(sky, depotSky.look);
     sky.fogStart = depotSky.fogStart;
     sky.fogEnd = depotSky.fogEnd;
+    // The interface shows at once; the garage fades in behind it once its programs are compiled.
+    sky.worldAfterInterface = true;
 }
 
 // The bus model (the driving bus's own), the door and lamps that never change, the route board and the four wheels with
