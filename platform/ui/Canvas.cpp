@@ -1,8 +1,8 @@
-// Canvas scaling: a logarithmic blend of the width and height ratios.
+// Canvas scaling: the screen shows at least the whole reference rectangle, scaled by the smaller of
+// the width and height ratios.
 #include "platform/ui/Canvas.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "platform/core/Engine.h"
 
@@ -11,11 +11,13 @@ namespace bd {
 Vec2 Canvas::screenSize() const { return Vec2(float(engine().screenWidth()), float(engine().screenHeight())); }
 
 float Canvas::scaleFactor() const {
+    // The smaller ratio, so the canvas is never narrower nor lower than the reference: the layout
+    // puts rows of controls side by side across the reference width and columns down its height,
+    // and a blend of the two ratios made a 4:3 or 16:10 screen narrower than a row (controls off
+    // the right edge, the top bar over the speed box). A screen of another shape gains room
+    // between the anchored edges instead; at 16:9 nothing changes.
     Vec2 screen = screenSize();
-    float logW = std::log2(screen.x / referenceResolution.x);
-    float logH = std::log2(screen.y / referenceResolution.y);
-    float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
-    return std::exp2(logW + (logH - logW) * m);
+    return std::min(screen.x / referenceResolution.x, screen.y / referenceResolution.y);
 }
 
 }  // namespace bd

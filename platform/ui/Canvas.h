@@ -1,4 +1,5 @@
-// Root of a tree of on-screen elements, scaled from a 1280x720 reference to the screen.
+// Root of a tree of on-screen elements, scaled from a 1280x720 reference to the screen so that the
+// whole reference rectangle fits.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -9,8 +10,6 @@ namespace bd {
 class Canvas : public Component {
 public:
     Vec2 referenceResolution{1280.0f, 720.0f};
-    // 0 scales with the width, 1 with the height, between them a blend.
-    float matchWidthOrHeight = 0.5f;
     // Canvases draw in ascending order; later ones are on top and receive touches first.
     int sortingOrder = 0;
 

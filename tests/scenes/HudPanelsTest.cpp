@@ -357,3 +357,54 @@ TEST_F(HudPanels, TheGearLetterFollowsTheDirectionOfTravel) {
 }
 
 }  // namespace
+
+namespace {
+
+struct ScreenShape {
+    int width, height;
+};
+
+bool related(const bd::SceneObject& a, const bd::SceneObject& b) {
+    for (const bd::SceneObject* p = &a; p; p = p->parent())
+        if (p == &b) return true;
+    for (const bd::SceneObject* p = &b; p; p = p->parent())
+        if (p == &a) return true;
+    return false;
+}
+
+}  // namespace
+
+// On a screen of any common shape (16:9, 16:10, 4:3, small and large) every control of the
+// driving view lies wholly on the screen, no two of them overlap, and a press at its middle
+// reaches it: nothing of the layout is cut off at the edges or lies over another control.
+TEST_F(HudPanels, EveryControlIsOnScreenAndPressableOnScreensOfEveryShape) {
+    const ScreenShape shapes[] = {{1280, 720}, {1280, 800}, {800, 600}, {1024, 768}, {1920, 1080}, {2560, 1080}};
+    for (const ScreenShape& s : shapes) {
+        SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
+        fresh();
+        engine->setScreenSize(s.width, s.height);
+        drive("r2g");
+        steps(2);
+        std::vector<const bd::SceneObject*> controls;
+        for (const auto& o : scene->objects())
+            if (o->activeInHierarchy() && o->getComponent<bd::RectTransform>() && isControl(*o)) controls.push_back(o.get());
+        ASSERT_GT(controls.size(), 10u);
+        auto& events = scene->service<bd::EventSystem>();
+        for (const bd::SceneObject* o : controls) {
+            const auto c = o->getComponent<bd::RectTransform>()->screenCorners();
+            EXPECT_GE(c[0].x, -0.5f) << o->name << " runs off the left edge";
+            EXPECT_GE(c[0].y, -0.5f) << o->name << " runs off the bottom edge";
+            EXPECT_LE(c[2].x, float(s.width) + 0.5f) << o->name << " runs off the right edge";
+            EXPECT_LE(c[2].y, float(s.height) + 0.5f) << o->name << " runs off the top edge";
+            bd::Graphic* hit = events.raycast(centre(*o));
+            bool reached = false;
+            for (const bd::SceneObject* p = hit ? &hit->object() : nullptr; p; p = p->parent()) reached = reached || p == o;
+            EXPECT_TRUE(reached) << o->name << " is covered by " << (hit ? hit->object().name : "nothing");
+            for (const bd::SceneObject* other : controls) {
+                if (other < o && !related(*o, *other)) {
+                    EXPECT_FALSE(overlap(*o, *other)) << o->name << " overlaps " << other->name;
+                }
+            }
+        }
+    }
+}

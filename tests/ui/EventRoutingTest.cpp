@@ -94,7 +94,7 @@ TEST_F(EventRoutingTest, LayoutScalesWithTheWindow) {
     for (const ScaleCase& c : cases) {
         engine->setScreenSize(c.width, c.height);
         float k = canvas->getComponent<bd::Canvas>()->scaleFactor();
-        float expectedK = std::sqrt(float(c.width) / 1280.0f * float(c.height) / 720.0f);
+        float expectedK = std::min(float(c.width) / 1280.0f, float(c.height) / 720.0f);
         EXPECT_NEAR(k, expectedK, 1e-4f) << c.width << "x" << c.height;
         // Anchored to the bottom-right corner: the same reference distance from it, scaled.
         Vec2 pivot = cornerRect->screenPivot();
