@@ -57,4 +57,21 @@ inline int patternCode(const std::string& pattern) {
     return 3;
 }
 
+// The numbers of a pattern (code 1..3) in the world program: its noise is read at world x and z
+// times `scale` plus height times `lift` (a 64-texel tile), and tints the surface by `base` plus
+// `gain` times the noise.
+struct PatternLook {
+    float scale = 0, lift = 0;
+    glm::vec3 base{1.0f}, gain{0.0f};
+};
+inline PatternLook patternLook(int code) {
+    switch (code) {
+        case 1:
+            return {1.5f / 64.0f, 0.0f, glm::vec3(0.84f), glm::vec3(0.26f)};  // asphalt grain
+        // Grass and fields: large soft patches.
+        case 2: return {0.12f / 64.0f, 0.0f, {0.78f, 0.84f, 0.80f}, {0.38f, 0.28f, 0.2f}};
+        default: return {0.5f / 64.0f, 1.0f / 64.0f, glm::vec3(0.9f), glm::vec3(0.18f)};
+    }
+}
+
 }  // namespace bd::gl

@@ -450,14 +450,15 @@ void SceneRenderer::drawSky(Frame& f) {
 
 Program& SceneRenderer::worldFor(const DrawEntry& e, bool fogPerPixel, int vertexLamps, int pixelLamps, Frame& f) {
     bool unlit = e.material && e.material->unlit;
-    int key = e.pattern | (e.texture ? 4 : 0) | (unlit ? 8 : 0) | (e.shadowed && !unlit ? 16 : 0) |
+    // The patterns share one program: their numbers are uniforms (set with the material).
+    int key = (e.pattern ? 1 : 0) | (e.texture ? 4 : 0) | (unlit ? 8 : 0) | (e.shadowed && !unlit ? 16 : 0) |
               (fogPerPixel ? 32 : 0) | (e.instanceCount ? 64 : 0) | (unlit ? 0 : vertexLamps) << 7 |
               (unlit ? 0 : pixelLamps) << 11;
     WorldVariant& v = worlds_[key];
     if (!v.program) {
         // Each stage gets only the defines it uses, so variants that differ in the other stage share
         // this one's compiled code (the lamps at the vertices and instancing leave the fragments alone).
-        const std::initializer_list<std::pair<const char*, int>> defines = {{"PATTERN", key & 3},
+        const std::initializer_list<std::pair<const char*, int>> defines = {{"PATTERNED", key & 1},
                                                                             {"TEXTURED", (key >> 2) & 1},
                                                                             {"UNLIT", (key >> 3) & 1},
                                                                             {"SHADOWS", (key >> 4) & 1},
@@ -651,6 +652,13 @@ void SceneRenderer::drawOpaque(Frame& f, bool transparent) {
                 identity = false;
             }
             bindMaterial(p, *e.material, e.texture);
+            if (e.pattern) {
+                const PatternLook look = patternLook(e.pattern);
+                p.set("uNoiseScale", look.scale);
+                p.set("uNoiseLift", look.lift);
+                p.set("uPatternBase", look.base);
+                p.set("uPatternGain", look.gain);
+            }
             bound = e.material;
             boundFog = fogPerPixel;
             boundInstanced = instanced;

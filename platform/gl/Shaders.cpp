@@ -3,9 +3,11 @@
 
 namespace bd::gl::shaders {
 
-// Both world stages are built with a prefix of defines (PATTERN 0..3, TEXTURED, UNLIT, SHADOWS,
+// Both world stages are built with a prefix of defines (PATTERNED, TEXTURED, UNLIT, SHADOWS,
 // FOG_PIXEL, INSTANCED, VERTEX_LAMPS, PIXEL_LAMPS): Mesa's software renderer runs both sides of a branch, so each
-// combination gets its own short program. The light from the sun and the sky, the fog and the emission are worked out
+// combination gets its own short program. The patterns (asphalt, grass, plain grain) differ only in
+// numbers, the noise's scale and the tint it gives, so they are uniforms of one patterned program:
+// every program costs a compile at its first draw. The light from the sun and the sky, the fog and the emission are worked out
 // per vertex and folded into one factor and one offset, so a pixel costs a texture fetch or two and
 // a multiply-add. Meshes with triangles too long for fog at the corners (the sea, wide grounds)
 // take FOG_PIXEL: their fog is worked out per pixel from the distance. Lamps worked out per vertex
@@ -40,6 +42,11 @@ uniform vec3 uCameraPos;
 uniform vec3 uFogColor;
 uniform float uFogStart;
 uniform float uFogEnd;
+#if PATTERNED
+// The pattern's noise coordinates: world x and z times uNoiseScale, plus height times uNoiseLift.
+uniform float uNoiseScale;
+uniform float uNoiseLift;
+#endif
 #if VERTEX_LAMPS > 0
 // Lamps worked out at the corners of the surfaces they reach (a count fixed at build time).
 uniform vec3 uLightPos[VERTEX_LAMPS];
@@ -69,12 +76,10 @@ void main() {
     gl_Position = uViewProj * world;
     vUv = aUv;
     vLightPos = uLightViewProj * world;
-#if PATTERN == 1
-    vNoiseUv = world.xz * (1.5 / 64.0);
-#elif PATTERN == 2
-    vNoiseUv = world.xz * (0.12 / 64.0);
+#if PATTERNED
+    vNoiseUv = world.xz * uNoiseScale + world.y * uNoiseLift;
 #else
-    vNoiseUv = (world.xz * 0.5 + world.y) * (1.0 / 64.0);
+    vNoiseUv = vec2(0.0);
 #endif
     vec4 base = uColor * aColor;
 #if FOG_PIXEL || PIXEL_LAMPS > 0
@@ -149,20 +154,13 @@ uniform vec3 uCameraPos;
 uniform vec3 uFogColor;
 uniform float uFogStart;
 uniform float uFogEnd;
-
-// The pattern's tint from tileable value noise of two octaves in a small texture.
-vec3 patternAt(vec2 uv) {
-#if PATTERN == 1
-    return vec3(0.84 + 0.26 * texture(uNoise, uv).r);   // asphalt grain
-#elif PATTERN == 2
-    float g = texture(uNoise, uv).r;                      // grass and fields: large soft patches
-    return vec3(0.78 + 0.38 * g, 0.84 + 0.28 * g, 0.80 + 0.2 * g);
-#elif PATTERN == 3
-    return vec3(0.9 + 0.18 * texture(uNoise, uv).r);
-#else
-    return vec3(1.0);
+#if PATTERNED
+// The pattern's tint: uPatternBase plus uPatternGain times tileable value noise of two octaves in a
+// small texture (see patternLook in DrawList.h for each pattern's numbers).
+uniform vec3 uPatternBase;
+uniform vec3 uPatternGain;
+vec3 patternAt(vec2 uv) { return uPatternBase + uPatternGain * texture(uNoise, uv).r; }
 #endif
-}
 
 #if SHADOWS
 // 1 where the main light reaches the pixel, 0 in shadow; outside the map is lit.
@@ -200,7 +198,7 @@ void main() {
     scale *= t.rgb;
     alpha *= t.a;
 #endif
-#if PATTERN != 0
+#if PATTERNED
     scale *= patternAt(vNoiseUv);
 #endif
 #if FOG_PIXEL

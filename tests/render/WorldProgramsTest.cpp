@@ -18,7 +18,7 @@ namespace shaders = bd::gl::shaders;
 struct Variant {
     int pattern, textured, unlit, shadows, fogPixel, instanced, vertexLamps, pixelLamps;
     std::string head(const char* source) const {
-        return stageHead(source, {{"PATTERN", pattern},
+        return stageHead(source, {{"PATTERNED", pattern},
                                   {"TEXTURED", textured},
                                   {"UNLIT", unlit},
                                   {"SHADOWS", shadows},
@@ -30,7 +30,7 @@ struct Variant {
 };
 
 TEST(WorldPrograms, VariantsOfTheVertexStageShareTheFragmentText) {
-    const Variant plain{0, 0, 0, 0, 0, 0, 0, 0}, lamps{0, 0, 0, 0, 0, 0, 2, 0}, copies{0, 0, 0, 0, 0, 1, 5, 0};
+    const Variant plain{0, 0, 0, 0, 0, 0, 0, 0}, lamps{0, 0, 0, 0, 0, 0, 2, 0}, copies{0, 0, 0, 0, 0, 1, 4, 0};
     EXPECT_EQ(plain.head(shaders::kWorldFragment), lamps.head(shaders::kWorldFragment));
     EXPECT_EQ(plain.head(shaders::kWorldFragment), copies.head(shaders::kWorldFragment));
     EXPECT_NE(plain.head(shaders::kWorldVertex), lamps.head(shaders::kWorldVertex));
@@ -49,10 +49,10 @@ TEST(WorldPrograms, EveryKindOfVariantBuilds) {
     ASSERT_TRUE(rendertest::openOffscreenWindow(engine, 64, 64, error)) << error;
     const Variant variants[] = {
         {0, 0, 0, 0, 0, 0, 0, 0},                         // plain
-        {3, 1, 0, 1, 1, 0, 0, 0},                         // patterned, textured, shadowed, fog per pixel
+        {1, 1, 0, 1, 1, 0, 0, 0},                         // patterned, textured, shadowed, fog per pixel
         {1, 0, 0, 0, 0, 1, shaders::kMaxLocalLights, 0},  // copies with every lamp at the vertices
         {0, 1, 1, 0, 0, 0, 0, 0},                         // unlit
-        {2, 0, 0, 1, 1, 0, 3, shaders::kMaxLocalLights},  // lamps at the vertices and per pixel
+        {1, 0, 0, 1, 1, 0, 4, shaders::kMaxLocalLights},  // lamps at the vertices and per pixel
     };
     for (const Variant& v : variants) {
         const std::string vs = v.head(shaders::kWorldVertex) + shaders::kWorldVertex;
