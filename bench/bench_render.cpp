@@ -9,6 +9,9 @@
 // process's threads per frame (the renderer's threads included; it stays put when other work shares
 // the machine), and the draw calls and triangles of a frame.
 // Run pinned to two cores as CI has them: LP_NUM_THREADS=2 taskset -c 0,1 bench_render [words]
+// Instruction counts of the measured frames alone (all threads, the driver's included):
+//   BENCH_FRAMES=20 valgrind --tool=callgrind --separate-threads=no --instr-atstart=no bench_render --row N Q
+// BENCH_FRAMES sets how many frames a scene row measures.
 #include <unistd.h>
 
 #include <sys/resource.h>
@@ -21,6 +24,13 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#endif
 
 #include "driving/BusControls.h"
 #include "platform/app/SceneLoader.h"
@@ -35,6 +45,12 @@ namespace {
 
 constexpr int kWarmUpFrames = 30;
 constexpr int kMeasuredFrames = 240;
+
+// Frames a scene row measures: kMeasuredFrames unless BENCH_FRAMES asks for another count.
+int measuredFrames() {
+    const char* n = std::getenv("BENCH_FRAMES");
+    return n && std::atoi(n) > 0 ? std::atoi(n) : kMeasuredFrames;
+}
 // Frames timed after the first driving frame of a load.
 constexpr int kFramesAfterLoad = 60;
 
@@ -131,8 +147,12 @@ Row measureScene(const Case& c, int quality) {
         if (i == 3 && c.night) s.window->presser().inputUp(s.engine->scene(), "L");
     }
     std::vector<double> ms;
+    const int frames = measuredFrames();
     double cpu0 = cpuNow();
-    for (int i = 0; i < kMeasuredFrames; ++i) ms.push_back(s.frame());
+    // Under callgrind started with --instr-atstart=no, only these frames are counted.
+    CALLGRIND_START_INSTRUMENTATION;
+    for (int i = 0; i < frames; ++i) ms.push_back(s.frame());
+    CALLGRIND_STOP_INSTRUMENTATION;
     // BENCH_SHOTS=folder keeps a picture of each row's last frame, to look at what was timed.
     if (const char* shots = std::getenv("BENCH_SHOTS")) {
         std::string file = c.name + "-" + std::to_string(quality) + ".png";
@@ -142,7 +162,7 @@ Row measureScene(const Case& c, int quality) {
         s.window->finishScreenshots();
     }
     Row r;
-    r.cpu = (cpuNow() - cpu0) / kMeasuredFrames;
+    r.cpu = (cpuNow() - cpu0) / frames;
     r.median = percentile(ms, 0.5);
     r.p99 = percentile(ms, 0.99);
     r.draws = s.window->lastDrawCalls();

@@ -5,10 +5,13 @@
 namespace bd::gl {
 
 namespace {
-// Two triangles over the whole screen. The fragment stage is a bare smoothed texture read with no
-// blending or depth, the shape Mesa's software renderer fills on its fast path for plain copies.
+// Two triangles over the whole screen, each window pixel taking the picture's texel under it.
+// Mesa's software renderer shades this stretch like any other draw (its fast path for copies needs
+// a target without a depth buffer, which the window has), so every window pixel pays for it: the
+// nearest texel read without perspective is about two thirds of the cost of a smoothed read, and at
+// a scale of one half each picture texel simply covers two by two window pixels.
 const char* const kStretchVertex = R"(#version 330 core
-out vec2 vUv;
+noperspective out vec2 vUv;
 void main() {
     vec2 corner = vec2(gl_VertexID == 1 || gl_VertexID == 2 || gl_VertexID == 4 ? 1.0 : 0.0,
                        gl_VertexID == 2 || gl_VertexID == 4 || gl_VertexID == 5 ? 1.0 : 0.0);
@@ -17,7 +20,7 @@ void main() {
 }
 )";
 const char* const kStretchFragment = R"(#version 330 core
-in vec2 vUv;
+noperspective in vec2 vUv;
 out vec4 fragColor;
 uniform sampler2D uPicture;
 void main() { fragColor = texture(uPicture, vUv); }
@@ -55,8 +58,8 @@ bool RenderTarget::bind(int width, int height) {
     glGenTextures(1, &color_);
     glBindTexture(GL_TEXTURE_2D, color_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glGenRenderbuffers(1, &depth_);
