@@ -332,7 +332,7 @@ void paintSection(bd::Scene& scene, bd::SceneObject& card, menuconl& menu, Garag
     auto& s = section(scene, card, "paintSection");
     menu.lvrPanl = &s;
     heading(scene, s, "paintHeading", "Paint and stickers", 0);
-    hint(scene, s, "paintHint", "Step through the designs with the arrows and keep one with \"Use this one\".", 30);
+    hint(scene, s, "paintHint", "Buy a set, then step through its designs with the arrows and keep one with \"Use this one\".", 30);
     heading(scene, s, "bodyHeading", "Body stripes: red, blue, green, gold", 84);
     picker(scene, s, marks,
            {"body", 120, "Choose body stripes", "All four body stripes", menuconl::kBodySetPrice, &menu.buttonMat,
