@@ -7,7 +7,8 @@
 // the game's first run ever, once with only Mesa's kept, and once with what they all kept.
 // Each row prints the frame time median and 99th percentile, the processor time of all the
 // process's threads per frame (the renderer's threads included; it stays put when other work shares
-// the machine), and the draw calls and triangles of a frame.
+// the machine), and the draw calls and triangles of a frame. The "no interface" rows draw the same
+// frames without the interface, so the difference is what the interface costs.
 // Run pinned to two cores as CI has them: LP_NUM_THREADS=2 taskset -c 0,1 bench_render [words]
 // Instruction counts of the measured frames alone (all threads, the driver's included):
 //   BENCH_FRAMES=20 valgrind --tool=callgrind --separate-threads=no --instr-atstart=no bench_render --row N Q
@@ -45,12 +46,14 @@ namespace {
 
 constexpr int kWarmUpFrames = 30;
 constexpr int kMeasuredFrames = 240;
-
-// Frames a scene row measures: kMeasuredFrames unless BENCH_FRAMES asks for another count.
-int measuredFrames() {
-    const char* n = std::getenv("BENCH_FRAMES");
-    return n && std::atoi(n) > 0 ? std::atoi(n) : kMeasuredFrames;
+// BENCH_FRAMES=n times n frames instead, after BENCH_WARMUP=n warm-up frames (fewer for a run under
+// callgrind: two runs that differ only in BENCH_FRAMES give the instructions of those frames).
+int countFrom(const char* variable, int otherwise) {
+    const char* n = std::getenv(variable);
+    return n && std::atoi(n) > 0 ? std::atoi(n) : otherwise;
 }
+int measuredFrames() { return countFrom("BENCH_FRAMES", kMeasuredFrames); }
+int warmUpFrames() { return countFrom("BENCH_WARMUP", kWarmUpFrames); }
 // Frames timed after the first driving frame of a load.
 constexpr int kFramesAfterLoad = 60;
 
@@ -79,6 +82,8 @@ struct Case {
     bool load = false;
     // Traffic density (0 off .. 3 heavy); the driving rows run with the game's normal traffic.
     int traffic = 2;
+    // False draws the frame without the interface, to show what the interface costs on top.
+    bool interface = true;
 };
 
 // One engine with an offscreen window at `quality`, the profile set for `c`.
@@ -138,9 +143,10 @@ struct Row {
 
 Row measureScene(const Case& c, int quality) {
     Stage s(c, quality);
+    s.window->setInterfaceDrawn(c.interface);
     if (c.place != Place::None)
         s.engine->loadSceneNow(c.place == Place::Menu ? scenes::kMenuScene : scenes::kDrivingScene);
-    for (int i = 0; i < kWarmUpFrames; ++i) {
+    for (int i = 0; i < warmUpFrames(); ++i) {
         s.frame();
         // The lamps go on once the scene has started, as the player would switch them.
         if (i == 2 && c.night) s.window->presser().inputDown(s.engine->scene(), "L");
@@ -283,7 +289,9 @@ int main(int argc, char** argv) {
                                      {"start->menu, warm cache", Place::Start},
                                      {"start->menu, empty shader cache", Place::Start},
                                      {"coast day traffic off", Place::Coast, false, false, 0},
-                                     {"coast day traffic heavy", Place::Coast, false, false, 3}};
+                                     {"coast day traffic heavy", Place::Coast, false, false, 3},
+                                     {"coast day no interface", Place::Coast, false, false, 2, false},
+                                     {"menu garage no interface", Place::Menu, false, false, 2, false}};
     if (argc == 4 && std::string(argv[1]) == "--row") {
         printRow(cases.at(std::size_t(std::atoi(argv[2]))), std::atoi(argv[3]));
         return 0;
@@ -291,7 +299,7 @@ int main(int argc, char** argv) {
     std::printf(
         "bench_render: 1280x720 offscreen, %d frames after %d warm-up frames; ms are wall time, cpu is "
         "all threads\n",
-        kMeasuredFrames, kWarmUpFrames);
+        measuredFrames(), warmUpFrames());
     std::printf(
         "  (load rows: median = ms to the first driving frame, p99 = longest of the %d frames after it, "
         "cpu = ms of processor time for the whole load; start rows: median = ms from nothing to the first "

@@ -84,6 +84,27 @@ void Font::beginFrame(bool complete) {
     upload();
 }
 
+void Font::findInk(Glyph& g, const FontFaces::Bitmap& b) {
+    // Rows run top to bottom; 128 is the outline.
+    int c0 = b.width, c1 = -1, r0 = b.height, r1 = -1;
+    for (int y = 0; y < b.height; ++y)
+        for (int x = 0; x < b.width; ++x)
+            if (b.pixels[std::size_t(y) * std::size_t(b.width) + std::size_t(x)] >= 128) {
+                c0 = std::min(c0, x);
+                c1 = std::max(c1, x);
+                r0 = std::min(r0, y);
+                r1 = std::max(r1, y);
+            }
+    if (c1 < 0) {
+        g.inkX0 = g.x0, g.inkX1 = g.x1, g.inkY0 = g.y0, g.inkY1 = g.y1;
+        return;
+    }
+    g.inkX0 = float(b.left + c0);
+    g.inkX1 = float(b.left + c1 + 1);
+    g.inkY0 = float(b.top - r1 - 1);
+    g.inkY1 = float(b.top - r0);
+}
+
 bool Font::renderAllowed() const { return !budgeted_ || !baker_ || renderedThisFrame_ < kFrameRenderBudget; }
 
 void Font::place(Glyph& g, const FontFaces::Bitmap& b) {
@@ -98,6 +119,7 @@ void Font::place(Glyph& g, const FontFaces::Bitmap& b) {
         g.u1 = float(r->x + r->width) / w;
         g.v0 = float(r->y + r->height) / h;
         g.v1 = float(r->y) / h;
+        findInk(g, b);
     } else {
         atlasFull_ = true;  // drawn as nothing, and not tried again
     }

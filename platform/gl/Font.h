@@ -28,6 +28,9 @@ public:
         float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         // Atlas coordinates.
         float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+        // The box of the texels on or inside the outline, in the quad's units: the field fades
+        // outward from it, so a glyph drawn small leaves most of its quad's margin clear.
+        float inkX0 = 0, inkY0 = 0, inkX1 = 0, inkY1 = 0;
     };
     struct PlacedGlyph {
         const Glyph* glyph;
@@ -76,6 +79,9 @@ public:
     std::vector<Line> layout(std::string_view utf8, float size, bool bold, float maxWidth);
 
     const FontFaces& faces() const { return faces_; }
+
+    // Sets the ink box of `g`, whose quad was placed from bitmap `b`.
+    static void findInk(Glyph& g, const FontFaces::Bitmap& b);
 
     // The thread rendering glyphs ahead of need (null without a texture). Shared, so a scene loader's
     // thread that asked it for a scene's texts can finish waiting even as the window closes.

@@ -2,8 +2,11 @@
 #include "platform/gl/QuadBatch.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <string>
+
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/gl/Shaders.h"
 
@@ -18,6 +21,7 @@ bool QuadBatch::init(GLuint glyphTexture, std::string& error) {
     if (!programs_[shaders::kQuadSolid].build(shaders::kQuadVertex, shaders::kQuadSolidFragment, error)) return false;
     if (!programs_[shaders::kQuadGlyph].build(shaders::kQuadVertex, shaders::kQuadGlyphFragment, error)) return false;
     if (!programs_[shaders::kQuadImage].build(shaders::kQuadVertex, shaders::kQuadImageFragment, error)) return false;
+    if (!screenGlyphs_.build(shaders::kQuadVertex, shaders::kQuadScreenGlyphFragment, error)) return false;
     // One shape program is built now to prove the shape source compiles; the others when first drawn
     // (each costs a compile, and most screens use only one or two shapes).
     if (!program(kFirstShape, error)) return false;
@@ -37,12 +41,14 @@ bool QuadBatch::init(GLuint glyphTexture, std::string& error) {
     attrib(4, 4, offsetof(Vertex, color));
     attrib(5, 1, offsetof(Vertex, mode));
     glBindVertexArray(0);
-    for (Program& p : programs_) {
-        if (!p.id()) continue;
+    auto textureUnits = [](Program& p) {
         p.use();
         p.set("uGlyphs", 0);
         p.set("uImage", 1);
-    }
+    };
+    for (Program& p : programs_)
+        if (p.id()) textureUnits(p);
+    textureUnits(screenGlyphs_);
     return true;
 }
 
@@ -91,60 +97,163 @@ int QuadBatch::shapeMode(const std::string& name, const std::string& glsl, std::
 }
 
 void QuadBatch::begin(const glm::mat4& matrix) {
-    vertices_.clear();
+    drawsUsed_ = 0;
     matrix_ = matrix;
+    screen_ = false;
+    covers_.clear();
+    given_ = 0;
+}
+
+void QuadBatch::beginScreen(int width, int height) {
+    begin(glm::orthoLH_NO(0.0f, float(width), 0.0f, float(height), -1.0f, 1.0f));
+    screen_ = true;
+    columns_ = std::max(1, int(std::ceil(float(width) / kCellPixels)));
+    rows_ = std::max(1, int(std::ceil(float(height) / kCellPixels)));
+    lastDrawAt_.assign(std::size_t(columns_) * std::size_t(rows_), -1);
+}
+
+QuadBatch::CellRange QuadBatch::cellsOf(glm::vec2 lo, glm::vec2 hi) const {
+    auto column = [&](float x) { return std::clamp(int(std::floor(x / kCellPixels)), 0, columns_ - 1); };
+    auto row = [&](float y) { return std::clamp(int(std::floor(y / kCellPixels)), 0, rows_ - 1); };
+    return {column(lo.x), row(lo.y), column(hi.x) + 1, row(hi.y) + 1};
+}
+
+QuadBatch::Draw& QuadBatch::drawFor(int kind, bool opaque, glm::vec2 lo, glm::vec2 hi) {
+    const GLuint image = kind == shaders::kQuadImage ? image_ : 0;
+    auto matches = [&](const Draw& d) { return d.kind == kind && d.image == image && d.opaque == opaque; };
+    int chosen = -1;
+    if (!screen_) {
+        // In the world, depth and order decide what shows: only the last draw may take the quad.
+        if (drawsUsed_ > 0 && matches(draws_[drawsUsed_ - 1])) chosen = int(drawsUsed_) - 1;
+    } else {
+        // The quad may go into any draw of its kind from the last one that touches its cells on.
+        const CellRange r = cellsOf(lo, hi);
+        int after = -1;
+        for (int y = r.y0; y < r.y1; ++y)
+            for (int x = r.x0; x < r.x1; ++x) after = std::max(after, lastDrawAt_[std::size_t(y * columns_ + x)]);
+        for (int i = int(drawsUsed_) - 1; i >= std::max(after, 0) && chosen < 0; --i)
+            if (matches(draws_[std::size_t(i)])) chosen = i;
+        if (chosen < 0) chosen = int(drawsUsed_);
+        for (int y = r.y0; y < r.y1; ++y)
+            for (int x = r.x0; x < r.x1; ++x) lastDrawAt_[std::size_t(y * columns_ + x)] = chosen;
+    }
+    if (chosen < 0 || chosen == int(drawsUsed_)) {
+        if (drawsUsed_ == draws_.size()) draws_.emplace_back();
+        Draw& d = draws_[drawsUsed_++];
+        d.kind = kind;
+        d.image = image;
+        d.opaque = opaque;
+        d.vertices.clear();
+        d.placed.clear();
+        return d;
+    }
+    return draws_[std::size_t(chosen)];
 }
 
 void QuadBatch::quad(const std::array<glm::vec3, 4>& c, glm::vec2 h, glm::vec4 color, int mode, glm::vec4 uv) {
     if (color.a <= 0.0f) return;
     int kind = mode >= 0 && mode <= kLastKind + int(shapes_.size()) ? mode : 0;
-    if (kind != kind_) {
-        flush();
-        kind_ = kind;
+    glm::vec2 lo(c[0]), hi(c[0]);
+    for (const glm::vec3& p : c) {
+        lo = glm::min(lo, glm::vec2(p));
+        hi = glm::max(hi, glm::vec2(p));
     }
+    // A plain rectangle that lets nothing through looks the same drawn without blending, and hides
+    // whatever lies under it; upright on the screen, it is a cover for what was given before it.
+    const bool opaque = screen_ && kind == shaders::kQuadSolid && color.a >= 1.0f;
+    auto onCorner = [&](const glm::vec3& p) { return (p.x == lo.x || p.x == hi.x) && (p.y == lo.y || p.y == hi.y); };
+    const bool upright = opaque && std::all_of(c.begin(), c.end(), onCorner) && c[0] != c[2] && c[1] != c[3];
+    Draw& draw = drawFor(kind, opaque, lo, hi);
     const glm::vec2 local[4] = {{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}};
     const glm::vec2 uvs[4] = {{uv.x, uv.y}, {uv.z, uv.y}, {uv.z, uv.w}, {uv.x, uv.w}};
-    for (int i : {0, 1, 2, 0, 2, 3}) vertices_.push_back({c[std::size_t(i)], uvs[i], local[i], h, color, float(mode)});
+    for (int i : {0, 1, 2, 0, 2, 3})
+        draw.vertices.push_back({c[std::size_t(i)], uvs[i], local[i], h, color, float(mode)});
+    if (screen_) draw.placed.push_back({lo, hi, given_});
+    if (upright) covers_.push_back({lo, hi, given_});
+    ++given_;
 }
 
-void QuadBatch::setImage(GLuint texture) {
-    if (texture == image_) return;
-    flush();
-    image_ = texture;
+void QuadBatch::dropCovered() {
+    if (covers_.empty()) return;
+    auto hidden = [&](const Placed& q) {
+        for (const Placed& c : covers_)
+            if (c.order > q.order && q.lo.x >= c.lo.x && q.hi.x <= c.hi.x && q.lo.y >= c.lo.y && q.hi.y <= c.hi.y)
+                return true;
+        return false;
+    };
+    for (std::size_t i = 0; i < drawsUsed_; ++i) {
+        Draw& d = draws_[i];
+        std::size_t kept = 0;
+        for (std::size_t q = 0; q < d.placed.size(); ++q) {
+            if (hidden(d.placed[q])) continue;
+            if (kept != q) {
+                d.placed[kept] = d.placed[q];
+                std::copy_n(d.vertices.begin() + std::ptrdiff_t(q * 6), 6, d.vertices.begin() + std::ptrdiff_t(kept * 6));
+            }
+            ++kept;
+        }
+        d.placed.resize(kept);
+        d.vertices.resize(kept * 6);
+    }
 }
+
+void QuadBatch::setImage(GLuint texture) { image_ = texture; }
 
 void QuadBatch::flush() {
-    if (vertices_.empty()) return;
-    Program* built = nullptr;
-    if (kind_ > kLastKind) {
-        // A game shape; null when it was replaced by one that does not compile.
-        built = shapes_[std::size_t(kind_ - kLastKind - 1)].program.get();
-    } else {
-        built = program(kind_, error_);
-    }
-    if (!built) {
-        vertices_.clear();
+    dropCovered();
+    covers_.clear();
+    // Every draw's vertices go up in one buffer; each draw is then a range of it.
+    uploaded_.clear();
+    for (std::size_t i = 0; i < drawsUsed_; ++i)
+        uploaded_.insert(uploaded_.end(), draws_[i].vertices.begin(), draws_[i].vertices.end());
+    if (uploaded_.empty()) {
+        drawsUsed_ = 0;
+        std::fill(lastDrawAt_.begin(), lastDrawAt_.end(), -1);
         return;
     }
-    Program& program = *built;
-    program.use();
-    program.set("uMatrix", matrix_);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, image_);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, glyphs_);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    std::size_t bytes = vertices_.size() * sizeof(Vertex);
+    const std::size_t bytes = uploaded_.size() * sizeof(Vertex);
     if (bytes > capacity_) {
         capacity_ = bytes * 2;
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(capacity_), nullptr, GL_STREAM_DRAW);
     }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), vertices_.data());
-    glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices_.size()));
-    ++drawCalls_;
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), uploaded_.data());
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, glyphs_);
+    GLint first = 0;
+    for (std::size_t i = 0; i < drawsUsed_; ++i) {
+        Draw& d = draws_[i];
+        const GLsizei count = GLsizei(d.vertices.size());
+        Program* built = nullptr;
+        if (d.kind > kLastKind) {
+            // A game shape; null when it was replaced by one that does not compile.
+            built = shapes_[std::size_t(d.kind - kLastKind - 1)].program.get();
+        } else if (screen_ && d.kind == shaders::kQuadGlyph) {
+            built = &screenGlyphs_;
+        } else {
+            built = program(d.kind, error_);
+        }
+        if (built && count > 0) {
+            built->use();
+            built->set("uMatrix", matrix_);
+            if (d.kind == shaders::kQuadImage) {
+                glActiveTexture(GL_TEXTURE1);
+                glBindTexture(GL_TEXTURE_2D, d.image);
+                glActiveTexture(GL_TEXTURE0);
+            }
+            // Software GL skips reading and mixing in what is under an unblended draw.
+            if (d.opaque) glDisable(GL_BLEND);
+            glDrawArrays(GL_TRIANGLES, first, count);
+            if (d.opaque) glEnable(GL_BLEND);
+            ++drawCalls_;
+        }
+        first += count;
+    }
     glBindVertexArray(0);
-    vertices_.clear();
+    drawsUsed_ = 0;
+    // What follows is drawn after all of this, wherever it lies.
+    std::fill(lastDrawAt_.begin(), lastDrawAt_.end(), -1);
 }
 
 int QuadBatch::takeDrawCalls() {

@@ -1,5 +1,9 @@
 // Collects textured and shaped quads (ui rectangles, glyphs, built-in sprites) into one vertex
-// buffer and draws them with as few draw calls as the textures allow.
+// buffer and draws them with as few draw calls as their programs and textures allow. On the screen,
+// a quad joins an earlier draw of its own kind when nothing drawn since then touches its place, so
+// the labels and buttons of a whole screen take one draw of each kind instead of one per element.
+// Plain opaque rectangles on the screen are drawn without blending, and what lies wholly under one
+// of them is not drawn at all.
 #pragma once
 
 #include <epoxy/gl.h>
@@ -26,13 +30,19 @@ public:
     // Builds the program and buffers; false with `error` set on failure.
     bool init(GLuint glyphTexture, std::string& error);
 
-    // Starts a batch drawn with `matrix` (screen or world to clip space).
+    // Starts a batch drawn with `matrix` (world to clip space): quads are drawn in the order given.
     void begin(const glm::mat4& matrix);
+    // Starts a batch over a screen of `width` x `height` pixels, the quads' corners given in pixels
+    // from the bottom-left corner. Quads are drawn as if in the order given (each covers what came
+    // before it), while a quad that overlaps nothing drawn since the last draw of its kind is put
+    // into that draw.
+    void beginScreen(int width, int height);
     // A quad with corners bottom-left, bottom-right, top-right, top-left; `halfSize` is half its
-    // size in pixels (for shape edges), `mode` one of shaders::QuadMode.
+    // size in pixels (for shape edges), `mode` one of shaders::QuadMode. A glyph on the screen
+    // takes the screen pixels per atlas texel in `halfSize` instead.
     void quad(const std::array<glm::vec3, 4>& corners, glm::vec2 halfSize, glm::vec4 color, int mode,
               glm::vec4 uvRect = glm::vec4(0, 0, 1, 1));
-    // Image quads that follow draw with this texture (flushes when it changes).
+    // Image quads that follow draw with this texture.
     void setImage(GLuint texture);
     // Mode of the game's sprite shape `name` drawn by the GLSL body `glsl` (see
     // platform/ui/SpriteShapes.h), its program built on first use; -1 when the body does not
@@ -60,6 +70,9 @@ private:
     static constexpr int kFirstShape = shaders::kQuadRounded, kLastShape = shaders::kQuadBar;
     static constexpr int kLastKind = shaders::kQuadImage;
     Program programs_[kLastKind + 1];
+    // Glyphs on the screen, their size given with the quad (`halfSize` holds the screen pixels
+    // per atlas texel).
+    Program screenGlyphs_;
     bool failed_[kLastKind + 1] = {};
     std::string error_;
     // The program of a kind of quad, a shape's built on first use; null when it cannot be built.
@@ -70,11 +83,46 @@ private:
         std::unique_ptr<Program> program;
     };
     std::vector<GameShape> shapes_;
-    int kind_ = 0;
+    // Where a quad lies on the screen (its bounds) and when it was given.
+    struct Placed {
+        glm::vec2 lo, hi;
+        int order;
+    };
+    // One draw: quads of one kind (and one image) in the order they were given; an opaque draw
+    // is drawn without blending.
+    struct Draw {
+        int kind = 0;
+        GLuint image = 0;
+        bool opaque = false;
+        std::vector<Vertex> vertices;
+        std::vector<Placed> placed;  // one per quad, on the screen
+    };
+    // The draw the next quad of `kind` goes into (a new one when none may take it); `lo`..`hi` is
+    // the quad's place on the screen.
+    Draw& drawFor(int kind, bool opaque, glm::vec2 lo, glm::vec2 hi);
+    // Leaves out the quads that lie wholly under an opaque rectangle given after them.
+    void dropCovered();
+    // Cells of the screen the range `lo`..`hi` touches: columns [x0, x1) and rows [y0, y1).
+    struct CellRange {
+        int x0, y0, x1, y1;
+    };
+    CellRange cellsOf(glm::vec2 lo, glm::vec2 hi) const;
+
     GLuint vao_ = 0, vbo_ = 0, glyphs_ = 0, image_ = 0;
     std::size_t capacity_ = 0;
     glm::mat4 matrix_{1.0f};
-    std::vector<Vertex> vertices_;
+    // The draws collected so far: the first `drawsUsed_` of `draws_` (the rest keep their memory).
+    std::vector<Draw> draws_;
+    std::size_t drawsUsed_ = 0;
+    // On the screen: for each cell of kCellPixels, the last draw with a quad touching it, or -1.
+    static constexpr float kCellPixels = 32.0f;
+    bool screen_ = false;
+    int columns_ = 0, rows_ = 0;
+    std::vector<int> lastDrawAt_;
+    // Opaque screen-aligned rectangles given so far, and how many quads were given.
+    std::vector<Placed> covers_;
+    int given_ = 0;
+    std::vector<Vertex> uploaded_;
     int drawCalls_ = 0;
 };
 

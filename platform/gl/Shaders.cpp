@@ -320,6 +320,21 @@ void main() {
 }
 )";
 
+// Glyphs on the screen: drawn upright at one size, so the screen pixels per atlas texel come with
+// the quad (in vHalf) instead of from the slopes of the atlas coordinates at every pixel.
+const char* const kQuadScreenGlyphFragment = R"(#version 330 core
+in vec2 vUv;
+flat in vec2 vHalf;
+in vec4 vColor;
+out vec4 fragColor;
+uniform sampler2D uGlyphs;
+const float kGlyphFieldTexels = 12.0;
+void main() {
+    float field = texture(uGlyphs, vUv).r - 0.5;
+    fragColor = vec4(vColor.rgb, vColor.a * clamp(field * (kGlyphFieldTexels * vHalf.x) + 0.5, 0.0, 1.0));
+}
+)";
+
 const char* const kQuadImageFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;

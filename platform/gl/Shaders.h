@@ -17,6 +17,7 @@ extern const char* const kQuadFragment;
 // Plain rectangles, glyphs and images: the cheap programs most quads use.
 extern const char* const kQuadSolidFragment;
 extern const char* const kQuadGlyphFragment;
+extern const char* const kQuadScreenGlyphFragment;
 extern const char* const kQuadImageFragment;
 
 // Most spot and point lights one draw takes; the nearest ones to the camera are used.

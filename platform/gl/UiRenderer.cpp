@@ -42,6 +42,17 @@ glm::vec4 buttonTint(const Graphic& g) {
 UiRenderer::UiRenderer(Engine& engine, Font& font, QuadBatch& quads)
     : engine_(engine), font_(font), quads_(quads), images_(engine.paths().assetDir, engine.log()) {}
 
+UiRenderer::GlyphReach UiRenderer::glyphReach(const Font::Glyph& g, float pixelsPerTexel) {
+    // The edge blends over half a screen pixel outside the outline; a texel more for the
+    // filtering and the ink box's rounding to whole texels.
+    const float margin = 0.5f / std::max(pixelsPerTexel, 1e-3f) + 1.0f;
+    const glm::vec2 lo(std::max(g.x0, g.inkX0 - margin), std::max(g.y0, g.inkY0 - margin));
+    const glm::vec2 hi(std::min(g.x1, g.inkX1 + margin), std::min(g.y1, g.inkY1 + margin));
+    auto u = [&](float x) { return g.u0 + (x - g.x0) / (g.x1 - g.x0) * (g.u1 - g.u0); };
+    auto v = [&](float y) { return g.v0 + (y - g.y0) / (g.y1 - g.y0) * (g.v1 - g.v0); };
+    return {lo, hi, {u(lo.x), v(lo.y), u(hi.x), v(hi.y)}};
+}
+
 int UiRenderer::builtInSpriteMode(const std::string& s) {
     using namespace shaders;
     if (s == "rounded") return kQuadRounded;
@@ -72,7 +83,7 @@ void UiRenderer::begin(int width, int height) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    quads_.begin(glm::orthoLH_NO(0.0f, float(width), 0.0f, float(height), -1.0f, 1.0f));
+    quads_.beginScreen(width, height);
     quads_.setImage(0);
 }
 
@@ -120,6 +131,8 @@ void UiRenderer::drawText(const std::string& text, const RectTransform& rect, fl
     float top = row == 0 ? hi.y : row == 1 ? (lo.y + hi.y + block) * 0.5f : lo.y + block;
     glm::mat3 m = rect.toScreen();
     float k = size / font_.bakeSize();
+    // Screen pixels per atlas texel (the canvas scales the text too).
+    const float pixelsPerTexel = k * glm::length(glm::vec2(m[0]));
     for (std::size_t li = 0; li < lines.size(); ++li) {
         const auto& line = lines[li];
         float baseline = top - size * font_.ascent() - lineHeight * float(li);
@@ -127,11 +140,12 @@ void UiRenderer::drawText(const std::string& text, const RectTransform& rect, fl
         for (const auto& pg : line.glyphs) {
             const Font::Glyph& g = *pg.glyph;
             if (g.x1 <= g.x0) continue;
+            const GlyphReach r = glyphReach(g, pixelsPerTexel);
             const float gy = baseline + pg.y;
-            glm::vec2 p0(x0 + pg.x + g.x0 * k, gy + g.y0 * k), p1(x0 + pg.x + g.x1 * k, gy + g.y1 * k);
+            glm::vec2 p0(x0 + pg.x + r.lo.x * k, gy + r.lo.y * k), p1(x0 + pg.x + r.hi.x * k, gy + r.hi.y * k);
             std::array<glm::vec3, 4> c = {glm::vec3(apply(m, p0), 0), glm::vec3(apply(m, {p1.x, p0.y}), 0),
                                           glm::vec3(apply(m, p1), 0), glm::vec3(apply(m, {p0.x, p1.y}), 0)};
-            quads_.quad(c, glm::vec2(1.0f), color, shaders::kQuadGlyph, glm::vec4(g.u0, g.v0, g.u1, g.v1));
+            quads_.quad(c, glm::vec2(pixelsPerTexel), color, shaders::kQuadGlyph, r.uv);
         }
     }
 }
@@ -142,11 +156,12 @@ void UiRenderer::screenText(const std::string& text, glm::vec2 at, float size, b
         for (const auto& pg : line.glyphs) {
             const Font::Glyph& g = *pg.glyph;
             if (g.x1 <= g.x0) continue;
+            const GlyphReach r = glyphReach(g, k);
             const float gy = at.y + pg.y;
-            glm::vec2 p0(at.x + pg.x + g.x0 * k, gy + g.y0 * k), p1(at.x + pg.x + g.x1 * k, gy + g.y1 * k);
+            glm::vec2 p0(at.x + pg.x + r.lo.x * k, gy + r.lo.y * k), p1(at.x + pg.x + r.hi.x * k, gy + r.hi.y * k);
             std::array<glm::vec3, 4> c = {glm::vec3(p0, 0), glm::vec3(p1.x, p0.y, 0), glm::vec3(p1, 0),
                                           glm::vec3(p0.x, p1.y, 0)};
-            quads_.quad(c, glm::vec2(1.0f), color, shaders::kQuadGlyph, glm::vec4(g.u0, g.v0, g.u1, g.v1));
+            quads_.quad(c, glm::vec2(k), color, shaders::kQuadGlyph, r.uv);
         }
         at.y -= size * 1.17f;
     }

@@ -8,6 +8,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/gl/Font.h"
 #include "platform/gl/TextureCache.h"
 #include "platform/input/ControlBindings.h"
 #include "platform/ui/Graphic.h"
@@ -21,7 +22,6 @@ class RectTransform;
 
 namespace bd::gl {
 
-class Font;
 class QuadBatch;
 
 class UiRenderer {
@@ -42,6 +42,16 @@ public:
 
     // Shape code of a built-in sprite name ("rounded", "circle", ...); plain rectangle for others.
     static int builtInSpriteMode(const std::string& sprite);
+
+    // The part of glyph `g`'s quad (bake pixels against the pen) that its edge can reach drawn at
+    // `pixelsPerTexel` screen pixels per atlas texel, and its atlas coordinates; the rest of the
+    // quad is clear there. Small text leaves out most of the field's margin, which would cost as
+    // much to shade as the letter.
+    struct GlyphReach {
+        glm::vec2 lo, hi;
+        glm::vec4 uv;
+    };
+    static GlyphReach glyphReach(const Font::Glyph& g, float pixelsPerTexel);
 
 private:
     // A built-in sprite's shape, else the scene's own shape of that name, else a plain rectangle.

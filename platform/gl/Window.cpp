@@ -401,8 +401,11 @@ void Window::drawFrame(Engine& engine) {
         scene_->draw(scene, width_, height_);
     }
     double now = double(SDL_GetTicks64()) / 1000.0;
-    ui_->draw(scene, width_, height_, now);
-    uiDrawCalls_ = ui_->drawCalls();
+    uiDrawCalls_ = 0;
+    if (interfaceDrawn_) {
+        ui_->draw(scene, width_, height_, now);
+        uiDrawCalls_ = ui_->drawCalls();
+    }
     if (help_) {
         ui_->drawHelp(presser_.bindings(), pointerHelp_, width_, height_);
     } else if (!offscreen_ && now - startSeconds_ < kHintSeconds) {

@@ -74,6 +74,9 @@ public:
     void setFrameRateVisible(bool on) { frameRate_ = on; }
     bool frameRateVisible() const { return frameRate_; }
     bool offscreen() const { return offscreen_; }
+    // Draws the interface over the 3D view (on unless switched off: the render benchmark measures
+    // the world on its own this way).
+    void setInterfaceDrawn(bool on) { interfaceDrawn_ = on; }
     // Drawable size in pixels.
     int width() const { return width_; }
     int height() const { return height_; }
@@ -120,6 +123,7 @@ private:
     bool offscreen_ = false;
     bool help_ = false;
     bool frameRate_ = false;
+    bool interfaceDrawn_ = true;
     int width_ = 0, height_ = 0;
     int uiDrawCalls_ = 0;
     double startSeconds_ = 0;
