@@ -70,8 +70,16 @@ double bareContextPeak() {
     return peak;
 }
 
-// Bytes the program holds on the heap (in use, not merely kept by the allocator), MiB.
-double heapMiB() { return double(mallinfo2().uordblks) / (1024.0 * 1024.0); }
+// Bytes the program holds from the allocator, MiB: the blocks in use in every arena and the large
+// blocks mapped on their own (a texture's or a batch's storage in the driver, the glyph atlas);
+// the arenas' figure alone leaves those out, and then moves as blocks cross the allocator's mmap
+// threshold rather than as the program's use does.
+double heapMiB() {
+    const struct mallinfo2 m = mallinfo2();
+    return double(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
+}
+// Freed bytes the allocator keeps in its arenas for later use (resident where touched), MiB.
+double keptFreeMiB() { return double(mallinfo2().fordblks) / (1024.0 * 1024.0); }
 
 }  // namespace
 
@@ -133,8 +141,8 @@ int main(int argc, char** argv) {
                 statusMiB("VmRSS"), statusMiB("VmHWM"), heapMiB());
     for (int i = 0; i < 600; ++i) engine->frame(1.0 / 60.0);
     double peak = statusMiB("VmHWM");
-    std::printf("%-44s %8.1f  (heap in use %.1f)\n", "driving, resident after 600 frames", statusMiB("VmRSS"),
-                heapMiB());
+    std::printf("%-44s %8.1f  (heap in use %.1f, freed and kept %.1f)\n", "driving, resident after 600 frames",
+                statusMiB("VmRSS"), heapMiB(), keptFreeMiB());
     // Mapped files are mostly the code of LLVM, which llvmpipe pages in as it compiles the shaders.
     std::printf("%-44s %8.1f  (anonymous %.1f)\n", "  of it mapped files (libraries' code)", statusMiB("RssFile"),
                 statusMiB("RssAnon"));

@@ -31,16 +31,15 @@ bool Font::load(const FontFaces::Files& files, std::string& error, std::vector<s
     if (!kept_->problem().empty()) warnings.push_back(kept_->problem());
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);  // one byte per texel: rows are not 4-byte aligned
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas_.width(), atlas_.height(), 0, GL_RED, GL_UNSIGNED_BYTE,
-                 atlas_.pixels());
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    // Made empty: only the bands of rows glyphs are written to are ever sent (and sampled), so the
+    // driver's copy of the rows no glyph has reached stays untouched too.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas_.width(), atlas_.height(), 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
     // Distance fields filter well linearly; no mipmaps, so the atlas can grow without rebuilding them.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    atlas_.takeDirtyRows();
+    upload();
     baker_ = std::make_shared<GlyphBaker>(files, kept_);
     return true;
 }

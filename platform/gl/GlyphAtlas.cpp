@@ -3,11 +3,16 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace bd::gl {
 
-GlyphAtlas::GlyphAtlas(int width, int height)
-    : width_(width), height_(height), pixels_(std::size_t(width) * std::size_t(height), 0) {}
+GlyphAtlas::GlyphAtlas(int width, int height) : width_(width), height_(height) {
+    // calloc rather than a zero-filled vector: a large block comes zeroed from the system and is
+    // left untouched, where filling it would make all of it resident at once.
+    pixels_.reset(static_cast<std::uint8_t*>(std::calloc(std::size_t(width) * std::size_t(height), 1)));
+    if (!pixels_) throw std::bad_alloc();
+}
 
 std::optional<GlyphAtlas::Rect> GlyphAtlas::add(int w, int h, const std::uint8_t* image) {
     if (w <= 0 || h <= 0) return std::nullopt;
@@ -26,9 +31,10 @@ std::optional<GlyphAtlas::Rect> GlyphAtlas::add(int w, int h, const std::uint8_t
                     image + std::size_t(y) * std::size_t(w), std::size_t(w));
     cursorX_ += cellW;
     shelfHeight_ = std::max(shelfHeight_, cellH);
-    if (dirty_.empty()) dirty_ = {r.y, r.y + h};
-    dirty_.first = std::min(dirty_.first, r.y);
-    dirty_.end = std::max(dirty_.end, r.y + h);
+    const Rows cellRows{r.y - kPadding, r.y + h + kPadding};
+    if (dirty_.empty()) dirty_ = cellRows;
+    dirty_.first = std::min(dirty_.first, cellRows.first);
+    dirty_.end = std::max(dirty_.end, cellRows.end);
     return r;
 }
 

@@ -1,10 +1,13 @@
 // A single-channel glyph atlas in memory: rectangles packed on shelves as glyphs are first used,
-// and the band of rows written since the last upload.
+// and the band of rows written since the last upload. The pixels start as zeroed pages the system
+// hands over untouched, so only the rows glyphs have reached take memory (a run fills a fifth of
+// the atlas or so).
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <optional>
-#include <vector>
 
 namespace bd::gl {
 
@@ -18,13 +21,15 @@ public:
 
     int width() const { return width_; }
     int height() const { return height_; }
-    const std::uint8_t* pixels() const { return pixels_.data(); }
+    const std::uint8_t* pixels() const { return pixels_.get(); }
 
     // Copies a `w` x `h` image (rows top to bottom) into a free place with a clear pixel around
     // it; none when the atlas is full.
     std::optional<Rect> add(int w, int h, const std::uint8_t* image);
 
-    // Rows written since the last `takeDirtyRows`, as [first, end); empty when none.
+    // Rows written since the last `takeDirtyRows`, as [first, end), the clear rows round the new
+    // glyphs included (a texture filled only from these bands is right wherever a glyph is
+    // sampled, its filtered edges too); empty when none.
     struct Rows {
         int first = 0, end = 0;
         bool empty() const { return end <= first; }
@@ -34,7 +39,10 @@ public:
 private:
     static constexpr int kPadding = 1;
     int width_, height_;
-    std::vector<std::uint8_t> pixels_;
+    struct Free {
+        void operator()(std::uint8_t* p) const { std::free(p); }
+    };
+    std::unique_ptr<std::uint8_t[], Free> pixels_;
     int shelfY_ = 0, shelfHeight_ = 0, cursorX_ = 0;
     Rows dirty_{};
 };

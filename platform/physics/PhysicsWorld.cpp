@@ -15,8 +15,23 @@
 
 namespace bd {
 
+namespace {
+
+// Bullet keeps contact manifolds and collision algorithms in pools made up front, 4,096 of each by
+// default: 4.4 MB, every byte touched, for a drive that has about a dozen manifolds and fifty
+// pairs at its busiest. A few hundred of each are room enough; past them Bullet takes more from
+// the heap, so nothing changes but where they live.
+btDefaultCollisionConstructionInfo poolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
+}  // namespace
+
 struct PhysicsWorld::Impl {
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{poolSizes()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btGhostPairCallback ghostPairs;

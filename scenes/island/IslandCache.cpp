@@ -11,6 +11,7 @@
 
 #include "platform/app/ProgramBuild.h"
 #include "platform/core/DataPaths.h"
+#include "platform/core/FreedMemory.h"
 #include "scenes/island/MeshCells.h"
 #include "scenes/island/TerrainCache.h"
 #include "world/RoadsideLoader.h"
@@ -158,6 +159,10 @@ Loaded load() {
             for (RoadSign& sign : props.signs) sign.text = island->names.boardText(sign.placeId, sign.text);
         cutIntoCells(*island);
         out.island = std::move(island);
+        // The build let go of several times what it keeps (the float meshes before packing, the
+        // road geometry's meshes): most of it free blocks amid the kept ones, resident for the
+        // rest of the run unless handed back (some 20 MiB).
+        bd::returnFreedMemory();
     } catch (const std::exception& e) {
         out.error = e.what();
     }

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "platform/core/Assert.h"
+#include "platform/core/FreedMemory.h"
 #include "platform/render/Mesh.h"
 #include "scenes/island/IslandCache.h"
 #include "scenes/island/IslandEdges.h"
@@ -40,6 +41,7 @@ std::shared_ptr<const IslandShapes> islandShapes(const Island& island) {
     if (!kept) {
         kept = makeShapes(island, *island.shapeSource);
         island.shapeSource.reset();
+        bd::returnFreedMemory();  // the shapes' source and the trees' building scraps
     }
     return kept;
 }

@@ -144,9 +144,11 @@ TEST(GlyphAtlas, PacksWithoutOverlapUntilFullAndReportsWrittenRows) {
             EXPECT_TRUE(a.x + a.width < b.x || b.x + b.width < a.x || a.y + a.height < b.y || b.y + b.height < a.y);
         }
     EXPECT_EQ(atlas.pixels()[std::size_t(placed[3].y) * 64 + std::size_t(placed[3].x)], 200);
+    // The band to upload holds the clear rows round the glyphs too: the texture starts empty, and
+    // a glyph's filtered edge reads them.
     auto rows = atlas.takeDirtyRows();
-    EXPECT_EQ(rows.first, 1);
-    EXPECT_EQ(rows.end, placed[3].y + 10);
+    EXPECT_EQ(rows.first, 0);
+    EXPECT_EQ(rows.end, placed[3].y + 10 + 1);
     EXPECT_TRUE(atlas.takeDirtyRows().empty());
     EXPECT_FALSE(atlas.add(100, 4, image.data())) << "wider than the atlas";
 }
