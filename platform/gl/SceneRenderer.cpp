@@ -73,6 +73,14 @@ struct DrawItem {
 
 }  // namespace
 
+const char* passName(Pass p) {
+    static constexpr const char* names[kPassCount] = {"shadows", "static opaque", "moving opaque",
+                                                      "sky",     "horizon",       "static blended",
+                                                      "moving blended", "texts",   "stretch",
+                                                      "fade"};
+    return names[int(p)];
+}
+
 struct SceneRenderer::Frame {
     Scene* scene = nullptr;
     RenderSettings* settings = nullptr;
@@ -215,7 +223,7 @@ void SceneRenderer::draw(Scene& scene, int width, int height) {
     if (scale < 1.0f && width > 0 && height > 0 && scaled_.bind(scaledWidth, scaledHeight)) {
         drawWorld(scene, scaledWidth, scaledHeight, scaled_.framebuffer());
         if (warmUp_.admit(&scaled_, 0)) scaled_.stretchTo(window, hidden ? 0 : width, hidden ? 0 : height);
-        ++stats_.drawCalls;
+        stats_.add(Pass::stretch, 1);
     } else {
         if (scale >= 1.0f) scaled_.release();
         glBindFramebuffer(GL_FRAMEBUFFER, window);
@@ -252,7 +260,7 @@ void SceneRenderer::cover(int width, int height, float alpha) {
     quads_.quad({glm::vec3(0, 0, 0), glm::vec3(w, 0, 0), glm::vec3(w, h, 0), glm::vec3(0, h, 0)},
                 Vec2(w * 0.5f, h * 0.5f), Vec4(0.0f, 0.0f, 0.0f, alpha), shaders::kQuadSolid);
     quads_.flush();
-    stats_.drawCalls += quads_.takeDrawCalls();
+    stats_.add(Pass::fade, quads_.takeDrawCalls());
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
 }
@@ -371,10 +379,10 @@ void SceneRenderer::drawWorld(Scene& scene, int width, int height, GLuint target
     drawOpaque(f, false);
     // The sky after the opaque world, at the far plane: only the pixels it shows are shaded.
     if (warmUp_.admit(&sky_, 0)) drawSky(f);
-    if (warmUp_.admit(&stars_, 0)) stats_.drawCalls += stars_.draw(f.viewProj, f.cameraPos, f.daylight, f.sunDir);
+    if (warmUp_.admit(&stars_, 0)) stats_.add(Pass::sky, stars_.draw(f.viewProj, f.cameraPos, f.daylight, f.sunDir));
     const HorizonRidges* hills = scene.findService<HorizonRidges>();
     if (hills && warmUp_.admit(&horizon_, 0))
-        stats_.drawCalls += horizon_.draw(*hills, f.viewProj, f.cameraPos, f.fogColor);
+        stats_.add(Pass::horizon, horizon_.draw(*hills, f.viewProj, f.cameraPos, f.fogColor));
     drawOpaque(f, true);
     drawTexts(f);
 }
@@ -409,7 +417,7 @@ void SceneRenderer::drawShadows(Frame& f) {
         if (!b->castShadows || b->material->unlit || !lightFrustum.box(b->min, b->max)) continue;
         if (!warmUp_.admit(&depth_, 0)) break;
         b->mesh.draw();
-        ++stats_.drawCalls;
+        stats_.add(Pass::shadows, 1, b->triangles);
     }
     for (const DrawItem& d : f.dynamic) {
         if (!d.renderer->castShadows || d.renderer->sharedMaterial->unlit) continue;
@@ -422,7 +430,7 @@ void SceneRenderer::drawShadows(Frame& f) {
         if (!warmUp_.admit(&depth_, 0)) break;
         depth_.set("uModel", d.model);
         m.draw();
-        ++stats_.drawCalls;
+        stats_.add(Pass::shadows, 1, std::size_t(m.indexCount() / 3));
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, target_);
@@ -444,7 +452,7 @@ void SceneRenderer::drawSky(Frame& f) {
                                            : Vec3(0.55f, 0.6f, 0.7f) * 0.5f);
     glBindVertexArray(skyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 16 * 12 * 6);
-    ++stats_.drawCalls;
+    stats_.add(Pass::sky, 1);
     glDepthMask(GL_TRUE);
 }
 
@@ -620,6 +628,7 @@ void SceneRenderer::drawOpaque(Frame& f, bool transparent) {
     for (const auto& b : statics_.batches()) {
         if (b->transparent != transparent || !f.frustum->box(b->min, b->max)) continue;
         entries.push_back(entryFor(f, *b->material, b->mesh, nullptr, b->min, b->max));
+        entries.back().batched = true;
     }
     addDynamicEntries(f, transparent, entries);
     std::sort(entries.begin(), entries.end(), [transparent](const DrawEntry& a, const DrawEntry& b) {
@@ -677,8 +686,9 @@ void SceneRenderer::drawOpaque(Frame& f, bool transparent) {
         pixelLampsSet.count = pixelReach.count;
         pixelLampsSet.lamps = pixelReach.lamps;
         if (!warmUp_.admit(current, passState)) return;
-        ++stats_.drawCalls;
-        stats_.triangles += e.triangles;
+        stats_.add(e.batched ? (transparent ? Pass::staticBlended : Pass::staticOpaque)
+                             : (transparent ? Pass::movingBlended : Pass::movingOpaque),
+                   1, e.triangles);
         if (instanced) {
             drawInstances(e);
             return;
@@ -808,7 +818,7 @@ void SceneRenderer::drawTexts(Frame& f) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_CULL_FACE);
     quads_.flush();
-    stats_.drawCalls += quads_.takeDrawCalls();
+    stats_.add(Pass::texts, quads_.takeDrawCalls());
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }
