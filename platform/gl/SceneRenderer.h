@@ -87,6 +87,9 @@ private:
     // The shown dynamic renderers of one pass (opaque or blended) as draws; copies of one mesh and
     // material in the opaque pass become one instanced draw.
     void addDynamicEntries(Frame& f, bool transparent, std::vector<DrawEntry>& entries);
+    // Moves parts enclosed by another part's bounds after it in the drawing order.
+    static void drawShellsFirst(const Frame& f, std::vector<DrawEntry>::iterator first,
+                                std::vector<DrawEntry>::iterator last);
     void drawTexts(Frame& f);
     // The world's viewport: empty while the world is hidden (draws compile and touch no pixel).
     void worldViewport(int width, int height) const;
