@@ -9,6 +9,7 @@
 // process's threads per frame (the renderer's threads included; it stays put when other work shares
 // the machine), and the draw calls and triangles of a frame. The "no interface" rows draw the same
 // frames without the interface, so the difference is what the interface costs.
+// BENCH_PASSES=1 prints under each scene row its last frame's draws and triangles by pass.
 // Run pinned to two cores as CI has them: LP_NUM_THREADS=2 taskset -c 0,1 bench_render [words]
 // Instruction counts of the measured frames alone (all threads, the driver's included):
 //   BENCH_FRAMES=20 valgrind --tool=callgrind --separate-threads=no --instr-atstart=no bench_render --row N Q
@@ -36,6 +37,7 @@
 #include "driving/BusControls.h"
 #include "platform/app/SceneLoader.h"
 #include "platform/core/Engine.h"
+#include "platform/gl/SceneRenderer.h"
 #include "platform/gl/Window.h"
 #include "platform/render/QualitySettings.h"
 #include "progress/ProgressKeys.h"
@@ -139,7 +141,23 @@ struct Row {
     int draws = 0;
     std::size_t triangles = 0;
     std::string note;
+    // The last frame's draws and triangles by pass (printed under the row with BENCH_PASSES=1).
+    std::string passes;
 };
+
+// "pass draws/triangles" for every pass that drew, then the interface's draws.
+std::string passBreakdown(const bd::Window& window) {
+    const bd::gl::FrameStats& st = window.lastWorldStats();
+    std::string out;
+    for (int p = 0; p < bd::gl::kPassCount; ++p) {
+        if (!st.passDraws[std::size_t(p)]) continue;
+        char part[80];
+        std::snprintf(part, sizeof part, "%s %d/%zu, ", bd::gl::passName(bd::gl::Pass(p)), st.passDraws[std::size_t(p)],
+                      st.passTriangles[std::size_t(p)]);
+        out += part;
+    }
+    return out + "ui " + std::to_string(window.lastUiDrawCalls());
+}
 
 Row measureScene(const Case& c, int quality) {
     Stage s(c, quality);
@@ -173,6 +191,7 @@ Row measureScene(const Case& c, int quality) {
     r.p99 = percentile(ms, 0.99);
     r.draws = s.window->lastDrawCalls();
     r.triangles = s.window->lastTriangles();
+    r.passes = passBreakdown(*s.window);
     return r;
 }
 
@@ -256,6 +275,7 @@ void printRow(const Case& c, int quality) {
     bool timing = c.load || c.place == Place::Start;
     std::printf("%-30s %9.1f %9.1f %8.1f %8.2f %7d %10zu %s\n", name.c_str(), r.median, r.p99,
                 timing ? 0.0 : 1000.0 / r.median, r.cpu, r.draws, r.triangles, r.note.c_str());
+    if (std::getenv("BENCH_PASSES") && !r.passes.empty()) std::printf("    draws/triangles by pass: %s\n", r.passes.c_str());
     std::fflush(stdout);
 }
 

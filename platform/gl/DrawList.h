@@ -40,6 +40,8 @@ struct DrawEntry {
     // The material's texture (0 for none) and pattern code (0 plain, 1 asphalt, 2 grass, 3 other).
     GLuint texture = 0;
     int pattern = 0;
+    // A static batch (the rest are the scene's moving renderers).
+    bool batched = false;
     // Takes the shadow test: the surface lies within the shadow map's reach.
     bool shadowed = false;
     // Several copies of the mesh drawn at once (traffic of one kind, the two buses): their

@@ -73,6 +73,14 @@ struct DrawItem {
 
 }  // namespace
 
+const char* passName(Pass p) {
+    static constexpr const char* names[kPassCount] = {"shadows", "static opaque", "moving opaque",
+                                                      "sky",     "horizon",       "static blended",
+                                                      "moving blended", "texts",   "stretch",
+                                                      "fade"};
+    return names[int(p)];
+}
+
 struct SceneRenderer::Frame {
     Scene* scene = nullptr;
     RenderSettings* settings = nullptr;
@@ -90,6 +98,10 @@ struct SceneRenderer::Frame {
     // Copies drawn by instanced entries of the pass being drawn.
     std::vector<DrawInstance> instances;
     std::unique_ptr<Frustum> frustum;
+    // Pixels a metre spans at a metre's distance, and the radius in pixels below which a moving
+    // part is left undrawn.
+    float pixelsPerUnit = 1.0f;
+    float smallestOnScreen = 0.0f;
     // What the shadow map covers, on frames with shadows.
     std::unique_ptr<Frustum> shadowReach;
 };
@@ -215,7 +227,7 @@ void SceneRenderer::draw(Scene& scene, int width, int height) {
     if (scale < 1.0f && width > 0 && height > 0 && scaled_.bind(scaledWidth, scaledHeight)) {
         drawWorld(scene, scaledWidth, scaledHeight, scaled_.framebuffer());
         if (warmUp_.admit(&scaled_, 0)) scaled_.stretchTo(window, hidden ? 0 : width, hidden ? 0 : height);
-        ++stats_.drawCalls;
+        stats_.add(Pass::stretch, 1);
     } else {
         if (scale >= 1.0f) scaled_.release();
         glBindFramebuffer(GL_FRAMEBUFFER, window);
@@ -252,7 +264,7 @@ void SceneRenderer::cover(int width, int height, float alpha) {
     quads_.quad({glm::vec3(0, 0, 0), glm::vec3(w, 0, 0), glm::vec3(w, h, 0), glm::vec3(0, h, 0)},
                 Vec2(w * 0.5f, h * 0.5f), Vec4(0.0f, 0.0f, 0.0f, alpha), shaders::kQuadSolid);
     quads_.flush();
-    stats_.drawCalls += quads_.takeDrawCalls();
+    stats_.add(Pass::fade, quads_.takeDrawCalls());
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
 }
@@ -306,6 +318,8 @@ void SceneRenderer::drawWorld(Scene& scene, int width, int height, GLuint target
                                    std::max(camera->nearClip, 0.01f), std::max(farClip, camera->nearClip + 1.0f));
     f.viewProj = f.proj * f.view;
     f.frustum = std::make_unique<Frustum>(f.viewProj);
+    f.pixelsPerUnit = float(height) * 0.5f / std::tan(glm::radians(camera->fieldOfView) * 0.5f);
+    f.smallestOnScreen = quality.smallestOnScreen;
 
     // The nearest lamps to the camera.
     std::sort(locals.begin(), locals.end(), [&](Light* a, Light* b) {
@@ -371,10 +385,10 @@ void SceneRenderer::drawWorld(Scene& scene, int width, int height, GLuint target
     drawOpaque(f, false);
     // The sky after the opaque world, at the far plane: only the pixels it shows are shaded.
     if (warmUp_.admit(&sky_, 0)) drawSky(f);
-    if (warmUp_.admit(&stars_, 0)) stats_.drawCalls += stars_.draw(f.viewProj, f.cameraPos, f.daylight, f.sunDir);
+    if (warmUp_.admit(&stars_, 0)) stats_.add(Pass::sky, stars_.draw(f.viewProj, f.cameraPos, f.daylight, f.sunDir));
     const HorizonRidges* hills = scene.findService<HorizonRidges>();
     if (hills && warmUp_.admit(&horizon_, 0))
-        stats_.drawCalls += horizon_.draw(*hills, f.viewProj, f.cameraPos, f.fogColor);
+        stats_.add(Pass::horizon, horizon_.draw(*hills, f.viewProj, f.cameraPos, f.fogColor));
     drawOpaque(f, true);
     drawTexts(f);
 }
@@ -409,7 +423,7 @@ void SceneRenderer::drawShadows(Frame& f) {
         if (!b->castShadows || b->material->unlit || !lightFrustum.box(b->min, b->max)) continue;
         if (!warmUp_.admit(&depth_, 0)) break;
         b->mesh.draw();
-        ++stats_.drawCalls;
+        stats_.add(Pass::shadows, 1, b->triangles);
     }
     for (const DrawItem& d : f.dynamic) {
         if (!d.renderer->castShadows || d.renderer->sharedMaterial->unlit) continue;
@@ -422,7 +436,7 @@ void SceneRenderer::drawShadows(Frame& f) {
         if (!warmUp_.admit(&depth_, 0)) break;
         depth_.set("uModel", d.model);
         m.draw();
-        ++stats_.drawCalls;
+        stats_.add(Pass::shadows, 1, std::size_t(m.indexCount() / 3));
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, target_);
@@ -444,7 +458,7 @@ void SceneRenderer::drawSky(Frame& f) {
                                            : Vec3(0.55f, 0.6f, 0.7f) * 0.5f);
     glBindVertexArray(skyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 16 * 12 * 6);
-    ++stats_.drawCalls;
+    stats_.add(Pass::sky, 1);
     glDepthMask(GL_TRUE);
 }
 
@@ -543,7 +557,21 @@ void SceneRenderer::addDynamicEntries(Frame& f, bool transparent, std::vector<Dr
             std::max({glm::length(Vec3(d.model[0])), glm::length(Vec3(d.model[1])), glm::length(Vec3(d.model[2]))});
         float r = glm::length(m.boundsMax - m.boundsMin) * 0.5f * scale;
         if (!f.frustum->sphere(c, r)) continue;
-        shown.push_back({&d, &m, c - Vec3(r), c + Vec3(r)});
+        // Too small on screen to be seen (a far car's lamps, a plate on a bus down the road):
+        // its triangles would still be set up and binned.
+        const float away = glm::distance(c, f.cameraPos) - r;
+        if (away > 0.0f && r * f.pixelsPerUnit < f.smallestOnScreen * away) continue;
+        // The world box of the mesh's own box: tighter than the sphere's, so a part inside another
+        // is found inside it.
+        Vec3 lo(1e30f), hi(-1e30f);
+        for (int k = 0; k < 8; ++k) {
+            const Vec3 corner(k & 1 ? m.boundsMax.x : m.boundsMin.x, k & 2 ? m.boundsMax.y : m.boundsMin.y,
+                              k & 4 ? m.boundsMax.z : m.boundsMin.z);
+            const Vec3 w = Vec3(d.model * Vec4(corner, 1.0f));
+            lo = glm::min(lo, w);
+            hi = glm::max(hi, w);
+        }
+        shown.push_back({&d, &m, lo, hi});
     }
     auto sameLook = [](const Shown& a, const Shown& b) {
         return a.mesh == b.mesh && a.item->renderer->sharedMaterial == b.item->renderer->sharedMaterial;
@@ -592,11 +620,45 @@ void SceneRenderer::addDynamicEntries(Frame& f, bool transparent, std::vector<Dr
     }
     for (std::size_t k = firstEntry; k < entries.size(); ++k)
         if (entries[k].instanceCount) entries[k].instances = f.instances.data() + entries[k].instanceOffset;
+    if (!transparent) drawShellsFirst(f, entries.begin() + std::ptrdiff_t(firstEntry), entries.end());
     if (!f.instances.empty()) {
         if (!instanceBuffer_) glGenBuffers(1, &instanceBuffer_);
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(f.instances.size() * sizeof(DrawInstance)), f.instances.data(),
                      GL_STREAM_DRAW);
+    }
+}
+
+void SceneRenderer::drawShellsFirst(const Frame& f, std::vector<DrawEntry>::iterator first,
+                                    std::vector<DrawEntry>::iterator last) {
+    // A part wholly inside another's bounds (a bus's seats and floor inside its body, a car's lamps
+    // on its shell), seen from outside them, shows only through the openings of what encloses it:
+    // drawn after its shell, its hidden pixels fail the depth test before they are shaded. Drawn
+    // before, each would be shaded and then covered.
+    auto inside = [](const DrawEntry& in, const DrawEntry& out) {
+        return in.lo.x >= out.lo.x && in.lo.y >= out.lo.y && in.lo.z >= out.lo.z && in.hi.x <= out.hi.x &&
+               in.hi.y <= out.hi.y && in.hi.z <= out.hi.z;
+    };
+    auto around = [&](const DrawEntry& e) {
+        return glm::all(glm::greaterThanEqual(f.cameraPos, e.lo)) && glm::all(glm::lessThanEqual(f.cameraPos, e.hi));
+    };
+    // Shells inside shells (the seats inside the body inside the trim) go innermost last: a few
+    // rounds settle every nesting a vehicle has.
+    for (int round = 0; round < 4; ++round) {
+        bool moved = false;
+        for (auto b = first; b != last; ++b) {
+            if (b->instanceCount) continue;
+            for (auto a = first; a != last; ++a) {
+                if (a == b || a->instanceCount || !inside(*b, *a) || around(*a)) continue;
+                // Equal bounds (two parts of one size) keep their order.
+                if (a->lo == b->lo && a->hi == b->hi) continue;
+                if (b->order < a->order + 0.01f) {
+                    b->order = a->order + 0.01f;
+                    moved = true;
+                }
+            }
+        }
+        if (!moved) break;
     }
 }
 
@@ -620,6 +682,7 @@ void SceneRenderer::drawOpaque(Frame& f, bool transparent) {
     for (const auto& b : statics_.batches()) {
         if (b->transparent != transparent || !f.frustum->box(b->min, b->max)) continue;
         entries.push_back(entryFor(f, *b->material, b->mesh, nullptr, b->min, b->max));
+        entries.back().batched = true;
     }
     addDynamicEntries(f, transparent, entries);
     std::sort(entries.begin(), entries.end(), [transparent](const DrawEntry& a, const DrawEntry& b) {
@@ -677,8 +740,9 @@ void SceneRenderer::drawOpaque(Frame& f, bool transparent) {
         pixelLampsSet.count = pixelReach.count;
         pixelLampsSet.lamps = pixelReach.lamps;
         if (!warmUp_.admit(current, passState)) return;
-        ++stats_.drawCalls;
-        stats_.triangles += e.triangles;
+        stats_.add(e.batched ? (transparent ? Pass::staticBlended : Pass::staticOpaque)
+                             : (transparent ? Pass::movingBlended : Pass::movingOpaque),
+                   1, e.triangles);
         if (instanced) {
             drawInstances(e);
             return;
@@ -808,7 +872,7 @@ void SceneRenderer::drawTexts(Frame& f) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_CULL_FACE);
     quads_.flush();
-    stats_.drawCalls += quads_.takeDrawCalls();
+    stats_.add(Pass::texts, quads_.takeDrawCalls());
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }

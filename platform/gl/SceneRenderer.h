@@ -4,6 +4,7 @@
 
 #include <epoxy/gl.h>
 
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -34,9 +35,24 @@ namespace bd::gl {
 class Font;
 class QuadBatch;
 
+// The parts of a world frame, for the render benchmark's breakdown of where the draws go.
+enum class Pass { shadows, staticOpaque, movingOpaque, sky, horizon, staticBlended, movingBlended, texts, stretch, fade };
+inline constexpr int kPassCount = 10;
+const char* passName(Pass p);
+
 struct FrameStats {
+    // Every draw of the world, and the triangles of its lit surfaces (the shadow pass's not counted).
     int drawCalls = 0;
     std::size_t triangles = 0;
+    // The same by pass; here the shadow pass's triangles are counted too.
+    std::array<int, kPassCount> passDraws{};
+    std::array<std::size_t, kPassCount> passTriangles{};
+    void add(Pass p, int draws, std::size_t tris = 0) {
+        passDraws[std::size_t(p)] += draws;
+        passTriangles[std::size_t(p)] += tris;
+        drawCalls += draws;
+        if (p != Pass::shadows) triangles += tris;
+    }
 };
 
 class SceneRenderer {
@@ -71,6 +87,9 @@ private:
     // The shown dynamic renderers of one pass (opaque or blended) as draws; copies of one mesh and
     // material in the opaque pass become one instanced draw.
     void addDynamicEntries(Frame& f, bool transparent, std::vector<DrawEntry>& entries);
+    // Moves parts enclosed by another part's bounds after it in the drawing order.
+    static void drawShellsFirst(const Frame& f, std::vector<DrawEntry>::iterator first,
+                                std::vector<DrawEntry>::iterator last);
     void drawTexts(Frame& f);
     // The world's viewport: empty while the world is hidden (draws compile and touch no pixel).
     void worldViewport(int width, int height) const;

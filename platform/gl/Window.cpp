@@ -192,6 +192,7 @@ bool Window::finishScreenshots() { return screenshots_->wait(); }
 
 int Window::lastDrawCalls() const { return scene_->stats().drawCalls + uiDrawCalls_; }
 std::size_t Window::lastTriangles() const { return scene_->stats().triangles; }
+const gl::FrameStats& Window::lastWorldStats() const { return scene_->stats(); }
 
 void Window::handleKey(Engine& engine, int keycode, bool down, bool repeat) {
     Scene& scene = engine.scene();

@@ -87,6 +87,9 @@ public:
     // Draw calls and triangles of the last frame (world and ui).
     int lastDrawCalls() const;
     std::size_t lastTriangles() const;
+    // The world's share of them by pass, and the interface's draws.
+    const gl::FrameStats& lastWorldStats() const;
+    int lastUiDrawCalls() const { return uiDrawCalls_; }
 
 private:
     explicit Window(Engine& engine);

@@ -30,6 +30,9 @@ struct QualityLevel {
     // Share of the window's width and height the world is drawn at before it is stretched over
     // the window; the interface is always drawn at the window's own size.
     float renderScale = 1.0f;
+    // Radius on screen, pixels, below which a moving part (traffic far down the road, a bus's small
+    // fittings) is left undrawn.
+    float smallestOnScreen = 0.5f;
 };
 
 class QualitySettings : public EngineService {

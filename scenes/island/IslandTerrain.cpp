@@ -481,16 +481,26 @@ IslandTerrain buildIslandTerrain(const world::World& w, float cell) {
             out.sea.addUpTriangle(i, i + 1, i + row + 1);
             out.sea.addUpTriangle(i, i + row + 1, i + row);
         }
-    // Open water beyond the grid: one wide plane a little lower, reaching far under the fog.
+    // Open water beyond the grid: a wide frame a little lower round the grid's edge, reaching far
+    // under the fog. It leaves the grid's own square open: a plane under the whole island would be
+    // hidden by the land wherever it is in view, yet every one of its pixels would still be depth
+    // tested, on every frame.
     const float s = 30000.0f, low = y - 0.3f;
-    const glm::vec2 c(float(lo.x + hi.x) * 0.5f, float(lo.y + hi.y) * 0.5f);
-    const std::uint32_t o0 = out.sea.addVertex({c.x - s, low, c.y - s}, {0, 0});
-    const std::uint32_t o1 = out.sea.addVertex({c.x + s, low, c.y - s}, {1, 0});
-    const std::uint32_t o2 = out.sea.addVertex({c.x + s, low, c.y + s}, {1, 1});
-    const std::uint32_t o3 = out.sea.addVertex({c.x - s, low, c.y + s}, {0, 1});
-    for (int k = 0; k < 4; ++k) out.seaColors.push_back(deep);
-    out.sea.addUpTriangle(o0, o1, o2);
-    out.sea.addUpTriangle(o0, o2, o3);
+    const float x0 = float(lo.x), x1 = float(lo.x + (sx4 - 1) * step * cell);
+    const float z0 = float(lo.y), z1 = float(lo.y + (sz4 - 1) * step * cell);
+    auto openWater = [&](float ax, float az, float bx, float bz) {
+        const std::uint32_t o0 = out.sea.addVertex({ax, low, az}, {0, 0});
+        const std::uint32_t o1 = out.sea.addVertex({bx, low, az}, {1, 0});
+        const std::uint32_t o2 = out.sea.addVertex({bx, low, bz}, {1, 1});
+        const std::uint32_t o3 = out.sea.addVertex({ax, low, bz}, {0, 1});
+        for (int k = 0; k < 4; ++k) out.seaColors.push_back(deep);
+        out.sea.addUpTriangle(o0, o1, o2);
+        out.sea.addUpTriangle(o0, o2, o3);
+    };
+    openWater(x0 - s, z0 - s, x1 + s, z0);
+    openWater(x0 - s, z1, x1 + s, z1 + s);
+    openWater(x0 - s, z0, x0, z1);
+    openWater(x1, z0, x1 + s, z1);
     out.sea.computeNormals();
     return out;
 }

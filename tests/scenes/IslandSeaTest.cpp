@@ -1,6 +1,8 @@
 // The sea in the driving scene moves: it rises and falls with its swell and swells roll across it,
-// while the island's own sea data stays as it was built.
+// while the island's own sea data stays as it was built; and it lies where the water is.
 #include <gtest/gtest.h>
+
+#include <glm/glm.hpp>
 
 #include "platform/core/Scene.h"
 #include "platform/render/MeshRenderer.h"
@@ -25,6 +27,30 @@ TEST_F(IslandSeaTest, TheSeaRisesFallsAndRolls) {
     EXPECT_LE(std::abs(sea->transform().position().y), 0.23f) << "never more than the swell's height";
     // The scene's sea is its own copy: the cached island's colours are the ones it was built with.
     EXPECT_NE(scenes::loadedIsland()->terrain.seaColors.front(), mesh->colors.front());
+}
+
+// The water is drawn where there is water: no piece of the sea lies under the land of an inland
+// town (the land would hide it, yet each of its pixels would be depth tested on every frame).
+TEST(IslandSea, NoWaterUnderTheInlandTowns) {
+    const scenes::Island* island = scenes::loadedIsland();
+    ASSERT_TRUE(island);
+    const world::Mesh& sea = island->terrain.sea;
+    auto covers = [&](std::size_t t, glm::vec2 p) {
+        const glm::vec3 a = sea.positions[sea.indices[t]], b = sea.positions[sea.indices[t + 1]],
+                        c = sea.positions[sea.indices[t + 2]];
+        auto side = [&](glm::vec3 u, glm::vec3 v) { return (v.x - u.x) * (p.y - u.z) - (v.z - u.z) * (p.x - u.x); };
+        const float s0 = side(a, b), s1 = side(b, c), s2 = side(c, a);
+        return (s0 >= 0 && s1 >= 0 && s2 >= 0) || (s0 <= 0 && s1 <= 0 && s2 <= 0);
+    };
+    int inland = 0;
+    for (const world::Place& place : island->world.places) {
+        if (place.elevation < 200.0) continue;
+        ++inland;
+        const glm::vec2 at(float(place.position.x), float(place.position.z));
+        for (std::size_t t = 0; t + 2 < sea.indices.size(); t += 3)
+            EXPECT_FALSE(covers(t, at)) << "water under " << place.id;
+    }
+    EXPECT_GT(inland, 3) << "the hill country has its towns";
 }
 
 }  // namespace
