@@ -60,7 +60,7 @@ bool PathFollower::runFarther(std::size_t run, glm::vec2 p, float best) const {
 bd::Vec3 PathFollower::pointAt(float s) const {
     const auto& w = waypoints_;
     if (w.empty()) return bd::Vec3(0.0f);
-    if (s <= 0.0f) return w.front();
+    if (!(s > 0.0f)) return w.front();  // at or before the start, or not a number
     if (s >= along_.back()) return w.back();
     const std::size_t i = segmentHolding(s);
     const float len = along_[i + 1] - along_[i];

@@ -34,7 +34,7 @@ public:
     // Metres from the first waypoint to the last.
     float length() const { return along_.empty() ? 0.0f : along_.back(); }
 
-    // The point `s` metres along the path (clamped to its ends).
+    // The point `s` metres along the path (clamped to its ends; a NaN is taken as the start).
     bd::Vec3 pointAt(float s) const;
     // Unit direction of travel at `s`, level.
     bd::Vec3 headingAt(float s) const;
