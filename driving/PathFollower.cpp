@@ -60,7 +60,7 @@ bool PathFollower::runFarther(std::size_t run, glm::vec2 p, float best) const {
 bd::Vec3 PathFollower::pointAt(float s) const {
     const auto& w = waypoints_;
     if (w.empty()) return bd::Vec3(0.0f);
-    if (s <= 0.0f) return w.front();
+    if (!(s > 0.0f)) return w.front();  // at or before the start, or not a number
     if (s >= along_.back()) return w.back();
     const std::size_t i = segmentHolding(s);
     const float len = along_[i + 1] - along_[i];
@@ -90,8 +90,10 @@ bd::Vec3 PathFollower::headingAt(float s) const {
 }
 
 float PathFollower::curvatureAt(float s) const {
-    const float step = 8.0f;
-    const bd::Vec3 a = pointAt(s - step), b = pointAt(s), c = pointAt(s + step);
+    return curvatureThrough(pointAt(s - kBendStep), pointAt(s), pointAt(s + kBendStep));
+}
+
+float PathFollower::curvatureThrough(bd::Vec3 a, bd::Vec3 b, bd::Vec3 c) {
     const glm::vec2 d1(b.x - a.x, b.z - a.z), d2(c.x - b.x, c.z - b.z);
     const float l1 = glm::length(d1), l2 = glm::length(d2);
     if (l1 < 0.5f || l2 < 0.5f) return 0.0f;
@@ -187,6 +189,22 @@ float PathFollower::plannedSpeed(float speed, const SpeedLimits& limits, float s
     const float end = standAt >= 0.0f ? std::min(standAt, along_.back()) : along_.back() + 1e6f;
     const float braking = std::min(limits.curveBraking, limits.stopBraking);
     const float span = speed * speed / (2.0f * std::max(0.05f, braking)) + 40.0f;
+    // The bends are looked at kBendStep apart, each through its points kBendStep before and after:
+    // a point is mostly the one looked at for the bend before, and is taken from there.
+    struct Known {
+        float s;
+        bd::Vec3 point;
+    };
+    Known known[3] = {{NAN, {}}, {NAN, {}}, {NAN, {}}};
+    int oldest = 0;
+    const auto pointNear = [&](float s) {
+        for (const Known& k : known)
+            if (k.s == s) return k.point;
+        known[oldest] = {s, pointAt(s)};
+        const bd::Vec3 p = known[oldest].point;
+        oldest = (oldest + 1) % 3;
+        return p;
+    };
     for (float ahead = 0.0f; ahead <= span; ahead += 8.0f) {
         const float s = progress_ + ahead;
         if (s >= end) {
@@ -194,7 +212,7 @@ float PathFollower::plannedSpeed(float speed, const SpeedLimits& limits, float s
             break;
         }
         if (s > along_.back()) break;
-        const float k = curvatureAt(s);
+        const float k = curvatureThrough(pointNear(s - kBendStep), pointNear(s), pointNear(s + kBendStep));
         if (k > 1e-4f) wanted = std::min(wanted, std::sqrt(limits.curveGrip / k + 2.0f * limits.curveBraking * ahead));
     }
     return wanted;

@@ -34,7 +34,7 @@ public:
     // Metres from the first waypoint to the last.
     float length() const { return along_.empty() ? 0.0f : along_.back(); }
 
-    // The point `s` metres along the path (clamped to its ends).
+    // The point `s` metres along the path (clamped to its ends; a NaN is taken as the start).
     bd::Vec3 pointAt(float s) const;
     // Unit direction of travel at `s`, level.
     bd::Vec3 headingAt(float s) const;
@@ -91,6 +91,10 @@ private:
         float radius = 0.0f;
     };
     static constexpr std::size_t kRunLength = 8;
+    // A bend's turn is taken between the points this far before and after it, metres.
+    static constexpr float kBendStep = 8.0f;
+    // Turn per metre at b of the way a, b, c (as curvatureAt has it).
+    static float curvatureThrough(bd::Vec3 a, bd::Vec3 b, bd::Vec3 c);
     // Whether no segment of `run` can come nearer `p` than `best` metres.
     bool runFarther(std::size_t run, glm::vec2 p, float best) const;
     // The segment holding `s` metres (0 < s < length()): the last waypoint at or before it. Looked

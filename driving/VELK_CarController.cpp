@@ -46,6 +46,11 @@ void VELK_CarController::update() {
         speedText->text =
             std::to_string(static_cast<long long>(speed)) + (speedUnit == SpeedUnit::Imperial ? imp : met);
     if (publishesSpeed) conbushValues::sped = speed;
+    // The shown wheels take the colliders' poses once a frame, after the frame's physics steps.
+    for (const Wheel& w : wheels) {
+        if (!w.collider) break;  // the rest of the list is not touched
+        if (w.mesh) VisualizeWheel(w);
+    }
 }
 
 float VELK_CarController::steerShare(float speed) const {
@@ -121,7 +126,6 @@ void VELK_CarController::Move(float motorInput, float steerInput, bool handBrake
             else if (Deccelerating)
                 w.collider->motorTorque = motorInput * maxReverse * 0.25f;
         }
-        if (w.mesh) VisualizeWheel(w);
     }
     StickToTheGround();
     ManageSpeed();

@@ -1,6 +1,6 @@
 // The player bus's vehicle controller: pedals and steering into wheel torques and steer angles at
-// every physics step, speed-dependent downforce, a speed cap, the speed on screen, and the reset
-// point the bus can be sent back to.
+// every physics step, speed-dependent downforce, a speed cap, the speed on screen and the shown
+// wheels once a frame, and the reset point the bus can be sent back to.
 #pragma once
 
 #include <cstdint>
@@ -131,7 +131,7 @@ public:
 
     // Scene start: body, centre of mass, wheel poses, "routsml", reset point.
     void start() override;
-    // Per frame: speed text and the published speed.
+    // Per frame: speed text, the published speed and the shown wheels.
     void update() override;
     // Physics step: read the controls and Move.
     void fixedUpdate() override;

@@ -92,6 +92,9 @@ struct BodyState {
     bool parked = false;
     // It was carried since it was parked: Bullet's pose of it is out of date.
     bool carriedAway = false;
+    // The share of its velocities a parked body keeps over a step of `dampedFor` seconds.
+    float dampedFor = 0.0f;
+    btScalar linearKeep = 1, angularKeep = 1;
 };
 
 struct WheelState {
@@ -99,7 +102,25 @@ struct WheelState {
     int index = -1;
     // Suspension top in the carrying object's local space, metres.
     Vec3 attachLocal{0.0f};
+    // Whether Bullet's pose of the wheel (its world transform) is that of the body's place now.
+    // After a step it is worked out only when asked for (worldPose) or before the body is moved
+    // by hand: headless, nobody looks at most wheels between two steps.
+    bool posed = true;
 };
+
+// Poses every wheel of `body` not yet posed since the last step (before the body is moved by hand).
+void poseWheels(BodyState& body);
+
+// Poses the wheel at its body's place now, as Bullet's step leaves it: posing clears the contact
+// flag, which the step set and the next step reads, so it is kept.
+inline void poseWheel(WheelState& w) {
+    if (w.posed || !w.body || !w.body->vehicle || w.index < 0) return;
+    w.posed = true;
+    btWheelInfo& info = w.body->vehicle->getWheelInfo(w.index);
+    const bool inContact = info.m_raycastInfo.m_isInContact;
+    w.body->vehicle->updateWheelTransform(w.index, false);
+    info.m_raycastInfo.m_isInContact = inContact;
+}
 
 struct StaticState {
     std::unique_ptr<btCollisionObject> object;

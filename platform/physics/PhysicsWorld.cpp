@@ -297,6 +297,7 @@ void PhysicsWorld::attachWheel(WheelCollider& wheel, RigidBody& rb) {
     ws.index = b.vehicle->getNumWheels() - 1;
     b.wheels.push_back(&wheel);
     b.vehicle->updateWheelTransform(ws.index, false);
+    ws.posed = true;
 }
 
 void PhysicsWorld::remove(WheelCollider& wheel) {
@@ -402,6 +403,7 @@ void PhysicsWorld::centerOfMassChanged(RigidBody& rb) {
             btWheelInfo& info = s.vehicle->getWheelInfo(w->state()->index);
             info.m_chassisConnectionPointCS = toBt(w->state()->attachLocal - d.centerOfMass);
             s.vehicle->updateWheelTransform(w->state()->index, false);
+            w->state()->posed = true;
         }
 }
 
@@ -450,6 +452,7 @@ void PhysicsWorld::parkHiddenBodies() {
             if (s.carriedAway) {
                 // Bullet takes it up where it was carried to.
                 s.carriedAway = false;
+                poseWheels(s);
                 const Placement p = rb->transform().placement();
                 const btTransform pose = centreOfMassPose(p, rb->centerOfMass());
                 s.body->setWorldTransform(pose);
@@ -507,6 +510,7 @@ void PhysicsWorld::syncMovedBodies() {
         BodyState& s = *rb->state();
         const Placement p = rb->transform().placement();
         if (p.position == s.written.position && p.rotation == s.written.rotation) continue;
+        poseWheels(s);  // where the step left them, before the body goes elsewhere
         const btTransform pose = centreOfMassPose(p, rb->centerOfMass());
         s.body->setWorldTransform(pose);
         s.body->setInterpolationWorldTransform(pose);
@@ -525,12 +529,27 @@ void PhysicsWorld::syncMovedBodies() {
     }
 }
 
+// Bullet's damping of a body (btRigidBody::applyDamping), with its two powers worked out once for
+// the step's length: parked traffic waiting in its pool stands still, and a carried body is damped
+// by the same factor at every step.
+void PhysicsWorld::dampParked(BodyState& s, float dt) {
+    const btVector3 v = s.body->getLinearVelocity(), w = s.body->getAngularVelocity();
+    if (v.isZero() && w.isZero()) return;  // nought stays nought
+    if (s.dampedFor != dt) {
+        s.dampedFor = dt;
+        s.linearKeep = btPow(btScalar(1) - s.body->getLinearDamping(), dt);
+        s.angularKeep = btPow(btScalar(1) - s.body->getAngularDamping(), dt);
+    }
+    s.body->setLinearVelocity(v * s.linearKeep);
+    s.body->setAngularVelocity(w * s.angularKeep);
+}
+
 void PhysicsWorld::applyWheelControls(float dt) {
     for (RigidBody* rb : impl_->bodies) {
         BodyState& s = *rb->state();
         if (s.parked) {
             rb->clearForce();
-            s.body->applyDamping(dt);
+            dampParked(s, dt);
             continue;
         }
         const RigidBodyDef& d = rb->definition();
@@ -592,16 +611,14 @@ void PhysicsWorld::writeBackPoses() {
         tr.setRotation(rot);
         tr.setPosition(toVec(t.getOrigin()) - rot * rb->centerOfMass());
         s.written = tr.placement();
-        if (!s.vehicle) continue;
-        // Bullet poses the wheels at the start of its step; pose them again at the body's new place.
-        // Doing so clears Bullet's contact flag, which the step set and the next one reads.
-        for (int i = 0; i < s.vehicle->getNumWheels(); ++i) {
-            btWheelInfo& info = s.vehicle->getWheelInfo(i);
-            const bool inContact = info.m_raycastInfo.m_isInContact;
-            s.vehicle->updateWheelTransform(i, false);
-            info.m_raycastInfo.m_isInContact = inContact;
-        }
+        // Bullet poses the wheels at the start of its step; they are posed again at the body's new
+        // place when asked for (poseWheel).
+        for (WheelCollider* w : s.wheels) w->state()->posed = false;
     }
+}
+
+void poseWheels(BodyState& body) {
+    for (WheelCollider* w : body.wheels) poseWheel(*w->state());
 }
 
 void PhysicsWorld::reportTriggers() {

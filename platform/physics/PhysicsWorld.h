@@ -18,6 +18,7 @@ class SceneObject;
 class StaticCollider;
 class TriggerVolume;
 class WheelCollider;
+struct BodyState;
 
 struct RaycastHit {
     Vec3 point{0.0f};       // world, metres
@@ -65,6 +66,7 @@ private:
     void parkHiddenBodies();
     void syncMovedBodies();
     void applyWheelControls(float dt);
+    static void dampParked(BodyState& body, float dt);
     void carryBodies(float dt);
     void writeBackPoses();
     void reportTriggers();

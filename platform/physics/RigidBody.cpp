@@ -53,6 +53,7 @@ void RigidBody::setPlacement(const Placement& placement) {
     transform().setRotation(placement.rotation);
     transform().setPosition(placement.position);
     if (!state_->body) return;
+    poseWheels(*state_);  // where the last step left them
     const Placement now = transform().placement();
     btTransform t(toBt(now.rotation), toBt(now.position + now.rotation * def_.centerOfMass));
     state_->body->setWorldTransform(t);

@@ -28,6 +28,7 @@ const btWheelInfo* infoOf(const WheelState& s) {
 
 Placement WheelCollider::worldPose() const {
     if (const btWheelInfo* info = infoOf(*state_)) {
+        poseWheel(*state_);
         return {toVec(info->m_worldTransform.getOrigin()),
                 glm::normalize(toQuat(info->m_worldTransform.getRotation()))};
     }

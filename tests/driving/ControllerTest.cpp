@@ -133,6 +133,7 @@ TEST_F(ControllerTest, WheelLoopStopsAtTheFirstEntryWithoutACollider) {
     accel->value = true;
     VELK_CarController::turnAngle = 1.0f;
     cc->fixedUpdate();
+    cc->update();  // the frame shows the wheels where the step left them
     EXPECT_EQ(wheel(0).motorTorque, 500.0f);
     EXPECT_EQ(wheel(1).steerAngle, 30.0f);
     EXPECT_NEAR(shown[0]->transform().position().y, wheel(0).worldPose().position.y, 1e-5f);

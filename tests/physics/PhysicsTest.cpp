@@ -370,6 +370,44 @@ TEST_F(PhysicsTest, WheelsStandOnWhatIsUnderEachOfThemStaticOrMovingAndFindTheGr
     }
 }
 
+TEST_F(PhysicsTest, AWheelShowsWhereTheLastStepLeftItUntilTheNextStep) {
+    addGround();
+    std::vector<bd::WheelCollider*> wheels;
+    auto& rb = addVehicle({0, 0.1f, 0}, &wheels);
+    const bd::Vec3 top = wheels[0]->transform().localPosition();
+    const auto near = [](bd::Vec3 a, bd::Vec3 b) { return std::abs(a.x - b.x) < 0.02f && std::abs(a.z - b.z) < 0.02f; };
+    for (auto* w : wheels) w->motorTorque = 2000;
+    wheels[0]->steerAngle = 10.0f;
+    steps(60);  // nobody asks for a wheel's pose meanwhile
+    const bd::Vec3 here = rb.transform().transformPoint(top);
+    EXPECT_TRUE(near(wheels[0]->worldPose().position, here)) << "at the body's place after the last step";
+    for (auto* w : wheels) EXPECT_TRUE(w->isGrounded());
+
+    // Put elsewhere by hand, the body shows its wheels where the step left them until it steps
+    // again; hidden, it is not stepped and they stay there.
+    const struct {
+        const char* how;
+        bool byPlacement, hidden;
+    } moves[] = {{"placed", true, false}, {"moved", false, false}, {"moved while hidden", false, true}};
+    for (const auto& m : moves) {
+        steps(1);
+        const bd::Vec3 left = rb.transform().transformPoint(top);
+        const bd::Placement away{rb.transform().position() + bd::Vec3(40, 0, 0), rb.transform().rotation()};
+        if (m.hidden) rb.object().setActive(false);
+        if (m.byPlacement)
+            rb.setPlacement(away);
+        else
+            rb.transform().setPosition(away.position);
+        if (!m.hidden) {
+            EXPECT_TRUE(near(wheels[0]->worldPose().position, left)) << m.how;
+        }
+        steps(1);
+        EXPECT_TRUE(near(wheels[0]->worldPose().position, m.hidden ? left : rb.transform().transformPoint(top)))
+            << m.how << ", then stepped";
+        rb.object().setActive(true);
+    }
+}
+
 TEST_F(PhysicsTest, SameInputsGiveTheSameTrajectoryToTheBit) {
     auto drive = [&]() {
         SetUp();
