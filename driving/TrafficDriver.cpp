@@ -329,12 +329,20 @@ bool TrafficDriver::oncomingWithin(float seconds) const {
     const float pace = 0.5f * (speed_ + kind->topSpeed);
     const float reach = std::min(path_.end(), s_ + seconds * (pace + 20.0f));
     const float range = reach - s_ + 20.0f;
+    // Where the road ahead bends less than a right angle either way, one that moves along both of
+    // its furthest headings goes this way wherever it is on it, as does one standing: neither
+    // comes the other way, and it is not looked for on the road.
+    glm::vec2 oneSide, otherSide;
+    const bool gentle = path_.headingSpread(s_, reach, oneSide, otherSide);
     for (const TrafficNeighbour* n : around(here, range)) {
         const bd::RigidBody* o = n->body;
         if (o == body_ || !o->object().activeInHierarchy()) continue;
         const bd::Vec3 p = n->position;
         const bd::Vec3 d = p - here;
         if (d.x * d.x + d.z * d.z > range * range) continue;
+        const glm::vec2 v(o->velocity().x, o->velocity().z);
+        if (glm::dot(v, v) < 0.24f || (gentle && glm::dot(v, oneSide) > 0.0f && glm::dot(v, otherSide) > 0.0f))
+            continue;
         float left = 0.0f;
         const float so = path_.locate(p, s_, reach, &left);
         if (so <= s_ + 0.1f || so >= reach - 0.5f) continue;
@@ -545,7 +553,12 @@ void TrafficDriver::fixedUpdate() {
     const bool carried = distant && !(nextChosen_ && nextLane_ < 0);
     body_->setCarried(carried);
     sincePlan_ += time().fixedDeltaTime();
-    if (carried && (++planTick_ + rank) % kDistantPlanEvery != 0) return;
+    // The last stretch before a junction or a road's end is planned no less often than distant
+    // traffic is: the stop line, whom to wait for and when to go are worked out there.
+    const TrafficLane& onLane = network->lanes[std::size_t(lane_)];
+    const bool junctionAhead = s_ > laneStart_ + onLane.length - kRemoteJunctionReach;
+    const int planEvery = remote && !junctionAhead ? kRemotePlanEvery : kDistantPlanEvery;
+    if (carried && (++planTick_ + rank) % planEvery != 0) return;
     if (!neighbours) {
         // Nobody shares the road's bodies with it: it looks at them itself.
         own_.rebuild(others ? *others : std::vector<const bd::RigidBody*>{});

@@ -51,6 +51,12 @@ public:
     // where it must meet the exit there.
     bool distant = false;
     static constexpr int kDistantPlanEvery = 10;
+    // Distant and further still from every bus (the spawner says so): it plans every
+    // `kRemotePlanEvery` steps, but for the last `kRemoteJunctionReach` metres before the end of its
+    // lane (a junction or the road's end), where it plans as distant traffic does.
+    bool remote = false;
+    static constexpr int kRemotePlanEvery = 25;
+    static constexpr float kRemoteJunctionReach = 120.0f;
 
     // Shows the vehicle on lane `lane`, `along` metres from its start, moving at `speed` m/s.
     void place(int lane, float along, float speed);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 void TrafficPath::reset(const std::vector<bd::Vec3>& points) {
+    forgetTurns();
     points_.clear();
     along_.clear();
     segments_.clear();
@@ -62,6 +63,7 @@ void TrafficPath::addSegment() {
 }
 
 void TrafficPath::append(const std::vector<bd::Vec3>& points) {
+    forgetTurns();
     for (const bd::Vec3& p : points) {
         if (!points_.empty()) {
             const float d = glm::length(glm::vec2(p.x - points_.back().x, p.z - points_.back().z));
@@ -83,6 +85,7 @@ void TrafficPath::measureSpacing() {
 
 void TrafficPath::cutAfter(float s) {
     if (points_.size() < 2 || !(s < along_.back()) || !(s > along_.front())) return;
+    forgetTurns();
     const bd::Vec3 at = pointAt(s);
     const std::size_t keep = segmentAt(s) + 1;  // points up to the segment's start
     points_.resize(keep);
@@ -98,6 +101,7 @@ void TrafficPath::cutAfter(float s) {
 void TrafficPath::dropBehind(float s, float keep) {
     const std::size_t i = segmentAt(s - keep);
     if (i == 0 || points_.size() - i < 2) return;
+    forgetTurns();
     points_.erase(points_.begin(), points_.begin() + std::ptrdiff_t(i));
     along_.erase(along_.begin(), along_.begin() + std::ptrdiff_t(i));
     segments_.erase(segments_.begin(), segments_.begin() + std::ptrdiff_t(i));
@@ -138,9 +142,41 @@ bd::Vec3 TrafficPath::headingAt(float s) const {
 }
 
 float TrafficPath::curvatureAt(float s) const {
-    const bd::Vec3 a = headingAt(s), b = headingAt(s + 20.0f);
+    if (points_.size() < 2) return 0.0f;
+    const std::size_t i = segmentAt(s), j = segmentAt(s + 20.0f);
+    for (const Turn& t : turns_)
+        if (t.from == i && t.to == j) return t.perMetre;
+    const bd::Vec3 a = segments_[i].heading, b = segments_[j].heading;
     const float turn = std::atan2(a.x * b.z - a.z * b.x, glm::dot(a, b));
-    return std::abs(turn) / 20.0f;
+    Turn& kept = turns_[nextTurn_];
+    nextTurn_ = (nextTurn_ + 1) % std::size(turns_);
+    kept = {i, j, std::abs(turn) / 20.0f};
+    return kept.perMetre;
+}
+
+void TrafficPath::forgetTurns() const {
+    for (Turn& t : turns_) t = Turn{};
+}
+
+bool TrafficPath::headingSpread(float from, float to, glm::vec2& oneSide, glm::vec2& otherSide) const {
+    if (points_.size() < 2) return false;
+    const std::size_t first = segmentAt(from), last = segmentAt(to);
+    const glm::vec2 h0(segments_[first].heading.x, segments_[first].heading.z);
+    oneSide = otherSide = h0;
+    float least = 0.0f, most = 0.0f;  // sines of the turns from h0 (within a right angle: in order)
+    for (std::size_t i = first; i <= last; ++i) {
+        const glm::vec2 h(segments_[i].heading.x, segments_[i].heading.z);
+        if (!(glm::dot(h, h0) > 0.0f)) return false;
+        const float turn = h0.x * h.y - h0.y * h.x;
+        if (turn < least) {
+            least = turn;
+            oneSide = h;
+        } else if (turn > most) {
+            most = turn;
+            otherSide = h;
+        }
+    }
+    return true;
 }
 
 float TrafficPath::distance2(std::size_t i, glm::vec2 q, float& t, glm::vec2& off) const {

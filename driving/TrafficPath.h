@@ -39,6 +39,9 @@ public:
     }
     // Turn over the 20 m after `s`, radians per metre.
     float curvatureAt(float s) const;
+    // Of the level headings of the path between `from` and `to`, the two turned furthest to either
+    // side of the first one; false where one of them turns a right angle or more away from it.
+    bool headingSpread(float from, float to, glm::vec2& oneSide, glm::vec2& otherSide) const;
     // Distance along of the nearest point to `p` between `from` and `to`; `left` (optional) gets
     // how far `p` lies to the left of the path there (negative: right), metres.
     float locate(bd::Vec3 p, float from, float to, float* left = nullptr) const;
@@ -73,4 +76,13 @@ private:
     std::vector<Run> runs_;
     std::vector<Run> blocks_;
     float pointsPerMetre_ = 0.0f;  // segments over the path's length: where a guess starts
+    // The turns curvatureAt worked out lately, by the two segments they were measured between (a
+    // driver asks for the same few again and again as it moves along a segment).
+    struct Turn {
+        std::size_t from = static_cast<std::size_t>(-1), to = 0;
+        float perMetre = 0.0f;
+    };
+    void forgetTurns() const;
+    mutable Turn turns_[8];
+    mutable std::size_t nextTurn_ = 0;
 };

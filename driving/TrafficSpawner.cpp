@@ -230,6 +230,8 @@ void TrafficSpawner::markDistant() {
         }
         const float edge = v->distant ? nearBus : distantBeyond;
         v->distant = nearest2 > edge * edge;
+        const float remote = v->remote ? nearerThanRemote : remoteBeyond;
+        v->remote = v->distant && nearest2 > remote * remote;
     }
 }
 

@@ -50,6 +50,10 @@ public:
     // one comes near again within `nearBus` (the difference keeps one at the edge from flapping).
     float distantBeyond = 150.0f;
     float nearBus = 120.0f;
+    // Distant vehicles further than this from every bus are remote (see TrafficDriver::remote),
+    // metres; one is no longer remote within `nearerThanRemote`.
+    float remoteBeyond = 300.0f;
+    float nearerThanRemote = 270.0f;
 
     // Vehicles kept within `nearRadius` of the player at each density.
     static int vehiclesFor(int density);

@@ -20,17 +20,20 @@ class RigidBody;
 class SceneObject;
 class WheelCollider;
 
-// Collision groups: triggers meet only moving bodies; wheel rays meet static and moving bodies.
+// Collision groups: triggers meet only moving bodies (those shy of triggers only where the trigger
+// takes them); wheel rays meet static and moving bodies.
 namespace groups {
 inline constexpr int kDynamic = btBroadphaseProxy::DefaultFilter;
 inline constexpr int kStatic = btBroadphaseProxy::StaticFilter;
 inline constexpr int kTrigger = 1 << 6;
 inline constexpr int kWheelRay = 1 << 7;
+inline constexpr int kShyDynamic = 1 << 8;  // RigidBodyDef::shyOfTriggers
 inline constexpr int kAll = -1;
 inline constexpr int kDynamicMask = kAll;
 inline constexpr int kStaticMask = kAll ^ kStatic ^ kTrigger;
 inline constexpr int kTriggerMask = kDynamic;
-inline constexpr int kWheelRayMask = kDynamic | kStatic;
+inline constexpr int kShyTriggerMask = kDynamic | kShyDynamic;  // TriggerVolumeDef::meetsShyBodies
+inline constexpr int kWheelRayMask = kDynamic | kShyDynamic | kStatic;
 }  // namespace groups
 
 inline btVector3 toBt(Vec3 v) { return {v.x, v.y, v.z}; }

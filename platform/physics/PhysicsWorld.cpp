@@ -72,7 +72,8 @@ btTransform centreOfMassPose(const Placement& p, Vec3 centerOfMass) {
     return btTransform(toBt(p.rotation), toBt(p.position + p.rotation * centerOfMass));
 }
 
-// What a body's collider meets.
+// What a body's collider is, and what it meets.
+int groupOf(const RigidBodyDef& d) { return d.shyOfTriggers ? groups::kShyDynamic : groups::kDynamic; }
 int maskOf(const RigidBodyDef& d) {
     return d.meetsStatic ? groups::kDynamicMask : groups::kDynamicMask & ~groups::kStatic;
 }
@@ -229,7 +230,7 @@ void PhysicsWorld::add(RigidBody& rb) {
     if (d.neverSleep) s.body->setActivationState(DISABLE_DEACTIVATION);
     s.body->setLinearVelocity(toBt(rb.velocity()));
     s.body->setAngularVelocity(toBt(rb.angularVelocity()));
-    impl_->world.addRigidBody(s.body.get(), groups::kDynamic, maskOf(d));
+    impl_->world.addRigidBody(s.body.get(), groupOf(d), maskOf(d));
     s.written = p;
     s.inWorld = true;
     impl_->bodies.push_back(&rb);
@@ -366,7 +367,8 @@ void PhysicsWorld::add(TriggerVolume& t) {
     s.ghost->setUserPointer(&t.object());
     // Asleep like a static collider; a trigger that moves has its bounds refreshed when it does.
     s.ghost->setActivationState(ISLAND_SLEEPING);
-    impl_->world.addCollisionObject(s.ghost.get(), groups::kTrigger, groups::kTriggerMask);
+    impl_->world.addCollisionObject(s.ghost.get(), groups::kTrigger,
+                                    t.definition().meetsShyBodies ? groups::kShyTriggerMask : groups::kTriggerMask);
     impl_->triggers.push_back(&t);
 }
 
@@ -446,7 +448,7 @@ void PhysicsWorld::parkHiddenBodies() {
             impl_->world.getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(proxy, &impl_->dispatcher);
         } else {
             s.body->setCollisionFlags(s.body->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT);
-            proxy->m_collisionFilterGroup = groups::kDynamic;
+            proxy->m_collisionFilterGroup = groupOf(rb->definition());
             proxy->m_collisionFilterMask = maskOf(rb->definition());
             s.body->forceActivationState(rb->definition().neverSleep ? DISABLE_DEACTIVATION : ACTIVE_TAG);
             if (s.carriedAway) {

@@ -34,6 +34,9 @@ struct RigidBodyDef {
     bool neverSleep = true;                 // keep simulating while at rest
     bool meetsStatic = true;                // false: meets moving bodies and triggers only (a body
                                             // that holds its own height over the ground)
+    bool shyOfTriggers = false;             // true: meets only the triggers that take such bodies
+                                            // (TriggerVolumeDef::meetsShyBodies), so that a crowd of
+                                            // bodies costs the other triggers nothing
 };
 
 class RigidBody : public Component {

@@ -18,6 +18,7 @@ struct TriggerState;
 struct TriggerVolumeDef {
     Vec3 center{0.0f};       // object's local space, metres
     Vec3 halfExtents{0.5f};  // metres
+    bool meetsShyBodies = false;  // also meets bodies shy of triggers (RigidBodyDef::shyOfTriggers)
 };
 
 class TriggerVolume : public Component {

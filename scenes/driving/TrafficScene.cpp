@@ -107,7 +107,7 @@ TrafficSpawner& addTraffic(bd::Scene& scene, const Island& island, const parts::
         bd::Vec3 at(w.places.at(std::size_t(place)).position);
         at.y = spawner.network.lanes[std::size_t(exit.lanes.front())].points.back().y + 1.5f;
         o.transform().setPosition(at);
-        o.addComponent<bd::TriggerVolume>(bd::TriggerVolumeDef{.halfExtents = {9.0f, 3.0f, 9.0f}});
+        o.addComponent<bd::TriggerVolume>(bd::TriggerVolumeDef{.halfExtents = {9.0f, 3.0f, 9.0f}, .meetsShyBodies = true});
         exit.volume = &o;
         spawner.exits.push_back(exit);
     }
@@ -132,8 +132,10 @@ TrafficSpawner& addTraffic(bd::Scene& scene, const Island& island, const parts::
                 .centerOfMass = {0.0f, kClearance + h * 0.4f, 0.0f},
                 .friction = 0.3f,
                 .angularDamping = 0.6f,
-                // The driver holds it over the lane: it meets the other vehicles, not the road.
-                .meetsStatic = false});
+                // The driver holds it over the lane: it meets the other vehicles, not the road;
+                // of the volumes on the road only the exits, which take it out (its cartravh).
+                .meetsStatic = false,
+                .shyOfTriggers = true});
             buildTrafficLooks(scene, v, kind, k);
             auto& driver = v.addComponent<TrafficDriver>();
             driver.kind = &kind;

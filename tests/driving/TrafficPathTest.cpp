@@ -2,7 +2,8 @@
 // distance (ends clamped, on a corner, over very uneven spacing), the nearest point in a window
 // with its side, and distances kept when lanes are appended and points dropped behind; on a road
 // that winds back on itself the nearest point is the very nearest of the window, however the path
-// was grown, cut and dropped.
+// was grown, cut and dropped. The turn ahead and the spread of headings over a stretch, also
+// after the path changed.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -88,6 +89,48 @@ TEST(TrafficPath, AppendingAndDroppingKeepTheDistances) {
     expectNear(path.pointAt(20), {9, 0, 11}, "point", 20);
     expectNear(path.pointAt(0), {5, 0, 11}, "point", 0);
     EXPECT_NEAR(path.locate({19, 0, 15}, 16, 40), 35, 1e-4f);
+}
+
+// The turn over the 20 m after a distance, asked again after the path changed there; and the two
+// headings furthest to either side over a stretch, none where it turns a right angle.
+TEST(TrafficPath, TurnsAheadAndTheSpreadOfHeadings) {
+    const float quarter = float(M_PI) / 2.0f / 20.0f;
+    EXPECT_NEAR(corner().curvatureAt(0), quarter, 1e-5f);
+    EXPECT_NEAR(corner().curvatureAt(12), 0.0f, 1e-6f);
+    // North 30 m, east 20 m, north 10 m, in steps of 10 m.
+    const std::vector<Vec3> bends{{0, 0, 0}, {0, 0, 10}, {0, 0, 20}, {0, 0, 30}, {10, 0, 30}, {20, 0, 30}, {20, 0, 40}};
+    TrafficPath path;
+    path.reset(bends);
+    EXPECT_NEAR(path.curvatureAt(5), 0.0f, 1e-6f);
+    EXPECT_NEAR(path.curvatureAt(5), 0.0f, 1e-6f);
+    path.dropBehind(35, 5);  // from 30 m on: east, then north
+    EXPECT_NEAR(path.curvatureAt(31), quarter, 1e-5f) << "the turn of the path as it is now";
+    path.reset(bends);
+    EXPECT_NEAR(path.curvatureAt(21), quarter, 1e-5f);
+    path.cutAfter(35);  // east to 35 m, then north at once
+    path.append({{5, 0, 45}});
+    EXPECT_NEAR(path.curvatureAt(21), 0.0f, 1e-6f) << "the turn of the path as it is now";
+
+    glm::vec2 one, other;
+    EXPECT_FALSE(corner().headingSpread(0, 31, one, other)) << "north, then east";
+    ASSERT_TRUE(corner().headingSpread(12, 31, one, other));
+    EXPECT_NEAR(one.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(other.x, 1.0f, 1e-5f);
+    // Headings 0, 20, -10 and 30 degrees east of north, 10 m each.
+    std::vector<Vec3> points{{0, 0, 0}};
+    for (float degrees : {0.0f, 20.0f, -10.0f, 30.0f}) {
+        const float a = glm::radians(degrees);
+        points.push_back(points.back() + Vec3(std::sin(a), 0, std::cos(a)) * 10.0f);
+    }
+    TrafficPath zigzag;
+    zigzag.reset(points);
+    ASSERT_TRUE(zigzag.headingSpread(0, 40, one, other));
+    const float a = std::atan2(one.x, one.y), b = std::atan2(other.x, other.y);
+    EXPECT_NEAR(glm::degrees(std::min(a, b)), -10.0f, 1e-3f);
+    EXPECT_NEAR(glm::degrees(std::max(a, b)), 30.0f, 1e-3f);
+    ASSERT_TRUE(zigzag.headingSpread(12, 25, one, other));
+    EXPECT_NEAR(glm::degrees(std::min(std::atan2(one.x, one.y), std::atan2(other.x, other.y))), -10.0f, 1e-3f);
+    EXPECT_NEAR(glm::degrees(std::max(std::atan2(one.x, one.y), std::atan2(other.x, other.y))), 20.0f, 1e-3f);
 }
 
 // Hairpins 12 m apart: the nearest point of a window may lie far along the path from where the

@@ -171,47 +171,55 @@ TEST_F(TrafficTest, KeepsItsLaneAndItsDistanceOnACurve) {
     EXPECT_GT(lorry.along(), 200.0f);
 }
 
-// Far from every bus a vehicle plans less often and its body is carried rather than simulated: on a
-// bend it still keeps its lane and its distance to the one ahead, and on the last stretch before
-// the road's end it is simulated again, so that the exit there takes it out.
+// Far from every bus a vehicle plans less often and its body is carried rather than simulated (the
+// remote ones, further still, less often again): on a bend it still keeps its lane and its distance
+// to the one ahead, and on the last stretch before the road's end it is simulated again, so that
+// the exit there takes it out.
 TEST_F(TrafficTest, ADistantVehicleIsCarriedYetKeepsItsLaneAndLeavesAtTheRoadEnd) {
-    std::vector<bd::Vec3> road;
-    for (float a = 0.0f; a <= 3.0f; a += 0.02f)
-        road.push_back({120.0f - 120.0f * std::cos(a), 0.0f, 120.0f * std::sin(a)});
-    const bd::Vec3 bendEnd = road.back(), on(std::sin(3.0f), 0.0f, std::cos(3.0f));
-    for (float t = 5.0f; t <= 200.0f; t += 5.0f) road.push_back(bendEnd + on * t);
-    const int lane = addLane(road);
-    auto& exit = scene->createObject("exit");
-    exit.tag = "busstonh";
-    exit.transform().setPosition(bendEnd + on * 185.0f + bd::Vec3(0, 1.5f, 0));
-    exit.addComponent<bd::TriggerVolume>(bd::TriggerVolumeDef{.halfExtents = {9.0f, 3.0f, 9.0f}});
-    TrafficDriver& lorry = addVehicle(Id::Lorry, lane, 60.0f, 10.0f);
-    TrafficDriver& car = addVehicle(Id::Car, lane, 20.0f, 15.0f);
-    lorry.distant = car.distant = true;
-    const bd::RigidBody& carBody = *car.object().getComponent<bd::RigidBody>();
-    float minGap = 1e9f, worstSideways = 0.0f;
-    int carried = 0;
-    for (int i = 0; i < 2000 && car.along() < 330.0f; ++i) {
-        steps(1);
-        carried += carBody.carried();
-        if (i < 50) continue;  // settling onto the lane
-        minGap = std::min(minGap, lorry.along() - car.along() - (lorry.kind->length + car.kind->length) * 0.5f);
-        worstSideways = std::max({worstSideways, std::abs(lorry.sideways()), std::abs(car.sideways())});
-        ASSERT_NE(car.doing(), TrafficDriver::Doing::Bumped) << "at step " << i;
-    }
-    EXPECT_GT(carried, 1000);
-    EXPECT_LT(worstSideways, 0.6f);
-    EXPECT_GT(minGap, 8.0f);
-    EXPECT_LT(lorry.along() - car.along(), 40.0f - 0.5f) << "caught up";
-    // Near the end of the road, with no road on, they are simulated and leave through the exit.
-    for (int i = 0; i < 1500 && (lorry.object().activeSelf() || car.object().activeSelf()); ++i) {
-        steps(1);
-        if (car.object().activeSelf() && car.along() > 500.0f) {
-            EXPECT_FALSE(carBody.carried());
+    for (bool remote : {false, true}) {
+        SCOPED_TRACE(remote ? "remote" : "distant");
+        SetUp();
+        bodies.clear();
+        network = {};
+        std::vector<bd::Vec3> road;
+        for (float a = 0.0f; a <= 3.0f; a += 0.02f)
+            road.push_back({120.0f - 120.0f * std::cos(a), 0.0f, 120.0f * std::sin(a)});
+        const bd::Vec3 bendEnd = road.back(), on(std::sin(3.0f), 0.0f, std::cos(3.0f));
+        for (float t = 5.0f; t <= 200.0f; t += 5.0f) road.push_back(bendEnd + on * t);
+        const int lane = addLane(road);
+        auto& exit = scene->createObject("exit");
+        exit.tag = "busstonh";
+        exit.transform().setPosition(bendEnd + on * 185.0f + bd::Vec3(0, 1.5f, 0));
+        exit.addComponent<bd::TriggerVolume>(bd::TriggerVolumeDef{.halfExtents = {9.0f, 3.0f, 9.0f}});
+        TrafficDriver& lorry = addVehicle(Id::Lorry, lane, 60.0f, 10.0f);
+        TrafficDriver& car = addVehicle(Id::Car, lane, 20.0f, 15.0f);
+        lorry.distant = car.distant = true;
+        lorry.remote = car.remote = remote;
+        const bd::RigidBody& carBody = *car.object().getComponent<bd::RigidBody>();
+        float minGap = 1e9f, worstSideways = 0.0f;
+        int carried = 0;
+        for (int i = 0; i < 2000 && car.along() < 330.0f; ++i) {
+            steps(1);
+            carried += carBody.carried();
+            if (i < 50) continue;  // settling onto the lane
+            minGap = std::min(minGap, lorry.along() - car.along() - (lorry.kind->length + car.kind->length) * 0.5f);
+            worstSideways = std::max({worstSideways, std::abs(lorry.sideways()), std::abs(car.sideways())});
+            ASSERT_NE(car.doing(), TrafficDriver::Doing::Bumped) << "at step " << i;
         }
+        EXPECT_GT(carried, 1000);
+        EXPECT_LT(worstSideways, 0.6f);
+        EXPECT_GT(minGap, 8.0f);
+        EXPECT_LT(lorry.along() - car.along(), 40.0f - 0.5f) << "caught up";
+        // Near the end of the road, with no road on, they are simulated and leave through the exit.
+        for (int i = 0; i < 1500 && (lorry.object().activeSelf() || car.object().activeSelf()); ++i) {
+            steps(1);
+            if (car.object().activeSelf() && car.along() > 500.0f) {
+                EXPECT_FALSE(carBody.carried());
+            }
+        }
+        EXPECT_FALSE(car.object().activeSelf());
+        EXPECT_FALSE(lorry.object().activeSelf());
     }
-    EXPECT_FALSE(car.object().activeSelf());
-    EXPECT_FALSE(lorry.object().activeSelf());
 }
 
 // A three-wheeler stands in the lane. With the other lane clear the car goes round it on the right

@@ -266,6 +266,35 @@ TEST_F(PhysicsTest, ACarriedBodyMovesByItsVelocityAloneAndMeetsNothing) {
     EXPECT_EQ(carLog.hits, std::vector<std::string>{"wall"}) << "meets the wall now";
 }
 
+// A body shy of triggers passes the volumes that do not take such bodies unreported (also after it
+// was carried and taken back in), sets off one that does, and still meets the bodies in its way.
+TEST_F(PhysicsTest, ABodyShyOfTriggersMeetsOnlyTheVolumesThatTakeIt) {
+    scene->service<bd::PhysicsWorld>().setGravity({0, 0, 0});
+    auto& plain = scene->createObject("plain");
+    plain.transform().setPosition({0, 0, 10});
+    plain.addComponent<bd::TriggerVolume>(bd::TriggerVolumeDef{.halfExtents = {2, 2, 1}});
+    auto& plainLog = plain.addComponent<TriggerLog>();
+    auto& taking = scene->createObject("taking");
+    taking.transform().setPosition({0, 0, 20});
+    taking.addComponent<bd::TriggerVolume>(bd::TriggerVolumeDef{.halfExtents = {2, 2, 1}, .meetsShyBodies = true});
+    auto& takingLog = taking.addComponent<TriggerLog>();
+    auto& wall = scene->createObject("wall");
+    wall.transform().setPosition({0, 0, 30});
+    wall.addComponent<bd::RigidBody>(bd::RigidBodyDef{.mass = 1e6f, .boxes = {{{0, 0, 0}, {3, 1, 0.5f}}}});
+    auto& car = scene->createObject("car");
+    car.tag = "traffic";
+    auto& rb = car.addComponent<bd::RigidBody>(bd::RigidBodyDef{.mass = 100, .shyOfTriggers = true});
+    auto& carLog = car.addComponent<ContactLog>();
+    rb.setCarried(true);
+    rb.setVelocity({0, 0, 5});
+    steps(10);
+    rb.setCarried(false);
+    steps(300);
+    EXPECT_TRUE(plainLog.enters.empty());
+    EXPECT_EQ(takingLog.enters, std::vector<std::string>{"traffic"});
+    EXPECT_EQ(carLog.hits, std::vector<std::string>{"wall"});
+}
+
 TEST_F(PhysicsTest, BoxDropsOntoATriangleMeshCollider) {
     auto& road = scene->createObject("road");
     auto mesh = bd::meshes::plane({50, 50});
