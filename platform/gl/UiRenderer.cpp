@@ -64,7 +64,7 @@ int UiRenderer::spriteMode(const std::string& sprite) {
     return mode < 0 ? shaders::kQuadSolid : mode;
 }
 
-void UiRenderer::begin(int width, int height) {
+void UiRenderer::setDrawState(int width, int height) {
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
@@ -72,6 +72,10 @@ void UiRenderer::begin(int width, int height) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void UiRenderer::begin(int width, int height) {
+    setDrawState(width, height);
     quads_.begin(glm::orthoLH_NO(0.0f, float(width), 0.0f, float(height), -1.0f, 1.0f));
     quads_.setImage(0);
 }
