@@ -17,6 +17,7 @@
 #include "platform/gl/Font.h"
 #include "platform/gl/QuadBatch.h"
 #include "platform/gl/Shaders.h"
+#include "platform/gl/UiRenderer.h"
 #include "platform/render/Camera.h"
 #include "platform/render/HorizonRidges.h"
 #include "platform/render/Light.h"
@@ -252,13 +253,7 @@ void SceneRenderer::worldViewport(int width, int height) const {
 }
 
 void SceneRenderer::cover(int width, int height, float alpha) {
-    // The interface's state: no depth test, blended colour and coverage.
-    glViewport(0, 0, width, height);
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    UiRenderer::setDrawState(width, height);
     const float w = float(width), h = float(height);
     quads_.begin(glm::ortho(0.0f, w, 0.0f, h, -1.0f, 1.0f));
     quads_.quad({glm::vec3(0, 0, 0), glm::vec3(w, 0, 0), glm::vec3(w, h, 0), glm::vec3(0, h, 0)},
@@ -384,7 +379,7 @@ void SceneRenderer::drawWorld(Scene& scene, int width, int height, GLuint target
     worldViewport(width, height);
     drawOpaque(f, false);
     // The sky after the opaque world, at the far plane: only the pixels it shows are shaded.
-    if (warmUp_.admit(&sky_, 0)) drawSky(f);
+    if (rs.skyShows && warmUp_.admit(&sky_, 0)) drawSky(f);
     if (warmUp_.admit(&stars_, 0)) stats_.add(Pass::sky, stars_.draw(f.viewProj, f.cameraPos, f.daylight, f.sunDir));
     const HorizonRidges* hills = scene.findService<HorizonRidges>();
     if (hills && warmUp_.admit(&horizon_, 0))

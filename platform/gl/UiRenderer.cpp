@@ -75,7 +75,7 @@ int UiRenderer::spriteMode(const std::string& sprite) {
     return mode < 0 ? shaders::kQuadSolid : mode;
 }
 
-void UiRenderer::begin(int width, int height) {
+void UiRenderer::setDrawState(int width, int height) {
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
@@ -83,6 +83,10 @@ void UiRenderer::begin(int width, int height) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void UiRenderer::begin(int width, int height) {
+    setDrawState(width, height);
     quads_.beginScreen(width, height);
     quads_.setImage(0);
 }

@@ -42,6 +42,9 @@ public:
 
     // Shape code of a built-in sprite name ("rounded", "circle", ...); plain rectangle for others.
     static int builtInSpriteMode(const std::string& sprite);
+    // The GL state the interface is drawn in, over a `width` x `height` window (its programs are
+    // compiled for this state, so what is drawn the same way needs no compile of its own).
+    static void setDrawState(int width, int height);
 
     // The part of glyph `g`'s quad (bake pixels against the pen) that its edge can reach drawn at
     // `pixelsPerTexel` screen pixels per atlas texel, and its atlas coordinates; the rest of the

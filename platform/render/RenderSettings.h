@@ -22,6 +22,8 @@ public:
     // The world may come a few frames after the interface, faded in from black, while the
     // programs it needs are compiled (the menu's backdrop); a drive shows its world at once.
     bool worldAfterInterface = false;
+    // False where no sky can be seen (a closed room): the sky is then neither drawn nor compiled.
+    bool skyShows = true;
 };
 
 }  // namespace bd

@@ -127,6 +127,8 @@ void room(bd::Scene& scene) {
     sky.fogEnd = depotSky.fogEnd;
     // The interface shows at once; the garage fades in behind it once its programs are compiled.
     sky.worldAfterInterface = true;
+    // Walls all round and a ceiling: no sky to be seen.
+    sky.skyShows = false;
 }
 
 // The bus model (the driving bus's own), the door and lamps that never change, the route board and the four wheels with
