@@ -8,6 +8,18 @@
 namespace bd::gl {
 
 namespace {
+// How far ahead of a spot a surface must reach to take its light, metres: nearer than this, only
+// the lamp's own lens and housing lie within its cone.
+constexpr float kLensDepth = 0.1f;
+
+// How far the farthest of `corners` lies ahead of a spot, along the way it shines, metres.
+float reachAhead(const LampPass::Lamp& l, const std::array<Vec3, 8>& corners) {
+    const Vec3 d = glm::normalize(l.direction);
+    float ahead = -1e30f;
+    for (Vec3 c : corners) ahead = std::max(ahead, glm::dot(c - l.position, d));
+    return ahead;
+}
+
 // Corners of the convex hull of what a lamp reaches: a point light's cube, or a spot's apex and the
 // square around its cone's far disc.
 std::vector<Vec3> reachCorners(const LampPass::Lamp& l) {
@@ -123,12 +135,13 @@ bool LampPass::reaches(Vec3 lo, Vec3 hi) const {
     return false;
 }
 
-LampPass::Reach LampPass::reachOf(Vec3 lo, Vec3 hi) const {
+LampPass::Reach LampPass::reachOf(Vec3 lo, Vec3 hi, const std::array<Vec3, 8>* corners) const {
     Reach r;
     float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
     for (std::size_t i = 0; i < lamps_.size(); ++i) {
         const Vec3 a = glm::max(lo, boxLo_[i]), b = glm::min(hi, boxHi_[i]);
         if (!glm::all(glm::lessThanEqual(a, b))) continue;
+        if (corners && lamps_[i].coneCos > 0.05f && reachAhead(lamps_[i], *corners) <= kLensDepth) continue;
         r.lamps[r.count++] = int(i);
         // The screen rectangle of the part of the box this lamp reaches, within the lamp's own.
         glm::vec4 s = screens_[i];
@@ -165,6 +178,20 @@ LampPass::Reach LampPass::reachOf(Vec3 lo, Vec3 hi) const {
                  std::clamp(int(std::ceil((y1 * 0.5f + 0.5f) * float(height_))), 0, height_) - ry};
     if (r.scissor.z <= 0 || r.scissor.w <= 0) r.count = 0;
     return r;
+}
+
+glm::ivec4 LampPass::screenRect(Vec3 lo, Vec3 hi) const {
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (int c = 0; c < 8; ++c) {
+        const Vec4 p = viewProj_ * Vec4(c & 1 ? hi.x : lo.x, c & 2 ? hi.y : lo.y, c & 4 ? hi.z : lo.z, 1.0f);
+        if (p.w < 0.05f) return {0, 0, width_, height_};
+        x0 = std::min(x0, p.x / p.w), x1 = std::max(x1, p.x / p.w);
+        y0 = std::min(y0, p.y / p.w), y1 = std::max(y1, p.y / p.w);
+    }
+    const int rx = std::clamp(int(std::floor((x0 * 0.5f + 0.5f) * float(width_))), 0, width_);
+    const int ry = std::clamp(int(std::floor((y0 * 0.5f + 0.5f) * float(height_))), 0, height_);
+    return {rx, ry, std::clamp(int(std::ceil((x1 * 0.5f + 0.5f) * float(width_))), 0, width_) - rx,
+            std::clamp(int(std::ceil((y1 * 0.5f + 0.5f) * float(height_))), 0, height_) - ry};
 }
 
 void LampPass::setLamps(Program& p, const Reach& reach, const std::string& prefix, int slots) const {

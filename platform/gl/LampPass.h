@@ -49,7 +49,13 @@ public:
         int count = 0;
         glm::ivec4 scissor{0};
     };
-    Reach reachOf(Vec3 lo, Vec3 hi) const;
+    // `corners`, where given, are those of the surface's own (turned) box in the world: a spot that
+    // has the whole of that box behind it (the lamps on the front of the vehicle the box holds) does
+    // not reach it, though their world boxes meet.
+    Reach reachOf(Vec3 lo, Vec3 hi, const std::array<Vec3, 8>* corners = nullptr) const;
+    // The screen rectangle (x, y, width, height, pixels) a world box covers in the picture of the
+    // last prepare; the whole picture when part of the box is at or behind the camera.
+    glm::ivec4 screenRect(Vec3 lo, Vec3 hi) const;
     // Sets the `prefix`Pos, Dir, Color, Range, Cos and Edge uniform arrays of `p` (bound) to the
     // lamps of `reach`; with more `slots` than lamps, the slots after them get lamps of no light.
     void setLamps(Program& p, const Reach& reach, const std::string& prefix = "uLight", int slots = 0) const;

@@ -39,9 +39,12 @@ constexpr int kKeptAllocation = 64 << 20;
 constexpr float kShadowReach = 35.0f;
 // Farthest apart two spot lamps may stand and still light as one, metres.
 constexpr float kLampPairSpan = 2.6f;
-// Draws of fewer triangles than this are lit per pixel whole rather than split in two (a small
-// part of the picture each: the second draw would cost more than the pixels it saves).
+// Draws of fewer triangles than this are lit per pixel whole rather than split around their lit
+// part (a small part of the picture each: the further draws would cost more than the pixels they save).
 constexpr std::size_t kSplitLitTriangles = 64;
+// How much nearer the sun a surface is taken to be when tested against the shadow map (map depth
+// units), so that lit surfaces do not shadow themselves.
+constexpr float kShadowDepthBias = 0.002f;
 // Radius of the smallest moving part that casts a shadow, metres.
 constexpr float kSmallestCaster = 0.6f;
 
@@ -67,6 +70,23 @@ struct Frustum {
     }
 };
 
+// Rectangles are x, y, width, height in pixels.
+glm::ivec4 clippedTo(glm::ivec4 r, glm::ivec4 to) {
+    const int x0 = std::max(r.x, to.x), y0 = std::max(r.y, to.y);
+    const int x1 = std::min(r.x + r.z, to.x + to.z), y1 = std::min(r.y + r.w, to.y + to.w);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// The parts of `whole` outside `inner` (which lies within it): the bands below and above it across
+// the whole width, and those left and right of it at its height. Empty ones have no area.
+std::array<glm::ivec4, 4> bandsAround(glm::ivec4 whole, glm::ivec4 inner) {
+    const int top = whole.y + whole.w, innerTop = inner.y + inner.w;
+    return {glm::ivec4(whole.x, whole.y, whole.z, inner.y - whole.y),
+            glm::ivec4(whole.x, innerTop, whole.z, top - innerTop),
+            glm::ivec4(whole.x, inner.y, inner.x - whole.x, inner.w),
+            glm::ivec4(inner.x + inner.z, inner.y, whole.x + whole.z - inner.x - inner.z, inner.w)};
+}
+
 struct DrawItem {
     MeshRenderer* renderer;
     glm::mat4 model;
@@ -87,6 +107,8 @@ struct SceneRenderer::Frame {
     RenderSettings* settings = nullptr;
     int width = 0, height = 0;
     glm::mat4 view{1.0f}, proj{1.0f}, viewProj{1.0f}, lightViewProj{1.0f};
+    // World to the shadow map's texture coordinates and biased depth.
+    glm::mat4 shadowMatrix{1.0f};
     Vec3 cameraPos{0.0f};
     Vec3 sunDir{0.4f, 0.8f, 0.3f};
     Vec3 sunColor{0.9f};
@@ -190,8 +212,11 @@ void SceneRenderer::prepareShadowMap(int size) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // Beyond the map's edges its border, the farthest depth, leaves every surface lit.
+    const float farthest[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+    glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, farthest);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     glGenFramebuffers(1, &shadowFbo_);
@@ -400,6 +425,10 @@ void SceneRenderer::drawShadows(Frame& f) {
     glm::mat4 proj = glm::orthoLH_NO(-kShadowReach - snap.x, kShadowReach - snap.x, -kShadowReach - snap.y,
                                      kShadowReach - snap.y, 1.0f, 700.0f);
     f.lightViewProj = proj * lightView;
+    // From clip space to the map's 0..1, the depth a little nearer the sun so that lit surfaces do
+    // not shadow themselves.
+    f.shadowMatrix = glm::translate(glm::mat4(1.0f), Vec3(0.5f, 0.5f, 0.5f - kShadowDepthBias)) *
+                     glm::scale(glm::mat4(1.0f), Vec3(0.5f)) * f.lightViewProj;
     f.shadowReach = std::make_unique<Frustum>(f.lightViewProj);
     const Frustum& lightFrustum = *f.shadowReach;
 
@@ -498,7 +527,7 @@ Program& SceneRenderer::worldFor(const DrawEntry& e, bool fogPerPixel, int verte
 
 void SceneRenderer::setFrameUniforms(Program& p, Frame& f) {
     p.set("uViewProj", f.viewProj);
-    p.set("uLightViewProj", f.lightViewProj);
+    p.set("uShadowMatrix", f.shadowMatrix);
     p.set("uSunDir", f.sunDir);
     p.set("uSunColor", f.sunColor);
     p.set("uAmbient", f.ambient);
@@ -695,7 +724,7 @@ void SceneRenderer::drawOpaque(Frame& f, bool transparent) {
     const Program* lampsSetOn = nullptr;
     const Program* pixelLampsSetOn = nullptr;
     LampPass::Reach lampsSet, pixelLampsSet;
-    // The pass's state as Mesa's compiled programs tell it apart: blended, and the strict depth test.
+    // The pass's state as Mesa's compiled programs tell it apart: blended or not.
     int passState = transparent ? 1 : 0;
     // One draw of an entry with the lamps that light it at the vertices and per pixel.
     auto drawWith = [&](const DrawEntry& e, bool fogPerPixel, const LampPass::Reach& reach,
@@ -753,7 +782,6 @@ void SceneRenderer::drawOpaque(Frame& f, bool transparent) {
         }
         e.mesh->draw();
     };
-    const glm::ivec2 size = lamps_.size();
     for (DrawEntry& e : entries) {
         // The shadow test runs only for surfaces within the shadow map's reach: beyond it every
         // pixel is lit anyway, and the test would cost a texture fetch each.
@@ -763,31 +791,47 @@ void SceneRenderer::drawOpaque(Frame& f, bool transparent) {
         const Vec3 farthest = glm::max(glm::abs(e.lo - f.cameraPos), glm::abs(e.hi - f.cameraPos));
         const bool fogPerPixel = e.mesh->longestEdge() > vertexFogEdge && glm::length(farthest) > f.fogStart;
         LampPass::Reach reach, pixelReach;
-        if (vertexLamps_.active() && !e.material->unlit) reach = vertexLamps_.reachOf(e.lo, e.hi);
-        if (lamps_.active() && !e.material->unlit && !transparent) pixelReach = lamps_.reachOf(e.lo, e.hi);
+        // A moving part's own turned box: the world box around it reaches well past its ends.
+        std::array<Vec3, 8> corners;
+        if (e.model)
+            for (int c = 0; c < 8; ++c)
+                corners[std::size_t(c)] = Vec3(*e.model * Vec4(c & 1 ? e.mesh->boundsMax.x : e.mesh->boundsMin.x,
+                                                               c & 2 ? e.mesh->boundsMax.y : e.mesh->boundsMin.y,
+                                                               c & 4 ? e.mesh->boundsMax.z : e.mesh->boundsMin.z, 1.0f));
+        const std::array<Vec3, 8>* shape = e.model ? &corners : nullptr;
+        if (vertexLamps_.active() && !e.material->unlit) reach = vertexLamps_.reachOf(e.lo, e.hi, shape);
+        if (lamps_.active() && !e.material->unlit && !transparent) pixelReach = lamps_.reachOf(e.lo, e.hi, shape);
         if (!pixelReach.count) {
             drawWith(e, fogPerPixel, reach, pixelReach);
             continue;
         }
         // Lamps worked out per pixel cost their work on every pixel of the draw, though their light
         // falls on a part of the picture only: a surface much larger on screen than that part (the
-        // ground, the road) is drawn lit inside the part, then plain everywhere else. The plain
-        // draw puts the same depths as the lit one, so with a strict depth test its pixels inside
-        // the part fail before they are shaded.
-        const glm::ivec4 lit = pixelReach.scissor;
-        if (e.triangles < kSplitLitTriangles || std::int64_t(lit.z) * lit.w * 10 > std::int64_t(size.x) * size.y * 6) {
+        // ground, the road) is drawn lit inside the part, then plain in the bands of its own screen
+        // rectangle around the part. Every pixel is filled once: drawing the plain surface over the
+        // whole rectangle again (its lit pixels failing the depth test) costs the software
+        // renderer nearly as much per pixel as the lamps' work it saves.
+        Vec3 tightLo = e.lo, tightHi = e.hi;
+        if (shape) {
+            tightLo = tightHi = corners[0];
+            for (Vec3 c : corners) tightLo = glm::min(tightLo, c), tightHi = glm::max(tightHi, c);
+        }
+        const glm::ivec4 whole = lamps_.screenRect(tightLo, tightHi);
+        const glm::ivec4 lit = clippedTo(pixelReach.scissor, whole);
+        if (e.triangles < kSplitLitTriangles || lit.z <= 0 || lit.w <= 0 ||
+            std::int64_t(lit.z) * lit.w * 10 > std::int64_t(whole.z) * whole.w * 6) {
             drawWith(e, fogPerPixel, reach, pixelReach);
             continue;
         }
         glEnable(GL_SCISSOR_TEST);
         glScissor(lit.x, lit.y, lit.z, lit.w);
         drawWith(e, fogPerPixel, reach, pixelReach);
+        for (const glm::ivec4& band : bandsAround(whole, lit)) {
+            if (band.z <= 0 || band.w <= 0) continue;
+            glScissor(band.x, band.y, band.z, band.w);
+            drawWith(e, fogPerPixel, reach, LampPass::Reach{});
+        }
         glDisable(GL_SCISSOR_TEST);
-        glDepthFunc(GL_LESS);
-        passState |= 2;
-        drawWith(e, fogPerPixel, reach, LampPass::Reach{});
-        passState &= ~2;
-        glDepthFunc(GL_LEQUAL);
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

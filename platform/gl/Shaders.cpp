@@ -32,7 +32,8 @@ uniform mat3 uNormalMatrix;
 #define NORMAL_MATRIX uNormalMatrix
 #endif
 uniform mat4 uViewProj;
-uniform mat4 uLightViewProj;
+// World to shadow map texture coordinates and depth, biased against self-shadowing.
+uniform mat4 uShadowMatrix;
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform vec3 uSunDir;      // towards the sun
@@ -58,7 +59,7 @@ uniform float uLightEdge[VERTEX_LAMPS];   // 1 / width of the cone's soft edge i
 #endif
 invariant gl_Position;
 out vec2 vUv;
-out vec4 vLightPos;
+out vec3 vShadowCoord;
 out vec2 vNoiseUv;
 out vec3 vScale;   // surface colour times the light, less the fog
 out vec3 vSun;     // the sun's share of vScale, for the shadow test
@@ -75,7 +76,8 @@ void main() {
     vec4 world = MODEL * vec4(aPos, 1.0);
     gl_Position = uViewProj * world;
     vUv = aUv;
-    vLightPos = uLightViewProj * world;
+    // The sun's projection is orthographic: no divide by w is needed, here or per pixel.
+    vShadowCoord = (uShadowMatrix * world).xyz;
 #if PATTERNED
     vNoiseUv = world.xz * uNoiseScale + world.y * uNoiseLift;
 #else
@@ -126,7 +128,7 @@ void main() {
 
 const char* const kWorldFragment = R"(
 in vec2 vUv;
-in vec4 vLightPos;
+in vec3 vShadowCoord;
 in vec2 vNoiseUv;
 in vec3 vScale;
 in vec3 vSun;
@@ -163,14 +165,9 @@ vec3 patternAt(vec2 uv) { return uPatternBase + uPatternGain * texture(uNoise, u
 #endif
 
 #if SHADOWS
-// 1 where the main light reaches the pixel, 0 in shadow; outside the map is lit.
-float sunLit() {
-    vec3 lp = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
-    // The linear comparison filter gives a soft 2x2 edge from one fetch.
-    float inside = step(0.0, lp.x) * step(lp.x, 1.0) * step(0.0, lp.y) * step(lp.y, 1.0) * step(lp.z, 1.0);
-    float lit = texture(uShadowMap, vec3(lp.xy, lp.z - 0.002));
-    return mix(1.0, lit, inside);
-}
+// 1 where the main light reaches the pixel, 0 in shadow. The linear comparison filter gives a soft
+// 2x2 edge from one fetch; outside the map its border (the farthest depth) reads as lit.
+float sunLit() { return texture(uShadowMap, vShadowCoord); }
 #endif
 
 void main() {

@@ -4,6 +4,10 @@
 // only the part of the screen where the reach meets its height.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+#include <tuple>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/gl/LampPass.h"
@@ -93,6 +97,31 @@ TEST(LampPass, ARoadUnderAHeadLampTakesOnlyThePartOfTheScreenTheConeMeetsAtItsHe
     EXPECT_LT(x, road.scissor.x + road.scissor.z);
     EXPECT_GE(y, road.scissor.y);
     EXPECT_LT(y, road.scissor.y + road.scissor.w);
+}
+
+TEST(LampPass, AVehicleTakesNoLightFromTheLampsOnItsOwnFront) {
+    bd::gl::LampPass pass;
+    // A bus 12 m long turned 30 degrees off the camera's way, its head lamp at the front end.
+    const float turn = glm::radians(30.0f);
+    const bd::Vec3 ahead(std::sin(turn), 0.0f, std::cos(turn)), side(std::cos(turn), 0.0f, -std::sin(turn));
+    const bd::Vec3 front(0.0f, 1.0f, 30.0f);
+    pass.prepare({spot(front, ahead, 40)}, viewProj(), kWidth, kHeight);
+    ASSERT_TRUE(pass.active());
+    auto turnedBox = [&](bd::Vec3 frontMiddle) {
+        std::array<bd::Vec3, 8> corners;
+        for (int c = 0; c < 8; ++c)
+            corners[std::size_t(c)] = frontMiddle - ahead * (c & 1 ? 12.0f : 0.0f) +
+                                      side * (c & 2 ? 1.25f : -1.25f) + bd::Vec3(0.0f, c & 4 ? 2.5f : -1.0f, 0.0f);
+        bd::Vec3 lo = corners[0], hi = corners[0];
+        for (bd::Vec3 p : corners) lo = glm::min(lo, p), hi = glm::max(hi, p);
+        return std::make_tuple(corners, lo, hi);
+    };
+    // The world box around the turned bus reaches well past its front, into the cone.
+    const auto [own, ownLo, ownHi] = turnedBox(front + ahead * 0.05f);
+    EXPECT_EQ(pass.reachOf(ownLo, ownHi).count, 1) << "by its world box alone";
+    EXPECT_EQ(pass.reachOf(ownLo, ownHi, &own).count, 0) << "the bus itself lies behind its lamps";
+    const auto [next, nextLo, nextHi] = turnedBox(front + ahead * 20.0f);
+    EXPECT_EQ(pass.reachOf(nextLo, nextHi, &next).count, 1) << "a bus ahead is lit";
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/gl/StaticBatches.h"
@@ -155,9 +157,9 @@ TEST_F(RenderTest, ALampLightsWhatItsConeReachesAndNothingElse) {
     engine->scene().findFirstActive<bd::Light>()->intensity = 0.4f;
     auto* camera = engine->scene().findFirstActive<bd::Camera>();
     bd::Vec3 inCone = camera->worldToScreenPoint({-7.0f, 0.0f, 6.0f}, kWidth, kHeight);
-    bd::Vec3 mirror = camera->worldToScreenPoint({7.0f, 0.0f, 6.0f}, kWidth, kHeight);
     capture();
-    Pixel litBefore = at(int(inCone.x), int(inCone.y)), darkBefore = at(int(mirror.x), int(mirror.y));
+    const std::vector<std::uint8_t> before = pixels;
+    Pixel litBefore = at(int(inCone.x), int(inCone.y));
 
     auto& lampObject = engine->scene().createObject("lamp");
     lampObject.transform().setPosition({-7.0f, 3.0f, -1.0f});
@@ -171,7 +173,32 @@ TEST_F(RenderTest, ALampLightsWhatItsConeReachesAndNothingElse) {
     keep("small-track-lamp");
     EXPECT_GT(at(int(inCone.x), int(inCone.y)).brightness(), litBefore.brightness() + 0.1f)
         << "the cone's ground lights up";
-    EXPECT_LT(distance(at(int(mirror.x), int(mirror.y)), darkBefore), 0.01f) << "the other side of the road stays dark";
+    // The houses and markings of each side share a draw: lit inside the lamp's part of the screen
+    // and plain around it, the picture beyond the pool (the other side of the road, the far end)
+    // stays exactly as it was, with nothing missing.
+    // The lamp's pool on screen: everything its cone (and soft edge) holds within its range.
+    const bd::Vec3 apex{-7.0f, 3.0f, -1.0f}, axis = glm::normalize(bd::Vec3(0.0f, -3.0f, 7.0f));
+    const bd::Vec3 across = glm::normalize(glm::cross(axis, bd::Vec3(0, 1, 0))), up = glm::cross(across, axis);
+    bd::Vec2 poolLo(1e9f), poolHi(-1e9f);
+    for (int step = 0; step <= 10; ++step)
+        for (int around = 0; around < 16; ++around) {
+            const float t = 25.0f * float(step) / 10.0f, a = 6.2831853f * float(around) / 16.0f;
+            const float radius = t * std::tan(glm::radians(25.0f));
+            const bd::Vec3 p = apex + axis * t + (across * std::cos(a) + up * std::sin(a)) * radius;
+            const bd::Vec3 s = camera->worldToScreenPoint(p, kWidth, kHeight);
+            poolLo = glm::min(poolLo, bd::Vec2(s)), poolHi = glm::max(poolHi, bd::Vec2(s));
+        }
+    int changed = 0, looked = 0;
+    for (int y = 0; y < kHeight; y += 2)
+        for (int x = 0; x < kWidth; x += 2) {
+            if (x > poolLo.x - 4 && x < poolHi.x + 4 && y > poolLo.y - 4 && y < poolHi.y + 4) continue;
+            const std::size_t i = (std::size_t(kHeight - 1 - y) * kWidth + std::size_t(x)) * 3;
+            const Pixel was{before[i] / 255.0f, before[i + 1] / 255.0f, before[i + 2] / 255.0f};
+            ++looked;
+            if (distance(at(x, y), was) > 0.02f) ++changed;
+        }
+    EXPECT_GT(looked, 1000);
+    EXPECT_EQ(changed, 0) << "outside the lamp's pool the picture is unchanged";
     lamp.enabled = false;
     capture();
     EXPECT_LT(distance(at(int(inCone.x), int(inCone.y)), litBefore), 0.02f) << "switched off, it adds nothing";
