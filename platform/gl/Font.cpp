@@ -2,6 +2,7 @@
 #include "platform/gl/Font.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_set>
 
 #include "platform/app/ProgramBuild.h"
@@ -13,7 +14,8 @@ namespace {
 constexpr std::size_t kShapedCacheLimit = 4096;
 }  // namespace
 
-Font::Font(int atlasSize) : atlas_(atlasSize, atlasSize) {}
+Font::Font(int atlasSize, int firstTextureRows)
+    : atlas_(atlasSize, atlasSize), textureRows_(std::clamp(firstTextureRows, 1, std::max(1, atlasSize))) {}
 
 Font::~Font() {
     if (texture_) glDeleteTextures(1, &texture_);
@@ -31,9 +33,8 @@ bool Font::load(const FontFaces::Files& files, std::string& error, std::vector<s
     if (!kept_->problem().empty()) warnings.push_back(kept_->problem());
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
-    // Made empty: only the bands of rows glyphs are written to are ever sent (and sampled), so the
-    // driver's copy of the rows no glyph has reached stays untouched too.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas_.width(), atlas_.height(), 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+    // Made empty: only the bands of rows glyphs are written to are ever sent (and sampled).
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas_.width(), textureRows_, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
     // Distance fields filter well linearly; no mipmaps, so the atlas can grow without rebuilding them.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -80,6 +81,11 @@ void Font::beginFrame(bool complete) {
         }
     }
     waiting_.resize(kept);
+    // Room made before anything is drawn: glyphs placed later in the frame then fit as they are.
+    // (Grown in the middle of a frame, quads already sent with the old coordinates would read
+    // the wrong rows for that frame.)
+    if (textureRows_ < atlas_.height() && atlas_.usedRows() > textureRows_ * 3 / 4)
+        growTexture(std::min(atlas_.height(), textureRows_ * 2));
     upload();
 }
 
@@ -109,7 +115,7 @@ bool Font::renderAllowed() const { return !budgeted_ || !baker_ || renderedThisF
 void Font::place(Glyph& g, const FontFaces::Bitmap& b) {
     if (b.width <= 0 || b.height <= 0) return;
     if (auto r = atlas_.add(b.width, b.height, b.pixels.data())) {
-        const float w = float(atlas_.width()), h = float(atlas_.height());
+        const float w = float(atlas_.width()), h = float(textureRows_);
         g.x0 = float(b.left);
         g.x1 = float(b.left + b.width);
         g.y1 = float(b.top);
@@ -160,9 +166,37 @@ const std::vector<Font::ShapedItem>& Font::shaped(std::string_view paragraph, bo
     return cache.emplace(key, std::move(items)).first->second;
 }
 
+void Font::growTexture(int rows) {
+    const int before = textureRows_;
+    textureRows_ = rows;
+    for (auto& [key, g] : glyphs_) {
+        // Coordinates are whole rows over the height: back to rows, then over the new height.
+        g.v0 = std::round(g.v0 * float(before)) / float(rows);
+        g.v1 = std::round(g.v1 * float(before)) / float(rows);
+    }
+    if (!texture_) return;
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas_.width(), rows, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, atlas_.width(), std::min(rows, atlas_.usedRows()), GL_RED,
+                    GL_UNSIGNED_BYTE, atlas_.pixels());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glBindTexture(GL_TEXTURE_2D, GLuint(bound));
+}
+
 void Font::upload() {
     const GlyphAtlas::Rows rows = atlas_.takeDirtyRows();
-    if (!texture_ || rows.empty()) return;
+    if (rows.empty()) return;
+    if (rows.end > textureRows_) {
+        // More in one frame than the room kept ahead: grown now, every row sent again.
+        int grown = textureRows_;
+        while (grown < rows.end) grown = std::min(atlas_.height(), grown * 2);  // rows.end <= the height
+        growTexture(grown);
+        return;
+    }
+    if (!texture_) return;
     GLint bound = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     glBindTexture(GL_TEXTURE_2D, texture_);

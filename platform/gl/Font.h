@@ -43,10 +43,12 @@ public:
         float width = 0;
     };
 
-    // Atlas side, texels.
+    // Atlas side, texels. The texture holds the atlas's first rows only, `firstTextureRows` at the
+    // start, and doubles as glyphs fill it (a run fills a fifth of the atlas or so).
     static constexpr int kAtlasSize = 2048;
+    static constexpr int kFirstTextureRows = 640;
 
-    explicit Font(int atlasSize = kAtlasSize);
+    explicit Font(int atlasSize = kAtlasSize, int firstTextureRows = kFirstTextureRows);
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
     ~Font();
@@ -63,6 +65,8 @@ public:
     bool loadFaces(const FontFaces::Files& files, std::string& error, std::vector<std::string>& warnings);
 
     GLuint texture() const { return texture_; }
+    // Rows of the atlas the texture holds (its height, texels).
+    int textureRows() const { return textureRows_; }
     // Pixel height the glyphs were rendered at.
     float bakeSize() const { return float(FontFaces::kBakeSize); }
     // Latin metrics as fractions of the font size: ascent, descent (negative), capital height.
@@ -105,6 +109,9 @@ private:
     const std::vector<ShapedItem>& shaped(std::string_view paragraph, bool bold);
     const Glyph* glyph(int face, std::uint32_t index);
     void upload();
+    // Makes the texture `rows` high, sends it every row written so far and moves every glyph's
+    // texture coordinates to the new height.
+    void growTexture(int rows);
     void place(Glyph& g, const FontFaces::Bitmap& b);
     bool renderAllowed() const;
     // A glyph from the glyph file, else rendered here (and kept for the file).
@@ -113,6 +120,7 @@ private:
     FontFaces faces_;
     GlyphAtlas atlas_;
     GLuint texture_ = 0;
+    int textureRows_ = 0;
     bool atlasFull_ = false;
     std::unordered_map<std::uint64_t, Glyph> glyphs_;  // node-based: shaped items keep pointers into it
     std::shared_ptr<GlyphCacheFile> kept_;

@@ -21,6 +21,8 @@ public:
 
     int width() const { return width_; }
     int height() const { return height_; }
+    // Rows from the top that glyphs have reached so far, the shelf being filled included.
+    int usedRows() const { return shelfY_ + shelfHeight_; }
     const std::uint8_t* pixels() const { return pixels_.get(); }
 
     // Copies a `w` x `h` image (rows top to bottom) into a free place with a clear pixel around

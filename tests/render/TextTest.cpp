@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -151,6 +152,35 @@ TEST(GlyphAtlas, PacksWithoutOverlapUntilFullAndReportsWrittenRows) {
     EXPECT_EQ(rows.end, placed[3].y + 10 + 1);
     EXPECT_TRUE(atlas.takeDirtyRows().empty());
     EXPECT_FALSE(atlas.add(100, 4, image.data())) << "wider than the atlas";
+}
+
+TEST(FontLayout, GlyphsKeepTheirRowsAsTheTextureGrows) {
+    // A 512-texel atlas whose texture starts one shelf high: the alphabet fills four shelves.
+    bd::gl::Font font(512, 64);
+    std::string error;
+    std::vector<std::string> warnings;
+    ASSERT_TRUE(font.loadFaces(FontFaces::systemFiles(), error, warnings)) << error;
+    const auto a = font.layout("A", 20, false, 0);
+    ASSERT_EQ(a.size(), 1u);
+    const bd::gl::Font::Glyph* first = a[0].glyphs[0].glyph;
+    const bd::gl::Font::Glyph before = *first;
+    EXPECT_EQ(font.textureRows(), 64);
+
+    const auto alphabet = font.layout("BCDEFGHIJKLMNOPQRSTUVWXYZ", 20, false, 0);
+    font.beginFrame(false);
+    EXPECT_GE(font.textureRows(), 256) << "doubled until the used rows fit with room to spare";
+    EXPECT_FALSE(font.atlasFull());
+    // The first glyph is where it was in the atlas: the same rows over the new height.
+    EXPECT_FLOAT_EQ(first->v0 * float(font.textureRows()), before.v0 * 64.0f);
+    EXPECT_FLOAT_EQ(first->v1 * float(font.textureRows()), before.v1 * 64.0f);
+    EXPECT_EQ(first->u0, before.u0);
+    // Every glyph lies inside the texture, on whole rows.
+    for (const auto& placed : alphabet[0].glyphs) {
+        const float rows = float(font.textureRows());
+        EXPECT_GT(placed.glyph->v0, placed.glyph->v1);
+        EXPECT_LE(placed.glyph->v0, 1.0f);
+        EXPECT_FLOAT_EQ(placed.glyph->v0 * rows, std::round(placed.glyph->v0 * rows));
+    }
 }
 
 TEST_F(Shaping, BakerRendersEachGlyphOfATextOnceAndAsTheFacesDo) {
