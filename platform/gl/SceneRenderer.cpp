@@ -280,7 +280,7 @@ void SceneRenderer::worldViewport(int width, int height) const {
 void SceneRenderer::cover(int width, int height, float alpha) {
     UiRenderer::setDrawState(width, height);
     const float w = float(width), h = float(height);
-    quads_.begin(glm::ortho(0.0f, w, 0.0f, h, -1.0f, 1.0f));
+    quads_.beginScreen(width, height);
     quads_.quad({glm::vec3(0, 0, 0), glm::vec3(w, 0, 0), glm::vec3(w, h, 0), glm::vec3(0, h, 0)},
                 Vec2(w * 0.5f, h * 0.5f), Vec4(0.0f, 0.0f, 0.0f, alpha), shaders::kQuadSolid);
     quads_.flush();
