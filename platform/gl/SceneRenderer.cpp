@@ -260,6 +260,7 @@ void SceneRenderer::draw(Scene& scene, int width, int height) {
         drawWorld(scene, width, height, window);
     }
     if (hidden) {
+        compileShapesAhead(window);
         // Whatever a draw left, the window shows black until the world is shown; nothing of the
         // world was drawn to be seen.
         stats_ = {};
@@ -270,6 +271,23 @@ void SceneRenderer::draw(Scene& scene, int width, int height) {
     } else if (warmUp_.fade() < 1.0f) {
         cover(width, height, 1.0f - warmUp_.fade());
     }
+}
+
+void SceneRenderer::compileShapesAhead(GLuint window) {
+    glBindFramebuffer(GL_FRAMEBUFFER, window);
+    UiRenderer::setDrawState(0, 0);
+    quads_.beginScreen(1, 1);
+    quads_.setImage(0);
+    for (int kind : {shaders::kQuadCircle, shaders::kQuadRing, shaders::kQuadArrowLeft, shaders::kQuadArrowRight,
+                     shaders::kQuadBar}) {
+        if (!warmUp_.admit(&quads_, kind)) continue;
+        quads_.quad({glm::vec3(0, 0, 0), glm::vec3(1, 0, 0), glm::vec3(1, 1, 0), glm::vec3(0, 1, 0)}, Vec2(0.5f),
+                    Vec4(1.0f), kind);
+        quads_.flush();
+    }
+    quads_.takeDrawCalls();
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
 }
 
 void SceneRenderer::worldViewport(int width, int height) const {
@@ -404,7 +422,10 @@ void SceneRenderer::drawWorld(Scene& scene, int width, int height, GLuint target
     worldViewport(width, height);
     drawOpaque(f, false);
     // The sky after the opaque world, at the far plane: only the pixels it shows are shaded.
-    if (rs.skyShows && warmUp_.admit(&sky_, 0)) drawSky(f);
+    // A sky this scene never shows is still compiled while its world is hidden, for the scenes
+    // after it (the drive after the closed garage); drawn with the empty viewport, it shows nowhere.
+    const bool hidden = phase_ == ProgramWarmUp::Phase::Hidden;
+    if ((rs.skyShows || hidden) && warmUp_.admit(&sky_, 0)) drawSky(f);
     if (warmUp_.admit(&stars_, 0)) stats_.add(Pass::sky, stars_.draw(f.viewProj, f.cameraPos, f.daylight, f.sunDir));
     const HorizonRidges* hills = scene.findService<HorizonRidges>();
     if (hills && warmUp_.admit(&horizon_, 0))

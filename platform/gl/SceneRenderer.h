@@ -91,6 +91,10 @@ private:
     static void drawShellsFirst(const Frame& f, std::vector<DrawEntry>::iterator first,
                                 std::vector<DrawEntry>::iterator last);
     void drawTexts(Frame& f);
+    // While the world is hidden: the interface's shapes the menu does not show (the drive's
+    // indicators, pedals, wheel) drawn once with an empty viewport, so they are compiled when a
+    // scene after this one first shows them.
+    void compileShapesAhead(GLuint window);
     // The world's viewport: empty while the world is hidden (draws compile and touch no pixel).
     void worldViewport(int width, int height) const;
     // Black over the window at `alpha`, drawn as the interface draws (so it needs no program of
