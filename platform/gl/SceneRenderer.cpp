@@ -95,10 +95,9 @@ struct DrawItem {
 }  // namespace
 
 const char* passName(Pass p) {
-    static constexpr const char* names[kPassCount] = {"shadows", "static opaque", "moving opaque",
-                                                      "sky",     "horizon",       "static blended",
-                                                      "moving blended", "texts",   "stretch",
-                                                      "fade"};
+    static constexpr const char* names[kPassCount] = {
+        "shadows",        "static opaque",  "moving opaque", "sky",     "horizon",
+        "static blended", "moving blended", "texts",         "stretch", "fade"};
     return names[int(p)];
 }
 
@@ -432,6 +431,70 @@ void SceneRenderer::drawWorld(Scene& scene, int width, int height, GLuint target
         stats_.add(Pass::horizon, horizon_.draw(*hills, f.viewProj, f.cameraPos, f.fogColor));
     drawOpaque(f, true);
     drawTexts(f);
+    if (hidden) compileWorldAhead(f);
+}
+
+void SceneRenderer::compileWorldAhead(Frame& f) {
+    if (!aheadMesh_) {
+        Mesh triangle;
+        triangle.positions = {Vec3(0.0f), Vec3(1.0f, 0.0f, 0.0f), Vec3(0.0f, 0.0f, 1.0f)};
+        triangle.normals = {kUp, kUp, kUp};
+        triangle.indices = {0, 1, 2};
+        aheadMesh_ = std::make_unique<GpuMesh>();
+        aheadMesh_->upload(triangle);
+    }
+    static const Material opaque{}, blended{.color = Vec4(1.0f, 1.0f, 1.0f, 0.5f)};
+    struct Ahead {
+        bool transparent, patterned, fog, instanced, shadowed;
+    };
+    const bool shadows = f.shadows && shadowTex_;
+    std::vector<Ahead> list;
+    for (bool shadowed : {false, true}) {
+        if (shadowed && !shadows) continue;
+        for (bool patterned : {false, true})
+            for (bool fog : {false, true}) list.push_back({false, patterned, fog, false, shadowed});
+        list.push_back({false, false, false, true, shadowed});
+        list.push_back({true, false, true, false, shadowed});
+    }
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, noiseTex_);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadows ? shadowTex_ : 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
+    for (const Ahead& a : list) {
+        DrawEntry e;
+        e.material = a.transparent ? &blended : &opaque;
+        e.mesh = aheadMesh_.get();
+        e.pattern = a.patterned ? 1 : 0;
+        e.shadowed = a.shadowed;
+        e.instanceCount = a.instanced ? 1 : 0;
+        Program& p = worldFor(e, a.fog, 0, 0, f);
+        if (!p.id() || !warmUp_.admit(&p, a.transparent ? 1 : 0)) continue;
+        p.use();
+        if (a.transparent) {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+        } else {
+            glDisable(GL_BLEND);
+            glDepthMask(GL_TRUE);
+        }
+        if (a.instanced) {
+            const DrawInstance one;
+            if (!instanceBuffer_) glGenBuffers(1, &instanceBuffer_);
+            glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(sizeof one), &one, GL_STREAM_DRAW);
+            drawInstances(e);
+        } else {
+            aheadMesh_->draw();
+        }
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
 }
 
 void SceneRenderer::drawShadows(Frame& f) {
