@@ -95,10 +95,9 @@ struct DrawItem {
 }  // namespace
 
 const char* passName(Pass p) {
-    static constexpr const char* names[kPassCount] = {"shadows", "static opaque", "moving opaque",
-                                                      "sky",     "horizon",       "static blended",
-                                                      "moving blended", "texts",   "stretch",
-                                                      "fade"};
+    static constexpr const char* names[kPassCount] = {
+        "shadows",        "static opaque",  "moving opaque", "sky",     "horizon",
+        "static blended", "moving blended", "texts",         "stretch", "fade"};
     return names[int(p)];
 }
 
@@ -260,6 +259,7 @@ void SceneRenderer::draw(Scene& scene, int width, int height) {
         drawWorld(scene, width, height, window);
     }
     if (hidden) {
+        compileShapesAhead(window);
         // Whatever a draw left, the window shows black until the world is shown; nothing of the
         // world was drawn to be seen.
         stats_ = {};
@@ -272,6 +272,23 @@ void SceneRenderer::draw(Scene& scene, int width, int height) {
     }
 }
 
+void SceneRenderer::compileShapesAhead(GLuint window) {
+    glBindFramebuffer(GL_FRAMEBUFFER, window);
+    UiRenderer::setDrawState(0, 0);
+    quads_.beginScreen(1, 1);
+    quads_.setImage(0);
+    for (int kind : {shaders::kQuadCircle, shaders::kQuadRing, shaders::kQuadArrowLeft, shaders::kQuadArrowRight,
+                     shaders::kQuadBar}) {
+        if (!warmUp_.admit(&quads_, kind)) continue;
+        quads_.quad({glm::vec3(0, 0, 0), glm::vec3(1, 0, 0), glm::vec3(1, 1, 0), glm::vec3(0, 1, 0)}, Vec2(0.5f),
+                    Vec4(1.0f), kind);
+        quads_.flush();
+    }
+    quads_.takeDrawCalls();
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+}
+
 void SceneRenderer::worldViewport(int width, int height) const {
     const bool hidden = phase_ == ProgramWarmUp::Phase::Hidden;
     glViewport(0, 0, hidden ? 0 : width, hidden ? 0 : height);
@@ -280,7 +297,7 @@ void SceneRenderer::worldViewport(int width, int height) const {
 void SceneRenderer::cover(int width, int height, float alpha) {
     UiRenderer::setDrawState(width, height);
     const float w = float(width), h = float(height);
-    quads_.begin(glm::ortho(0.0f, w, 0.0f, h, -1.0f, 1.0f));
+    quads_.beginScreen(width, height);
     quads_.quad({glm::vec3(0, 0, 0), glm::vec3(w, 0, 0), glm::vec3(w, h, 0), glm::vec3(0, h, 0)},
                 Vec2(w * 0.5f, h * 0.5f), Vec4(0.0f, 0.0f, 0.0f, alpha), shaders::kQuadSolid);
     quads_.flush();
@@ -404,13 +421,80 @@ void SceneRenderer::drawWorld(Scene& scene, int width, int height, GLuint target
     worldViewport(width, height);
     drawOpaque(f, false);
     // The sky after the opaque world, at the far plane: only the pixels it shows are shaded.
-    if (rs.skyShows && warmUp_.admit(&sky_, 0)) drawSky(f);
+    // A sky this scene never shows is still compiled while its world is hidden, for the scenes
+    // after it (the drive after the closed garage); drawn with the empty viewport, it shows nowhere.
+    const bool hidden = phase_ == ProgramWarmUp::Phase::Hidden;
+    if ((rs.skyShows || hidden) && warmUp_.admit(&sky_, 0)) drawSky(f);
     if (warmUp_.admit(&stars_, 0)) stats_.add(Pass::sky, stars_.draw(f.viewProj, f.cameraPos, f.daylight, f.sunDir));
     const HorizonRidges* hills = scene.findService<HorizonRidges>();
     if (hills && warmUp_.admit(&horizon_, 0))
         stats_.add(Pass::horizon, horizon_.draw(*hills, f.viewProj, f.cameraPos, f.fogColor));
     drawOpaque(f, true);
     drawTexts(f);
+    if (hidden) compileWorldAhead(f);
+}
+
+void SceneRenderer::compileWorldAhead(Frame& f) {
+    if (!aheadMesh_) {
+        Mesh triangle;
+        triangle.positions = {Vec3(0.0f), Vec3(1.0f, 0.0f, 0.0f), Vec3(0.0f, 0.0f, 1.0f)};
+        triangle.normals = {kUp, kUp, kUp};
+        triangle.indices = {0, 1, 2};
+        aheadMesh_ = std::make_unique<GpuMesh>();
+        aheadMesh_->upload(triangle);
+    }
+    static const Material opaque{}, blended{.color = Vec4(1.0f, 1.0f, 1.0f, 0.5f)};
+    struct Ahead {
+        bool transparent, patterned, fog, instanced, shadowed;
+    };
+    const bool shadows = f.shadows && shadowTex_;
+    std::vector<Ahead> list;
+    for (bool shadowed : {false, true}) {
+        if (shadowed && !shadows) continue;
+        for (bool patterned : {false, true})
+            for (bool fog : {false, true}) list.push_back({false, patterned, fog, false, shadowed});
+        list.push_back({false, false, false, true, shadowed});
+        list.push_back({true, false, true, false, shadowed});
+    }
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, noiseTex_);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadows ? shadowTex_ : 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
+    for (const Ahead& a : list) {
+        DrawEntry e;
+        e.material = a.transparent ? &blended : &opaque;
+        e.mesh = aheadMesh_.get();
+        e.pattern = a.patterned ? 1 : 0;
+        e.shadowed = a.shadowed;
+        e.instanceCount = a.instanced ? 1 : 0;
+        Program& p = worldFor(e, a.fog, 0, 0, f);
+        if (!p.id() || !warmUp_.admit(&p, a.transparent ? 1 : 0)) continue;
+        p.use();
+        if (a.transparent) {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+        } else {
+            glDisable(GL_BLEND);
+            glDepthMask(GL_TRUE);
+        }
+        if (a.instanced) {
+            const DrawInstance one;
+            if (!instanceBuffer_) glGenBuffers(1, &instanceBuffer_);
+            glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(sizeof one), &one, GL_STREAM_DRAW);
+            drawInstances(e);
+        } else {
+            aheadMesh_->draw();
+        }
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
 }
 
 void SceneRenderer::drawShadows(Frame& f) {

@@ -36,7 +36,18 @@ class Font;
 class QuadBatch;
 
 // The parts of a world frame, for the render benchmark's breakdown of where the draws go.
-enum class Pass { shadows, staticOpaque, movingOpaque, sky, horizon, staticBlended, movingBlended, texts, stretch, fade };
+enum class Pass {
+    shadows,
+    staticOpaque,
+    movingOpaque,
+    sky,
+    horizon,
+    staticBlended,
+    movingBlended,
+    texts,
+    stretch,
+    fade
+};
 inline constexpr int kPassCount = 10;
 const char* passName(Pass p);
 
@@ -91,6 +102,15 @@ private:
     static void drawShellsFirst(const Frame& f, std::vector<DrawEntry>::iterator first,
                                 std::vector<DrawEntry>::iterator last);
     void drawTexts(Frame& f);
+    // While the world is hidden: the interface's shapes the menu does not show (the drive's
+    // indicators, pedals, wheel) drawn once with an empty viewport, so they are compiled when a
+    // scene after this one first shows them.
+    void compileShapesAhead(GLuint window);
+    // While the world is hidden: the world programs a drive by day draws (plain and patterned
+    // ground, with fog at the corners and per pixel, copies, blended, shadowed where the level
+    // has shadows) drawn once each with the empty viewport on a triangle of the drive's vertex
+    // layout, so the drive's first frame finds them compiled.
+    void compileWorldAhead(Frame& f);
     // The world's viewport: empty while the world is hidden (draws compile and touch no pixel).
     void worldViewport(int width, int height) const;
     // Black over the window at `alpha`, drawn as the interface draws (so it needs no program of
@@ -135,6 +155,8 @@ private:
     ProgramWarmUp warmUp_;
     ProgramWarmUp::Phase phase_ = ProgramWarmUp::Phase::Shown;
     bool completeFrame_ = false;
+    // The triangle the world programs are drawn on ahead.
+    std::unique_ptr<GpuMesh> aheadMesh_;
     unsigned frameCounter_ = 0;
     std::string buildError_;
 };
