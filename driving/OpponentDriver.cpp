@@ -22,6 +22,10 @@ namespace {
 constexpr float kBusLength = 12.0f;
 // How far the bus looks around, metres.
 constexpr float kLookAround = 360.0f;
+// Traffic nearer than this is looked for on the path at every step; further out, where a metre or
+// two makes no difference to what the bus does, every kFarLookEvery steps.
+constexpr float kFreshWithin = 60.0f;
+constexpr int kFarLookEvery = 4;
 // A vehicle this far sideways from the line the bus steers for is in its way, metres.
 constexpr float kInTheWay = 3.3f;
 // A standing vehicle this much further sideways than kInTheWay still comes too close to pass by at
@@ -61,6 +65,7 @@ void OpponentDriver::start() {
     }
     if (fallback < paths.size()) chosen_ = fallback;
     follower_.setPath(path() ? path()->waypoints : std::vector<bd::Vec3>{});
+    seen_.clear();
     if (traffic.empty())
         for (const bd::RigidBody* b : scene().findAll<bd::RigidBody>())
             if (&b->object() != &object()) traffic.push_back(b);
@@ -119,7 +124,23 @@ float OpponentDriver::along(bd::Vec3 p, float* left) const {
     return s;
 }
 
+float OpponentDriver::alongOf(std::size_t i, bd::Vec3 p, float distance, float* left) const {
+    if (seen_.size() != traffic.size()) seen_.assign(traffic.size(), Seen{});
+    Seen& seen = seen_[i];
+    const bd::Vec3 moved = p - seen.at;
+    if (distance > kFreshWithin && looks_ - seen.look < kFarLookEvery && glm::dot(moved, moved) < 25.0f) {
+        if (left) *left = seen.left;
+        return seen.s;
+    }
+    seen.s = along(p, &seen.left);
+    seen.at = p;
+    seen.look = looks_;
+    if (left) *left = seen.left;
+    return seen.s;
+}
+
 OpponentDriver::Nearby OpponentDriver::look() const {
+    ++looks_;
     Nearby n;
     const float here = follower_.progress();
     const bd::Vec3 me = transform().position();
@@ -128,12 +149,14 @@ OpponentDriver::Nearby OpponentDriver::look() const {
         const bd::RigidBody* body;
     };
     std::vector<Ahead> lane;  // ahead in the left lane
-    for (const bd::RigidBody* other : traffic) {
+    for (std::size_t i = 0; i < traffic.size(); ++i) {
+        const bd::RigidBody* other = traffic[i];
         if (!other || &other->object() == &object() || !other->object().activeInHierarchy()) continue;
         const bd::Vec3 p = other->transform().position();
-        if (glm::length(p - me) > kLookAround) continue;
+        const float distance = glm::length(p - me);
+        if (distance > kLookAround) continue;
         float left = 0.0f;
-        const float s = along(p, &left);
+        const float s = alongOf(i, p, distance, &left);
         const float rel = s - here;
         const float speed = glm::dot(other->velocity(), follower_.headingAt(s));
         const float gap = std::abs(rel) - kBusLength;
@@ -183,12 +206,14 @@ bool OpponentDriver::rightLaneClear(float length, float seconds) const {
     const bd::RigidBody* body = controller ? controller->_rgbd : nullptr;
     const float mySpeed = body ? glm::dot(body->velocity(), follower_.headingAt(here)) : 0.0f;
     const bd::Vec3 me = transform().position();
-    for (const bd::RigidBody* other : traffic) {
+    for (std::size_t i = 0; i < traffic.size(); ++i) {
+        const bd::RigidBody* other = traffic[i];
         if (!other || &other->object() == &object() || !other->object().activeInHierarchy()) continue;
         const bd::Vec3 p = other->transform().position();
-        if (glm::length(p - me) > kLookAround) continue;
+        const float distance = glm::length(p - me);
+        if (distance > kLookAround) continue;
         float left = 0.0f;
-        const float rel = along(p, &left) - here;
+        const float rel = alongOf(i, p, distance, &left) - here;
         if (left > -laneWidth * 0.5f || left < -laneWidth * 1.9f) continue;  // not in the right lane
         const float speed = glm::dot(other->velocity(), follower_.headingAt(here + rel));
         if (speed < -1.0f) {

@@ -210,11 +210,13 @@ float TrafficDriver::trafficLimit(Ahead& leader) const {
         if (glm::dot(d, heading) < -size.y) continue;  // behind
         float left = 0.0f;
         const float so = path_.locate(p, s_, reach, &left);
-        const Footprint other = n->footprint(path_.headingAt(so));
+        const bd::Vec3 there = path_.headingAt(so), leftThere(-there.z, 0.0f, there.x);
+        const Footprint other = n->footprint(there);
         const float width = myHalfWidth + other.across + kSideMargin;
         const float gap = so - s_ - myHalfLength - other.along;
-        const float lead = glm::dot(o->velocity(), path_.headingAt(so));
-        const float across = glm::dot(o->velocity(), path_.leftAt(so));
+        const bd::Vec3 velocity = o->velocity();
+        const float lead = glm::dot(velocity, there);
+        const float across = glm::dot(velocity, leftThere);
         // The last resort, whatever the vehicle is doing: a body ahead whose footprint would overlap
         // its own within the next second at both their paces (its own move across counted), or
         // within the time it takes to stop hard, means a hard stop.
@@ -366,10 +368,11 @@ bool TrafficDriver::ownLaneClearBeside() const {
         float left = 0.0f;
         const float so =
             path_.locate(n->position, std::max(path_.begin(), s_ - 40.0f), std::min(path_.end(), s_ + 40.0f), &left);
-        const Footprint fp = n->footprint(path_.headingAt(so));
+        const bd::Vec3 there = path_.headingAt(so);
+        const Footprint fp = n->footprint(there);
         const glm::vec2 size(fp.across, fp.along);
         if (std::abs(left) > myHalfWidth + size.x + 1.0f) continue;
-        const float lead = glm::dot(o->velocity(), path_.headingAt(so));
+        const float lead = glm::dot(o->velocity(), there);
         // One coming up faster behind needs room to slow to this one's pace at its normal braking.
         const float closing = std::max(0.0f, lead - speed_);
         const float back = myHalfLength + size.y + 5.0f + 1.5f * closing + closing * closing / 6.0f;
