@@ -23,19 +23,31 @@ const TrafficNeighbours::Known& TrafficNeighbours::known(const bd::RigidBody& bo
 }
 
 void TrafficNeighbours::rebuild(const std::vector<const bd::RigidBody*>& bodies) {
+    // Last step's list, in the same order but for the few bodies that came or went: what never
+    // changes about a body is taken from there rather than looked up.
+    previous_.swap(entries_);
     entries_.clear();
     buses_.clear();
     corners_.clear();
     flat_.clear();
+    std::size_t k = 0;
     for (const bd::RigidBody* b : bodies) {
         if (!b) continue;
-        const Known& k = known(*b);
         TrafficNeighbour n;
+        if (k + 1 < previous_.size() && previous_[k].body != b && previous_[k + 1].body == b) ++k;  // one went
+        if (k < previous_.size() && previous_[k].body == b) {
+            n.driver = previous_[k].driver;
+            n.halfSize = previous_[k].halfSize;
+            n.bus = previous_[k].bus;
+            ++k;
+        } else {
+            const Known& known = this->known(*b);
+            n.driver = known.driver;
+            n.halfSize = known.halfSize;
+            n.bus = known.bus;
+        }
         n.body = b;
-        n.driver = k.driver;
         n.position = b->transform().position();
-        n.halfSize = k.halfSize;
-        n.bus = k.bus;
         n.owner_ = this;
         flat_.push_back({n.position.x, n.position.z});
         entries_.push_back(n);

@@ -66,7 +66,7 @@ private:
     const Known& known(const bd::RigidBody& body);
     Footprint footprintOf(const TrafficNeighbour& n, bd::Vec3 heading) const;
 
-    std::vector<TrafficNeighbour> entries_;
+    std::vector<TrafficNeighbour> entries_, previous_;
     std::vector<const TrafficNeighbour*> buses_;
     mutable std::vector<glm::vec2> corners_;
     std::vector<glm::vec2> flat_;  // each entry's level place (x, z)

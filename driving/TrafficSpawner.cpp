@@ -59,16 +59,21 @@ const bd::Transform* TrafficSpawner::camera() const {
 // not drive into view at once.
 bool TrafficSpawner::hidden(bd::Vec3 p) const { return !TrafficDriver::seenFrom(camera(), p, 0.26f); }
 
+void TrafficSpawner::listStanding() {
+    standing_.clear();
+    for (const bd::RigidBody* b : bodies)
+        if (b && b->object().activeInHierarchy()) standing_.push_back({b->transform().position(), b->velocity()});
+}
+
 bool TrafficSpawner::clearAt(bd::Vec3 p, float radius, glm::vec2 heading, float speed) const {
-    for (const bd::RigidBody* b : bodies) {
-        if (!b || !b->object().activeInHierarchy()) continue;
-        const bd::Vec3 at = b->transform().position();
+    for (const Standing& b : standing_) {
+        const bd::Vec3 at = b.at;
         const glm::vec2 d(at.x - p.x, at.z - p.z);
         const float dist = glm::length(d);
         if (dist < radius) return false;
         // One on the lane's line coming at it (an overtaker in that lane) must have the room to stop.
         if (std::abs(d.x * heading.y - d.y * heading.x) > 2.5f) continue;
-        const glm::vec2 closingVelocity = glm::vec2(b->velocity().x, b->velocity().z) - heading * speed;
+        const glm::vec2 closingVelocity = glm::vec2(b.velocity.x, b.velocity.z) - heading * speed;
         const float closing = std::max(0.0f, -glm::dot(closingVelocity, d) / dist);
         if (dist < radius + 1.5f * closing + closing * closing / 16.0f) return false;
     }
@@ -109,6 +114,14 @@ bool TrafficSpawner::isNear(bd::Vec3 p) const {
     if (!player) return true;
     const bd::Vec3 d = p - player->position();
     return d.x * d.x + d.z * d.z <= nearRadius * nearRadius;
+}
+
+int TrafficSpawner::nearCountOnRoad() const {
+    if (!player) return nearCount();
+    int n = 0;
+    for (const TrafficNeighbour& e : neighbours.all())
+        if (e.driver && e.driver->object().activeSelf()) n += isNear(e.driver->transform().position());
+    return n;
 }
 
 int TrafficSpawner::nearCount() const {
@@ -174,11 +187,13 @@ void TrafficSpawner::listLanePlaces() {
 }
 
 bool TrafficSpawner::spawnOne(bool anywhere) {
-    std::vector<TrafficDriver*> free;
+    std::vector<TrafficDriver*>& free = free_;
+    free.clear();
     for (TrafficDriver* v : vehicles)
         if (v && !v->object().activeSelf()) free.push_back(v);
     if (free.empty() || places_.empty()) return false;
     TrafficDriver* v = free[next() % free.size()];
+    listStanding();
     for (int attempt = 0; attempt < 12; ++attempt) {
         const Place& p = places_[next() % places_.size()];
         if ((!anywhere && !hidden(p.at)) ||
@@ -186,6 +201,7 @@ bool TrafficSpawner::spawnOne(bool anywhere) {
             continue;
         v->viewer = camera();
         v->place(p.lane, p.along, v->kind->topSpeed * kEnterSpeed);
+        enteredSinceListed_ = true;
         return true;
     }
     return false;
@@ -207,6 +223,7 @@ void TrafficSpawner::listOnRoad() {
     }
     // The bodies move only in the physics step: what the drivers look at in this one is taken once.
     neighbours.rebuild(onRoad);
+    enteredSinceListed_ = false;
 }
 
 void TrafficSpawner::fixedUpdate() {
@@ -249,7 +266,7 @@ void TrafficSpawner::enterAndLeave() {
         findPlaces(kStartClear);
         for (int tries = 0; tries < target * 4 && nearCount() < target; ++tries) spawnOne(true);
     }
-    if (nearCount() < target / 2) {
+    if ((enteredSinceListed_ ? nearCount() : nearCountOnRoad()) < target / 2) {
         // At the start (once the route has opened its roads) or after a jump of the bus (a reset):
         // the stretch is filled at once, out of sight as always.
         findPlaces(enterBeyond);

@@ -80,7 +80,10 @@ private:
     void listLanePlaces();
     // No body within `radius` metres of `p`, nor one on the lane's line coming at a vehicle that
     // enters there along `heading` at `speed` m/s within the room it needs to stop short of it.
+    // (Looks at the bodies listed by listStanding.)
     bool clearAt(bd::Vec3 p, float radius, glm::vec2 heading = {0.0f, 1.0f}, float speed = 0.0f) const;
+    // The bodies on the road as they stand now, for clearAt.
+    void listStanding();
     bool hidden(bd::Vec3 p) const;
     const bd::Transform* camera() const;
     void openExits();
@@ -90,6 +93,9 @@ private:
     void markDistant();
     // Within `nearRadius` of the player (everywhere without one).
     bool isNear(bd::Vec3 p) const;
+    // nearCount() while no vehicle entered since the last listOnRoad: the pool's vehicles on the
+    // road are all in that list.
+    int nearCountOnRoad() const;
     unsigned next();
 
     std::vector<Place> places_;
@@ -100,6 +106,11 @@ private:
     };
     std::vector<LanePlaces> lanePlaces_;
     std::vector<glm::vec2> busesAt_;  // level, this step
+    struct Standing {
+        bd::Vec3 at{0.0f}, velocity{0.0f};
+    };
+    std::vector<Standing> standing_;  // see listStanding
+    std::vector<TrafficDriver*> free_;
     std::vector<char> pooled_;        // of `bodies`, the pool's vehicles
     float clock_ = 0.0f;
     float tick_ = 0.0f;
@@ -111,4 +122,5 @@ private:
     unsigned seed_ = 12345u;
     bool followStore_ = false;
     bool started_ = false;
+    bool enteredSinceListed_ = true;  // a vehicle entered since the last listOnRoad (or none yet)
 };
