@@ -657,8 +657,10 @@ void SceneRenderer::addDynamicEntries(Frame& f, bool transparent, std::vector<Dr
         Vec3 lo, hi;
     };
     std::vector<Shown> shown;
+    const bool details = engine_.service<QualitySettings>().level().details;
     for (const DrawItem& d : f.dynamic) {
         if (isTransparent(*d.renderer->sharedMaterial) != transparent) continue;
+        if (!details && d.renderer->sharedMaterial->detail) continue;
         GpuMesh& m = meshes_.get(d.renderer->mesh);
         Vec3 c = Vec3(d.model * Vec4((m.boundsMin + m.boundsMax) * 0.5f, 1.0f));
         float scale =
@@ -787,8 +789,14 @@ void SceneRenderer::drawOpaque(Frame& f, bool transparent) {
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, f.shadows ? shadowTex_ : 0);
     std::vector<DrawEntry> entries;
+    const QualityLevel& quality = engine_.service<QualitySettings>().level();
+    const float sceneryReach = quality.sceneryDistance;
     for (const auto& b : statics_.batches()) {
         if (b->transparent != transparent || !f.frustum->box(b->min, b->max)) continue;
+        if (!quality.details && b->material->detail) continue;
+        if (sceneryReach > 0.0f && b->material->scenery &&
+            glm::distance(glm::clamp(f.cameraPos, b->min, b->max), f.cameraPos) > sceneryReach)
+            continue;
         entries.push_back(entryFor(f, *b->material, b->mesh, nullptr, b->min, b->max));
         entries.back().batched = true;
     }

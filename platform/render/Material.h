@@ -23,6 +23,11 @@ struct Material {
     bool unlit = false;
     // Draw both faces.
     bool doubleSided = false;
+    // Small things standing on the land (roadside props, trees, signs): a quality level may draw
+    // them less far than the land and the roads.
+    bool scenery = false;
+    // A finishing touch (the surf's foam along the beach) that a quality level may leave out.
+    bool detail = false;
 };
 
 using MaterialPtr = std::shared_ptr<Material>;

@@ -33,6 +33,11 @@ struct QualityLevel {
     // Radius on screen, pixels, below which a moving part (traffic far down the road, a bus's small
     // fittings) is left undrawn.
     float smallestOnScreen = 0.5f;
+    // Farthest static scenery (props, trees, signs) is drawn, metres from the camera to the nearest
+    // point of its cell; 0 draws it as far as the land.
+    float sceneryDistance = 0.0f;
+    // Surfaces whose material is a finishing touch are drawn.
+    bool details = true;
 };
 
 class QualitySettings : public EngineService {

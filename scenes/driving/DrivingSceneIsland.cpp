@@ -60,10 +60,12 @@ Materials makeMaterials() {
     m.sea->pattern = "water";
     // The surf's foam is white; how much of it shows is in its vertex colours' alpha.
     m.surf = bd::makeMaterial("surf", {1, 1, 1, 0.98f});
+    m.surf->detail = true;
     m.props = bd::makeMaterial("roadside", {1, 1, 1, 1});
     m.foliage = bd::makeMaterial("foliage", {1, 1, 1, 1});
     m.foliage->doubleSided = true;
     m.signs = bd::makeMaterial("placeSign", {1, 1, 1, 1});
+    for (const bd::MaterialPtr* small : {&m.props, &m.foliage, &m.signs}) (*small)->scenery = true;
     // Lit shop fronts and lamp lenses: their own colour, whatever the light.
     m.nightGlow = bd::makeMaterial("nightGlow", {1, 1, 1, 1});
     m.nightGlow->unlit = true;
