@@ -30,7 +30,9 @@ const SkyPresets& SkyPresets::builtIn() {
                            .horizon = {0.18f, 0.18f, 0.20f},
                            .fog = {0.16f, 0.16f, 0.18f},
                            .ambient = {0.42f, 0.42f, 0.44f}},
-                  .fogStart = 40.0f,
+                  // Past the room's far corner from every view of the menu (52 m at most): the
+                  // fog never shows inside, and the renderer works none out per pixel there.
+                  .fogStart = 60.0f,
                   .fogEnd = 120.0f},
     };
     return presets;

@@ -281,7 +281,8 @@ uniform mat4 uMatrix;
 out vec2 vUv;
 out vec2 vLocal;
 flat out vec2 vHalf;
-out vec4 vColor;
+// One colour a quad: flat, so no pixel interpolates it.
+flat out vec4 vColor;
 flat out int vMode;
 void main() {
     vUv = aUv;
@@ -296,14 +297,14 @@ void main() {
 // Plain rectangles, glyphs and images each have a program of their own: a program with all three
 // would fetch both textures for every pixel of every panel on software GL.
 const char* const kQuadSolidFragment = R"(#version 330 core
-in vec4 vColor;
+flat in vec4 vColor;
 out vec4 fragColor;
 void main() { fragColor = vColor; }
 )";
 
 const char* const kQuadGlyphFragment = R"(#version 330 core
 in vec2 vUv;
-in vec4 vColor;
+flat in vec4 vColor;
 out vec4 fragColor;
 uniform sampler2D uGlyphs;
 const float kGlyphFieldTexels = 12.0;
@@ -322,7 +323,7 @@ void main() {
 const char* const kQuadScreenGlyphFragment = R"(#version 330 core
 in vec2 vUv;
 flat in vec2 vHalf;
-in vec4 vColor;
+flat in vec4 vColor;
 out vec4 fragColor;
 uniform sampler2D uGlyphs;
 const float kGlyphFieldTexels = 12.0;
@@ -334,7 +335,7 @@ void main() {
 
 const char* const kQuadImageFragment = R"(#version 330 core
 in vec2 vUv;
-in vec4 vColor;
+flat in vec4 vColor;
 out vec4 fragColor;
 uniform sampler2D uImage;
 void main() { fragColor = vColor * texture(uImage, vUv); }
@@ -346,7 +347,7 @@ const char* const kQuadFragment = R"(
 in vec2 vUv;
 in vec2 vLocal;
 flat in vec2 vHalf;
-in vec4 vColor;
+flat in vec4 vColor;
 out vec4 fragColor;
 
 float roundBox(vec2 p, vec2 h, float r) {
