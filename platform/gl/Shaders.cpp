@@ -166,7 +166,7 @@ vec3 patternAt(vec2 uv) { return uPatternBase + uPatternGain * texture(uNoise, u
 
 #if SHADOWS
 // 1 where the main light reaches the pixel, 0 in shadow. The linear comparison filter gives a soft
-// 2x2 edge from one fetch; outside the map its border (the farthest depth) reads as lit.
+// 2x2 edge from one fetch; outside the map its edge (kept at the farthest depth) reads as lit.
 float sunLit() { return texture(uShadowMap, vShadowCoord); }
 #endif
 
