@@ -42,9 +42,11 @@ inline btQuaternion toBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
 inline Quat toQuat(const btQuaternion& q) { return Quat(float(q.w()), float(q.x()), float(q.y()), float(q.z())); }
 
 struct CollisionShape::Impl {
-    // Kept alive for the mesh shape, which points into them.
+    // Kept alive for the mesh shape, which points into them: the triangles in two-byte indices
+    // when every vertex can be reached with them (the island's land and roads can), else in four.
     std::vector<btScalar> vertices;
     std::vector<int> indices;
+    std::vector<unsigned short> shortIndices;
     std::unique_ptr<btTriangleIndexVertexArray> meshData;
     // A compound's boxes and cylinders, which it points to.
     std::vector<std::unique_ptr<btCollisionShape>> children;

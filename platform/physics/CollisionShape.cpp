@@ -21,11 +21,28 @@ CollisionShapePtr makeMeshShape(const Mesh& mesh) {
         impl->vertices.push_back(p.y);
         impl->vertices.push_back(p.z);
     }
-    impl->indices.reserve(triangles * 3);
-    for (std::size_t i = 0; i < triangles * 3; ++i) impl->indices.push_back(int(mesh.indices[i]));
-    impl->meshData = std::make_unique<btTriangleIndexVertexArray>(int(triangles), impl->indices.data(),
-                                                                  int(3 * sizeof(int)), int(mesh.positions.size()),
-                                                                  impl->vertices.data(), int(3 * sizeof(btScalar)));
+    btIndexedMesh part;
+    part.m_numTriangles = int(triangles);
+    part.m_numVertices = int(mesh.positions.size());
+    part.m_vertexBase = reinterpret_cast<const unsigned char*>(impl->vertices.data());
+    part.m_vertexStride = int(3 * sizeof(btScalar));
+    part.m_vertexType = PHY_FLOAT;
+    PHY_ScalarType indexType = PHY_INTEGER;
+    if (mesh.positions.size() <= 65536) {
+        impl->shortIndices.reserve(triangles * 3);
+        for (std::size_t i = 0; i < triangles * 3; ++i)
+            impl->shortIndices.push_back(static_cast<unsigned short>(mesh.indices[i]));
+        part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(impl->shortIndices.data());
+        part.m_triangleIndexStride = int(3 * sizeof(unsigned short));
+        part.m_indexType = indexType = PHY_SHORT;
+    } else {
+        impl->indices.reserve(triangles * 3);
+        for (std::size_t i = 0; i < triangles * 3; ++i) impl->indices.push_back(int(mesh.indices[i]));
+        part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(impl->indices.data());
+        part.m_triangleIndexStride = int(3 * sizeof(int));
+    }
+    impl->meshData = std::make_unique<btTriangleIndexVertexArray>();
+    impl->meshData->addIndexedMesh(part, indexType);
     // The bounding-volume tree is built here, so a loading thread pays for it.
     impl->shape = std::make_unique<btBvhTriangleMeshShape>(impl->meshData.get(), true);
     impl->triangles = triangles;

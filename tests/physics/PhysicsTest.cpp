@@ -296,15 +296,27 @@ TEST_F(PhysicsTest, ABodyShyOfTriggersMeetsOnlyTheVolumesThatTakeIt) {
 }
 
 TEST_F(PhysicsTest, BoxDropsOntoATriangleMeshCollider) {
-    auto& road = scene->createObject("road");
-    auto mesh = bd::meshes::plane({50, 50});
-    road.addComponent<bd::StaticCollider>(bd::StaticColliderDef{.shape = bd::makeMeshShape(*mesh)});
     EXPECT_EQ(bd::makeMeshShape(bd::Mesh{}), nullptr);
-    auto& crate = scene->createObject("crate");
-    crate.transform().setPosition({0, 3, 0});
-    crate.addComponent<bd::RigidBody>(bd::RigidBodyDef{.mass = 50});
+    // A mesh's triangles are kept in two-byte indices when its vertices allow, else in four:
+    // both carry a box alike.
+    const struct {
+        float x;
+        std::size_t spareVertices;
+    } roads[] = {{0.0f, 0}, {100.0f, 70000}};
+    std::vector<bd::SceneObject*> crates;
+    for (const auto& r : roads) {
+        auto& road = scene->createObject("road");
+        road.transform().setPosition({r.x, 0, 0});
+        bd::Mesh mesh = *bd::meshes::plane({50, 50});
+        mesh.positions.resize(mesh.positions.size() + r.spareVertices, bd::Vec3(0.0f));
+        road.addComponent<bd::StaticCollider>(bd::StaticColliderDef{.shape = bd::makeMeshShape(mesh)});
+        auto& crate = scene->createObject("crate");
+        crate.transform().setPosition({r.x, 3, 0});
+        crate.addComponent<bd::RigidBody>(bd::RigidBodyDef{.mass = 50});
+        crates.push_back(&crate);
+    }
     steps(150);
-    EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.05f);
+    for (const bd::SceneObject* crate : crates) EXPECT_NEAR(crate->transform().position().y, 0.5f, 0.05f);
 }
 
 TEST_F(PhysicsTest, TriggerReportsEnterOnceThenStayWhileInsideToBothObjects) {
