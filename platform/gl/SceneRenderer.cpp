@@ -443,7 +443,12 @@ void SceneRenderer::compileWorldAhead(Frame& f) {
         aheadMesh_ = std::make_unique<GpuMesh>();
         aheadMesh_->upload(triangle);
     }
-    static const Material opaque{}, blended{.color = Vec4(1.0f, 1.0f, 1.0f, 0.5f)};
+    static const Material opaque{};
+    static const Material blended = [] {
+        Material m;
+        m.color = Vec4(1.0f, 1.0f, 1.0f, 0.5f);
+        return m;
+    }();
     struct Ahead {
         bool transparent, patterned, fog, instanced, shadowed;
     };
