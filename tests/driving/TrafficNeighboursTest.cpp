@@ -1,6 +1,7 @@
 // The road's bodies as the traffic drivers share them: a search round a point finds exactly those
-// in the square round it, in the order they were handed over, and the footprint kept for a body
-// standing askew is the one measured from the body itself.
+// in the square round it, in the order they were handed over (also when taken again with bodies
+// gone and come), and the footprint kept for a body standing askew is the one measured from the
+// body itself.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -55,6 +56,21 @@ TEST_F(TrafficNeighboursTest, FindsThoseInTheSquareRoundAPointInTheOrderGiven) {
     EXPECT_EQ(got, want);
     n.around({1000, 0, 0}, 50.0f, found);
     EXPECT_TRUE(found.empty());
+
+    // Taken again the next step with one gone and one more (a car's size): each keeps its own size
+    // and the search its order.
+    bodies.erase(bodies.begin() + 1);
+    auto& car = scene->createObject("car");
+    car.transform().setPosition({-20.0f, 0.0f, 20.0f});
+    bodies.insert(bodies.begin() + 2,
+                  &car.addComponent<bd::RigidBody>(bd::RigidBodyDef{.boxes = {{{0, 0.7f, 0}, {0.9f, 0.7f, 2.1f}}}}));
+    n.rebuild(bodies);
+    for (const TrafficNeighbour& e : n.all())
+        EXPECT_EQ(e.halfSize, e.body == bodies[2] ? glm::vec2(0.9f, 2.1f) : glm::vec2(1.2f, 4.5f));
+    n.around({0, 0, 0}, 100.0f, found);
+    got.clear();
+    for (const TrafficNeighbour* f : found) got.push_back(f->body);
+    EXPECT_EQ(got, (std::vector<const bd::RigidBody*>{bodies[0], bodies[2], bodies[3], bodies[5], bodies[6]}));
 }
 
 TEST_F(TrafficNeighboursTest, KeepsTheFootprintOfABodyStandingAskew) {
