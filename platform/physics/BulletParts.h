@@ -137,11 +137,14 @@ struct TriggerState {
     std::vector<const btCollisionObject*> inside;
     // The trigger's transform and every one above it as they stood when the ghost was last posed:
     // while none of them changes, its pose is not worked out again (most triggers never move).
-    struct Link {
-        const Transform* transform = nullptr;
+    struct Local {
         Vec3 position{0.0f};
         Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
         Vec3 scale{1.0f};
+    };
+    struct Link {
+        const Transform* transform = nullptr;
+        Local local;
     };
     std::vector<Link> posedFrom;
 };

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
@@ -488,19 +489,25 @@ void PhysicsWorld::carryBodies(float dt) {
 
 namespace {
 
-// True when `transform` or one above it moved (or was moved under another parent) since `links`
-// were taken; then they are taken again.
+TriggerState::Local localOf(const Transform& t) { return {t.localPosition(), t.localRotation(), t.localScale()}; }
+
+// True when `transform` or one above it may have moved (or was moved under another parent) since
+// `links` were taken; then they are taken again. Compared as bits: a change of nothing but the
+// sign of a zero counts as a move, and the pose worked out again is then the same.
 bool chainMoved(std::vector<TriggerState::Link>& links, const Transform& transform) {
     std::size_t k = 0;
     bool same = true;
     for (const Transform* t = &transform; t && same; t = t->parent(), ++k) {
-        same = k < links.size() && links[k].transform == t && links[k].position == t->localPosition() &&
-               links[k].rotation == t->localRotation() && links[k].scale == t->localScale();
+        if (k >= links.size() || links[k].transform != t) {
+            same = false;
+            break;
+        }
+        const TriggerState::Local now = localOf(*t);
+        same = std::memcmp(&links[k].local, &now, sizeof now) == 0;
     }
     if (same && k == links.size()) return false;
     links.clear();
-    for (const Transform* t = &transform; t; t = t->parent())
-        links.push_back({t, t->localPosition(), t->localRotation(), t->localScale()});
+    for (const Transform* t = &transform; t; t = t->parent()) links.push_back({t, localOf(*t)});
     return true;
 }
 

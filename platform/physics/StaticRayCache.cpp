@@ -12,9 +12,10 @@ namespace bd {
 
 namespace {
 
-// Room round a ray's own box when its pieces are gathered, metres: a wheel rolls a few steps
-// before its ray leaves the box.
-const btVector3 kRoom(2.0f, 1.0f, 2.0f);
+// Room round a ray's own box when its pieces are gathered, metres: a wheel rolls ten steps or
+// more at full speed before its ray leaves the box. Gathering is dear (a walk of the mesh's tree);
+// 4 m cost least against the longer lists every ray then looks through (2 m and 7 m both cost more).
+const btVector3 kRoom(4.0f, 1.0f, 4.0f);
 // Boxes kept per caster (four wheels over a few objects each), the least recently used going first.
 constexpr std::size_t kMostBoxes = 24;
 
@@ -141,6 +142,16 @@ const StaticRayCache::Box& StaticRayCache::boxFor(const btCollisionObject& objec
     lastBoxOfCast_[cast] = slot;
     if (shape->isCompound()) {
         gatherLeaves(static_cast<const btCompoundShape*>(shape)->getDynamicAabbTree()->m_root, b.min, b.max, b.leaves);
+        // Their bounds together, padded well past rounding.
+        b.leavesLow = btVector3(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+        b.leavesHigh = -b.leavesLow;
+        for (const btDbvtNode* leaf : b.leaves) {
+            b.leavesLow.setMin(leaf->volume.Mins());
+            b.leavesHigh.setMax(leaf->volume.Maxs());
+        }
+        const btVector3 pad(0.01f, 0.01f, 0.01f);
+        b.leavesLow -= pad;
+        b.leavesHigh += pad;
     } else {
         // The tree's walk over a box visits its leaves in the order its walk along a ray does, and
         // every leaf the ray reaches inside the box.
@@ -184,13 +195,19 @@ void StaticRayCache::castCompound(const btVector3& from, const btVector3& to, co
                                   btCollisionWorld::RayResultCallback& result) {
     const btTransform& pose = object.getWorldTransform();
     const btTransform fromPose(btQuaternion::getIdentity(), from), toPose(btQuaternion::getIdentity(), to);
-    // The ray in the compound's space and the slab test's terms, as Bullet's tree ray walk has them.
-    const btVector3 fromLocal = pose.inverseTimes(fromPose).getOrigin();
-    const btVector3 toLocal = pose.inverseTimes(toPose).getOrigin();
+    // The ray in the compound's space and the slab test's terms, as Bullet's tree ray walk has them
+    // (the origin of pose.inverseTimes(rayEnd), worked out alone).
+    const btVector3 fromLocal = (from - pose.getOrigin()) * pose.getBasis();
+    const btVector3 toLocal = (to - pose.getOrigin()) * pose.getBasis();
     btVector3 low = fromLocal, high = fromLocal;
     low.setMin(toLocal);
     high.setMax(toLocal);
     const Box& box = boxFor(object, low, high);
+    // A ray clear of the box round all the kept children reaches none of them.
+    if (box.leaves.empty() || low.x() > box.leavesHigh.x() || low.y() > box.leavesHigh.y() ||
+        low.z() > box.leavesHigh.z() || high.x() < box.leavesLow.x() || high.y() < box.leavesLow.y() ||
+        high.z() < box.leavesLow.z())
+        return;
     btVector3 direction = toLocal - fromLocal;
     direction.normalize();
     btVector3 inverse;

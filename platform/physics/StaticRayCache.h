@@ -43,8 +43,9 @@ private:
         const btCollisionShape* shape;
         btVector3 min, max;  // in the object's own space
         std::uint64_t lastUse;
-        std::vector<Triangle> triangles;        // a mesh's
-        std::vector<const btDbvtNode*> leaves;  // a compound's children, in its tree's ray order
+        std::vector<Triangle> triangles;                    // a mesh's
+        std::vector<const btDbvtNode*> leaves;              // a compound's children, in its tree's ray order
+        btVector3 leavesLow{0, 0, 0}, leavesHigh{0, 0, 0};  // the box round all their bounds
     };
     // The kept box of `object` holding low..high (its own space), gathered now if there is none.
     const Box& boxFor(const btCollisionObject& object, const btVector3& low, const btVector3& high);

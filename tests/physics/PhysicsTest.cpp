@@ -358,6 +358,56 @@ TEST_F(PhysicsTest, TriggerNeedsRealPenetrationAndIgnoresStaticGeometryAndHidden
     EXPECT_EQ(hidden.enters.size(), 1u);
 }
 
+TEST_F(PhysicsTest, ATriggerGoesWhereItAndWhatCarriesItAreMoved) {
+    scene->service<bd::PhysicsWorld>().setGravity({0, 0, 0});
+    auto& crate = scene->createObject("crate");
+    crate.transform().setPosition({10, 0, 0});
+    crate.addComponent<bd::RigidBody>(bd::RigidBodyDef{.mass = 10});
+    auto& carrier = scene->createObject("carrier");
+    auto& gateObject = scene->createObject("gate", &carrier);
+    gateObject.transform().setLocalPosition({0, 0, 5});
+    auto& gate = gateObject.addComponent<bd::TriggerVolume>(bd::TriggerVolumeDef{.halfExtents = {2, 2, 2}});
+    const struct {
+        const char* move;
+        void (*apply)(bd::Transform& carrier, bd::Transform& gate);
+        bool inside;
+    } moves[] = {
+        {"nothing yet", [](bd::Transform&, bd::Transform&) {}, false},
+        {"the carrier over the crate",
+         [](bd::Transform& c, bd::Transform&) {
+             c.setPosition({10, 0, -5});
+         },
+         true},
+        {"the same place again",
+         [](bd::Transform& c, bd::Transform&) {
+             c.setPosition({10, 0, -5});
+         },
+         true},
+        {"the gate off it",
+         [](bd::Transform&, bd::Transform& g) {
+             g.setLocalPosition({0, 0, 9});
+         },
+         false},
+        {"the carrier turned round",
+         [](bd::Transform& c, bd::Transform&) { c.setRotation(bd::angleAxis(180, bd::kUp)); }, false},
+        {"the carrier back, turned",
+         [](bd::Transform& c, bd::Transform&) {
+             c.setPosition({10, 0, 9});
+         },
+         true},
+        {"the carrier grown",
+         [](bd::Transform& c, bd::Transform&) {
+             c.setLocalScale({3, 3, 3});
+         },
+         false},
+    };
+    for (const auto& m : moves) {
+        m.apply(carrier.transform(), gateObject.transform());
+        steps(2);
+        EXPECT_EQ(gate.contains(crate), m.inside) << m.move;
+    }
+}
+
 TEST_F(PhysicsTest, WheelRaysPassThroughTriggerVolumes) {
     addGround();
     std::vector<bd::WheelCollider*> wheels;
