@@ -123,6 +123,14 @@ Block blockOf(const btCollisionShape& shape, const btTransform& pose) {
     return b;
 }
 
+// Whether `p` lies inside `b` with room to spare on every side.
+bool within(const btVector3& p, const Block& b) {
+    const btVector3 d = p - b.centre;
+    for (int k = 0; k < 3; ++k)
+        if (std::abs(d.dot(b.axes[k])) > b.half[k] - kSlack) return false;
+    return true;
+}
+
 // Whether one of the fifteen axes of two blocks separates them with room to spare.
 bool blocksApart(const Block& a, const Block& b) {
     const btVector3 between = b.centre - a.centre;
@@ -180,21 +188,31 @@ void meetPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const b
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
-bool boxMayReach(const btCollisionObject& box, const btCollisionObject& other) {
+Reach boxReach(const btCollisionObject& box, const btCollisionObject& other) {
     const btCollisionShape& shape = *box.getCollisionShape();
-    if (shape.getShapeType() != BOX_SHAPE_PROXYTYPE) return true;
+    if (shape.getShapeType() != BOX_SHAPE_PROXYTYPE) return Reach::unsure;
     const Block trigger = blockOf(shape, box.getWorldTransform());
+    const auto reachOf = [&trigger](const btCollisionShape& piece, const btTransform& pose) {
+        if (!piece.isConvex()) return Reach::unsure;
+        const Block block = blockOf(piece, pose);
+        if (blocksApart(trigger, block)) return Reach::apart;
+        // Bullet meets two boxes with its box-against-box test, which finds them penetrating
+        // wherever no axis separates them: so wherever a point lies well inside both.
+        if (piece.getShapeType() == BOX_SHAPE_PROXYTYPE &&
+            (within(block.centre, trigger) || within(trigger.centre, block)))
+            return Reach::into;
+        return Reach::unsure;
+    };
     const btCollisionShape& otherShape = *other.getCollisionShape();
-    if (!otherShape.isCompound())
-        return !otherShape.isConvex() || !blocksApart(trigger, blockOf(otherShape, other.getWorldTransform()));
+    if (!otherShape.isCompound()) return reachOf(otherShape, other.getWorldTransform());
     const auto& compound = static_cast<const btCompoundShape&>(otherShape);
+    bool unsure = false;
     for (int i = 0; i < compound.getNumChildShapes(); ++i) {
-        const btCollisionShape& child = *compound.getChildShape(i);
-        if (!child.isConvex()) return true;
-        const Block piece = blockOf(child, other.getWorldTransform() * compound.getChildTransform(i));
-        if (!blocksApart(trigger, piece)) return true;
+        const Reach r = reachOf(*compound.getChildShape(i), other.getWorldTransform() * compound.getChildTransform(i));
+        if (r == Reach::into) return Reach::into;
+        unsure = unsure || r == Reach::unsure;
     }
-    return false;
+    return unsure ? Reach::unsure : Reach::apart;
 }
 
 }  // namespace bd

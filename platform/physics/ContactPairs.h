@@ -1,5 +1,5 @@
 // Which overlapping pairs are worth Bullet's narrow phase, and a quick look at whether a trigger's
-// box can reach into a body at all. Bullet hands every pair whose broadphase boxes overlap to its
+// box plainly misses a body or plainly reaches into it. Bullet hands every pair whose broadphase boxes overlap to its
 // narrow phase; for a compound (every moving body, and the static groups of props and shelters)
 // that walks the children's boxes even when none of them comes near the other collider, and for a
 // trigger it works out contact points nobody uses. Pairs are passed over here only where the narrow
@@ -19,9 +19,11 @@ namespace bd {
 // whose children's boxes meet the other's; every other pair goes to Bullet's own near callback.
 void meetPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
 
-// False when the box collider `box` plainly cannot reach into `other` (its box, or one of the
-// boxes round a compound's children): a separating axis with a centimetre to spare. True
-// otherwise, when only Bullet's own test can tell.
-bool boxMayReach(const btCollisionObject& box, const btCollisionObject& other);
+// How the box collider `box` stands to `other` (its box, or the boxes round a compound's children):
+// plainly apart (a separating axis with a centimetre to spare), plainly in it (the centre of one
+// of two boxes a centimetre or more inside the other, which Bullet's box-against-box test always
+// finds penetrating), or neither, when only Bullet's own test can tell.
+enum class Reach { apart, into, unsure };
+Reach boxReach(const btCollisionObject& box, const btCollisionObject& other);
 
 }  // namespace bd

@@ -645,10 +645,18 @@ void PhysicsWorld::reportTriggers() {
                 const btCollisionObject* other = s.ghost->getOverlappingObject(i);
                 SceneObject* obj = objectOf(other);
                 if (!obj || !obj->activeInHierarchy()) continue;
-                if (!boxMayReach(*s.ghost, *other)) continue;  // plainly apart: Bullet's test is not needed
-                PenetrationTest test;
-                impl_->world.contactPairTest(s.ghost.get(), const_cast<btCollisionObject*>(other), test);
-                if (!test.hit) continue;
+                // Bullet's test only where it is needed: it finds no penetration between boxes
+                // plainly apart, and finds it wherever one reaches well into the other (unless
+                // neither object is awake, when it makes no contact records).
+                const Reach reach = boxReach(*s.ghost, *other);
+                if (reach == Reach::apart) continue;
+                bool hit = reach == Reach::into && impl_->dispatcher.needsCollision(s.ghost.get(), other);
+                if (reach == Reach::unsure) {
+                    PenetrationTest test;
+                    impl_->world.contactPairTest(s.ghost.get(), const_cast<btCollisionObject*>(other), test);
+                    hit = test.hit;
+                }
+                if (!hit) continue;
                 now.push_back(other);
                 const bool enter = std::find(s.inside.begin(), s.inside.end(), other) == s.inside.end();
                 reports.push_back({&t->object(), obj, enter});

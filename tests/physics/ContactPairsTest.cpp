@@ -139,9 +139,9 @@ TEST(ContactPairsTest, TheFilteredNarrowPhaseFindsEveryContactBulletAloneFinds) 
 // A trigger box and a two-box body; whether Bullet's own test finds them penetrating.
 struct Pose {
     const char* what;
-    btVector3 at;    // the body's place, the gate standing at the origin
-    float turn;      // the body's turn about the vertical, radians
-    bool reachable;  // what boxMayReach must say
+    btVector3 at;     // the body's place, the gate standing at the origin
+    float turn;       // the body's turn about the vertical, radians
+    bd::Reach reach;  // what boxReach must say
 };
 
 struct Penetration : btCollisionWorld::ContactResultCallback {
@@ -179,41 +179,49 @@ struct Pair {
     }
 };
 
-TEST(ContactPairsTest, ATriggerIsOutOfReachOnlyWhereBulletFindsNoPenetration) {
+TEST(ContactPairsTest, ATriggerIsCalledApartOrInOnlyWhereBulletFindsTheSame) {
+    using bd::Reach;
     Pair pair;
     const Pose poses[] = {
-        {"well inside", {0, 0, 0}, 0.0f, true},
-        {"overlapping a corner", {1.8f, 0.0f, 2.8f}, 0.0f, true},
-        {"half a centimetre off a face", {2.005f, 0, 0}, 0.0f, true},
-        {"five centimetres off a face", {2.05f, 0, 0}, 0.0f, false},
-        {"turned, boxes overlapping, shapes apart", {2.6f, 0, 2.6f}, 0.785f, false},
-        {"the upper box above the gate", {0, 2.6f, 0}, 0.0f, false},
-        {"the lower box dipping in from above", {0, 1.4f, 0}, 0.0f, true},
-        {"far off", {30, 0, 0}, 0.3f, false},
+        {"well inside", {0, 0, 0}, 0.0f, Reach::into},
+        {"the upper box's middle inside the gate", {0, -0.5f, 0}, 0.0f, Reach::into},
+        {"a long box through the gate's middle", {0, 0, 1}, 0.7f, Reach::into},
+        {"overlapping a corner", {1.8f, 0.0f, 2.8f}, 0.0f, Reach::unsure},
+        {"the lower box dipping in from above", {0, 1.4f, 0}, 0.0f, Reach::unsure},
+        {"half a centimetre off a face", {2.005f, 0, 0}, 0.0f, Reach::unsure},
+        {"five centimetres off a face", {2.05f, 0, 0}, 0.0f, Reach::apart},
+        {"turned, boxes overlapping, shapes apart", {2.6f, 0, 2.6f}, 0.785f, Reach::apart},
+        {"the upper box above the gate", {0, 2.6f, 0}, 0.0f, Reach::apart},
+        {"far off", {30, 0, 0}, 0.3f, Reach::apart},
     };
     for (const Pose& p : poses) {
         pair.place(p.at, p.turn);
-        EXPECT_EQ(bd::boxMayReach(pair.gate, pair.body), p.reachable) << p.what;
-        if (pair.penetrating()) {
-            EXPECT_TRUE(bd::boxMayReach(pair.gate, pair.body)) << p.what;
+        EXPECT_EQ(bd::boxReach(pair.gate, pair.body), p.reach) << p.what;
+        if (p.reach != Reach::unsure) {
+            EXPECT_EQ(pair.penetrating(), p.reach == Reach::into) << p.what;
         }
     }
-    // Poses all round the gate, turned every way: never out of reach while Bullet finds penetration.
+    // Poses all round the gate, turned every way: apart only where Bullet finds no penetration, in
+    // only where it finds one.
     std::mt19937 random(7);
     std::uniform_real_distribution<float> offset(-4.0f, 4.0f), angle(-3.2f, 3.2f);
-    int penetrating = 0, outOfReach = 0;
+    int penetrating = 0, apart = 0, in = 0;
     for (int i = 0; i < 3000; ++i) {
         const btQuaternion gateTurn(btVector3(offset(random), offset(random), offset(random)).normalized(),
                                     angle(random));
         pair.place(btVector3(offset(random), offset(random), offset(random)), angle(random), gateTurn);
-        const bool reach = bd::boxMayReach(pair.gate, pair.body);
+        const Reach reach = bd::boxReach(pair.gate, pair.body);
         const bool hit = pair.penetrating();
         penetrating += hit ? 1 : 0;
-        outOfReach += reach ? 0 : 1;
-        ASSERT_TRUE(reach || !hit) << "pose " << i;
+        apart += reach == Reach::apart ? 1 : 0;
+        in += reach == Reach::into ? 1 : 0;
+        if (reach != Reach::unsure) {
+            ASSERT_EQ(hit, reach == Reach::into) << "pose " << i;
+        }
     }
     EXPECT_GT(penetrating, 300);
-    EXPECT_GT(outOfReach, 300);
+    EXPECT_GT(apart, 300);
+    EXPECT_GT(in, 100);
 }
 
 }  // namespace
