@@ -62,9 +62,25 @@ bd::Vec3 PathFollower::pointAt(float s) const {
     if (w.empty()) return bd::Vec3(0.0f);
     if (!(s > 0.0f)) return w.front();  // at or before the start, or not a number
     if (s >= along_.back()) return w.back();
-    const std::size_t i = segmentHolding(s);
+    return pointIn(segmentHolding(s), s);
+}
+
+bd::Vec3 PathFollower::pointIn(std::size_t i, float s) const {
+    const auto& w = waypoints_;
     const float len = along_[i + 1] - along_[i];
     return len > 0.0f ? glm::mix(w[i], w[i + 1], (s - along_[i]) / len) : w[i];
+}
+
+bd::Vec3 PathFollower::pointOnward(float s, std::size_t& from) const {
+    const auto& w = waypoints_;
+    if (!(s > 0.0f)) return w.front();
+    if (s >= along_.back()) return w.back();
+    // The one segment with along_[i] <= s < along_[i + 1], as pointAt finds it.
+    std::size_t i = std::min(from, along_.size() - 2);
+    while (along_[i] > s) --i;         // ends at the first waypoint at the latest: 0 < s
+    while (!(s < along_[i + 1])) ++i;  // ends before the last waypoint: s < length()
+    from = i;
+    return pointIn(i, s);
 }
 
 std::size_t PathFollower::segmentHolding(float s) const {
@@ -190,21 +206,10 @@ float PathFollower::plannedSpeed(float speed, const SpeedLimits& limits, float s
     const float braking = std::min(limits.curveBraking, limits.stopBraking);
     const float span = speed * speed / (2.0f * std::max(0.05f, braking)) + 40.0f;
     // The bends are looked at kBendStep apart, each through its points kBendStep before and after:
-    // a point is mostly the one looked at for the bend before, and is taken from there.
-    struct Known {
-        float s;
-        bd::Vec3 point;
-    };
-    Known known[3] = {{NAN, {}}, {NAN, {}}, {NAN, {}}};
-    int oldest = 0;
-    const auto pointNear = [&](float s) {
-        for (const Known& k : known)
-            if (k.s == s) return k.point;
-        known[oldest] = {s, pointAt(s)};
-        const bd::Vec3 p = known[oldest].point;
-        oldest = (oldest + 1) % 3;
-        return p;
-    };
+    // those are mostly the middle and far points of the bend before, and are taken from there.
+    float middleAt = NAN, farAt = NAN;
+    bd::Vec3 middle(0.0f), far(0.0f);
+    std::size_t onward = segment_;  // the segment of the point looked up last
     for (float ahead = 0.0f; ahead <= span; ahead += 8.0f) {
         const float s = progress_ + ahead;
         if (s >= end) {
@@ -212,7 +217,15 @@ float PathFollower::plannedSpeed(float speed, const SpeedLimits& limits, float s
             break;
         }
         if (s > along_.back()) break;
-        const float k = curvatureThrough(pointNear(s - kBendStep), pointNear(s), pointNear(s + kBendStep));
+        const float nearAt = s - kBendStep, nextFarAt = s + kBendStep;
+        const bd::Vec3 a = nearAt == middleAt ? middle : nearAt == farAt ? far : pointOnward(nearAt, onward);
+        const bd::Vec3 b = s == farAt ? far : pointOnward(s, onward);
+        const bd::Vec3 c = pointOnward(nextFarAt, onward);
+        middleAt = s;
+        middle = b;
+        farAt = nextFarAt;
+        far = c;
+        const float k = curvatureThrough(a, b, c);
         if (k > 1e-4f) wanted = std::min(wanted, std::sqrt(limits.curveGrip / k + 2.0f * limits.curveBraking * ahead));
     }
     return wanted;

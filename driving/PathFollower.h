@@ -100,6 +100,11 @@ private:
     // The segment holding `s` metres (0 < s < length()): the last waypoint at or before it. Looked
     // for from the one found last time, as the speed plan asks for points a few metres apart.
     std::size_t segmentHolding(float s) const;
+    // The point `s` metres along segment `i`.
+    bd::Vec3 pointIn(std::size_t i, float s) const;
+    // pointAt(s), its segment looked for from segment `from` on (then set to it): a march along
+    // the path finds each segment a step or two from the one before.
+    bd::Vec3 pointOnward(float s, std::size_t& from) const;
 
     std::vector<bd::Vec3> waypoints_;
     std::vector<float> along_;  // metres from the first waypoint to each one

@@ -1,10 +1,14 @@
 // Path following on a small path whose answers are known: points, headings and bends by distance,
 // the ends clamped, and distances that are not numbers (from a speed or a gap gone bad) taken as
-// the start rather than read past the path's ends.
+// the start rather than read past the path's ends; and the speed plan on a long winding road, the
+// very one every bend ahead gives.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <vector>
 
 #include "driving/PathFollower.h"
 
@@ -46,6 +50,48 @@ TEST(PathFollower, PointsHeadingsAndBendsByDistanceWithTheEndsClamped) {
     EXPECT_NEAR(path.headingAt(16.0f).x, 1.0f, 1e-5f);
     EXPECT_GT(path.curvatureAt(10.0f), 0.05f) << "a right angle over 16 m";
     EXPECT_NEAR(path.curvatureAt(2.0f), 0.0f, 1e-5f);
+}
+
+// The speed plan, worked out the plain way: the turn at every 8 m ahead from curvatureAt.
+float plainPlan(const PathFollower& path, float speed, const PathFollower::SpeedLimits& limits, float standAt) {
+    float wanted = limits.cruise;
+    const float end = standAt >= 0.0f ? std::min(standAt, path.length()) : path.length() + 1e6f;
+    const float braking = std::min(limits.curveBraking, limits.stopBraking);
+    const float span = speed * speed / (2.0f * std::max(0.05f, braking)) + 40.0f;
+    for (float ahead = 0.0f; ahead <= span; ahead += 8.0f) {
+        const float s = path.progress() + ahead;
+        if (s >= end) {
+            wanted = std::min(wanted, std::sqrt(2.0f * limits.stopBraking * std::max(0.0f, end - path.progress())));
+            break;
+        }
+        if (s > path.length()) break;
+        const float k = path.curvatureAt(s);
+        if (k > 1e-4f) wanted = std::min(wanted, std::sqrt(limits.curveGrip / k + 2.0f * limits.curveBraking * ahead));
+    }
+    return wanted;
+}
+
+TEST(PathFollower, TheSpeedPlanIsTheOneEveryBendAheadGivesToTheBit) {
+    // A winding road far from the origin, its points unevenly spaced, some doubled.
+    std::vector<Vec3> points;
+    float along = 0.0f;
+    for (int i = 0; i < 900; ++i) {
+        along += i % 7 == 3 ? 0.0f : 0.7f + float(i % 5) * 1.3f;
+        points.push_back({31000.0f + along, 0.0f, -52000.0f + 40.0f * std::sin(along / 35.0f)});
+    }
+    PathFollower path;
+    path.setPath(points);
+    const PathFollower::SpeedLimits limits;
+    for (int at = 0; at < 880; at += 37) {
+        path.locateAnywhere(points[std::size_t(at)] + Vec3(0.3f, 0, 0.4f));
+        for (const float speed : {0.0f, 6.0f, 14.5f, 22.0f})
+            for (const float standAt : {-1.0f, path.progress() + 90.0f, path.progress() + 3000.0f}) {
+                const float planned = path.plannedSpeed(speed, limits, standAt);
+                const float plain = plainPlan(path, speed, limits, standAt);
+                EXPECT_EQ(std::memcmp(&planned, &plain, sizeof plain), 0)
+                    << "at point " << at << ", " << speed << " m/s: " << planned << " against " << plain;
+            }
+    }
 }
 
 }  // namespace
