@@ -6,18 +6,18 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
 #include "platform/core/Math.h"
+#include "platform/gl/GpuMesh.h"
 
 namespace bd {
 struct Material;
 }
 
 namespace bd::gl {
-
-class GpuMesh;
 
 // One copy of a mesh in an instanced draw: its model and normal matrices as the vertex stage
 // reads them (one after the other, per instance), and its world bounds.
@@ -40,8 +40,10 @@ struct DrawEntry {
     // The material's texture (0 for none) and pattern code (0 plain, 1 asphalt, 2 grass, 3 other).
     GLuint texture = 0;
     int pattern = 0;
-    // A static batch (the rest are the scene's moving renderers).
+    // A static batch (the rest are the scene's moving renderers), and for one the index ranges of
+    // its pieces in view (null draws the whole mesh).
     bool batched = false;
+    const std::vector<GpuMesh::Range>* ranges = nullptr;
     // Takes the shadow test: the surface lies within the shadow map's reach.
     bool shadowed = false;
     // Several copies of the mesh drawn at once (traffic of one kind, the two buses): their

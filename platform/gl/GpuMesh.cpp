@@ -174,6 +174,28 @@ void GpuMesh::draw() const {
     glDrawElements(GL_TRIANGLES, indexCount_, shortIndices_ ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT, nullptr);
 }
 
+void GpuMesh::drawRanges(const std::vector<Range>& ranges) const {
+    drawCounts_.clear();
+    drawOffsets_.clear();
+    const std::size_t indexBytes = shortIndices_ ? sizeof(std::uint16_t) : sizeof(std::uint32_t);
+    for (const Range& r : ranges) {
+        // Ranges past the uploaded indices are cut to them, as drawOnly's are.
+        const GLsizei first = std::clamp(r.first, GLsizei(0), indexCount_);
+        const GLsizei count = std::clamp(r.count, GLsizei(0), indexCount_ - first);
+        if (count == 0) continue;
+        drawCounts_.push_back(count);
+        drawOffsets_.push_back(reinterpret_cast<const void*>(std::uintptr_t(first) * indexBytes));
+    }
+    if (drawCounts_.empty()) return;
+    glBindVertexArray(vao_);
+    const GLenum type = shortIndices_ ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
+    if (drawCounts_.size() == 1) {
+        glDrawElements(GL_TRIANGLES, drawCounts_[0], type, drawOffsets_[0]);
+        return;
+    }
+    glMultiDrawElements(GL_TRIANGLES, drawCounts_.data(), type, drawOffsets_.data(), GLsizei(drawCounts_.size()));
+}
+
 void GpuMesh::drawInstanced(GLsizei instances) const {
     if (!drawnCount_ || instances <= 0) return;
     glBindVertexArray(vao_);

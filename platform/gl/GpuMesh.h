@@ -38,6 +38,8 @@ public:
     };
     void drawOnly(const std::vector<Range>& ranges);
     void drawEverything();
+    // Draws these index ranges now (whatever drawOnly chose), in one multi-draw.
+    void drawRanges(const std::vector<Range>& ranges) const;
 
     // Indices drawn: all uploaded ones, or the sum of the ranges drawn.
     GLsizei indexCount() const { return drawnCount_; }
@@ -54,6 +56,9 @@ private:
     bool ranged_ = false;
     std::vector<GLsizei> rangeCounts_;
     std::vector<const void*> rangeOffsets_;
+    // drawRanges' lists, kept between calls.
+    mutable std::vector<GLsizei> drawCounts_;
+    mutable std::vector<const void*> drawOffsets_;
     std::uint64_t version_ = 0;
     float longestEdge_ = 0;
     bool shortIndices_ = false;  // indices stored in two bytes

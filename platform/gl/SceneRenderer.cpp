@@ -87,6 +87,29 @@ std::array<glm::ivec4, 4> bandsAround(glm::ivec4 whole, glm::ivec4 inner) {
             glm::ivec4(inner.x + inner.z, inner.y, whole.x + whole.z - inner.x - inner.z, inner.w)};
 }
 
+// The index ranges of a batch's shown pieces inside `view` (and within `reach` of `from`, when
+// it is above 0), neighbours merged, with their bounds; returns their triangles.
+std::size_t piecesIn(const StaticBatches::Batch& b, const Frustum& view, Vec3 from, float reach,
+                     std::vector<GpuMesh::Range>& ranges, Vec3& lo, Vec3& hi) {
+    ranges.clear();
+    lo = Vec3(1e30f);
+    hi = Vec3(-1e30f);
+    std::size_t indices = 0;
+    for (const StaticBatches::Piece& p : b.shownPieces) {
+        if (!view.box(p.lo, p.hi)) continue;
+        if (reach > 0.0f && glm::distance(glm::clamp(from, p.lo, p.hi), from) > reach) continue;
+        // Pieces next to each other in the index buffer draw as one range.
+        if (!ranges.empty() && ranges.back().first + ranges.back().count == p.first)
+            ranges.back().count += p.count;
+        else
+            ranges.push_back({p.first, p.count});
+        indices += std::size_t(p.count);
+        lo = glm::min(lo, p.lo);
+        hi = glm::max(hi, p.hi);
+    }
+    return indices / 3;
+}
+
 struct DrawItem {
     MeshRenderer* renderer;
     glm::mat4 model;
@@ -535,11 +558,15 @@ void SceneRenderer::drawShadows(Frame& f) {
     depth_.use();
     depth_.set("uLightViewProj", f.lightViewProj);
     depth_.set("uModel", glm::mat4(1.0f));
+    std::vector<GpuMesh::Range> ranges;
     for (const auto& b : statics_.batches()) {
         if (!b->castShadows || b->material->unlit || !lightFrustum.box(b->min, b->max)) continue;
+        Vec3 lo, hi;
+        const std::size_t triangles = piecesIn(*b, lightFrustum, Vec3(0.0f), 0.0f, ranges, lo, hi);
+        if (!triangles) continue;
         if (!warmUp_.admit(&depth_, 0)) break;
-        b->mesh.draw();
-        stats_.add(Pass::shadows, 1, b->triangles);
+        b->mesh.drawRanges(ranges);
+        stats_.add(Pass::shadows, 1, triangles);
     }
     for (const DrawItem& d : f.dynamic) {
         if (!d.renderer->castShadows || d.renderer->sharedMaterial->unlit) continue;
@@ -799,15 +826,23 @@ void SceneRenderer::drawOpaque(Frame& f, bool transparent) {
     glBindTexture(GL_TEXTURE_2D, f.shadows ? shadowTex_ : 0);
     std::vector<DrawEntry> entries;
     const QualityLevel& quality = engine_.service<QualitySettings>().level();
-    const float sceneryReach = quality.sceneryDistance;
+    // Each batch drawn takes only its pieces in view: their index ranges live here for the pass.
+    std::vector<std::vector<GpuMesh::Range>> pieceRanges(statics_.batches().size());
+    std::size_t used = 0;
     for (const auto& b : statics_.batches()) {
         if (b->transparent != transparent || !f.frustum->box(b->min, b->max)) continue;
         if (!quality.details && b->material->detail) continue;
-        if (sceneryReach > 0.0f && b->material->scenery &&
-            glm::distance(glm::clamp(f.cameraPos, b->min, b->max), f.cameraPos) > sceneryReach)
-            continue;
-        entries.push_back(entryFor(f, *b->material, b->mesh, nullptr, b->min, b->max));
+        // The scenery beyond the level's reach for it is left out piece by piece.
+        const float reach = b->material->scenery ? quality.sceneryDistance : 0.0f;
+        std::vector<GpuMesh::Range>& ranges = pieceRanges[used];
+        Vec3 lo, hi;
+        const std::size_t triangles = piecesIn(*b, *f.frustum, f.cameraPos, reach, ranges, lo, hi);
+        if (!triangles) continue;
+        ++used;
+        entries.push_back(entryFor(f, *b->material, b->mesh, nullptr, lo, hi));
         entries.back().batched = true;
+        entries.back().triangles = triangles;
+        entries.back().ranges = &ranges;
     }
     addDynamicEntries(f, transparent, entries);
     std::sort(entries.begin(), entries.end(), [transparent](const DrawEntry& a, const DrawEntry& b) {
@@ -881,7 +916,10 @@ void SceneRenderer::drawOpaque(Frame& f, bool transparent) {
             current->set("uNormalMatrix", glm::mat3(1.0f));
             identity = true;
         }
-        e.mesh->draw();
+        if (e.ranges)
+            e.mesh->drawRanges(*e.ranges);
+        else
+            e.mesh->draw();
     };
     for (DrawEntry& e : entries) {
         // The shadow test runs only for surfaces within the shadow map's reach: beyond it every

@@ -2,6 +2,7 @@
 // by their index ranges, so showing or hiding builds nothing.
 #include "platform/gl/StaticBatches.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <set>
@@ -68,6 +69,45 @@ std::size_t appendMember(Mesh& batch, const Mesh& member, const glm::mat4& trans
     }
     for (std::size_t k = 0; k < member.indexCount(); ++k) batch.indices.push_back(base + member.indexAt(k));
     return batch.packed.size();
+}
+
+// Sorts the triangles of indices [first, end) of a batch mesh by the square of kPieceSize their
+// centre lies in, and returns the squares' runs with their bounds.
+std::vector<StaticBatches::Piece> sortIntoPieces(Mesh& batch, std::size_t first, std::size_t end) {
+    auto at = [&](std::uint32_t v) { return batch.packed.empty() ? batch.positions[v] : batch.packed[v].position; };
+    struct Tri {
+        std::int64_t square;
+        std::uint32_t a, b, c;
+    };
+    std::vector<Tri> tris;
+    tris.reserve((end - first) / 3);
+    for (std::size_t t = first; t + 2 < end; t += 3) {
+        const std::uint32_t a = batch.indices[t], b = batch.indices[t + 1], c = batch.indices[t + 2];
+        const Vec3 centre = (at(a) + at(b) + at(c)) / 3.0f;
+        const auto sx = std::int64_t(std::floor(centre.x / StaticBatches::kPieceSize));
+        const auto sz = std::int64_t(std::floor(centre.z / StaticBatches::kPieceSize));
+        tris.push_back({sx * 1000003 + sz, a, b, c});
+    }
+    std::stable_sort(tris.begin(), tris.end(), [](const Tri& x, const Tri& y) { return x.square < y.square; });
+    std::vector<StaticBatches::Piece> pieces;
+    std::size_t k = first;
+    for (std::size_t i = 0; i < tris.size(); ++i) {
+        if (i == 0 || tris[i].square != tris[i - 1].square) {
+            StaticBatches::Piece p;
+            p.first = GLsizei(k);
+            p.lo = Vec3(1e30f);
+            p.hi = Vec3(-1e30f);
+            pieces.push_back(p);
+        }
+        StaticBatches::Piece& p = pieces.back();
+        for (std::uint32_t v : {tris[i].a, tris[i].b, tris[i].c}) {
+            batch.indices[k++] = v;
+            p.lo = glm::min(p.lo, at(v));
+            p.hi = glm::max(p.hi, at(v));
+        }
+        p.count = GLsizei(k) - p.first;
+    }
+    return pieces;
 }
 
 // Lets go of a mesh's arrays, keeping its name and version (the version still tells a new upload).
@@ -187,6 +227,7 @@ void StaticBatches::showMembers(const std::unordered_map<const MeshRenderer*, bo
         for (Part& part : parts)
             for (auto& b : part.batches) {
                 ranges.clear();
+                b->shownPieces.clear();
                 bool everyone = true;
                 GLsizei drawn = 0;
                 for (const Member& m : b->members) {
@@ -196,6 +237,7 @@ void StaticBatches::showMembers(const std::unordered_map<const MeshRenderer*, bo
                         continue;
                     }
                     if (m.count == 0) continue;
+                    b->shownPieces.insert(b->shownPieces.end(), m.pieces.begin(), m.pieces.end());
                     // Neighbouring shown members draw as one range.
                     if (!ranges.empty() && ranges.back().first + ranges.back().count == m.first)
                         ranges.back().count += m.count;
@@ -254,7 +296,7 @@ std::vector<std::unique_ptr<StaticBatches::Batch>> StaticBatches::build(const st
             g.mesh.indices[kept++] = c;
         }
         g.mesh.indices.resize(kept);
-        g.members.push_back({r, GLsizei(firstIndex), GLsizei(kept - firstIndex)});
+        g.members.push_back({r, GLsizei(firstIndex), GLsizei(kept - firstIndex), sortIntoPieces(g.mesh, firstIndex, kept)});
     }
     std::vector<std::unique_ptr<Batch>> out;
     for (auto& [key, g] : groups) {

@@ -33,9 +33,20 @@ public:
     // Alpha below which a material is drawn blended.
     static constexpr float kOpaqueAlpha = 0.999f;
 
+    // Side of the squares a member's triangles are grouped by within its range, metres: the
+    // renderer leaves out the squares out of view (a cell is drawn in one call either way).
+    static constexpr float kPieceSize = 100.0f;
+
+    // One square's triangles of a member: their indices in the batch and their world bounds.
+    struct Piece {
+        GLsizei first = 0, count = 0;
+        Vec3 lo{0.0f}, hi{0.0f};
+    };
+
     struct Member {
         const MeshRenderer* renderer = nullptr;
         GLsizei first = 0, count = 0;  // its indices in the batch
+        std::vector<Piece> pieces;      // the same indices, square by square
     };
 
     struct Batch {
@@ -47,9 +58,10 @@ public:
         GpuMesh mesh;
         // World bounds of every member, shown or not.
         Vec3 min{0.0f}, max{0.0f};
-        // Triangles of the members shown.
+        // Triangles of the members shown, and their pieces in index order.
         std::size_t triangles = 0;
         std::vector<Member> members;
+        std::vector<Piece> shownPieces;
     };
 
     // Brings the batches up to date with the scene's static renderers (shown and hidden: a hidden

@@ -363,13 +363,30 @@ TEST_F(RenderTest, ShowingOrHidingStaticObjectsBuildsNothing) {
         for (const auto* b : batches.batches()) n += b->triangles;
         return n;
     };
+    // The renderer draws a batch piece by piece (the squares in view): the shown pieces hold every
+    // shown triangle once, and each piece's bounds hold its triangles.
+    auto piecesHoldTheShown = [&] {
+        for (const auto* b : batches.batches()) {
+            std::vector<bd::gl::StaticBatches::Piece> pieces = b->shownPieces;
+            std::sort(pieces.begin(), pieces.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+            std::size_t indices = 0;
+            for (std::size_t i = 0; i < pieces.size(); ++i) {
+                indices += std::size_t(pieces[i].count);
+                if (i > 0) EXPECT_GE(pieces[i].first, pieces[i - 1].first + pieces[i - 1].count) << "pieces overlap";
+                EXPECT_TRUE(glm::all(glm::lessThanEqual(pieces[i].lo, pieces[i].hi)));
+            }
+            EXPECT_EQ(indices, b->triangles * 3) << b->material->name;
+        }
+    };
     const std::size_t all = triangles();
+    piecesHoldTheShown();
     EXPECT_FALSE(batches.update(statics)) << "nothing changed";
 
     (*house)->enabled = false;
     ASSERT_TRUE(batches.update(statics));
     EXPECT_EQ(batches.lastCellsBuilt(), 0);
     EXPECT_EQ(triangles(), all - houseTriangles);
+    piecesHoldTheShown();
     (*house)->enabled = true;
     ASSERT_TRUE(batches.update(statics));
     EXPECT_EQ(batches.lastCellsBuilt(), 0);
@@ -379,6 +396,7 @@ TEST_F(RenderTest, ShowingOrHidingStaticObjectsBuildsNothing) {
     ASSERT_TRUE(batches.update(statics));
     EXPECT_EQ(batches.lastCellsBuilt(), 0);
     EXPECT_EQ(triangles(), all - houseTriangles);
+    piecesHoldTheShown();
 }
 
 TEST_F(RenderTest, StaticSurfacesThatDifferOnlyInColourShareADrawAndKeepTheirColours) {
