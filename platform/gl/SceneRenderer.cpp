@@ -458,13 +458,17 @@ void SceneRenderer::drawWorld(Scene& scene, int width, int height, GLuint target
 }
 
 void SceneRenderer::compileWorldAhead(Frame& f) {
-    if (!aheadMesh_) {
+    // The two vertex layouts meshes go up in: without uvs (the island's cells) and with them
+    // (models, the surf), each a vertex program of its own.
+    for (int layout = 0; layout < 2; ++layout) {
+        if (aheadMeshes_[layout]) continue;
         Mesh triangle;
         triangle.positions = {Vec3(0.0f), Vec3(1.0f, 0.0f, 0.0f), Vec3(0.0f, 0.0f, 1.0f)};
         triangle.normals = {kUp, kUp, kUp};
+        if (layout == 1) triangle.uvs = {Vec2(0.0f), Vec2(1.0f, 0.0f), Vec2(0.0f, 1.0f)};
         triangle.indices = {0, 1, 2};
-        aheadMesh_ = std::make_unique<GpuMesh>();
-        aheadMesh_->upload(triangle);
+        aheadMeshes_[layout] = std::make_unique<GpuMesh>();
+        aheadMeshes_[layout]->upload(triangle);
     }
     static const Material opaque{};
     static const Material blended = [] {
@@ -473,16 +477,21 @@ void SceneRenderer::compileWorldAhead(Frame& f) {
         return m;
     }();
     struct Ahead {
-        bool transparent, patterned, fog, instanced, shadowed;
+        bool transparent, patterned, fog, instanced, shadowed, uvs;
     };
     const bool shadows = f.shadows && shadowTex_;
     std::vector<Ahead> list;
     for (bool shadowed : {false, true}) {
         if (shadowed && !shadows) continue;
         for (bool patterned : {false, true})
-            for (bool fog : {false, true}) list.push_back({false, patterned, fog, false, shadowed});
-        list.push_back({false, false, false, true, shadowed});
-        list.push_back({true, false, true, false, shadowed});
+            for (bool fog : {false, true}) list.push_back({false, patterned, fog, false, shadowed, false});
+        list.push_back({false, false, false, true, shadowed, false});
+        list.push_back({true, false, true, false, shadowed, false});
+        // Models and the surf: copies, blended in the fog, and plain and patterned fogged.
+        list.push_back({false, false, false, true, shadowed, true});
+        list.push_back({true, false, true, false, shadowed, true});
+        list.push_back({false, true, true, false, shadowed, true});
+        list.push_back({false, false, false, false, shadowed, true});
     }
     glActiveTexture(GL_TEXTURE2);
     glBindTexture(GL_TEXTURE_2D, noiseTex_);
@@ -496,12 +505,12 @@ void SceneRenderer::compileWorldAhead(Frame& f) {
     for (const Ahead& a : list) {
         DrawEntry e;
         e.material = a.transparent ? &blended : &opaque;
-        e.mesh = aheadMesh_.get();
+        e.mesh = aheadMeshes_[a.uvs ? 1 : 0].get();
         e.pattern = a.patterned ? 1 : 0;
         e.shadowed = a.shadowed;
         e.instanceCount = a.instanced ? 1 : 0;
         Program& p = worldFor(e, a.fog, 0, 0, f);
-        if (!p.id() || !warmUp_.admit(&p, a.transparent ? 1 : 0)) continue;
+        if (!p.id() || !warmUp_.admit(&p, (a.transparent ? 1 : 0) | (a.uvs ? 4 : 0))) continue;
         p.use();
         if (a.transparent) {
             glEnable(GL_BLEND);
@@ -518,7 +527,7 @@ void SceneRenderer::compileWorldAhead(Frame& f) {
             glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(sizeof one), &one, GL_STREAM_DRAW);
             drawInstances(e);
         } else {
-            aheadMesh_->draw();
+            e.mesh->draw();
         }
     }
     glDepthMask(GL_TRUE);
@@ -934,9 +943,10 @@ void SceneRenderer::drawOpaque(Frame& f, bool transparent) {
         std::array<Vec3, 8> corners;
         if (e.model)
             for (int c = 0; c < 8; ++c)
-                corners[std::size_t(c)] = Vec3(*e.model * Vec4(c & 1 ? e.mesh->boundsMax.x : e.mesh->boundsMin.x,
-                                                               c & 2 ? e.mesh->boundsMax.y : e.mesh->boundsMin.y,
-                                                               c & 4 ? e.mesh->boundsMax.z : e.mesh->boundsMin.z, 1.0f));
+                corners[std::size_t(c)] =
+                    Vec3(*e.model * Vec4(c & 1 ? e.mesh->boundsMax.x : e.mesh->boundsMin.x,
+                                         c & 2 ? e.mesh->boundsMax.y : e.mesh->boundsMin.y,
+                                         c & 4 ? e.mesh->boundsMax.z : e.mesh->boundsMin.z, 1.0f));
         const std::array<Vec3, 8>* shape = e.model ? &corners : nullptr;
         if (vertexLamps_.active() && !e.material->unlit) reach = vertexLamps_.reachOf(e.lo, e.hi, shape);
         if (lamps_.active() && !e.material->unlit && !transparent) pixelReach = lamps_.reachOf(e.lo, e.hi, shape);

@@ -155,8 +155,8 @@ private:
     ProgramWarmUp warmUp_;
     ProgramWarmUp::Phase phase_ = ProgramWarmUp::Phase::Shown;
     bool completeFrame_ = false;
-    // The triangle the world programs are drawn on ahead.
-    std::unique_ptr<GpuMesh> aheadMesh_;
+    // The triangles the world programs are drawn on ahead: without uvs and with them.
+    std::unique_ptr<GpuMesh> aheadMeshes_[2];
     unsigned frameCounter_ = 0;
     std::string buildError_;
 };
