@@ -372,7 +372,9 @@ TEST_F(RenderTest, ShowingOrHidingStaticObjectsBuildsNothing) {
             std::size_t indices = 0;
             for (std::size_t i = 0; i < pieces.size(); ++i) {
                 indices += std::size_t(pieces[i].count);
-                if (i > 0) EXPECT_GE(pieces[i].first, pieces[i - 1].first + pieces[i - 1].count) << "pieces overlap";
+                if (i > 0) {
+                    EXPECT_GE(pieces[i].first, pieces[i - 1].first + pieces[i - 1].count) << "pieces overlap";
+                }
                 EXPECT_TRUE(glm::all(glm::lessThanEqual(pieces[i].lo, pieces[i].hi)));
             }
             EXPECT_EQ(indices, b->triangles * 3) << b->material->name;
