@@ -86,6 +86,8 @@ struct Case {
     int traffic = 2;
     // False draws the frame without the interface, to show what the interface costs on top.
     bool interface = true;
+    // A driver who has driven before: the menu shows the town list instead of the welcome notice.
+    bool driven = false;
 };
 
 // One engine with an offscreen window at `quality`, the profile set for `c`.
@@ -126,6 +128,7 @@ struct Stage {
         set(engine->prefs(), keys::routeName, c.place == Place::Hills ? "r320n" : "r2g");
         set(engine->prefs(), keys::daytext, c.night ? 2 : 1);
         set(engine->prefs(), keys::trafficDensity, c.traffic);
+        if (c.driven) set(engine->prefs(), keys::fuelcoun, 20.0f);
     }
     // One frame, waited for until the driver has finished it; milliseconds.
     double frame() {
@@ -311,7 +314,8 @@ int main(int argc, char** argv) {
                                      {"coast day traffic off", Place::Coast, false, false, 0},
                                      {"coast day traffic heavy", Place::Coast, false, false, 3},
                                      {"coast day no interface", Place::Coast, false, false, 2, false},
-                                     {"menu garage no interface", Place::Menu, false, false, 2, false}};
+                                     {"menu garage no interface", Place::Menu, false, false, 2, false},
+                                     {"menu garage town list", Place::Menu, false, false, 2, true, true}};
     if (argc == 4 && std::string(argv[1]) == "--row") {
         printRow(cases.at(std::size_t(std::atoi(argv[2]))), std::atoi(argv[3]));
         return 0;
