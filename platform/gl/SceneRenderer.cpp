@@ -213,7 +213,12 @@ void SceneRenderer::makeNoiseTexture() {
     glGenTextures(1, &noiseTex_);
     glBindTexture(GL_TEXTURE_2D, noiseTex_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, n, n, 0, GL_RED, GL_UNSIGNED_BYTE, texels.data());
+    // The value in all four channels: Mesa's software renderer filters four-channel bytes on a
+    // packed fast path, a single channel on its slower general one.
+    std::vector<unsigned char> rgba(texels.size() * 4);
+    for (std::size_t i = 0; i < texels.size(); ++i)
+        for (std::size_t c = 0; c < 4; ++c) rgba[i * 4 + c] = texels[i];
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, n, n, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     // No mipmaps: the level choice costs more per pixel in software than the noise is worth.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -662,8 +667,9 @@ void SceneRenderer::setFrameUniforms(Program& p, Frame& f) {
     p.set("uAmbient", f.ambient);
     p.set("uCameraPos", f.cameraPos);
     p.set("uFogColor", f.fogColor);
-    p.set("uFogStart", f.fogStart);
-    p.set("uFogEnd", f.fogEnd);
+    const float fogScale = 1.0f / std::max(f.fogEnd - f.fogStart, 1e-3f);
+    p.set("uFogScale", fogScale);
+    p.set("uFogShift", -f.fogStart * fogScale);
 }
 
 void SceneRenderer::bindMaterial(Program& p, const Material& m, GLuint texture) {

@@ -41,8 +41,9 @@ uniform vec3 uSunColor;    // colour times brightness
 uniform vec3 uAmbient;
 uniform vec3 uCameraPos;
 uniform vec3 uFogColor;
-uniform float uFogStart;
-uniform float uFogEnd;
+// Fog from the distance d as clamp(d * uFogScale + uFogShift, 0, 1): 0 at its start, 1 at its end.
+uniform float uFogScale;
+uniform float uFogShift;
 #if PATTERNED
 // The pattern's noise coordinates: world x and z times uNoiseScale, plus height times uNoiseLift.
 uniform float uNoiseScale;
@@ -66,7 +67,7 @@ out vec3 vSun;     // the sun's share of vScale, for the shadow test
 out vec3 vOffset;  // emission less the fog, plus the fog
 out float vAlpha;
 #if FOG_PIXEL || PIXEL_LAMPS > 0
-out vec3 vWorld;
+out vec3 vEye;  // from the camera to the surface
 #endif
 #if PIXEL_LAMPS > 0
 out vec3 vNormal;  // facing the camera
@@ -85,12 +86,12 @@ void main() {
 #endif
     vec4 base = uColor * aColor;
 #if FOG_PIXEL || PIXEL_LAMPS > 0
-    vWorld = world.xyz;
+    vEye = world.xyz - uCameraPos;
 #endif
 #if FOG_PIXEL
     float fog = 0.0;
 #else
-    float fog = clamp((length(world.xyz - uCameraPos) - uFogStart) / max(uFogEnd - uFogStart, 1e-3), 0.0, 1.0);
+    float fog = clamp(length(world.xyz - uCameraPos) * uFogScale + uFogShift, 0.0, 1.0);
     fog = fog * fog * (3.0 - 2.0 * fog);
 #endif
     vec3 clear = base.rgb * (1.0 - fog);
@@ -135,7 +136,7 @@ in vec3 vSun;
 in vec3 vOffset;
 in float vAlpha;
 #if FOG_PIXEL || PIXEL_LAMPS > 0
-in vec3 vWorld;
+in vec3 vEye;
 #endif
 #if PIXEL_LAMPS > 0
 in vec3 vNormal;
@@ -154,8 +155,8 @@ uniform sampler2DShadow uShadowMap;
 uniform sampler2D uNoise;
 uniform vec3 uCameraPos;
 uniform vec3 uFogColor;
-uniform float uFogStart;
-uniform float uFogEnd;
+uniform float uFogScale;
+uniform float uFogShift;
 #if PATTERNED
 // The pattern's tint: uPatternBase plus uPatternGain times tileable value noise of two octaves in a
 // small texture (see patternLook in DrawList.h for each pattern's numbers).
@@ -180,7 +181,7 @@ void main() {
     vec3 n = normalize(vNormal);
     vec3 light = vec3(0.0);
     for (int i = 0; i < PIXEL_LAMPS; ++i) {
-        vec3 d = uPixelLightPos[i] - vWorld;
+        vec3 d = (uPixelLightPos[i] - uCameraPos) - vEye;
         float inverse = inversesqrt(max(dot(d, d), 1e-8));
         vec3 l = d * inverse;
         float fall = clamp(1.0 - uPixelLightRange[i] / inverse, 0.0, 1.0);
@@ -199,7 +200,7 @@ void main() {
     scale *= patternAt(vNoiseUv);
 #endif
 #if FOG_PIXEL
-    float fog = clamp((length(vWorld - uCameraPos) - uFogStart) / max(uFogEnd - uFogStart, 1e-3), 0.0, 1.0);
+    float fog = clamp(length(vEye) * uFogScale + uFogShift, 0.0, 1.0);
     fog = fog * fog * (3.0 - 2.0 * fog);
     fragColor = vec4(mix(scale + vOffset, uFogColor, fog), alpha);
 #else
