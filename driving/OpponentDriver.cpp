@@ -115,27 +115,30 @@ void OpponentDriver::locateHalts() {
     std::stable_sort(halts_.begin(), halts_.end(), [](const Halt& x, const Halt& y) { return x.at < y.at; });
 }
 
-float OpponentDriver::along(bd::Vec3 p, float* left) const {
+float OpponentDriver::along(bd::Vec3 p, float* left, bd::Vec3* heading) const {
     const float here = follower_.progress();
     float s = follower_.distanceOf(p, std::max(0.0f, here - 80.0f), here + kLookAround);
     const bd::Vec3 onPath = follower_.pointAt(s);
     if (s <= 0.01f) s += glm::dot(p - onPath, follower_.headingAt(0.0f));  // behind the path's start
-    if (left) *left = glm::dot(p - onPath, follower_.leftAt(s));
+    if (left || heading) {
+        const bd::Vec3 h = follower_.headingAt(s);
+        if (left) *left = glm::dot(p - onPath, bd::Vec3(-h.z, 0.0f, h.x));  // the path's left there
+        if (heading) *heading = h;
+    }
     return s;
 }
 
-float OpponentDriver::alongOf(std::size_t i, bd::Vec3 p, float distance, float* left) const {
+float OpponentDriver::alongOf(std::size_t i, bd::Vec3 p, float distance, float* left, bd::Vec3* heading) const {
     if (seen_.size() != traffic.size()) seen_.assign(traffic.size(), Seen{});
     Seen& seen = seen_[i];
     const bd::Vec3 moved = p - seen.at;
-    if (distance > kFreshWithin && looks_ - seen.look < kFarLookEvery && glm::dot(moved, moved) < 25.0f) {
-        if (left) *left = seen.left;
-        return seen.s;
+    if (!(distance > kFreshWithin && looks_ - seen.look < kFarLookEvery && glm::dot(moved, moved) < 25.0f)) {
+        seen.s = along(p, &seen.left, &seen.heading);
+        seen.at = p;
+        seen.look = looks_;
     }
-    seen.s = along(p, &seen.left);
-    seen.at = p;
-    seen.look = looks_;
     if (left) *left = seen.left;
+    if (heading) *heading = seen.heading;
     return seen.s;
 }
 
@@ -156,9 +159,10 @@ OpponentDriver::Nearby OpponentDriver::look() const {
         const float distance = glm::length(p - me);
         if (distance > kLookAround) continue;
         float left = 0.0f;
-        const float s = alongOf(i, p, distance, &left);
+        bd::Vec3 heading;
+        const float s = alongOf(i, p, distance, &left, &heading);
         const float rel = s - here;
-        const float speed = glm::dot(other->velocity(), follower_.headingAt(s));
+        const float speed = glm::dot(other->velocity(), heading);
         const float gap = std::abs(rel) - kBusLength;
         const bool inLeftLane = left > -laneWidth * 0.5f && left < laneWidth * 0.5f + 1.5f;
         if (inLeftLane) {

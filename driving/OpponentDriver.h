@@ -136,12 +136,13 @@ private:
     Nearby look() const;
     // The right lane is free for a pass of `length` metres at `speed` m/s, and straight there.
     bool rightLaneClear(float length, float speed) const;
-    // Metres along the path and metres left of it of `p`, searched near the bus.
-    float along(bd::Vec3 p, float* left) const;
+    // Metres along the path and metres left of it of `p`, searched near the bus; `heading` (optional)
+    // gets the path's heading there.
+    float along(bd::Vec3 p, float* left, bd::Vec3* heading = nullptr) const;
     // As along() for traffic[i] standing at `p`, searched again at each look for one within
     // kFreshWithin of the bus and every kFarLookEvery looks for one further out (in between its
     // place on the path as last found stands, unless it has jumped since: put back on the road).
-    float alongOf(std::size_t i, bd::Vec3 p, float distance, float* left) const;
+    float alongOf(std::size_t i, bd::Vec3 p, float distance, float* left, bd::Vec3* heading = nullptr) const;
     // A place on the path where the bus stands: a stop, or a filling station's bay.
     struct Halt {
         float at = 0.0f;  // metres along the path
@@ -180,7 +181,8 @@ private:
     // Where each of `traffic` was last found along the path, and at which look.
     struct Seen {
         float s = 0.0f, left = 0.0f;
-        bd::Vec3 at{0.0f};  // where it stood then
+        bd::Vec3 heading{0.0f, 0.0f, 1.0f};  // the path's at s
+        bd::Vec3 at{0.0f};                   // where it stood then
         int look = -1000;
     };
     mutable std::vector<Seen> seen_;
