@@ -209,7 +209,8 @@ float TrafficDriver::trafficLimit(Ahead& leader) const {
         const glm::vec2 size = n->halfSize;
         if (glm::dot(d, heading) < -size.y) continue;  // behind
         float left = 0.0f;
-        const float so = path_.locate(p, s_, reach, &left);
+        // Looked for first as far along as it stands ahead.
+        const float so = path_.locateNear(p, s_, reach, s_ + glm::dot(d, heading), &left);
         const bd::Vec3 there = path_.headingAt(so), leftThere(-there.z, 0.0f, there.x);
         const Footprint other = n->footprint(there);
         const float width = myHalfWidth + other.across + kSideMargin;
@@ -578,7 +579,7 @@ void TrafficDriver::fixedUpdate() {
         bumped_ = std::max(0.0f, bumped_ - dt);
     }
 
-    s_ = path_.locate(here, std::max(path_.begin(), s_ - 5.0f), std::min(path_.end(), s_ + 25.0f), &left_);
+    s_ = path_.locateNear(here, std::max(path_.begin(), s_ - 5.0f), std::min(path_.end(), s_ + 25.0f), s_, &left_);
     const TrafficLane* lane = &network->lanes[std::size_t(lane_)];
     if (!nextChosen_ && s_ > laneStart_ + lane->length - 90.0f) chooseNextLane();
     if (nextLane_ >= 0 && s_ > switchAt_) {

@@ -252,13 +252,57 @@ float TrafficPath::locate(bd::Vec3 p, float from, float to, float* left) const {
             }
         }
     }
+    return answer(bestI, bestT, bestOff, from, to, left);
+}
+
+float TrafficPath::answer(std::size_t i, float t, glm::vec2 off, float from, float to, float* left) const {
     float bestS = from, bestLeft = 0.0f;
-    if (bestI < segments_.size()) {
-        const Segment& seg = segments_[bestI];
-        bestS = along_[bestI] + bestT * seg.length;
+    if (i < segments_.size()) {
+        const Segment& seg = segments_[i];
+        bestS = along_[i] + t * seg.length;
         // Left of travel: +Z turned toward -X (a positive turn about +Y goes +Z toward +X).
-        bestLeft = seg.length > 0.0f ? (seg.run.x * bestOff.y - seg.run.y * bestOff.x) / seg.length : 0.0f;
+        bestLeft = seg.length > 0.0f ? (seg.run.x * off.y - seg.run.y * off.x) / seg.length : 0.0f;
     }
     if (left) *left = bestLeft;
     return std::clamp(bestS, from, to);
+}
+
+float TrafficPath::locateNear(bd::Vec3 p, float from, float to, float guess, float* left) const {
+    if (points_.size() < 2) return locate(p, from, to, left);
+    const std::size_t first = segmentAt(from), last = segmentAt(to);
+    if (!(first <= last) || last - first < 2 * kRun) return locate(p, from, to, left);
+    const glm::vec2 q(p.x, p.z);
+    // The nearest segment, the first of them where several are as near: the same one locate finds,
+    // as every segment that may be nearer than the best so far is measured.
+    std::size_t bestI = std::clamp(segmentAt(guess), first, last);
+    float bestT = 0.0f;
+    glm::vec2 bestOff(0.0f);
+    float best = distance2(bestI, q, bestT, bestOff);
+    if (!(best < 1e30f)) return locate(p, from, to, left);  // no place to measure from
+    float reach = std::sqrt(best);
+    const std::size_t firstRun = first / kRun, lastRun = last / kRun;
+    for (std::size_t run = firstRun; run <= lastRun; ++run) {
+        // A run whose circle lies further than the best so far (with half a metre to spare for
+        // rounding) cannot hold a nearer segment.
+        const Run& circle = runs_[run];
+        const glm::vec2 d = q - circle.centre;
+        const float within = reach + circle.radius + 0.5f;
+        if (glm::dot(d, d) > within * within) continue;
+        const std::size_t a = std::max(first, run * kRun), b = std::min(last, run * kRun + kRun - 1);
+        bool nearer = false;
+        for (std::size_t i = a; i <= b; ++i) {
+            float t;
+            glm::vec2 off;
+            const float dist = distance2(i, q, t, off);
+            if (dist < best || (dist == best && i < bestI)) {
+                best = dist;
+                bestI = i;
+                bestT = t;
+                bestOff = off;
+                nearer = true;
+            }
+        }
+        if (nearer) reach = std::sqrt(best);
+    }
+    return answer(bestI, bestT, bestOff, from, to, left);
 }

@@ -45,6 +45,10 @@ public:
     // Distance along of the nearest point to `p` between `from` and `to`; `left` (optional) gets
     // how far `p` lies to the left of the path there (negative: right), metres.
     float locate(bd::Vec3 p, float from, float to, float* left = nullptr) const;
+    // The same answer as locate, found faster when `guess` is a distance near the answer (where the
+    // caller expects `p` to be along the path): the segment there is measured first, and with it
+    // every run of segments whose circle lies further away is passed over at once.
+    float locateNear(bd::Vec3 p, float from, float to, float guess, float* left = nullptr) const;
 
 private:
     // Segment i runs from point i to point i + 1.
@@ -70,6 +74,8 @@ private:
     void measureBlock(std::size_t block);
     // Segment i's squared level distance to `q`, and where along it the nearest point lies, 0..1.
     float distance2(std::size_t i, glm::vec2 q, float& t, glm::vec2& off) const;
+    // The distance along and the left of the nearest point on segment `i` found by a search.
+    float answer(std::size_t i, float t, glm::vec2 off, float from, float to, float* left) const;
     std::vector<bd::Vec3> points_;
     std::vector<float> along_;
     std::vector<Segment> segments_;

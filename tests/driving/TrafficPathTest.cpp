@@ -2,7 +2,8 @@
 // distance (ends clamped, on a corner, over very uneven spacing), the nearest point in a window
 // with its side, and distances kept when lanes are appended and points dropped behind; on a road
 // that winds back on itself the nearest point is the very nearest of the window, however the path
-// was grown, cut and dropped. The turn ahead and the spread of headings over a stretch, also
+// was grown, cut and dropped, and a search started from a guess finds exactly what the plain one
+// does, whatever the guess. The turn ahead and the spread of headings over a stretch, also
 // after the path changed.
 #include <gtest/gtest.h>
 
@@ -162,9 +163,17 @@ TEST(TrafficPath, TheNearestPointOnAWindingRoadIsTheNearestOfTheWindow) {
         const Vec3 p{-10.0f + 45.0f * random(), 0.0f, -70.0f + 140.0f * random()};
         const float from = path.begin() + (path.end() - path.begin()) * 0.6f * random();
         const float to = from + 20.0f + (path.end() - from) * random();
-        const Vec3 found = path.pointAt(path.locate(p, from, to));
+        float left = 0.0f;
+        const float s = path.locate(p, from, to, &left);
+        const Vec3 found = path.pointAt(s);
         EXPECT_NEAR(std::hypot(found.x - p.x, found.z - p.z), nearest(p, from, std::min(to, path.end())), 1e-4f)
             << "at (" << p.x << ", " << p.z << ") in " << from << ".." << to;
+        // Started from a good guess, a poor one or none inside the window: the very same answer.
+        for (const float guess : {s, from, to, 0.5f * (from + to), from - 50.0f, to + 50.0f, path.begin() + 3.0f}) {
+            float nearLeft = 0.0f;
+            EXPECT_EQ(path.locateNear(p, from, to, guess, &nearLeft), s) << "guessed " << guess << ", case " << k;
+            EXPECT_EQ(nearLeft, left) << "guessed " << guess << ", case " << k;
+        }
     }
 }
 
