@@ -396,7 +396,9 @@ void main() {
 #endif
     color.a *= clamp(0.5 - d, 0.0, 1.0);
     color.rgb *= shade;
-    // Fully clear pixels blend to nothing: no discard needed.
+    // Clear pixels are left alone: a block of them skips the blending altogether (most of a
+    // wheel's or a circle's square).
+    if (color.a <= 0.0) discard;
     fragColor = color;
 }
 )";
