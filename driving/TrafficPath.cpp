@@ -198,23 +198,9 @@ float TrafficPath::locate(bd::Vec3 p, float from, float to, float* left) const {
     }
     const glm::vec2 q(p.x, p.z);
     const std::size_t first = segmentAt(from), last = segmentAt(to);
-    // The nearest segment, the first of them where several are as near.
-    std::size_t bestI = segments_.size();
-    float best = 1e30f, bestT = 0.0f;
-    glm::vec2 bestOff(0.0f);
-    const auto consider = [&](std::size_t i) {
-        float t;
-        glm::vec2 off;
-        const float d = distance2(i, q, t, off);
-        if (d < best || (d == best && i < bestI)) {
-            best = d;
-            bestI = i;
-            bestT = t;
-            bestOff = off;
-        }
-    };
+    Nearest nearest{segments_.size()};
     if (first <= last && last - first < 2 * kRun) {
-        for (std::size_t i = first; i <= last; ++i) consider(i);
+        for (std::size_t i = first; i <= last; ++i) consider(nearest, i, q);
     } else if (first <= last) {
         // The blocks of runs in the window, nearest circle first, and in each its runs, nearest
         // first; a block or run whose circle lies further than the nearest segment found so far
@@ -234,34 +220,43 @@ float TrafficPath::locate(bd::Vec3 p, float from, float to, float* left) const {
         const std::size_t firstRun = first / kRun, lastRun = last / kRun;
         const std::size_t firstBlock = firstRun / kBlock, lastBlock = lastRun / kBlock;
         if (lastBlock - firstBlock >= std::size(blocks)) {
-            for (std::size_t i = first; i <= last; ++i) consider(i);
+            for (std::size_t i = first; i <= last; ++i) consider(nearest, i, q);
         } else {
             for (std::size_t block = firstBlock; block <= lastBlock; ++block)
                 insert(blocks, blockCount, blocks_[block], q, block);
-            for (std::size_t j = 0; j < blockCount && blocks[j].bound <= best; ++j) {
+            for (std::size_t j = 0; j < blockCount && blocks[j].bound <= nearest.dist2; ++j) {
                 Near runs[kBlock];
                 std::size_t runCount = 0;
                 const std::size_t runFrom = std::max(firstRun, blocks[j].index * kBlock);
                 const std::size_t runTo = std::min(lastRun, blocks[j].index * kBlock + kBlock - 1);
                 for (std::size_t run = runFrom; run <= runTo; ++run) insert(runs, runCount, runs_[run], q, run);
-                for (std::size_t k = 0; k < runCount && runs[k].bound <= best; ++k) {
+                for (std::size_t k = 0; k < runCount && runs[k].bound <= nearest.dist2; ++k) {
                     const std::size_t a = std::max(first, runs[k].index * kRun);
                     const std::size_t b = std::min(last, runs[k].index * kRun + kRun - 1);
-                    for (std::size_t i = a; i <= b; ++i) consider(i);
+                    for (std::size_t i = a; i <= b; ++i) consider(nearest, i, q);
                 }
             }
         }
     }
-    return answer(bestI, bestT, bestOff, from, to, left);
+    return answer(nearest, from, to, left);
 }
 
-float TrafficPath::answer(std::size_t i, float t, glm::vec2 off, float from, float to, float* left) const {
+bool TrafficPath::consider(Nearest& n, std::size_t i, glm::vec2 q) const {
+    float t;
+    glm::vec2 off;
+    const float d = distance2(i, q, t, off);
+    if (!(d < n.dist2 || (d == n.dist2 && i < n.index))) return false;
+    n = {i, d, t, off};
+    return true;
+}
+
+float TrafficPath::answer(const Nearest& n, float from, float to, float* left) const {
     float bestS = from, bestLeft = 0.0f;
-    if (i < segments_.size()) {
-        const Segment& seg = segments_[i];
-        bestS = along_[i] + t * seg.length;
+    if (n.index < segments_.size()) {
+        const Segment& seg = segments_[n.index];
+        bestS = along_[n.index] + n.t * seg.length;
         // Left of travel: +Z turned toward -X (a positive turn about +Y goes +Z toward +X).
-        bestLeft = seg.length > 0.0f ? (seg.run.x * off.y - seg.run.y * off.x) / seg.length : 0.0f;
+        bestLeft = seg.length > 0.0f ? (seg.run.x * n.off.y - seg.run.y * n.off.x) / seg.length : 0.0f;
     }
     if (left) *left = bestLeft;
     return std::clamp(bestS, from, to);
@@ -274,12 +269,10 @@ float TrafficPath::locateNear(bd::Vec3 p, float from, float to, float guess, flo
     const glm::vec2 q(p.x, p.z);
     // The nearest segment, the first of them where several are as near: the same one locate finds,
     // as every segment that may be nearer than the best so far is measured.
-    std::size_t bestI = std::clamp(segmentAt(guess), first, last);
-    float bestT = 0.0f;
-    glm::vec2 bestOff(0.0f);
-    float best = distance2(bestI, q, bestT, bestOff);
-    if (!(best < 1e30f)) return locate(p, from, to, left);  // no place to measure from
-    float reach = std::sqrt(best);
+    Nearest nearest{std::clamp(segmentAt(guess), first, last)};
+    nearest.dist2 = distance2(nearest.index, q, nearest.t, nearest.off);
+    if (!(nearest.dist2 < 1e30f)) return locate(p, from, to, left);  // no place to measure from
+    float reach = std::sqrt(nearest.dist2);
     const std::size_t firstRun = first / kRun, lastRun = last / kRun;
     for (std::size_t run = firstRun; run <= lastRun; ++run) {
         // A run whose circle lies further than the best so far (with half a metre to spare for
@@ -290,19 +283,8 @@ float TrafficPath::locateNear(bd::Vec3 p, float from, float to, float guess, flo
         if (glm::dot(d, d) > within * within) continue;
         const std::size_t a = std::max(first, run * kRun), b = std::min(last, run * kRun + kRun - 1);
         bool nearer = false;
-        for (std::size_t i = a; i <= b; ++i) {
-            float t;
-            glm::vec2 off;
-            const float dist = distance2(i, q, t, off);
-            if (dist < best || (dist == best && i < bestI)) {
-                best = dist;
-                bestI = i;
-                bestT = t;
-                bestOff = off;
-                nearer = true;
-            }
-        }
-        if (nearer) reach = std::sqrt(best);
+        for (std::size_t i = a; i <= b; ++i) nearer = consider(nearest, i, q) || nearer;
+        if (nearer) reach = std::sqrt(nearest.dist2);
     }
-    return answer(bestI, bestT, bestOff, from, to, left);
+    return answer(nearest, from, to, left);
 }

@@ -74,8 +74,17 @@ private:
     void measureBlock(std::size_t block);
     // Segment i's squared level distance to `q`, and where along it the nearest point lies, 0..1.
     float distance2(std::size_t i, glm::vec2 q, float& t, glm::vec2& off) const;
-    // The distance along and the left of the nearest point on segment `i` found by a search.
-    float answer(std::size_t i, float t, glm::vec2 off, float from, float to, float* left) const;
+    // The nearest segment a search has met so far, the first of them where several are as near.
+    struct Nearest {
+        std::size_t index;
+        float dist2 = 1e30f, t = 0.0f;
+        glm::vec2 off{0.0f};
+    };
+    // Measures segment `i` from `q` and takes it into `n` when nearer (or as near and earlier);
+    // true when taken.
+    bool consider(Nearest& n, std::size_t i, glm::vec2 q) const;
+    // The distance along and the left of the nearest point a search found.
+    float answer(const Nearest& n, float from, float to, float* left) const;
     std::vector<bd::Vec3> points_;
     std::vector<float> along_;
     std::vector<Segment> segments_;

@@ -30,6 +30,19 @@ namespace bd::gl {
 
 namespace {
 
+// Blended surfaces are mixed over what is behind them and leave the depth buffer alone; opaque
+// ones replace the colour and write their depth.
+void setSurfaceBlending(bool transparent) {
+    if (transparent) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+    } else {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+    }
+}
+
 // Main light intensity that reads as full daylight.
 constexpr float kFullDaylight = 1.7f;
 // Freed memory the C library keeps for the next allocation rather than handing it back, bytes.
@@ -517,14 +530,7 @@ void SceneRenderer::compileWorldAhead(Frame& f) {
         Program& p = worldFor(e, a.fog, 0, 0, f);
         if (!p.id() || !warmUp_.admit(&p, (a.transparent ? 1 : 0) | (a.uvs ? 4 : 0))) continue;
         p.use();
-        if (a.transparent) {
-            glEnable(GL_BLEND);
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-            glDepthMask(GL_FALSE);
-        } else {
-            glDisable(GL_BLEND);
-            glDepthMask(GL_TRUE);
-        }
+        setSurfaceBlending(a.transparent);
         if (a.instanced) {
             const DrawInstance one;
             if (!instanceBuffer_) glGenBuffers(1, &instanceBuffer_);
@@ -827,14 +833,7 @@ void SceneRenderer::drawOpaque(Frame& f, bool transparent) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
-    if (transparent) {
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-    } else {
-        glDisable(GL_BLEND);
-        glDepthMask(GL_TRUE);
-    }
+    setSurfaceBlending(transparent);
     glActiveTexture(GL_TEXTURE2);
     glBindTexture(GL_TEXTURE_2D, noiseTex_);
     glActiveTexture(GL_TEXTURE1);
