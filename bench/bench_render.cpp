@@ -13,7 +13,13 @@
 // Run pinned to two cores as CI has them: LP_NUM_THREADS=2 taskset -c 0,1 bench_render [words]
 // Instruction counts of the measured frames alone (all threads, the driver's included):
 //   BENCH_FRAMES=20 valgrind --tool=callgrind --separate-threads=no --instr-atstart=no bench_render --row N Q
-// BENCH_FRAMES sets how many frames a scene row measures.
+// BENCH_FRAMES sets how many frames a scene row measures; a load row's n-th frame after the first
+// driving frame alone: BENCH_TRACE_AFTER=n valgrind --tool=callgrind ... bench_render --row 8 Q
+// BENCH_SLOW=n prints under each scene row its n slowest measured frames (and under a load row the
+// n slowest after the first driving frame) with what each did: processor time of all threads and
+// of the main one, the world's and the interface's drawing, the wait for the driver to finish,
+// page faults, programs built, meshes and textures uploaded, static batch cells built, glyphs
+// rendered, vehicles on the road; and a line of the medians of the measured frames to set them by.
 #include <unistd.h>
 
 #include <sys/resource.h>
@@ -35,10 +41,12 @@
 #endif
 
 #include "driving/BusControls.h"
+#include "driving/TrafficSpawner.h"
 #include "platform/app/SceneLoader.h"
 #include "platform/core/Engine.h"
 #include "platform/gl/SceneRenderer.h"
 #include "platform/gl/Window.h"
+#include "platform/gl/WorkCounters.h"
 #include "platform/render/QualitySettings.h"
 #include "progress/ProgressKeys.h"
 #include "route/menuclk.h"
@@ -74,6 +82,89 @@ double percentile(std::vector<double> v, double p) {
     std::sort(v.begin(), v.end());
     return v[std::min(v.size() - 1, std::size_t(p * double(v.size() - 1) + 0.5))];
 }
+
+// What one frame did, for BENCH_SLOW.
+struct FrameWork {
+    int index = 0;  // 1 for the first frame of its run
+    double wall = 0, cpu = 0, mainCpu = 0, finish = 0;
+    long faults = 0;
+    int traffic = -1;
+    int draws = 0;
+    std::size_t triangles = 0;
+    bd::gl::WorkCounters work;  // this frame's share of the tallies
+};
+
+// Processor time of the calling thread so far, milliseconds.
+double threadCpuNow() {
+    rusage u{};
+    getrusage(RUSAGE_THREAD, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
+
+long faultsNow() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_minflt + u.ru_majflt;
+}
+
+bd::gl::WorkCounters minus(const bd::gl::WorkCounters& a, const bd::gl::WorkCounters& b) {
+    bd::gl::WorkCounters d;
+    d.programsBuilt = a.programsBuilt - b.programsBuilt;
+    d.programMs = a.programMs - b.programMs;
+    d.meshUploads = a.meshUploads - b.meshUploads;
+    d.meshBytes = a.meshBytes - b.meshBytes;
+    d.uploadMs = a.uploadMs - b.uploadMs;
+    d.textureUploads = a.textureUploads - b.textureUploads;
+    d.batchUpdates = a.batchUpdates - b.batchUpdates;
+    d.batchCellsBuilt = a.batchCellsBuilt - b.batchCellsBuilt;
+    d.batchMs = a.batchMs - b.batchMs;
+    d.glyphsRendered = a.glyphsRendered - b.glyphsRendered;
+    d.worldMs = a.worldMs - b.worldMs;
+    d.interfaceMs = a.interfaceMs - b.interfaceMs;
+    return d;
+}
+
+std::string describe(const FrameWork& w, const char* label) {
+    const bd::gl::WorkCounters& k = w.work;
+    char line[400];
+    std::snprintf(line, sizeof line,
+                  "    %-10s %6.1f ms: cpu %5.1f, main %5.1f, world %5.1f, ui %4.1f, finish %5.1f, faults %5ld, "
+                  "programs %d (%.1f ms), meshes %d (%zu kB, %.1f ms), textures %d, cells %d (%.1f ms), glyphs %d, "
+                  "traffic %d, draws %d, triangles %zu",
+                  label, w.wall, w.cpu, w.mainCpu, k.worldMs, k.interfaceMs, w.finish, w.faults, k.programsBuilt,
+                  k.programMs, k.meshUploads, k.meshBytes / 1024, k.uploadMs, k.textureUploads, k.batchCellsBuilt,
+                  k.batchMs, k.glyphsRendered, w.traffic, w.draws, w.triangles);
+    return line;
+}
+
+// The `n` slowest of `frames` by wall time, then the medians of every column.
+std::string slowest(std::vector<FrameWork> frames, int n, const char* what) {
+    if (frames.empty() || n <= 0) return "";
+    std::string out = std::string("    slowest frames ") + what + " (frame number, then what it did):\n";
+    std::vector<FrameWork> byTime = frames;
+    std::sort(byTime.begin(), byTime.end(), [](const FrameWork& a, const FrameWork& b) { return a.wall > b.wall; });
+    for (int i = 0; i < n && i < int(byTime.size()); ++i)
+        out += describe(byTime[std::size_t(i)], ("#" + std::to_string(byTime[std::size_t(i)].index)).c_str()) + "\n";
+    auto median = [&](auto field) {
+        std::vector<double> v;
+        for (const FrameWork& f : frames) v.push_back(double(field(f)));
+        return percentile(v, 0.5);
+    };
+    FrameWork m;
+    m.wall = median([](const FrameWork& f) { return f.wall; });
+    m.cpu = median([](const FrameWork& f) { return f.cpu; });
+    m.mainCpu = median([](const FrameWork& f) { return f.mainCpu; });
+    m.finish = median([](const FrameWork& f) { return f.finish; });
+    m.faults = long(median([](const FrameWork& f) { return f.faults; }));
+    m.traffic = int(median([](const FrameWork& f) { return f.traffic; }));
+    m.draws = int(median([](const FrameWork& f) { return f.draws; }));
+    m.triangles = std::size_t(median([](const FrameWork& f) { return f.triangles; }));
+    m.work.worldMs = median([](const FrameWork& f) { return f.work.worldMs; });
+    m.work.interfaceMs = median([](const FrameWork& f) { return f.work.interfaceMs; });
+    return out + describe(m, "median") + "\n";
+}
+
+int slowFramesWanted() { return countFrom("BENCH_SLOW", 0); }
 
 enum class Place { None, Coast, Hills, Menu, Start };
 
@@ -130,13 +221,35 @@ struct Stage {
         set(engine->prefs(), keys::trafficDensity, c.traffic);
         if (c.driven) set(engine->prefs(), keys::fuelcoun, 20.0f);
     }
-    // One frame, waited for until the driver has finished it; milliseconds.
+    // One frame, waited for until the driver has finished it; milliseconds. With BENCH_SLOW set,
+    // what it did goes to `frames`.
     double frame() {
+        const bool keep = slowFramesWanted() > 0;
+        const bd::gl::WorkCounters before = bd::gl::workCounters();
+        const double cpu0 = keep ? cpuNow() : 0, main0 = keep ? threadCpuNow() : 0;
+        const long faults0 = keep ? faultsNow() : 0;
         auto t0 = Clock::now();
         engine->frame(1.0 / 60.0);
+        auto t1 = Clock::now();
         window->waitForGpu();
-        return msSince(t0);
+        const double ms = msSince(t0);
+        if (keep) {
+            FrameWork w;
+            w.index = int(frames.size()) + 1;
+            w.wall = ms;
+            w.cpu = cpuNow() - cpu0;
+            w.mainCpu = threadCpuNow() - main0;
+            w.finish = msSince(t1);
+            w.faults = faultsNow() - faults0;
+            if (auto* spawner = engine->scene().findFirstActive<TrafficSpawner>()) w.traffic = spawner->activeCount();
+            w.work = minus(bd::gl::workCounters(), before);
+            w.draws = window->lastDrawCalls();
+            w.triangles = window->lastTriangles();
+            frames.push_back(w);
+        }
+        return ms;
     }
+    std::vector<FrameWork> frames;
 };
 
 struct Row {
@@ -146,6 +259,8 @@ struct Row {
     std::string note;
     // The last frame's draws and triangles by pass (printed under the row with BENCH_PASSES=1).
     std::string passes;
+    // With BENCH_SLOW: the slowest frames and what they did.
+    std::string slow;
 };
 
 // "pass draws/triangles" for every pass that drew, then the interface's draws.
@@ -195,6 +310,10 @@ Row measureScene(const Case& c, int quality) {
     r.draws = s.window->lastDrawCalls();
     r.triangles = s.window->lastTriangles();
     r.passes = passBreakdown(*s.window);
+    if (!s.frames.empty()) {
+        const std::vector<FrameWork> measured(s.frames.end() - frames, s.frames.end());
+        r.slow = slowest(measured, slowFramesWanted(), "of those measured (after the warm-up)");
+    }
     return r;
 }
 
@@ -215,6 +334,7 @@ Row measureLoad(const Case& c, int quality) {
     double cpu0 = cpuNow();
     loader->loadlevel(scenes::kDrivingScene);
     double longestWhileLoading = 0, firstFrame = 0, toFirst = 0;
+    Row r;
     int framesWhileLoading = 0;
     // The frame that activates the drive also draws its first picture.
     while (&s.engine->scene() == menu) {
@@ -233,8 +353,21 @@ Row measureLoad(const Case& c, int quality) {
     }
     double cpuLoad = cpuNow() - cpu0;
     std::vector<double> after;
-    for (int i = 0; i < kFramesAfterLoad; ++i) after.push_back(s.frame());
-    Row r;
+    const std::size_t firstDriving = s.frames.size();
+    // Under callgrind started with --instr-atstart=no, BENCH_TRACE_AFTER=n counts only the n-th frame
+    // after the first driving frame.
+    const int traced = countFrom("BENCH_TRACE_AFTER", 0);
+    for (int i = 0; i < kFramesAfterLoad; ++i) {
+        if (i + 1 == traced) CALLGRIND_START_INSTRUMENTATION;
+        after.push_back(s.frame());
+        if (i + 1 == traced) CALLGRIND_STOP_INSTRUMENTATION;
+    }
+    if (!s.frames.empty()) {
+        std::vector<FrameWork> afterLoad(s.frames.begin() + std::ptrdiff_t(firstDriving), s.frames.end());
+        for (FrameWork& w : afterLoad) w.index -= int(firstDriving);
+        r.slow = describe(s.frames[firstDriving - 1], "first") + "\n" +
+                 slowest(afterLoad, slowFramesWanted(), "after the first driving frame");
+    }
     r.median = toFirst;
     r.p99 = *std::max_element(after.begin(), after.end());
     r.cpu = cpuLoad;
@@ -279,6 +412,7 @@ void printRow(const Case& c, int quality) {
     std::printf("%-30s %9.1f %9.1f %8.1f %8.2f %7d %10zu %s\n", name.c_str(), r.median, r.p99,
                 timing ? 0.0 : 1000.0 / r.median, r.cpu, r.draws, r.triangles, r.note.c_str());
     if (std::getenv("BENCH_PASSES") && !r.passes.empty()) std::printf("    draws/triangles by pass: %s\n", r.passes.c_str());
+    if (!r.slow.empty()) std::printf("%s", r.slow.c_str());
     std::fflush(stdout);
 }
 

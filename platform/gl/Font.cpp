@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "platform/app/ProgramBuild.h"
+#include "platform/gl/WorkCounters.h"
 
 namespace bd::gl {
 
@@ -48,6 +49,7 @@ bool Font::load(const FontFaces::Files& files, std::string& error, std::vector<s
 bool Font::saveGlyphs(std::string& error) { return !kept_ || kept_->save(error); }
 
 FontFaces::Bitmap Font::renderGlyph(std::uint64_t key) {
+    ++workCounters().glyphsRendered;
     if (kept_)
         if (auto b = kept_->find(key)) return std::move(*b);
     FontFaces::Bitmap b = faces_.render(int(key >> 32), std::uint32_t(key));

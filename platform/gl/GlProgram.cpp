@@ -4,6 +4,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/gl/WorkCounters.h"
+
 namespace bd::gl {
 
 namespace {
@@ -31,6 +33,8 @@ Program::~Program() {
 }
 
 bool Program::build(const char* vs, const char* fs, std::string& error) {
+    ++workCounters().programsBuilt;
+    WorkTimer timer(workCounters().programMs);
     GLuint v = compile(GL_VERTEX_SHADER, vs, error);
     if (!v) return false;
     GLuint f = compile(GL_FRAGMENT_SHADER, fs, error);

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "platform/gl/WorkCounters.h"
+
 namespace bd::gl {
 
 GpuMesh& GpuMesh::operator=(GpuMesh&& o) noexcept {
@@ -97,6 +99,9 @@ std::vector<Index> validIndices(const Mesh& mesh, float& longestEdge) {
 }  // namespace
 
 void GpuMesh::upload(const Mesh& mesh) {
+    WorkCounters& work = workCounters();
+    ++work.meshUploads;
+    WorkTimer timer(work.uploadMs);
     if (!vao_) {
         glGenVertexArrays(1, &vao_);
         glGenBuffers(1, &vbo_);
@@ -157,6 +162,7 @@ void GpuMesh::upload(const Mesh& mesh) {
     }
     glBindVertexArray(0);
     indexCount_ = GLsizei(indexCount);
+    work.meshBytes += n * std::size_t(stride) + indexCount * (shortIndices_ ? 2 : 4);
     drawEverything();
     version_ = mesh.version;
     mesh.bounds(boundsMin, boundsMax);

@@ -10,6 +10,7 @@
 #include <tuple>
 
 #include "platform/core/SceneObject.h"
+#include "platform/gl/WorkCounters.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace bd::gl {
@@ -129,6 +130,7 @@ bool StaticBatches::update(const std::vector<MeshRenderer*>& renderers) {
     signature_ = sig;
     shownSignature_ = shownSig;
     built_ = true;
+    WorkTimer timer(workCounters().batchMs);
 
     std::unordered_map<const MeshRenderer*, bool> shown;
     shown.reserve(renderers.size());
@@ -214,6 +216,8 @@ bool StaticBatches::update(const std::vector<MeshRenderer*>& renderers) {
             built.insert(cell);
         }
         lastCellsBuilt_ = int(built.size());
+        if (!built.empty()) ++workCounters().batchUpdates;
+        workCounters().batchCellsBuilt += lastCellsBuilt_;
         seen_ = std::move(now);
     }
     showMembers(shown);

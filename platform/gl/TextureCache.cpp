@@ -4,6 +4,7 @@
 #include <stb/stb_image.h>
 
 #include "platform/core/Log.h"
+#include "platform/gl/WorkCounters.h"
 
 namespace bd::gl {
 
@@ -22,6 +23,7 @@ GLuint TextureCache::get(const std::string& path) {
     if (!pixels) {
         log_.warn("image '" + full + "' cannot be read; drawing without it");
     } else {
+        ++workCounters().textureUploads;
         glGenTextures(1, &tex);
         glBindTexture(GL_TEXTURE_2D, tex);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);

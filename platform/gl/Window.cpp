@@ -17,6 +17,7 @@
 #include "platform/gl/SceneRenderer.h"
 #include "platform/gl/Screenshot.h"
 #include "platform/gl/UiRenderer.h"
+#include "platform/gl/WorkCounters.h"
 #include "platform/input/TouchInput.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/render/TextMesh.h"
@@ -399,11 +400,13 @@ void Window::drawFrame(Engine& engine) {
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     } else {
+        gl::WorkTimer timer(gl::workCounters().worldMs);
         scene_->draw(scene, width_, height_);
     }
     double now = double(SDL_GetTicks64()) / 1000.0;
     uiDrawCalls_ = 0;
     if (interfaceDrawn_) {
+        gl::WorkTimer timer(gl::workCounters().interfaceMs);
         ui_->draw(scene, width_, height_, now);
         uiDrawCalls_ = ui_->drawCalls();
     }
