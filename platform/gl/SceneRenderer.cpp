@@ -468,6 +468,14 @@ void SceneRenderer::drawWorld(Scene& scene, int width, int height, GLuint target
     if ((rs.skyShows || hidden) && warmUp_.admit(&sky_, 0)) drawSky(f);
     if (warmUp_.admit(&stars_, 0)) stats_.add(Pass::sky, stars_.draw(f.viewProj, f.cameraPos, f.daylight, f.sunDir));
     const HorizonRidges* hills = scene.findService<HorizonRidges>();
+    // So are far hills this scene never shows: the drive's first frame with them would otherwise
+    // stop to compile their program (some 25 ms on the software renderer).
+    static const HorizonRidges someHills = [] {
+        HorizonRidges r;
+        r.shown = true;
+        return r;
+    }();
+    if (hidden && (!hills || !hills->shown)) hills = &someHills;
     if (hills && warmUp_.admit(&horizon_, 0))
         stats_.add(Pass::horizon, horizon_.draw(*hills, f.viewProj, f.cameraPos, f.fogColor));
     drawOpaque(f, true);
