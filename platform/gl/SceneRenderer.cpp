@@ -58,6 +58,9 @@ constexpr std::size_t kSplitLitTriangles = 64;
 // How much nearer the sun a surface is taken to be when tested against the shadow map (map depth
 // units), so that lit surfaces do not shadow themselves.
 constexpr float kShadowDepthBias = 0.002f;
+// Triangles are wound counter-clockwise seen from outside in the world's left-handed frame, so
+// their front faces turn clockwise on the screen.
+constexpr GLenum kFrontFace = GL_CW;
 // Radius of the smallest moving part that casts a shadow, metres.
 constexpr float kSmallestCaster = 0.6f;
 
@@ -841,6 +844,7 @@ void SceneRenderer::drawOpaque(Frame& f, bool transparent) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
+    glFrontFace(kFrontFace);
     setSurfaceBlending(transparent);
     glActiveTexture(GL_TEXTURE2);
     glBindTexture(GL_TEXTURE_2D, noiseTex_);
@@ -877,6 +881,11 @@ void SceneRenderer::drawOpaque(Frame& f, bool transparent) {
     bool boundInstanced = false;
     bool boundShadowed = false;
     bool identity = false;
+    // Opaque surfaces face the camera with their front sides wherever they show (closed shapes, and
+    // open ones seen from one side only): their back faces are culled, which spares the software
+    // renderer setting up and binning about half of each closed model's triangles. Two-sided
+    // materials (leaves, thin boards) and blended surfaces keep both faces.
+    bool culling = false;
     const float vertexFogEdge = engine_.service<QualitySettings>().level().vertexFogEdge;
     // Lamps worked out at the vertices and per pixel: each draw takes those that reach it.
     const Program* lampsSetOn = nullptr;
@@ -922,6 +931,14 @@ void SceneRenderer::drawOpaque(Frame& f, bool transparent) {
         pixelLampsSet.count = pixelReach.count;
         pixelLampsSet.lamps = pixelReach.lamps;
         if (!warmUp_.admit(current, passState)) return;
+        const bool cull = !transparent && !e.material->doubleSided;
+        if (cull != culling) {
+            if (cull)
+                glEnable(GL_CULL_FACE);
+            else
+                glDisable(GL_CULL_FACE);
+            culling = cull;
+        }
         stats_.add(e.batched ? (transparent ? Pass::staticBlended : Pass::staticOpaque)
                              : (transparent ? Pass::movingBlended : Pass::movingOpaque),
                    1, e.triangles);
@@ -995,6 +1012,7 @@ void SceneRenderer::drawOpaque(Frame& f, bool transparent) {
         }
         glDisable(GL_SCISSOR_TEST);
     }
+    glDisable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }

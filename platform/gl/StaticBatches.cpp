@@ -262,7 +262,8 @@ void StaticBatches::showMembers(const std::unordered_map<const MeshRenderer*, bo
 std::vector<std::unique_ptr<StaticBatches::Batch>> StaticBatches::build(const std::vector<MeshRenderer*>& renderers) {
     // Materials that draw with the same program and differ only in colour share a batch: their
     // colour goes into the vertices, so a cell of houses in ten paints is one draw, not ten.
-    using Key = std::tuple<std::string, std::string, bool, float, float, float, bool, bool, bool, bool>;
+    // Two-sided surfaces (leaves) batch apart from the rest, whose back faces are culled.
+    using Key = std::tuple<std::string, std::string, bool, float, float, float, bool, bool, bool, bool, bool>;
     struct Group {
         MaterialPtr look;
         bool castShadows = true;
@@ -274,9 +275,9 @@ std::vector<std::unique_ptr<StaticBatches::Batch>> StaticBatches::build(const st
     for (MeshRenderer* r : renderers) {
         const Material& material = *r->sharedMaterial;
         bool transparent = material.color.a < kOpaqueAlpha;
-        Key key{material.texture,    material.pattern,    material.unlit,    material.emission.r,
-                material.emission.g, material.emission.b, transparent,       r->castShadows,
-                material.scenery,    material.detail};
+        Key key{material.texture,    material.pattern,    material.unlit,      material.emission.r,
+                material.emission.g, material.emission.b, transparent,         r->castShadows,
+                material.scenery,    material.detail,     material.doubleSided};
         auto [it, fresh] = groups.try_emplace(key);
         Group& g = it->second;
         if (fresh) {

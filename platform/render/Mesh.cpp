@@ -125,10 +125,11 @@ MeshPtr cylinderX(float radius, float length, int segments) {
             m->normals.insert(m->normals.end(), 3, Vec3(side, 0, 0));
             m->uvs.insert(m->uvs.end(),
                           {Vec2(0.5f), Vec2(0.5f) + Vec2(n0.y, n0.z) * 0.5f, Vec2(0.5f) + Vec2(n1.y, n1.z) * 0.5f});
+            // Counter-clockwise seen from the cap's side: (p0, p1) turns from +Y toward +Z, about +X.
             if (side > 0) {
-                m->indices.insert(m->indices.end(), {base, base + 2, base + 1});
-            } else {
                 m->indices.insert(m->indices.end(), {base, base + 1, base + 2});
+            } else {
+                m->indices.insert(m->indices.end(), {base, base + 2, base + 1});
             }
         }
     }
@@ -142,7 +143,7 @@ MeshPtr cylinderY(float radius, float height, int segments) {
         float a0 = float(i) / float(segments) * 6.2831853f;
         float a1 = float(i + 1) / float(segments) * 6.2831853f;
         Vec3 n0(std::sin(a0), 0, std::cos(a0)), n1(std::sin(a1), 0, std::cos(a1));
-        quad(*m, n1 * radius, n0 * radius, n0 * radius + Vec3(0, height, 0), n1 * radius + Vec3(0, height, 0),
+        quad(*m, n0 * radius, n1 * radius, n1 * radius + Vec3(0, height, 0), n0 * radius + Vec3(0, height, 0),
              glm::normalize(n0 + n1));
         auto base = std::uint32_t(m->positions.size());
         Vec3 top(0, height, 0);

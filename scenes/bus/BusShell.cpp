@@ -34,9 +34,11 @@ const bd::ModelPart* findPart(const bd::Model& model, const std::string& name) {
     return nullptr;
 }
 
+// A part of the model under `parent`; a part the model draws double-sided gives its look both faces.
 bd::SceneObject& shown(bd::Scene& scene, bd::SceneObject& parent, const char* name, const bd::MaterialPtr& look) {
     auto& o = scene.createObject(name, &parent);
     o.addComponent<bd::MeshRenderer>(busShellPart(name), look);
+    if (const bd::ModelPart* p = findPart(busShellModel(), name)) look->doubleSided = p->doubleSided;
     return o;
 }
 

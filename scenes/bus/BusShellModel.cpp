@@ -48,9 +48,10 @@ const Vec4 kChrome{0.78f, 0.80f, 0.83f, 1};
 const Vec4 kMirrorGlass{0.55f, 0.62f, 0.70f, 1};
 const Vec4 kWhite{1, 1, 1, 1};
 
-// A quad through four corners, facing `out` (the corners may go either way round).
+// A quad through four corners, facing `out` (the corners may go either way round). Which way they
+// go is read from the diagonals, so a quad narrowed to a sliver at one end turns the right way too.
 void quad(bd::Mesh& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 out, Vec4 color) {
-    if (glm::dot(glm::cross(b - a, c - a), out) < 0.0f) std::swap(b, d);
+    if (glm::dot(glm::cross(c - a, d - b), out) < 0.0f) std::swap(b, d);
     const auto base = std::uint32_t(m.positions.size());
     const Vec3 n = glm::normalize(out);
     for (const Vec3& p : {a, b, c, d}) {
@@ -237,7 +238,8 @@ void trim(bd::Mesh& t) {
         addBox(t, at({x, 2.96f, 6.44f}), {0.04f, 0.3f, 0.04f}, kTrim);
         addBox(t, at({x, 2.58f, 6.44f}), {0.1f, 0.48f, 0.24f}, kTrim);
         // The glass faces back along the bus, where the driver looks into it.
-        endRect(t, 6.319f, x - 0.045f, x + 0.045f, 2.36f, 2.8f, kMirrorGlass);
+        quad(t, {x - 0.045f, 2.36f, 6.319f}, {x + 0.045f, 2.36f, 6.319f}, {x + 0.045f, 2.8f, 6.319f},
+             {x - 0.045f, 2.8f, 6.319f}, {0, 0, -1}, kMirrorGlass);
     }
 }
 
@@ -353,7 +355,9 @@ void livery(bd::Model& model) {
 bd::Model makeBusShellModel() {
     bd::Model model;
     model.name = kBusShellName;
-    bd::Mesh& body = *model.part(kBusBodyPart).mesh;
+    // The body is one skin of panels, seen from outside and, from the saloon and the driver's seat,
+    // from inside: both its faces are drawn.
+    bd::Mesh& body = *model.part(kBusBodyPart, true).mesh;
     bd::Mesh& glass = *model.part(kBusGlassPart).mesh;
     // The door is at the front on the left, the kerb side: the left's windows stop short of it;
     // the driver's window is the front one on the right.

@@ -128,6 +128,9 @@ void townBuilding(bd::Mesh& solid, const glm::mat4& base, std::minstd_rand& rng)
         const float ow = w * 0.5f + 0.4f, od = d * 0.5f + 0.5f;
         addQuad(solid, P(-ow, 0, od), P(ow, 0, od), P(ow, rise, 0), P(-ow, rise, 0), tile);
         addQuad(solid, P(ow, 0, -od), P(-ow, 0, -od), P(-ow, rise, 0), P(ow, rise, 0), shade(tile, 0.85f));
+        // The tiles' underside, seen under the eaves and through the open gable ends.
+        addQuad(solid, P(-ow, rise, 0), P(ow, rise, 0), P(ow, 0, od), P(-ow, 0, od), tile);
+        addQuad(solid, P(ow, rise, 0), P(-ow, rise, 0), P(-ow, 0, -od), P(ow, 0, -od), shade(tile, 0.85f));
     } else {
         addBox(solid, base * at({0, h + 0.3f, -d * 0.5f}), {w + 0.2f, 0.6f, d + 0.2f}, shade(wall, 0.85f));
     }
