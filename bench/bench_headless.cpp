@@ -7,7 +7,8 @@
 // the thread's CPU time (goal: with traffic at most 1.5x the step without).
 // Run pinned to two cores as CI has them: taskset -c 0,1 bench_headless
 // `bench_headless traffic [rounds] [density]` runs only the traffic comparison (or, with a density,
-// only drives at that density: what a profiler is pointed at).
+// only drives at that density: what a profiler is pointed at; under
+// `valgrind --tool=callgrind --instr-atstart=no` only the measured steps are counted).
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,6 +26,13 @@
 #include "progress/ProgressKeys.h"
 #include "scenes/SceneList.h"
 #include "scenes/driving/DriveRun.h"
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#endif
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -59,11 +67,13 @@ StepCost driveSteps(const std::filesystem::path& dir, int density, double gameSe
     const int frames = int(gameSeconds / frame);
     double near = 0.0;
     const double c0 = threadCpuSeconds();
+    CALLGRIND_START_INSTRUMENTATION;
     for (int i = 0; i < frames && !session.finished(); ++i) {
         engine.frame(frame);
         session.watch();
         near += traffic ? traffic->nearCount() : 0;
     }
+    CALLGRIND_STOP_INSTRUMENTATION;
     const double cpu = threadCpuSeconds() - c0;
     return {cpu / (frames * 5.0), near / frames};
 }

@@ -24,6 +24,8 @@ constexpr float kHardBraking = 8.0f;     // m/s², when something appears close 
 constexpr float kLagReach = 12.0f;       // metres ahead seen where the body is, lagging its line
 constexpr float kArrivalSeconds = 3.0f;  // seconds: one this close to a junction is waited for
 constexpr float kJunctionCurve = 10.0f;  // metres before and after a junction's middle it turns over
+// Metres of its lane kept behind a vehicle put on the road: more than any look back reaches.
+constexpr float kPathBehind = 80.0f;
 
 // Half width and half length of a body's boxes, metres.
 glm::vec2 halfSize(const bd::RigidBody& b) {
@@ -111,7 +113,7 @@ void TrafficDriver::place(int lane, float along, float speed) {
     if (!body_) body_ = object().getComponent<bd::RigidBody>();
     if (body_) body_->setCarried(false);
     if (network && lane >= 0 && std::size_t(lane) < network->lanes.size())
-        path_.reset(network->lanes[std::size_t(lane)].points);
+        path_.resetNear(network->lanes[std::size_t(lane)].points, along, kPathBehind);
     s_ = along;
     left_ = 0.0f;
     const bd::Vec3 at = path_.pointAt(s_);

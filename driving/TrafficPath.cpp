@@ -11,7 +11,35 @@ void TrafficPath::reset(const std::vector<bd::Vec3>& points) {
     segments_.clear();
     runs_.clear();
     blocks_.clear();
+    marks_.clear();
     append(points);
+}
+
+void TrafficPath::resetNear(const std::vector<bd::Vec3>& points, float s, float keep) {
+    // The distances measured as append measures them, up to the last point at or before s - keep.
+    std::size_t first = 0, kept = 0;
+    float along = 0.0f, firstAlong = 0.0f;
+    for (std::size_t k = 1; k < points.size(); ++k) {
+        const float d = glm::length(glm::vec2(points[k].x - points[kept].x, points[k].z - points[kept].z));
+        if (d < 0.05f) continue;
+        along = along + d;
+        kept = k;
+        if (along > s - keep) break;
+        first = k;
+        firstAlong = along;
+    }
+    if (first == 0 || points.size() - first < 2) {
+        reset(points);
+        return;
+    }
+    forgetTurns();
+    points_.assign(1, points[first]);
+    along_.assign(1, firstAlong);
+    segments_.clear();
+    runs_.clear();
+    blocks_.clear();
+    marks_.clear();
+    append(std::vector<bd::Vec3>(points.begin() + std::ptrdiff_t(first) + 1, points.end()));
 }
 
 void TrafficPath::measureRun(std::size_t run) {
@@ -75,12 +103,21 @@ void TrafficPath::append(const std::vector<bd::Vec3>& points) {
         points_.push_back(p);
         if (points_.size() >= 2) addSegment();
     }
-    measureSpacing();
+    // The last mark may have stood on the old last segment for distances past the end.
+    markDistances(marks_.empty() ? 0 : marks_.size() - 1);
 }
 
-void TrafficPath::measureSpacing() {
-    const float length = along_.size() >= 2 ? along_.back() - along_.front() : 0.0f;
-    pointsPerMetre_ = length > 0.0f ? float(along_.size() - 1) / length : 0.0f;
+void TrafficPath::markDistances(std::size_t from) {
+    marks_.resize(std::min(marks_.size(), from));
+    if (along_.size() < 2) return;
+    const std::size_t last = along_.size() - 2;
+    std::size_t i = marks_.empty() ? 0 : marks_.back();
+    for (std::size_t k = marks_.size();; ++k) {
+        const float s = along_.front() + float(k) * kMark;
+        if (s > along_.back()) break;
+        while (i < last && along_[i + 1] <= s) ++i;
+        marks_.push_back(i);
+    }
 }
 
 void TrafficPath::cutAfter(float s) {
@@ -95,6 +132,8 @@ void TrafficPath::cutAfter(float s) {
     runs_.resize((segments_.size() + kRun - 1) / kRun);
     blocks_.resize((runs_.size() + kBlock - 1) / kBlock);
     if (!runs_.empty()) measureRun(runs_.size() - 1);
+    // Marks on the segments dropped are made again.
+    marks_.erase(std::lower_bound(marks_.begin(), marks_.end(), keep - 1), marks_.end());
     append({at});
 }
 
@@ -109,19 +148,20 @@ void TrafficPath::dropBehind(float s, float keep) {
     runs_.clear();
     blocks_.clear();
     for (std::size_t run = 0; run * kRun < segments_.size(); ++run) measureRun(run);
-    measureSpacing();
+    markDistances(0);
 }
 
 // The last segment starting at or before `s` (the first and last segments take what lies beyond
-// the ends). The distances grow strictly, so a guess from the mean spacing is walked to the right
-// segment in a step or two.
+// the ends). The distances grow strictly, so the segment marked just before `s` is walked to the
+// right one in a step or two.
 std::size_t TrafficPath::segmentAt(float s) const {
     const std::size_t n = along_.size();
     if (n < 2) return 0;
     const std::size_t last = n - 2;
     if (!(s > along_.front())) return std::isnan(s) ? last : 0;
     if (s >= along_.back()) return last;
-    std::size_t i = std::min(last, std::size_t((s - along_.front()) * pointsPerMetre_));
+    std::size_t i = marks_.empty() ? 0 : marks_[std::min(marks_.size() - 1, std::size_t((s - along_.front()) / kMark))];
+    i = std::min(i, last);
     while (i > 0 && along_[i] > s) --i;
     while (i < last && along_[i + 1] <= s) ++i;
     return i;

@@ -2,9 +2,10 @@
 // along, lanes appended at the far end as the vehicle picks its way on and dropped behind it, and
 // the nearest point of the path to any position looked up in a window around a distance. Every
 // vehicle asks these many times a step, so each segment's level start, run and heading are kept,
-// the segment at a distance is found from the path's mean spacing rather than by a search, and
-// the segments are kept in runs of four with a circle round each, so that a nearest point is
-// looked for only in the runs that can hold one.
+// the segment at a distance is read from a table of the segment every two metres along (lanes
+// have points every 5 m, the curves through junctions every metre or so) rather than searched
+// for, and the segments are kept in runs of four with a circle round each, so that a nearest
+// point is looked for only in the runs that can hold one.
 #pragma once
 
 #include <cstddef>
@@ -16,6 +17,10 @@ class TrafficPath {
 public:
     // Starts the path afresh with `points` (at least two).
     void reset(const std::vector<bd::Vec3>& points);
+    // As reset, but leaving out the points more than `keep` metres behind distance `s` (the
+    // distances of the others as reset gives them): a vehicle put on a long lane needs only the
+    // stretch round it.
+    void resetNear(const std::vector<bd::Vec3>& points, float s, float keep);
     // Appends `points` at the far end (the first one may repeat the end).
     void append(const std::vector<bd::Vec3>& points);
     // Ends the path at `s` (a point there, the points beyond it dropped); nothing when `s` is
@@ -69,7 +74,9 @@ private:
     static constexpr std::size_t kBlock = 8;
     std::size_t segmentAt(float s) const;
     void addSegment();
-    void measureSpacing();
+    // Brings the table of segments by distance up to the path's end; `from` is the first entry
+    // that may be out of date.
+    void markDistances(std::size_t from);
     void measureRun(std::size_t run);
     void measureBlock(std::size_t block);
     // Segment i's squared level distance to `q`, and where along it the nearest point lies, 0..1.
@@ -90,7 +97,10 @@ private:
     std::vector<Segment> segments_;
     std::vector<Run> runs_;
     std::vector<Run> blocks_;
-    float pointsPerMetre_ = 0.0f;  // segments over the path's length: where a guess starts
+    // The segment holding each distance begin() + k * kMark (k = 0, 1, ...) up to the end: where
+    // a lookup starts, a step or two from the answer.
+    static constexpr float kMark = 2.0f;
+    std::vector<std::size_t> marks_;
     // The turns curvatureAt worked out lately, by the two segments they were measured between (a
     // driver asks for the same few again and again as it moves along a segment).
     struct Turn {

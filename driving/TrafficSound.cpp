@@ -7,6 +7,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
 
 float TrafficSound::volumeAt(float distance, float loudness, float nearDistance, float hearingDistance) {
@@ -19,8 +20,9 @@ float TrafficSound::volumeAt(float distance, float loudness, float nearDistance,
 
 void TrafficSound::update() {
     if (!driver || !engine) return;
-    const bd::Camera* camera = bd::activeCamera(scene());
-    const float distance = camera ? glm::length(camera->transform().position() - transform().position()) : 0.0f;
+    const bd::Camera* camera = listener ? nullptr : bd::activeCamera(scene());
+    const bd::Transform* ear = listener ? listener : camera ? &camera->transform() : nullptr;
+    const float distance = ear ? glm::length(ear->position() - transform().position()) : 0.0f;
     const float volume = volumeAt(distance, loudness, nearDistance, hearingDistance);
     if (volume <= 0.001f) {
         if (engine->isPlaying()) engine->stop();

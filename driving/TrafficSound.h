@@ -16,6 +16,9 @@ public:
     TrafficDriver* driver = nullptr;
     bd::AudioSource* engine = nullptr;
     bd::AudioSource* horn = nullptr;
+    // Where it is heard from: the camera the spawner last found active (null: the scene's active
+    // camera, looked up at each frame).
+    const bd::Transform* listener = nullptr;
     // Loudness of the engine at `nearDistance` metres and closer, 0..1.
     float loudness = 0.6f;
     float nearDistance = 8.0f;

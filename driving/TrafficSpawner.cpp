@@ -35,8 +35,11 @@ unsigned TrafficSpawner::next() {
 }
 
 void TrafficSpawner::start() {
-    for (TrafficDriver* v : vehicles)
+    sounds_.clear();
+    for (TrafficDriver* v : vehicles) {
         if (v) v->neighbours = &neighbours;
+        sounds_.push_back(v ? v->object().getComponent<TrafficSound>() : nullptr);
+    }
     followStore_ = density < 0;
     if (followStore_)
         density = progress::getOr(prefs(), progress::keys::trafficDensity, progress::kDefaultTrafficDensity);
@@ -215,11 +218,21 @@ void TrafficSpawner::listOnRoad() {
     // Which bodies are the pool's is looked up once (the list is made with the scene).
     if (pooled_.size() != bodies.size()) {
         pooled_.clear();
-        for (const bd::RigidBody* b : bodies) pooled_.push_back(b && b->object().tag == "traffic");
+        driverOf_.assign(bodies.size(), nullptr);
+        for (std::size_t i = 0; i < bodies.size(); ++i) {
+            const bd::RigidBody* b = bodies[i];
+            pooled_.push_back(b && b->object().tag == "traffic");
+            for (TrafficDriver* v : vehicles)
+                if (b && v && &v->object() == &b->object()) driverOf_[i] = v;
+        }
     }
+    onRoadDrivers_.clear();
     for (std::size_t i = 0; i < bodies.size(); ++i) {
         const bd::RigidBody* b = bodies[i];
-        if (b && (!pooled_[i] || b->object().activeSelf())) onRoad.push_back(b);
+        if (b && (!pooled_[i] || b->object().activeSelf())) {
+            onRoad.push_back(b);
+            onRoadDrivers_.push_back(driverOf_[i]);
+        }
     }
     // The bodies move only in the physics step: what the drivers look at in this one is taken once.
     neighbours.rebuild(onRoad);
@@ -237,9 +250,12 @@ void TrafficSpawner::markDistant() {
     busesAt_.clear();
     for (const TrafficNeighbour* n : neighbours.buses())
         if (n->body->object().activeInHierarchy()) busesAt_.push_back({n->position.x, n->position.z});
-    for (TrafficDriver* v : vehicles) {
+    // The vehicles on the road, where they stand this step (taken a moment ago with the road's list).
+    const std::vector<TrafficNeighbour>& standing = neighbours.all();
+    for (std::size_t k = 0; k < standing.size() && k < onRoadDrivers_.size(); ++k) {
+        TrafficDriver* v = onRoadDrivers_[k];
         if (!v || !v->object().activeSelf()) continue;
-        const bd::Vec3 p = v->transform().position();
+        const bd::Vec3 p = standing[k].position;
         float nearest2 = 1e30f;
         for (const glm::vec2 bus : busesAt_) {
             const float dx = bus.x - p.x, dz = bus.y - p.z;
@@ -282,14 +298,17 @@ void TrafficSpawner::enterAndLeave() {
     const bd::Transform* view = camera();
     // Kept as vehicles go rather than counted again for each one.
     int near = nearCount();
-    for (TrafficDriver* v : vehicles) {
+    for (std::size_t i = 0; i < vehicles.size(); ++i) {
+        TrafficDriver* v = vehicles[i];
         if (!v) continue;
+        TrafficSound* sound = i < sounds_.size() ? sounds_[i] : nullptr;
         if (!v->object().activeSelf()) {
             // Gone from the road (an exit, stuck, far behind): its engine stops with it.
-            if (auto* sound = v->object().getComponent<TrafficSound>()) sound->silence();
+            if (sound) sound->silence();
             continue;
         }
         v->viewer = view;
+        if (sound) sound->listener = view;
         const bd::Vec3 p = v->transform().position();
         const bd::Vec3 d = player ? p - player->position() : bd::Vec3(0.0f);
         const bool far = d.x * d.x + d.z * d.z > kLeaveBeyond * kLeaveBeyond;

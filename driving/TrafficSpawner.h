@@ -18,6 +18,7 @@ class SceneObject;
 class Transform;
 }  // namespace bd
 class TrafficDriver;
+class TrafficSound;
 
 class TrafficSpawner : public bd::Component {
 public:
@@ -111,7 +112,10 @@ private:
     };
     std::vector<Standing> standing_;  // see listStanding
     std::vector<TrafficDriver*> free_;
+    std::vector<TrafficSound*> sounds_;  // of each of `vehicles` (or null), looked up at start
     std::vector<char> pooled_;        // of `bodies`, the pool's vehicles
+    std::vector<TrafficDriver*> driverOf_;      // of `bodies`, the one of `vehicles` it carries (or null)
+    std::vector<TrafficDriver*> onRoadDrivers_;  // of `onRoad`, the same
     float clock_ = 0.0f;
     float tick_ = 0.0f;
     float exitsCheckedAt_ = -1e9f;

@@ -7,6 +7,7 @@
 // after the path changed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -59,6 +60,62 @@ TEST(TrafficPath, VeryUnevenSpacingStillFindsTheRightSegment) {
     expectNear(path.pointAt(z + 100.0f), {100, 0, z}, "point", z + 100.0f);
     expectNear(path.headingAt(z + 0.01f), {1, 0, 0}, "heading", z + 0.01f);
     expectNear(path.headingAt(z - 0.01f), {0, 0, 1}, "heading", z - 0.01f);
+}
+
+// A straight road north, where the distance along is the z of the point: lanes of 5 m steps cut
+// and joined by curves of metre steps, and points dropped behind, as a driver's path grows; every
+// distance still finds its own point (the segment found from the table kept of them).
+TEST(TrafficPath, DistancesFindTheirPointsAsThePathIsCutGrownAndDropped) {
+    const auto steps = [](float from, float to, float step) {
+        std::vector<Vec3> out;
+        for (float z = from; z <= to + 1e-3f; z += step) out.push_back({0, 0, z});
+        return out;
+    };
+    const auto expectAlong = [](const TrafficPath& path, const char* what) {
+        for (float s = path.begin() - 3.0f; s < path.end() + 3.0f; s += 0.37f)
+            expectNear(path.pointAt(s), {0, 0, std::clamp(s, path.begin(), path.end())}, what, s);
+    };
+    TrafficPath path;
+    path.reset(steps(0, 100, 5));
+    expectAlong(path, "lane");
+    path.cutAfter(91.5f);
+    path.append(steps(92, 110, 0.75f));
+    path.append(steps(115, 300, 5));
+    expectAlong(path, "cut and grown");
+    path.cutAfter(40.2f);
+    path.append(steps(41, 60, 1));
+    expectAlong(path, "cut back");
+    path.dropBehind(55, 12);
+    expectAlong(path, "dropped behind");
+    path.append(steps(65, 90, 5));
+    expectAlong(path, "grown again");
+}
+
+// A vehicle put part way along a long winding lane keeps only the stretch round it: from there on
+// the path answers exactly as the whole lane does (distances, points, headings, nearest points).
+TEST(TrafficPath, APathFromPartWayAlongALaneAnswersAsTheWholeLane) {
+    std::vector<Vec3> lane;
+    for (int i = 0; i <= 300; ++i) {
+        const float t = float(i) * 0.1f;
+        lane.push_back({40.0f * std::sin(0.3f * t) + 3.0f * t, 0.1f * t, 5.0f * float(i)});
+        if (i == 150) lane.push_back(lane.back() + Vec3(0.01f, 0, 0.01f));  // too close: passed over
+    }
+    TrafficPath whole, part;
+    whole.reset(lane);
+    for (const float at : {0.0f, 50.0f, 700.0f, 1400.0f}) {
+        part.resetNear(lane, at, 80.0f);
+        EXPECT_EQ(part.end(), whole.end());
+        EXPECT_LE(part.begin(), std::max(0.0f, at - 80.0f));
+        for (float s = std::max(0.0f, at - 80.0f); s < whole.end() + 2.0f; s += 3.3f) {
+            EXPECT_EQ(part.pointAt(s), whole.pointAt(s)) << "from " << at << ", at " << s;
+            EXPECT_EQ(part.headingAt(s), whole.headingAt(s)) << "from " << at << ", at " << s;
+            const Vec3 p = whole.pointAt(s) + Vec3(2.0f, 0, -1.0f);
+            const float from = std::max(part.begin(), s - 30.0f), to = s + 60.0f;
+            float wholeLeft = 0, partLeft = 0;
+            EXPECT_EQ(part.locateNear(p, from, to, s, &partLeft), whole.locateNear(p, from, to, s, &wholeLeft));
+            EXPECT_EQ(partLeft, wholeLeft);
+        }
+    }
 }
 
 TEST(TrafficPath, NearestPointInTheWindowAndItsSide) {
