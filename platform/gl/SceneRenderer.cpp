@@ -126,6 +126,11 @@ std::size_t piecesIn(const StaticBatches::Batch& b, const Frustum& view, Vec3 fr
     return indices / 3;
 }
 
+// How far a model matrix stretches each of its object's axes (its scale, for a turn and a scale).
+Vec3 axisScales(const glm::mat4& m) {
+    return {glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))};
+}
+
 struct DrawItem {
     MeshRenderer* renderer;
     glm::mat4 model;
@@ -603,7 +608,7 @@ void SceneRenderer::drawShadows(Frame& f) {
         if (!d.renderer->castShadows || d.renderer->sharedMaterial->unlit) continue;
         GpuMesh& m = meshes_.get(d.renderer->mesh);
         Vec3 c = Vec3(d.model * Vec4((m.boundsMin + m.boundsMax) * 0.5f, 1.0f));
-        float r = glm::length(m.boundsMax - m.boundsMin) * 0.5f * glm::length(Vec3(d.model[0]));
+        const float r = glm::length(axisScales(d.model) * (m.boundsMax - m.boundsMin)) * 0.5f;
         // Small parts (lamps, plates, handles, the cockpit's dials) throw shadows too small to
         // see at the map's texel size, but each costs a draw.
         if (r < kSmallestCaster || !lightFrustum.sphere(c, r)) continue;
@@ -731,9 +736,8 @@ void SceneRenderer::addDynamicEntries(Frame& f, bool transparent, std::vector<Dr
         if (!details && d.renderer->sharedMaterial->detail) continue;
         GpuMesh& m = meshes_.get(d.renderer->mesh);
         Vec3 c = Vec3(d.model * Vec4((m.boundsMin + m.boundsMax) * 0.5f, 1.0f));
-        float scale =
-            std::max({glm::length(Vec3(d.model[0])), glm::length(Vec3(d.model[1])), glm::length(Vec3(d.model[2]))});
-        float r = glm::length(m.boundsMax - m.boundsMin) * 0.5f * scale;
+        // A part's object may carry its size as its scale (the vehicles' box parts share one unit box).
+        const float r = glm::length(axisScales(d.model) * (m.boundsMax - m.boundsMin)) * 0.5f;
         if (!f.frustum->sphere(c, r)) continue;
         // Too small on screen to be seen (a far car's lamps, a plate on a bus down the road):
         // its triangles would still be set up and binned.

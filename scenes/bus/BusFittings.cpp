@@ -8,6 +8,7 @@
 
 #include "platform/core/Scene.h"
 #include "platform/render/MeshRenderer.h"
+#include "scenes/bus/PartBox.h"
 
 namespace scenes {
 
@@ -27,9 +28,7 @@ BusFittings buildBusFittings(bd::Scene& scene, bd::SceneObject& bus) {
     const auto chrome = bd::makeMaterial("accessoryChrome", {0.85f, 0.86f, 0.88f, 1});
     const auto black = bd::makeMaterial("accessoryBlack", {0.08f, 0.08f, 0.09f, 1});
     auto item = [&](const std::string& name, Vec3 at, Vec3 size, const bd::MaterialPtr& mat) {
-        auto& o = scene.createObject(name, &group);
-        o.transform().setLocalPosition(at);
-        o.addComponent<bd::MeshRenderer>(bd::meshes::box(size), mat);
+        auto& o = addPartBox(scene, group, name, at, size, mat).object();
         o.setActive(false);
         return &o;
     };

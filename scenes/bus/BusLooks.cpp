@@ -7,17 +7,37 @@
 #include "platform/render/MeshRenderer.h"
 #include "scenes/bus/BusShell.h"
 #include "scenes/bus/BusShellModel.h"
+#include "scenes/bus/PartBox.h"
 
 namespace scenes {
 
 namespace {
 using bd::Vec3;
 
-bd::MeshRenderer& panel(bd::Scene& scene, bd::SceneObject& bus, const char* name, Vec3 at, Vec3 size,
-                        const bd::MaterialPtr& look) {
-    auto& o = scene.createObject(name, &bus);
-    o.transform().setLocalPosition(at);
-    return o.addComponent<bd::MeshRenderer>(bd::meshes::box(size), look);
+// The tyre and the rim every wheel of every bus shows, and the tyres' black: shared, so the four
+// tyres draw in one call, and the four rims in another.
+const bd::MeshPtr& tyreMesh() {
+    static const bd::MeshPtr m = bd::meshes::cylinderX(0.5f, 0.36f);
+    return m;
+}
+const bd::MeshPtr& rimMesh() {
+    static const bd::MeshPtr m = bd::meshes::cylinderX(0.3f, 0.4f);
+    return m;
+}
+const bd::MaterialPtr& tyreLook() {
+    static const bd::MaterialPtr m = bd::makeMaterial("tyre", {0.06f, 0.06f, 0.06f, 1});
+    return m;
+}
+
+// Every livery panel of the bus model in one mesh, made once.
+const bd::MeshPtr& liveryMesh() {
+    static const bd::MeshPtr m = [] {
+        auto all = std::make_shared<bd::Mesh>();
+        all->name = "livery";
+        for (const char* panel : kLiveryPanels) all->append(*busShellPart(panel));
+        return all;
+    }();
+    return m;
 }
 }  // namespace
 
@@ -45,42 +65,25 @@ std::vector<bd::MaterialPtr> wheelDesigns() {
         bd::makeMaterial("wheelRed", {0.6f, 0.08f, 0.06f, 1}), bd::makeMaterial("wheelBlue", {0.1f, 0.2f, 0.6f, 1})};
 }
 
-std::vector<bd::MeshRenderer*> buildLiveryPanels(bd::Scene& scene, bd::SceneObject& bus, std::size_t count,
-                                                 const bd::MaterialPtr& look) {
-    // The bus model's livery panels: the lower sides round the arches, bands over the windows,
-    // front and rear, the skirts, and a band on the roof. With fewer renderers than panels the last
-    // one carries the rest too, so the whole livery takes the design.
-    const std::size_t n = std::min<std::size_t>(std::max<std::size_t>(count, 1), kLiveryPanels.size());
-    std::vector<bd::MeshRenderer*> out;
-    for (std::size_t i = 0; i < n; ++i) {
-        auto& o = scene.createObject(kLiveryPanels[i], &bus);
-        bd::MeshPtr mesh = busShellPart(kLiveryPanels[i]);
-        if (i + 1 == n && n < kLiveryPanels.size()) {
-            auto merged = std::make_shared<bd::Mesh>(*mesh);
-            for (std::size_t rest = n; rest < kLiveryPanels.size(); ++rest)
-                merged->append(*busShellPart(kLiveryPanels[rest]));
-            mesh = merged;
-        }
-        out.push_back(&o.addComponent<bd::MeshRenderer>(mesh, look));
-    }
-    return out;
+bd::MeshRenderer& buildLivery(bd::Scene& scene, bd::SceneObject& bus, const bd::MaterialPtr& look) {
+    // The bus model's livery panels (the lower sides round the arches, bands over the windows, front
+    // and rear, the skirts, and a band on the roof) always wear one design together: one mesh.
+    auto& o = scene.createObject("livery", &bus);
+    return o.addComponent<bd::MeshRenderer>(liveryMesh(), look);
 }
 
 bd::MeshRenderer& buildWheel(bd::Scene& scene, bd::SceneObject& bus, const std::string& name, Vec3 at,
                              const bd::MaterialPtr& rimLook) {
     // The rim stands a little proud of the tyre on both faces, so the design shows from either side.
-    const auto tyreMesh = bd::meshes::cylinderX(0.5f, 0.36f);
-    const auto rimMesh = bd::meshes::cylinderX(0.3f, 0.4f);
-    const auto tyre = bd::makeMaterial("tyre", {0.06f, 0.06f, 0.06f, 1});
     auto& wheel = scene.createObject(name, &bus);
     wheel.transform().setLocalPosition(at);
-    wheel.addComponent<bd::MeshRenderer>(tyreMesh, tyre);
+    wheel.addComponent<bd::MeshRenderer>(tyreMesh(), tyreLook());
     auto& rim = scene.createObject(name + "Rim", &wheel);
-    return rim.addComponent<bd::MeshRenderer>(rimMesh, rimLook);
+    return rim.addComponent<bd::MeshRenderer>(rimMesh(), rimLook);
 }
 
 bd::MeshRenderer& buildWindowSticker(bd::Scene& scene, bd::SceneObject& bus, const bd::MaterialPtr& look) {
-    return panel(scene, bus, "windowSticker", {0, 2.87f, 6.03f}, {2.25f, 0.06f, 0.02f}, look);
+    return addPartBox(scene, bus, "windowSticker", {0, 2.87f, 6.03f}, {2.25f, 0.06f, 0.02f}, look);
 }
 
 }  // namespace scenes

@@ -24,10 +24,9 @@ std::vector<bd::MaterialPtr> windowDesigns();
 // Wheel designs 0 (the standard steel rim) to 4.
 std::vector<bd::MaterialPtr> wheelDesigns();
 
-// The livery panels that carry the body design, painted with `look`, as `count` renderers (the
-// driving bus has all nine; the garage's paint shop works eight, its last carrying the ninth too).
-std::vector<bd::MeshRenderer*> buildLiveryPanels(bd::Scene& scene, bd::SceneObject& bus, std::size_t count,
-                                                 const bd::MaterialPtr& look);
+// The livery panels that carry the body design, all nine as one renderer ("livery") painted with
+// `look`: the design goes on all of them at once, in the garage and on the road.
+bd::MeshRenderer& buildLivery(bd::Scene& scene, bd::SceneObject& bus, const bd::MaterialPtr& look);
 // One wheel of the bus at `at` under `bus`, named `name`: a black tyre, and a rim child (`name`
 // "Rim") that carries the wheel design, painted with `rimLook`. Gives the rim's renderer.
 bd::MeshRenderer& buildWheel(bd::Scene& scene, bd::SceneObject& bus, const std::string& name, bd::Vec3 at,

@@ -12,6 +12,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "scenes/bus/BusLooks.h"
 #include "scenes/bus/BusNightLamps.h"
+#include "scenes/bus/PartBox.h"
 #include "world/BusLoader.h"
 
 namespace scenes {
@@ -20,10 +21,7 @@ namespace {
 
 bd::SceneObject& part(bd::Scene& scene, bd::SceneObject& parent, const char* name, bd::Vec3 at, bd::Vec3 size,
                       const bd::MaterialPtr& material) {
-    auto& o = scene.createObject(name, &parent);
-    o.transform().setLocalPosition(at);
-    o.addComponent<bd::MeshRenderer>(bd::meshes::box(size), material);
-    return o;
+    return addPartBox(scene, parent, name, at, size, material).object();
 }
 
 }  // namespace

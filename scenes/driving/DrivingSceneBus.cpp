@@ -20,6 +20,7 @@
 #include "scenes/bus/BusShellModel.h"
 #include "scenes/bus/BusNightLamps.h"
 #include "scenes/bus/FittedByKey.h"
+#include "scenes/bus/PartBox.h"
 #include "scenes/bus/SinhalaBoardLine.h"
 #include "scenes/driving/CockpitDashboard.h"
 #include "scenes/driving/DrivingHud.h"
@@ -37,9 +38,7 @@ using bd::Vec4;
 
 bd::MeshRenderer& box(bd::Scene& scene, bd::SceneObject& parent, const std::string& name, Vec3 at, Vec3 size,
                       const bd::MaterialPtr& material) {
-    auto& o = scene.createObject(name, &parent);
-    o.transform().setLocalPosition(at);
-    return o.addComponent<bd::MeshRenderer>(bd::meshes::box(size), material);
+    return addPartBox(scene, parent, name, at, size, material);
 }
 
 bd::MaterialPtr lit(const char* name, Vec4 color) { return bd::makeMaterial(name, color, Vec3(color) * 1.6f); }
@@ -218,7 +217,7 @@ void paint(bd::Scene& scene, const BusModel& model, changemat& cm) {
     cm.coverMat = bodyDesigns();
     cm.stckMat = windowDesigns();
     cm.wheelMat = wheelDesigns();
-    cm.coverRen = buildLiveryPanels(scene, *model.bus, 9, cm.coverMat[0]);
+    cm.coverRen = {&buildLivery(scene, *model.bus, cm.coverMat[0])};
     cm.stckRen = {&buildWindowSticker(scene, *model.bus, cm.stckMat[0])};
     cm.wheelRen.assign(model.wheelRims.begin(), model.wheelRims.end());
 }

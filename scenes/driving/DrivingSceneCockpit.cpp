@@ -185,13 +185,14 @@ bd::Text& pauseMenu(bd::Scene& scene, gamecontrolerh& gc, const DrivingHud& hud,
     return dayNight;
 }
 
-// A plate on the bus at `at`, turned by `yaw`, with world text that follows `source`.
+// A plate on the bus at `at`, turned by `yaw`, a box `mesh` of `size` in `look`, with world text that
+// follows `source`.
 void plate(bd::Scene& scene, bd::SceneObject& bus, const std::string& name, bd::Vec3 at, float yaw, bd::Vec3 size,
-           const bd::Text& source, float characterSize) {
+           const bd::MeshPtr& mesh, const bd::MaterialPtr& look, const bd::Text& source, float characterSize) {
     auto& backing = scene.createObject(name, &bus);
     backing.transform().setLocalPosition(at);
     backing.transform().setLocalRotation(bd::euler(0, yaw, 0));
-    backing.addComponent<bd::MeshRenderer>(bd::meshes::box(size), bd::makeMaterial("plate", {0.95f, 0.95f, 0.9f, 1}));
+    backing.addComponent<bd::MeshRenderer>(mesh, look);
     auto& text = scene.createObject(name + "Text", &backing);
     // A world text faces along its object's -Z; the plate's outer face is its +Z.
     text.transform().setLocalPosition({0, 0, size.z * 0.5f + 0.01f});
@@ -207,9 +208,13 @@ void plate(bd::Scene& scene, bd::SceneObject& bus, const std::string& name, bd::
 }
 
 void busPlates(bd::Scene& scene, bd::SceneObject& bus, const bd::Text& routeCode, const bd::Text& driverName) {
-    plate(scene, bus, "routePlateFront", {-0.75f, 1.9f, 6.03f}, 0, {0.5f, 0.22f, 0.02f}, routeCode, 0.12f);
-    plate(scene, bus, "routePlateRear", {0.75f, 2.35f, -6.03f}, 180, {0.5f, 0.22f, 0.02f}, routeCode, 0.12f);
-    plate(scene, bus, "driverPlate", {1.27f, 1.45f, 4.6f}, 90, {1.0f, 0.18f, 0.02f}, driverName, 0.1f);
+    // One look, and one mesh for the two route plates: they draw in one call.
+    const auto look = bd::makeMaterial("plate", {0.95f, 0.95f, 0.9f, 1});
+    const bd::Vec3 route{0.5f, 0.22f, 0.02f}, driver{1.0f, 0.18f, 0.02f};
+    const bd::MeshPtr routeMesh = bd::meshes::box(route);
+    plate(scene, bus, "routePlateFront", {-0.75f, 1.9f, 6.03f}, 0, route, routeMesh, look, routeCode, 0.12f);
+    plate(scene, bus, "routePlateRear", {0.75f, 2.35f, -6.03f}, 180, route, routeMesh, look, routeCode, 0.12f);
+    plate(scene, bus, "driverPlate", {1.27f, 1.45f, 4.6f}, 90, driver, bd::meshes::box(driver), look, driverName, 0.1f);
 }
 
 }  // namespace

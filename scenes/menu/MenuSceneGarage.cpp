@@ -183,12 +183,12 @@ void busBody(bd::Scene& scene, bd::SceneObject& bus, menuconl& menu) {
     menu.wheelRou4 = rims[3];
 }
 
-// Body designs on eight livery panels and window designs on the windscreen sticker.
+// Body designs on the livery (one renderer in each of the paint shop's eight slots) and window
+// designs on the windscreen sticker.
 void busDesigns(bd::Scene& scene, bd::SceneObject& bus, menuconl& menu) {
     menu.stckMat = bodyDesigns();
     menu.wndwMat = windowDesigns();
-    const auto panels = buildLiveryPanels(scene, bus, menu.busRend.size(), menu.stckMat[0]);
-    std::copy(panels.begin(), panels.end(), menu.busRend.begin());
+    menu.busRend.fill(&buildLivery(scene, bus, menu.stckMat[0]));
     menu.wndwRen = &buildWindowSticker(scene, bus, menu.wndwMat[0]);
 }
 

@@ -68,9 +68,10 @@ TEST_F(BusNightLamps, EachLiesInsideItsBrakeLamp) {
             if (c->object().name == name) {
                 const auto* r = c->object().getComponent<bd::MeshRenderer>();
                 glm::vec3 lo(1e9f), hi(-1e9f);
+                // The part's mesh as its object places it (box parts carry their size as their scale).
                 for (const glm::vec3& p : r->mesh->positions) {
-                    lo = glm::min(lo, p + c->localPosition());
-                    hi = glm::max(hi, p + c->localPosition());
+                    lo = glm::min(lo, p * c->localScale() + c->localPosition());
+                    hi = glm::max(hi, p * c->localScale() + c->localPosition());
                 }
                 return std::pair{lo, hi};
             }
