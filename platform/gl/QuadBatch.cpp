@@ -22,9 +22,7 @@ bool QuadBatch::init(GLuint glyphTexture, std::string& error) {
     if (!programs_[shaders::kQuadGlyph].build(shaders::kQuadVertex, shaders::kQuadGlyphFragment, error)) return false;
     if (!programs_[shaders::kQuadImage].build(shaders::kQuadVertex, shaders::kQuadImageFragment, error)) return false;
     if (!screenGlyphs_.build(shaders::kQuadVertex, shaders::kQuadScreenGlyphFragment, error)) return false;
-    // One shape program is built now to prove the shape source compiles; the others when first drawn
-    // (each costs a compile, and most screens use only one or two shapes).
-    if (!program(kFirstShape, error)) return false;
+    if (!programs_[kShapes].build(shaders::kQuadShapeVertex, shaders::kQuadShapeFragment, error)) return false;
     glyphs_ = glyphTexture;
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
@@ -50,21 +48,6 @@ bool QuadBatch::init(GLuint glyphTexture, std::string& error) {
         if (p.id()) textureUnits(p);
     textureUnits(screenGlyphs_);
     return true;
-}
-
-Program* QuadBatch::program(int kind, std::string& error) {
-    Program& p = programs_[kind];
-    if (p.id()) return &p;
-    if (kind < kFirstShape || kind > kLastShape || failed_[kind]) return nullptr;
-    std::string fs = "#version 330 core\n#define MODE " + std::to_string(kind) + "\n" + shaders::kQuadFragment;
-    if (!p.build(shaders::kQuadVertex, fs.c_str(), error)) {
-        failed_[kind] = true;
-        return nullptr;
-    }
-    p.use();
-    p.set("uGlyphs", 0);
-    p.set("uImage", 1);
-    return &p;
 }
 
 int QuadBatch::shapeMode(const std::string& name, const std::string& glsl, std::string& error) {
@@ -152,7 +135,9 @@ QuadBatch::Draw& QuadBatch::drawFor(int kind, bool opaque, glm::vec2 lo, glm::ve
 
 void QuadBatch::quad(const std::array<glm::vec3, 4>& c, glm::vec2 h, glm::vec4 color, int mode, glm::vec4 uv) {
     if (color.a <= 0.0f) return;
-    int kind = mode >= 0 && mode <= kLastKind + int(shapes_.size()) ? mode : 0;
+    if (mode < 0 || mode > kLastKind + int(shapes_.size())) mode = shaders::kQuadSolid;
+    // The built-in shapes share one program, and so one draw; the mode goes with each vertex.
+    const int kind = mode >= kFirstShape && mode <= kLastShape ? kShapes : mode;
     glm::vec2 lo(c[0]), hi(c[0]);
     for (const glm::vec3& p : c) {
         lo = glm::min(lo, glm::vec2(p));
@@ -232,9 +217,9 @@ void QuadBatch::flush() {
         } else if (screen_ && d.kind == shaders::kQuadGlyph) {
             built = &screenGlyphs_;
         } else {
-            built = program(d.kind, error_);
+            built = &programs_[d.kind];
         }
-        if (built && count > 0) {
+        if (built && built->id() && count > 0) {
             built->use();
             built->set("uMatrix", matrix_);
             if (d.kind == shaders::kQuadImage) {

@@ -64,19 +64,18 @@ private:
         glm::vec4 color;
         float mode;
     };
-    // Every kind of quad (plain, glyph, image, each sprite shape) has a program of its own at the
-    // index of its mode. Software GL shades every branch of a shader, so a shader with every kind
-    // in it would cost all of them for every pixel.
+    // Plain quads, glyphs and images each have a program of its own at the index of their mode:
+    // software GL shades every branch of a shader, so a shader with a texture fetch for some quads
+    // would fetch it for every pixel of every panel. The built-in shapes share one program (their
+    // differences are worked out a corner), kept at the index of the first of them.
     static constexpr int kFirstShape = shaders::kQuadRounded, kLastShape = shaders::kQuadBar;
+    static constexpr int kShapes = kFirstShape;
     static constexpr int kLastKind = shaders::kQuadImage;
     Program programs_[kLastKind + 1];
     // Glyphs on the screen, their size given with the quad (`halfSize` holds the screen pixels
     // per atlas texel).
     Program screenGlyphs_;
-    bool failed_[kLastKind + 1] = {};
     std::string error_;
-    // The program of a kind of quad, a shape's built on first use; null when it cannot be built.
-    Program* program(int kind, std::string& error);
     // The game's shapes, at modes kLastKind + 1 on; a shape whose body failed keeps a null program.
     struct GameShape {
         std::string name, glsl;

@@ -342,8 +342,109 @@ uniform sampler2D uImage;
 void main() { fragColor = vColor * texture(uImage, vUv); }
 )";
 
-// Built with "#define MODE n" in front (one of the shape modes), so each shape is a program of
-// its own: software GL would otherwise shade every shape's code for every pixel.
+// The built-in sprite shapes (rounded, circle, ring, arrows, bar) in one program: each is a
+// rounded box (a circle is a box as round as it is wide), a ring takes the box's edge as a band, and
+// an arrow adds a triangle for its head. What tells them apart is worked out once a corner here and
+// handed on flat, so a pixel of any shape does the same few steps and no shape's work is wasted on
+// another's pixels: one program for all of them instead of one each, each costing the driver its
+// memory and a compile.
+const char* const kQuadShapeVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 2) in vec2 aLocal;
+layout(location = 3) in vec2 aHalf;
+layout(location = 4) in vec4 aColor;
+layout(location = 5) in float aMode;
+uniform mat4 uMatrix;
+out vec2 vLocal;
+flat out vec4 vColor;
+// The box: its centre, half size and corner radius, in the shape's pixels.
+flat out vec4 vBox;
+flat out float vRadius;
+// x: 1, or -1 for a shape drawn mirrored (the right arrow); y: how far a ring's band reaches either
+// side of the box's edge (0 for a filled shape); z: 1 for a ring; w: how much a circle is darker
+// towards its foot.
+flat out vec4 vForm;
+// An arrow's head: its corners, and the direction of each edge from its corner to the next.
+flat out vec4 vHeadAB;
+flat out vec2 vHeadC;
+flat out vec4 vDirAB;
+flat out vec2 vDirC;
+// 1 where the quad has a head.
+flat out float vArrow;
+void main() {
+    vLocal = aLocal;
+    vColor = aColor;
+    int mode = int(aMode + 0.5);
+    vec2 h = aHalf;
+    float r = min(h.x, h.y);
+    vBox = vec4(0.0, 0.0, h);
+    vRadius = r * 0.35;
+    vForm = vec4(1.0, 0.0, 0.0, 0.0);
+    vArrow = 0.0;
+    vec2 a = vec2(0.0), b = vec2(0.0), c = vec2(0.0);
+    if (mode == 3) {
+        vBox.zw = vec2(r);
+        vRadius = r;
+        vForm.w = 0.18;
+    } else if (mode == 4) {
+        vBox.zw = vec2(r * 0.84);
+        vRadius = r * 0.84;
+        vForm.yz = vec2(r * 0.13, 1.0);
+    } else if (mode == 5 || mode == 6) {
+        vBox = vec4(h.x * 0.35, 0.0, h.x * 0.45, h.y * 0.28);
+        vRadius = 0.0;
+        vForm.x = mode == 6 ? -1.0 : 1.0;
+        vArrow = 1.0;
+        a = vec2(-h.x * 0.85, 0.0);
+        b = vec2(-h.x * 0.05, -h.y * 0.75);
+        c = vec2(-h.x * 0.05, h.y * 0.75);
+    } else if (mode == 7) {
+        vRadius = r;
+    }
+    vHeadAB = vec4(a, b);
+    vHeadC = c;
+    vDirAB = vArrow > 0.5 ? vec4(normalize(b - a), normalize(c - b)) : vec4(0.0);
+    vDirC = vArrow > 0.5 ? normalize(a - c) : vec2(0.0);
+    gl_Position = uMatrix * vec4(aPos, 1.0);
+}
+)";
+
+const char* const kQuadShapeFragment = R"(#version 330 core
+in vec2 vLocal;
+flat in vec4 vColor;
+flat in vec4 vBox;
+flat in float vRadius;
+flat in vec4 vForm;
+flat in vec4 vHeadAB;
+flat in vec2 vHeadC;
+flat in vec4 vDirAB;
+flat in vec2 vDirC;
+flat in float vArrow;
+out vec4 fragColor;
+// Signed distance to the edge of a line through a in the direction d; negative on its left.
+float edge(vec2 p, vec2 a, vec2 d) { return (p.x - a.x) * d.y - (p.y - a.y) * d.x; }
+void main() {
+    vec2 p = vec2(vLocal.x * vForm.x, vLocal.y);
+    vec2 q = abs(p - vBox.xy) - vBox.zw + vec2(vRadius);
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vRadius;
+    d = (vForm.z > 0.5 ? abs(d) : d) - vForm.y;
+    float head = max(max(edge(p, vHeadAB.xy, vDirAB.xy), edge(p, vHeadAB.zw, vDirAB.zw)), edge(p, vHeadC, vDirC));
+    d = vArrow > 0.5 ? min(head, d) : d;
+    float r = min(vBox.z, vBox.w);
+    float shade = vForm.w > 0.0 ? 1.0 - vForm.w * smoothstep(-r, r, -p.y) : 1.0;
+    vec4 color = vColor;
+    color.a *= clamp(0.5 - d, 0.0, 1.0);
+    color.rgb *= shade;
+    // Clear pixels are left alone: a block of them skips the blending altogether (most of a
+    // wheel's or a circle's square).
+    if (color.a <= 0.0) discard;
+    fragColor = color;
+}
+)";
+
+// The game's sprite shapes (see platform/ui/SpriteShapes.h): built with "#define MODE n" and the
+// game's shape function appended after it, which may use the distance helpers here. Each is a
+// program of its own: software GL would otherwise shade every shape's code for every pixel.
 const char* const kQuadFragment = R"(
 in vec2 vUv;
 in vec2 vLocal;
@@ -362,9 +463,7 @@ float edge(vec2 p, vec2 a, vec2 b) {
     return (p.x - a.x) * d.y - (p.y - a.y) * d.x;
 }
 float triangle(vec2 p, vec2 a, vec2 b, vec2 c) { return max(max(edge(p, a, b), edge(p, b, c)), edge(p, c, a)); }
-#ifdef GAME_SHAPE
 void gameShape(vec2 p, vec2 h, float r, inout float d, inout float shade, inout vec4 color);
-#endif
 
 void main() {
     vec4 color = vColor;
@@ -373,31 +472,9 @@ void main() {
     float r = min(h.x, h.y);
     float d = -1.0;
     float shade = 1.0;
-#if defined(GAME_SHAPE)
     gameShape(p, h, r, d, shade, color);
-#elif MODE == 2
-    d = roundBox(p, h, r * 0.35);
-#elif MODE == 3
-    d = length(p) - r;
-    shade = 1.0 - 0.18 * smoothstep(-r, r, -p.y);
-#elif MODE == 4
-    d = abs(length(p) - r * 0.84) - r * 0.13;
-#elif MODE == 5 || MODE == 6
-#if MODE == 5
-    vec2 q = p;
-#else
-    vec2 q = vec2(-p.x, p.y);
-#endif
-    float head = triangle(q, vec2(-h.x * 0.85, 0.0), vec2(-h.x * 0.05, -h.y * 0.75), vec2(-h.x * 0.05, h.y * 0.75));
-    float shaft = box(q - vec2(h.x * 0.35, 0.0), vec2(h.x * 0.45, h.y * 0.28));
-    d = min(head, shaft);
-#elif MODE == 7
-    d = roundBox(p, h, min(h.x, h.y));
-#endif
     color.a *= clamp(0.5 - d, 0.0, 1.0);
     color.rgb *= shade;
-    // Clear pixels are left alone: a block of them skips the blending altogether (most of a
-    // wheel's or a circle's square).
     if (color.a <= 0.0) discard;
     fragColor = color;
 }

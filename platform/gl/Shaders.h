@@ -11,8 +11,11 @@ extern const char* const kSkyFragment;
 extern const char* const kDepthVertex;
 extern const char* const kDepthFragment;
 extern const char* const kQuadVertex;
-// Built-in sprite shapes (rounded, circle, ring, arrows, bar), one mode per build; with GAME_SHAPE
-// defined, the game's shape function (see platform/ui/SpriteShapes.h) appended after it shapes the quad.
+// Built-in sprite shapes (rounded, circle, ring, arrows, bar), all in one program.
+extern const char* const kQuadShapeVertex;
+extern const char* const kQuadShapeFragment;
+// A game sprite shape: the game's shape function (see platform/ui/SpriteShapes.h) appended after
+// it shapes the quad.
 extern const char* const kQuadFragment;
 // Plain rectangles, glyphs and images: the cheap programs most quads use.
 extern const char* const kQuadSolidFragment;
