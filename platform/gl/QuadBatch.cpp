@@ -14,6 +14,7 @@ namespace bd::gl {
 
 QuadBatch::~QuadBatch() {
     if (vbo_) glDeleteBuffers(1, &vbo_);
+    if (ebo_) glDeleteBuffers(1, &ebo_);
     if (vao_) glDeleteVertexArrays(1, &vao_);
 }
 
@@ -22,12 +23,15 @@ bool QuadBatch::init(GLuint glyphTexture, std::string& error) {
     if (!programs_[shaders::kQuadGlyph].build(shaders::kQuadVertex, shaders::kQuadGlyphFragment, error)) return false;
     if (!programs_[shaders::kQuadImage].build(shaders::kQuadVertex, shaders::kQuadImageFragment, error)) return false;
     if (!screenGlyphs_.build(shaders::kQuadVertex, shaders::kQuadScreenGlyphFragment, error)) return false;
-    if (!programs_[kShapes].build(shaders::kQuadShapeVertex, shaders::kQuadShapeFragment, error)) return false;
+    if (!programs_[kRounded].build(shaders::kQuadShapeVertex, shaders::kQuadRoundedFragment, error)) return false;
+    if (!programs_[kFigures].build(shaders::kQuadShapeVertex, shaders::kQuadShapeFragment, error)) return false;
     glyphs_ = glyphTexture;
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
+    glGenBuffers(1, &ebo_);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
     auto attrib = [](GLuint index, int count, std::size_t offset) {
         glEnableVertexAttribArray(index);
         glVertexAttribPointer(index, count, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offset));
@@ -136,8 +140,10 @@ QuadBatch::Draw& QuadBatch::drawFor(int kind, bool opaque, glm::vec2 lo, glm::ve
 void QuadBatch::quad(const std::array<glm::vec3, 4>& c, glm::vec2 h, glm::vec4 color, int mode, glm::vec4 uv) {
     if (color.a <= 0.0f) return;
     if (mode < 0 || mode > kLastKind + int(shapes_.size())) mode = shaders::kQuadSolid;
-    // The built-in shapes share one program, and so one draw; the mode goes with each vertex.
-    const int kind = mode >= kFirstShape && mode <= kLastShape ? kShapes : mode;
+    // The built-in shapes share two programs, and so draws; the mode goes with each vertex.
+    const int kind = mode == shaders::kQuadRounded || mode == shaders::kQuadBar ? kRounded
+                     : mode >= kFirstShape && mode <= kLastShape              ? kFigures
+                                                                               : mode;
     glm::vec2 lo(c[0]), hi(c[0]);
     for (const glm::vec3& p : c) {
         lo = glm::min(lo, glm::vec2(p));
@@ -151,8 +157,7 @@ void QuadBatch::quad(const std::array<glm::vec3, 4>& c, glm::vec2 h, glm::vec4 c
     Draw& draw = drawFor(kind, opaque, lo, hi);
     const glm::vec2 local[4] = {{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}};
     const glm::vec2 uvs[4] = {{uv.x, uv.y}, {uv.z, uv.y}, {uv.z, uv.w}, {uv.x, uv.w}};
-    for (int i : {0, 1, 2, 0, 2, 3})
-        draw.vertices.push_back({c[std::size_t(i)], uvs[i], local[i], h, color, float(mode)});
+    for (int i = 0; i < 4; ++i) draw.vertices.push_back({c[std::size_t(i)], uvs[i], local[i], h, color, float(mode)});
     if (screen_) draw.placed.push_back({lo, hi, given_});
     if (upright) covers_.push_back({lo, hi, given_});
     ++given_;
@@ -173,12 +178,12 @@ void QuadBatch::dropCovered() {
             if (hidden(d.placed[q])) continue;
             if (kept != q) {
                 d.placed[kept] = d.placed[q];
-                std::copy_n(d.vertices.begin() + std::ptrdiff_t(q * 6), 6, d.vertices.begin() + std::ptrdiff_t(kept * 6));
+                std::copy_n(d.vertices.begin() + std::ptrdiff_t(q * 4), 4, d.vertices.begin() + std::ptrdiff_t(kept * 4));
             }
             ++kept;
         }
         d.placed.resize(kept);
-        d.vertices.resize(kept * 6);
+        d.vertices.resize(kept * 4);
     }
 }
 
@@ -187,23 +192,44 @@ void QuadBatch::setImage(GLuint texture) { image_ = texture; }
 void QuadBatch::flush() {
     dropCovered();
     covers_.clear();
-    // Every draw's vertices go up in one buffer; each draw is then a range of it.
-    uploaded_.clear();
-    for (std::size_t i = 0; i < drawsUsed_; ++i)
-        uploaded_.insert(uploaded_.end(), draws_[i].vertices.begin(), draws_[i].vertices.end());
-    if (uploaded_.empty()) {
+    // Every draw's vertices go up in one buffer, a draw after another, straight from the draw's
+    // own list; each draw is then a range of it, its quads' corners reached through the shared
+    // index list with the range's first vertex as the base.
+    std::size_t vertices = 0, mostQuads = 0;
+    for (std::size_t i = 0; i < drawsUsed_; ++i) {
+        vertices += draws_[i].vertices.size();
+        mostQuads = std::max(mostQuads, draws_[i].vertices.size() / 4);
+    }
+    if (vertices == 0) {
         drawsUsed_ = 0;
         std::fill(lastDrawAt_.begin(), lastDrawAt_.end(), -1);
         return;
     }
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    const std::size_t bytes = uploaded_.size() * sizeof(Vertex);
+    const std::size_t bytes = vertices * sizeof(Vertex);
     if (bytes > capacity_) {
         capacity_ = bytes * 2;
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(capacity_), nullptr, GL_STREAM_DRAW);
     }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), uploaded_.data());
+    if (mostQuads > indexedQuads_) {
+        // Two triangles a quad, corners 0 1 2 and 0 2 3, as many quads as the largest draw has.
+        indexedQuads_ = std::max(mostQuads, indexedQuads_ * 2);
+        std::vector<GLuint> indices;
+        indices.reserve(indexedQuads_ * 6);
+        for (std::size_t q = 0; q < indexedQuads_; ++q)
+            for (GLuint corner : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(GLuint(q * 4) + corner);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(GLuint)), indices.data(),
+                     GL_STATIC_DRAW);
+    }
+    std::size_t offset = 0;
+    for (std::size_t i = 0; i < drawsUsed_; ++i) {
+        const std::vector<Vertex>& v = draws_[i].vertices;
+        if (v.empty()) continue;
+        glBufferSubData(GL_ARRAY_BUFFER, GLintptr(offset * sizeof(Vertex)), GLsizeiptr(v.size() * sizeof(Vertex)),
+                        v.data());
+        offset += v.size();
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, glyphs_);
     GLint first = 0;
@@ -229,7 +255,7 @@ void QuadBatch::flush() {
             }
             // Software GL skips reading and mixing in what is under an unblended draw.
             if (d.opaque) glDisable(GL_BLEND);
-            glDrawArrays(GL_TRIANGLES, first, count);
+            glDrawElementsBaseVertex(GL_TRIANGLES, count / 4 * 6, GL_UNSIGNED_INT, nullptr, first);
             if (d.opaque) glEnable(GL_BLEND);
             ++drawCalls_;
         }

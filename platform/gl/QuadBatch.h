@@ -1,7 +1,8 @@
 // Collects textured and shaped quads (ui rectangles, glyphs, built-in sprites) into one vertex
-// buffer and draws them with as few draw calls as their programs and textures allow. On the screen,
-// a quad joins an earlier draw of its own kind when nothing drawn since then touches its place, so
-// the labels and buttons of a whole screen take one draw of each kind instead of one per element.
+// buffer (four corners a quad, and a shared list of indices making its two triangles) and draws
+// them with as few draw calls as their programs and textures allow. On the screen, a quad joins
+// an earlier draw of its own kind when nothing drawn since then touches its place, so the labels
+// and buttons of a whole screen take one draw of each kind instead of one per element.
 // Plain opaque rectangles on the screen are drawn without blending, and what lies wholly under one
 // of them is not drawn at all.
 #pragma once
@@ -66,10 +67,11 @@ private:
     };
     // Plain quads, glyphs and images each have a program of its own at the index of their mode:
     // software GL shades every branch of a shader, so a shader with a texture fetch for some quads
-    // would fetch it for every pixel of every panel. The built-in shapes share one program (their
-    // differences are worked out a corner), kept at the index of the first of them.
+    // would fetch it for every pixel of every panel. The built-in shapes share two programs (their
+    // differences are worked out a corner): rounded boxes and bars at the index of the rounded
+    // mode, the other shapes at the circle's.
     static constexpr int kFirstShape = shaders::kQuadRounded, kLastShape = shaders::kQuadBar;
-    static constexpr int kShapes = kFirstShape;
+    static constexpr int kRounded = shaders::kQuadRounded, kFigures = shaders::kQuadCircle;
     static constexpr int kLastKind = shaders::kQuadImage;
     Program programs_[kLastKind + 1];
     // Glyphs on the screen, their size given with the quad (`halfSize` holds the screen pixels
@@ -87,8 +89,8 @@ private:
         glm::vec2 lo, hi;
         int order;
     };
-    // One draw: quads of one kind (and one image) in the order they were given; an opaque draw
-    // is drawn without blending.
+    // One draw: quads of one kind (and one image) in the order they were given, four corners
+    // each; an opaque draw is drawn without blending.
     struct Draw {
         int kind = 0;
         GLuint image = 0;
@@ -107,8 +109,9 @@ private:
     };
     CellRange cellsOf(glm::vec2 lo, glm::vec2 hi) const;
 
-    GLuint vao_ = 0, vbo_ = 0, glyphs_ = 0, image_ = 0;
-    std::size_t capacity_ = 0;
+    GLuint vao_ = 0, vbo_ = 0, ebo_ = 0, glyphs_ = 0, image_ = 0;
+    // Bytes of the vertex buffer, and the quads the index buffer reaches.
+    std::size_t capacity_ = 0, indexedQuads_ = 0;
     glm::mat4 matrix_{1.0f};
     // The draws collected so far: the first `drawsUsed_` of `draws_` (the rest keep their memory).
     std::vector<Draw> draws_;
@@ -121,7 +124,6 @@ private:
     // Opaque screen-aligned rectangles given so far, and how many quads were given.
     std::vector<Placed> covers_;
     int given_ = 0;
-    std::vector<Vertex> uploaded_;
     int drawCalls_ = 0;
 };
 

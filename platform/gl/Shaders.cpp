@@ -342,12 +342,13 @@ uniform sampler2D uImage;
 void main() { fragColor = vColor * texture(uImage, vUv); }
 )";
 
-// The built-in sprite shapes (rounded, circle, ring, arrows, bar) in one program: each is a
-// rounded box (a circle is a box as round as it is wide), a ring takes the box's edge as a band, and
-// an arrow adds a triangle for its head. What tells them apart is worked out once a corner here and
-// handed on flat, so a pixel of any shape does the same few steps and no shape's work is wasted on
-// another's pixels: one program for all of them instead of one each, each costing the driver its
-// memory and a compile.
+// The built-in sprite shapes (rounded, circle, ring, arrows, bar) in two programs instead of one
+// each: every shape is a rounded box (a circle is a box as round as it is wide), a ring takes the
+// box's edge as a band, and an arrow adds a triangle for its head. What tells them apart is worked
+// out once a corner here and handed on flat, so a pixel does the same few steps whatever its shape.
+// Rounded boxes and bars, the panels and buttons that cover most of the screen, take a program
+// doing only the box; circles, rings and arrows (a few small buttons) the one doing all of it.
+// Each program costs the driver its memory and a compile.
 const char* const kQuadShapeVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 2) in vec2 aLocal;
@@ -406,6 +407,22 @@ void main() {
     vDirAB = vArrow > 0.5 ? vec4(normalize(b - a), normalize(c - b)) : vec4(0.0);
     vDirC = vArrow > 0.5 ? normalize(a - c) : vec2(0.0);
     gl_Position = uMatrix * vec4(aPos, 1.0);
+}
+)";
+
+const char* const kQuadRoundedFragment = R"(#version 330 core
+in vec2 vLocal;
+flat in vec4 vColor;
+flat in vec4 vBox;
+flat in float vRadius;
+out vec4 fragColor;
+void main() {
+    vec2 q = abs(vLocal) - vBox.zw + vec2(vRadius);
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vRadius;
+    vec4 color = vColor;
+    color.a *= clamp(0.5 - d, 0.0, 1.0);
+    if (color.a <= 0.0) discard;
+    fragColor = color;
 }
 )";
 

@@ -11,8 +11,10 @@ extern const char* const kSkyFragment;
 extern const char* const kDepthVertex;
 extern const char* const kDepthFragment;
 extern const char* const kQuadVertex;
-// Built-in sprite shapes (rounded, circle, ring, arrows, bar), all in one program.
+// Built-in sprite shapes: rounded boxes and bars with the rounded fragment stage, circles, rings
+// and arrows (any built-in shape) with the shape stage; both after the shape vertex stage.
 extern const char* const kQuadShapeVertex;
+extern const char* const kQuadRoundedFragment;
 extern const char* const kQuadShapeFragment;
 // A game sprite shape: the game's shape function (see platform/ui/SpriteShapes.h) appended after
 // it shapes the quad.

@@ -1,6 +1,7 @@
 // How the interface is drawn: elements show in their own order though the quads of a screen share
 // one draw per kind, an opaque plain panel hides what lies under it (and nothing beyond its edge),
-// and a glyph's quad is cut to the part its letter's edge can reach.
+// the built-in shapes keep their outlines in their shared programs, and a glyph's quad is cut to
+// the part its letter's edge can reach.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -147,6 +148,55 @@ TEST_F(UiDrawTest, AnOpaquePanelHidesWhatIsUnderItAndNothingBeyondItsEdge) {
     const Rgb halfOver = at(470, 125);
     EXPECT_NEAR(halfOver.r, (coverColor.r + 1.0f) / 2, 2.0f / 255) << "what comes after the panel blends over it";
     EXPECT_NEAR(halfOver.b, (coverColor.b + 1.0f) / 2, 2.0f / 255);
+}
+
+TEST_F(UiDrawTest, BuiltInShapesKeepTheirOutlinesWhileSharingTwoDraws) {
+    // Each shape red on the window's plain background, 80 pixels square (the bar 120 by 40); the points are
+    // offsets from the shape's centre, up and right, and whether the shape covers them.
+    struct Point {
+        int dx, dy;
+        bool covered;
+    };
+    struct Shape {
+        const char* sprite;
+        bd::Vec2 size;
+        std::vector<Point> points;
+    };
+    const std::vector<Shape> shapes = {
+        {"rounded", {80, 80}, {{0, 0, true}, {-38, 0, true}, {-39, -39, false}, {36, 36, false}}},
+        // A circle fills its disc, a little darker towards its foot, and leaves the corners clear.
+        {"circle", {80, 80}, {{0, 0, true}, {0, -37, true}, {0, 37, true}, {-33, -33, false}, {38, 38, false}}},
+        // A ring is a band round the circle of 0.84 of its radius, clear in the middle.
+        {"ring", {80, 80}, {{0, 0, false}, {34, 0, true}, {0, -34, true}, {-20, 0, false}, {39, 0, false}}},
+        // An arrow: its broad head to the left (the right arrow mirrored), its narrow shaft behind.
+        {"arrow_left", {80, 80}, {{-6, 22, true}, {6, 22, false}, {-24, 0, true}, {20, 0, true}, {-36, 0, false}}},
+        {"arrow_right", {80, 80}, {{6, 22, true}, {-6, 22, false}, {24, 0, true}, {-20, 0, true}, {36, 0, false}}},
+        // A bar is rounded as far as its height allows: its ends are half circles.
+        {"bar", {120, 40}, {{0, 0, true}, {-58, 0, true}, {-58, 18, false}, {58, -18, false}, {40, 18, true}}},
+    };
+    std::vector<bd::Vec2> centres;
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
+        const bd::Vec2 at{10.0f + 100.0f * float(i % 5), 20.0f + 140.0f * float(i / 5)};
+        image(shapes[i].sprite, at, shapes[i].size, shapes[i].sprite, {1, 0, 0, 1});
+        centres.push_back(at + shapes[i].size * 0.5f);
+    }
+    capture();
+
+    const Rgb background = at(kWidth - 5, kHeight - 5);
+    ASSERT_GT(background.g, 0.3f);
+    for (std::size_t i = 0; i < shapes.size(); ++i)
+        for (const Point& p : shapes[i].points) {
+            const Rgb c = at(int(centres[i].x) + p.dx, int(centres[i].y) + p.dy);
+            if (p.covered)
+                EXPECT_TRUE(c.r > 0.75f && c.g < 0.05f) << shapes[i].sprite << " at " << p.dx << "," << p.dy;
+            else
+                EXPECT_NEAR(c.g, background.g, 0.02f) << shapes[i].sprite << " at " << p.dx << "," << p.dy;
+        }
+    // The circle's foot is darker than its head.
+    const Rgb foot = at(int(centres[1].x), int(centres[1].y) - 37), head = at(int(centres[1].x), int(centres[1].y) + 37);
+    EXPECT_LT(foot.r, head.r - 0.1f);
+    // Rounded boxes and bars in one draw, circles, rings and arrows in another.
+    EXPECT_EQ(window->lastDrawCalls(), 2);
 }
 
 // The distance field at (x, y) texels from the bitmap's top-left corner, filtered as the driver
