@@ -25,6 +25,7 @@
 #include "platform/render/QualitySettings.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/TextMesh.h"
+#include "platform/ui/SpriteShapes.h"
 
 namespace bd::gl {
 
@@ -308,7 +309,7 @@ void SceneRenderer::draw(Scene& scene, int width, int height) {
         drawWorld(scene, width, height, window);
     }
     if (hidden) {
-        compileShapesAhead(window);
+        compileShapesAhead(scene, window);
         // Whatever a draw left, the window shows black until the world is shown; nothing of the
         // world was drawn to be seen.
         stats_ = {};
@@ -321,13 +322,23 @@ void SceneRenderer::draw(Scene& scene, int width, int height) {
     }
 }
 
-void SceneRenderer::compileShapesAhead(GLuint window) {
+void SceneRenderer::compileShapesAhead(Scene& scene, GLuint window) {
     glBindFramebuffer(GL_FRAMEBUFFER, window);
     UiRenderer::setDrawState(0, 0);
     quads_.beginScreen(1, 1);
     quads_.setImage(0);
-    for (int kind : {shaders::kQuadCircle, shaders::kQuadRing, shaders::kQuadArrowLeft, shaders::kQuadArrowRight,
-                     shaders::kQuadBar}) {
+    std::vector<int> kinds = {shaders::kQuadCircle, shaders::kQuadRing, shaders::kQuadArrowLeft,
+                              shaders::kQuadArrowRight, shaders::kQuadBar};
+    // The scene's own shapes take the modes the batch gives them (a shape that does not compile is
+    // left to the scene that shows it to report).
+    if (const SpriteShapes* shapes = scene.findService<SpriteShapes>()) {
+        std::string ignored;
+        for (const auto& [name, glsl] : shapes->all()) {
+            const int mode = quads_.shapeMode(name, glsl, ignored);
+            if (mode >= 0) kinds.push_back(mode);
+        }
+    }
+    for (int kind : kinds) {
         if (!warmUp_.admit(&quads_, kind)) continue;
         quads_.quad({glm::vec3(0, 0, 0), glm::vec3(1, 0, 0), glm::vec3(1, 1, 0), glm::vec3(0, 1, 0)}, Vec2(0.5f),
                     Vec4(1.0f), kind);

@@ -103,9 +103,10 @@ private:
                                 std::vector<DrawEntry>::iterator last);
     void drawTexts(Frame& f);
     // While the world is hidden: the interface's shapes the menu does not show (the drive's
-    // indicators, pedals, wheel) drawn once with an empty viewport, so they are compiled when a
-    // scene after this one first shows them.
-    void compileShapesAhead(GLuint window);
+    // indicators, and the scene's own shapes, among them the bus's pedals and wheel the menu
+    // lists for the drive) drawn once with an empty viewport, so they are compiled when a scene
+    // after this one first shows them.
+    void compileShapesAhead(Scene& scene, GLuint window);
     // While the world is hidden: the world programs a drive by day draws (plain and patterned
     // ground, with fog at the corners and per pixel, copies, blended, shadowed where the level
     // has shadows) drawn once each with the empty viewport on a triangle of the drive's vertex

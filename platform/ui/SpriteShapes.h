@@ -29,6 +29,8 @@ public:
         auto it = shapes_.find(name);
         return it == shapes_.end() ? nullptr : &it->second;
     }
+    // Every shape by name.
+    const std::map<std::string, std::string>& all() const { return shapes_; }
 
 private:
     std::map<std::string, std::string> shapes_;

@@ -11,6 +11,7 @@
 #include "platform/app/SceneLoader.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
+#include "scenes/bus/BusSprites.h"
 #include "scenes/driving/SoundLibrary.h"
 #include "scenes/island/IslandCache.h"
 #include "scenes/island/IslandShapes.h"
@@ -64,6 +65,11 @@ void DriveWarmUp::update() {
     });
 }
 
-void addDriveWarmUp(bd::Scene& scene) { scene.createObject("driveWarmUp").addComponent<DriveWarmUp>(); }
+void addDriveWarmUp(bd::Scene& scene) {
+    scene.createObject("driveWarmUp").addComponent<DriveWarmUp>();
+    // The drive's pedals and wheel among the menu's shapes: the menu never shows them, but its
+    // renderer compiles them while the garage is hidden, so the drive's first frame does not.
+    addBusSprites(scene);
+}
 
 }  // namespace scenes

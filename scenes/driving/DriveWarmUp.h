@@ -17,7 +17,7 @@ private:
     int updates_ = 0;
 };
 
-// Adds the warm-up to the menu scene.
+// Adds the warm-up to the menu scene, with the bus's sprite shapes for its renderer to compile ahead.
 void addDriveWarmUp(bd::Scene& scene);
 
 }  // namespace scenes

@@ -9,6 +9,7 @@
 #include "platform/core/Engine.h"
 #include "platform/gl/ProgramWarmUp.h"
 #include "platform/gl/Window.h"
+#include "platform/ui/SpriteShapes.h"
 #include "scenes/SceneList.h"
 #include "tests/render/GameWindowTest.h"
 
@@ -89,6 +90,23 @@ TEST_F(MenuBackdrop, TheGarageComesAfterTheInterfaceWithinAFewFrames) {
     }
     EXPECT_GT(window->lastTriangles(), 1000u) << "the garage shows after " << frames << " frames";
     EXPECT_LT(frames, 30);
+}
+
+// While the garage is hidden the renderer compiles the shapes of the menu's scene, among them the
+// drive's pedals and wheel (so the drive's first frame need not); a shape that does not compile is
+// passed over, and the garage still comes.
+TEST_F(MenuBackdrop, TheDrivesShapesAreAmongTheMenusAndABrokenShapeHoldsNothingBack) {
+    ASSERT_TRUE(engine->loadSceneNow(scenes::kMenuScene));
+    auto& shapes = engine->scene().service<bd::SpriteShapes>();
+    EXPECT_NE(shapes.find("wheel"), nullptr);
+    EXPECT_NE(shapes.find("pedal"), nullptr);
+    shapes.add("broken", "d = undefinedName;");
+    int frames = 0;
+    do {
+        engine->frame(1.0 / 60.0);
+        ++frames;
+    } while (window->lastTriangles() == 0 && frames < 60);
+    EXPECT_GT(window->lastTriangles(), 1000u) << "the garage shows after " << frames << " frames";
 }
 
 }  // namespace
