@@ -51,6 +51,7 @@
 #include "progress/ProgressKeys.h"
 #include "route/menuclk.h"
 #include "scenes/SceneList.h"
+#include "scenes/driving/DriveRun.h"
 
 namespace {
 
@@ -179,6 +180,9 @@ struct Case {
     bool interface = true;
     // A driver who has driven before: the menu shows the town list instead of the welcome notice.
     bool driven = false;
+    // The bus on its way (the autopilot drives it out of the stand and along the route), so the
+    // island goes by: what is built or sent as the bus moves is timed too.
+    bool moving = false;
 };
 
 // One engine with an offscreen window at `quality`, the profile set for `c`.
@@ -280,8 +284,20 @@ std::string passBreakdown(const bd::Window& window) {
 Row measureScene(const Case& c, int quality) {
     Stage s(c, quality);
     s.window->setInterfaceDrawn(c.interface);
-    if (c.place != Place::None)
+    std::unique_ptr<scenes::DriveSession> drive;
+    if (c.moving) {
+        scenes::DriveOptions options;
+        options.code = c.place == Place::Hills ? "r320n" : "r2g";
+        options.night = c.night;
+        options.autopilot = true;
+        drive = std::make_unique<scenes::DriveSession>(*s.engine, options);
+        if (!drive->start()) {
+            std::fprintf(stderr, "bench_render: the drive did not start\n");
+            std::exit(1);
+        }
+    } else if (c.place != Place::None) {
         s.engine->loadSceneNow(c.place == Place::Menu ? scenes::kMenuScene : scenes::kDrivingScene);
+    }
     for (int i = 0; i < warmUpFrames(); ++i) {
         s.frame();
         // The lamps go on once the scene has started, as the player would switch them.
@@ -449,7 +465,9 @@ int main(int argc, char** argv) {
                                      {"coast day traffic heavy", Place::Coast, false, false, 3},
                                      {"coast day no interface", Place::Coast, false, false, 2, false},
                                      {"menu garage no interface", Place::Menu, false, false, 2, false},
-                                     {"menu garage town list", Place::Menu, false, false, 2, true, true}};
+                                     {"menu garage town list", Place::Menu, false, false, 2, true, true},
+                                     {"coast day on the move", Place::Coast, false, false, 2, true, false, true},
+                                     {"hills day on the move", Place::Hills, false, false, 2, true, false, true}};
     if (argc == 4 && std::string(argv[1]) == "--row") {
         printRow(cases.at(std::size_t(std::atoi(argv[2]))), std::atoi(argv[3]));
         return 0;

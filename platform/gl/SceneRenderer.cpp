@@ -64,6 +64,8 @@ constexpr float kShadowDepthBias = 0.002f;
 constexpr GLenum kFrontFace = GL_CW;
 // Radius of the smallest moving part that casts a shadow, metres.
 constexpr float kSmallestCaster = 0.6f;
+// How far beyond the far clip static cells are built, metres.
+constexpr float kBuildAhead = 200.0f;
 
 struct Frustum {
     std::array<glm::vec4, 6> planes;
@@ -469,7 +471,12 @@ void SceneRenderer::drawWorld(Scene& scene, int width, int height, GLuint target
             f.dynamic.push_back({r, r->transform().localToWorld()});
         }
     }
-    statics_.update(statics);
+    // Only the cells the camera can see are built (the island's far ones when it comes near them):
+    // those within the distance of the view's farthest corner.
+    const float halfHeight = std::tan(glm::radians(camera->fieldOfView) * 0.5f);
+    const float halfWidth = halfHeight * float(width) / float(height);
+    const float sight = farClip * std::sqrt(1.0f + halfHeight * halfHeight + halfWidth * halfWidth);
+    statics_.update(statics, f.cameraPos, sight + kBuildAhead);
     if (++frameCounter_ % 300 == 0) meshes_.collect();
     if (frameCounter_ == 0) frameCounter_ = 1;  // 0 marks "no frame yet" for the program stamps
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <set>
 #include <string>
 #include <tuple>
@@ -121,12 +122,22 @@ void releaseArrays(Mesh& mesh) {
 }  // namespace
 
 bool StaticBatches::update(const std::vector<MeshRenderer*>& renderers) {
+    return update(renderers, Vec3(0.0f), std::numeric_limits<float>::infinity());
+}
+
+bool StaticBatches::waitingInReach(Vec3 eye, float reach) const {
+    for (const Waiting& w : waiting_)
+        if (glm::distance(glm::clamp(eye, w.lo, w.hi), eye) <= reach) return true;
+    return false;
+}
+
+bool StaticBatches::update(const std::vector<MeshRenderer*>& renderers, Vec3 eye, float reach) {
     std::uint64_t sig = renderers.size(), shownSig = 0;
     for (MeshRenderer* r : renderers) {
         sig = mixRenderer(sig, *r);
         shownSig = mix(shownSig, r->isActiveAndEnabled() ? 1 : 0);
     }
-    if (built_ && sig == signature_ && shownSig == shownSignature_) return false;
+    if (built_ && sig == signature_ && shownSig == shownSignature_ && !waitingInReach(eye, reach)) return false;
     signature_ = sig;
     shownSignature_ = shownSig;
     built_ = true;
@@ -141,6 +152,8 @@ bool StaticBatches::update(const std::vector<MeshRenderer*>& renderers) {
         std::unordered_map<const MeshRenderer*, Seen> now;
         std::unordered_map<const MeshRenderer*, MeshRenderer*> writable;
         std::map<Cell, std::vector<MeshRenderer*>> fresh;
+        // The shown newcomers of each cell and their bounds, until it is known which cells are in reach.
+        std::map<Cell, std::pair<std::vector<MeshRenderer*>, Waiting>> newcomers;
         now.reserve(renderers.size());
         writable.reserve(renderers.size());
         for (MeshRenderer* r : renderers) {
@@ -152,17 +165,42 @@ bool StaticBatches::update(const std::vector<MeshRenderer*>& renderers) {
             } else {
                 Vec3 lo, hi;
                 r->mesh->bounds(lo, hi);
-                const Vec3 centre = Vec3(r->transform().localToWorld() * Vec4((lo + hi) * 0.5f, 1.0f));
+                const glm::mat4 toWorld = r->transform().localToWorld();
+                const Vec3 centre = Vec3(toWorld * Vec4((lo + hi) * 0.5f, 1.0f));
                 seen.cell = {int(std::floor(centre.x / kCellSize)), int(std::floor(centre.z / kCellSize))};
+                seen.lo = Vec3(1e30f);
+                seen.hi = Vec3(-1e30f);
+                for (int k = 0; k < 8; ++k) {
+                    const Vec3 corner =
+                        Vec3(toWorld * Vec4(k & 1 ? hi.x : lo.x, k & 2 ? hi.y : lo.y, k & 4 ? hi.z : lo.z, 1.0f));
+                    seen.lo = glm::min(seen.lo, corner);
+                    seen.hi = glm::max(seen.hi, corner);
+                }
             }
             seen.look = look;
             // Batched when first shown: what is never shown (a closed road, another route's
             // objects) costs nothing on the GPU.
             if (!seen.batched && shown[r]) {
-                fresh[seen.cell].push_back(r);
-                seen.batched = true;
+                auto [it, added] = newcomers.try_emplace(seen.cell);
+                auto& [members, bounds] = it->second;
+                if (added) bounds = {seen.cell, seen.lo, seen.hi};
+                members.push_back(r);
+                bounds.lo = glm::min(bounds.lo, seen.lo);
+                bounds.hi = glm::max(bounds.hi, seen.hi);
             }
             now[r] = seen;
+        }
+        // A cell is built once some of its shown newcomers come within reach; until then they wait
+        // (and cost nothing but this look at their bounds).
+        waiting_.clear();
+        for (auto& [cell, entry] : newcomers) {
+            auto& [members, bounds] = entry;
+            if (glm::distance(glm::clamp(eye, bounds.lo, bounds.hi), eye) > reach) {
+                waiting_.push_back(bounds);
+                continue;
+            }
+            for (MeshRenderer* r : members) now[r].batched = true;
+            fresh[cell] = std::move(members);
         }
         std::set<Cell> built;
         for (auto c = cells_.begin(); c != cells_.end();) {

@@ -7,6 +7,9 @@
 // (`batchOwnsMesh`) can let the mesh's CPU arrays go once they are on the GPU. Renderers new to a
 // cell are batched on their own beside the cell's earlier batches; a member whose look changes
 // (material, colour, mesh version, shadows) has its batches built again.
+// Given where the camera is and how far it sees, only the cells within sight are built: the rest
+// wait, shown but undrawn, until the camera comes near them (an island's far cells would otherwise
+// all be built, and sent to the driver, in the first frame).
 #pragma once
 
 #include <cstdint>
@@ -67,6 +70,11 @@ public:
     // Brings the batches up to date with the scene's static renderers (shown and hidden: a hidden
     // one stays in its batch, undrawn); true when anything was built or a member shown or hidden.
     bool update(const std::vector<MeshRenderer*>& renderers);
+    // The same, building only the cells whose members' bounds come within `reach` metres of `eye`
+    // (the others are built by a later update that finds them within reach).
+    bool update(const std::vector<MeshRenderer*>& renderers, Vec3 eye, float reach);
+    // Cells with shown members waiting to come within reach.
+    std::size_t cellsWaiting() const { return waiting_.size(); }
     // The batches with at least one shown member.
     const std::vector<const Batch*>& batches() const { return batches_; }
     // Cells built by the last update that changed anything (for tests and benchmarks).
@@ -83,7 +91,14 @@ private:
         Cell cell;
         std::uint64_t look = 0;
         bool batched = false;  // in a part (it has been shown)
+        Vec3 lo{0.0f}, hi{0.0f};  // world bounds when first seen
     };
+    // The world bounds of a cell's shown members that wait for the camera.
+    struct Waiting {
+        Cell cell;
+        Vec3 lo, hi;
+    };
+    bool waitingInReach(Vec3 eye, float reach) const;
     // The batches of a set of renderers; lets go of the meshes their renderers own.
     static std::vector<std::unique_ptr<Batch>> build(const std::vector<MeshRenderer*>& renderers);
     // Which ranges of every batch to draw, from who is present and shown.
@@ -94,6 +109,7 @@ private:
     std::map<Cell, std::vector<Part>> cells_;
     std::unordered_map<const MeshRenderer*, Seen> seen_;
     std::vector<const Batch*> batches_;
+    std::vector<Waiting> waiting_;
     int lastCellsBuilt_ = 0;
 };
 

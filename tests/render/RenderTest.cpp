@@ -297,10 +297,22 @@ TEST_F(RenderTest, HiddenStaticGeometryIsLeftUndrawnAndShowsAgainWithoutItsCpuDa
         if (!house && r->object().name == "house") house = r;
     }
     ASSERT_NE(house, nullptr);
+    const bd::Camera* camera = scene->findFirstActive<bd::Camera>();
+    ASSERT_NE(camera, nullptr);
     engine->setScene(std::move(scene));
     capture();
     const Pixel shown = at(kWidth / 2, kHeight / 10);
-    for (auto* r : statics) EXPECT_TRUE(r->mesh->positions.empty() && r->mesh->indices.empty());
+    // What the camera can see is batched and let go; the houses kilometres down the road wait,
+    // their data kept, until the camera comes near them.
+    int waiting = 0;
+    for (auto* r : statics) {
+        const bool released = r->mesh->positions.empty() && r->mesh->indices.empty();
+        if (glm::distance(r->transform().position(), camera->transform().position()) < 1000.0f) {
+            EXPECT_TRUE(released) << r->object().name;
+        }
+        waiting += released ? 0 : 1;
+    }
+    EXPECT_GT(waiting, 0);
 
     // In the real scene: the road hidden leaves its pixels, shown again brings them back.
     std::vector<bd::MeshRenderer*> road;
@@ -399,6 +411,56 @@ TEST_F(RenderTest, ShowingOrHidingStaticObjectsBuildsNothing) {
     EXPECT_EQ(batches.lastCellsBuilt(), 0);
     EXPECT_EQ(triangles(), all - houseTriangles);
     piecesHoldTheShown();
+}
+
+TEST_F(RenderTest, StaticCellsOutOfReachWaitUntilTheEyeComesNear) {
+    auto scene = engine->makeScene("far boxes");
+    auto grey = bd::makeMaterial("grey", {0.5f, 0.5f, 0.5f, 1});
+    rendertest::staticBox(*scene, "near", {2, 2, 2}, {0, 1, 0}, grey);
+    rendertest::staticBox(*scene, "far", {2, 2, 2}, {5000, 1, 0}, grey);
+    // Its centre lies in a cell 2.6 km off, but its bounds reach within 600 m of the origin.
+    rendertest::staticBox(*scene, "long wall", {4000, 2, 1}, {2600, 1, 40}, grey);
+    std::vector<bd::MeshRenderer*> statics = scene->findAll<bd::MeshRenderer>();
+    bd::gl::StaticBatches batches;
+    auto triangles = [&] {
+        std::size_t n = 0;
+        for (const auto* b : batches.batches()) n += b->triangles;
+        return n;
+    };
+    ASSERT_TRUE(batches.update(statics, {0, 2, 0}, 1000.0f));
+    EXPECT_EQ(batches.lastCellsBuilt(), 2) << "the near box's cell and the long wall's";
+    EXPECT_EQ(batches.cellsWaiting(), 1u);
+    EXPECT_EQ(triangles(), 24u);
+    EXPECT_FALSE(batches.update(statics, {300, 2, 0}, 1000.0f)) << "still out of reach: nothing to do";
+    ASSERT_TRUE(batches.update(statics, {4100, 2, 0}, 1000.0f));
+    EXPECT_EQ(batches.lastCellsBuilt(), 1);
+    EXPECT_EQ(batches.cellsWaiting(), 0u);
+    EXPECT_EQ(triangles(), 36u);
+    EXPECT_FALSE(batches.update(statics, {0, 2, 0}, 1000.0f)) << "built cells stay built";
+    // Hidden while it waits: nothing waits for it any more; shown again, it waits again.
+    bd::gl::StaticBatches later;
+    scene->find("far")->setActive(false);
+    ASSERT_TRUE(later.update(statics, {0, 2, 0}, 1000.0f));
+    EXPECT_EQ(later.cellsWaiting(), 0u);
+    scene->find("far")->setActive(true);
+    ASSERT_TRUE(later.update(statics, {0, 2, 0}, 1000.0f));
+    EXPECT_EQ(later.cellsWaiting(), 1u);
+}
+
+TEST_F(RenderTest, AFarStaticObjectIsDrawnOnceTheCameraComesToIt) {
+    useSmallTrack(0);
+    auto* camera = engine->scene().findFirstActive<bd::Camera>();
+    ASSERT_TRUE(camera);
+    constexpr float kAway = 8000.0f;
+    rendertest::staticBox(engine->scene(), "red", {3, 3, 3}, {kAway - 4, 1.5f, 14},
+                          bd::makeMaterial("red", {0.9f, 0.1f, 0.1f, 1}));
+    capture();
+    const bd::Vec3 start = camera->transform().position();
+    const bd::Vec3 r = camera->worldToScreenPoint({-4, 1.5f, 12.4f}, kWidth, kHeight);
+    EXPECT_LT(at(int(r.x), int(r.y)).r, at(int(r.x), int(r.y)).b + 0.2f) << "nothing red here";
+    camera->transform().setPosition(start + bd::Vec3(kAway, 0, 0));
+    capture();
+    EXPECT_GT(at(int(r.x), int(r.y)).r, at(int(r.x), int(r.y)).b + 0.2f) << "the far box, drawn the first time it is near";
 }
 
 TEST_F(RenderTest, StaticSurfacesThatDifferOnlyInColourShareADrawAndKeepTheirColours) {
