@@ -21,7 +21,6 @@ QuadBatch::~QuadBatch() {
 bool QuadBatch::init(GLuint glyphTexture, std::string& error) {
     if (!programs_[shaders::kQuadSolid].build(shaders::kQuadVertex, shaders::kQuadSolidFragment, error)) return false;
     if (!programs_[shaders::kQuadGlyph].build(shaders::kQuadVertex, shaders::kQuadGlyphFragment, error)) return false;
-    if (!programs_[shaders::kQuadImage].build(shaders::kQuadVertex, shaders::kQuadImageFragment, error)) return false;
     if (!screenGlyphs_.build(shaders::kQuadVertex, shaders::kQuadScreenGlyphFragment, error)) return false;
     if (!programs_[kRounded].build(shaders::kQuadShapeVertex, shaders::kQuadRoundedFragment, error)) return false;
     if (!programs_[kFigures].build(shaders::kQuadShapeVertex, shaders::kQuadShapeFragment, error)) return false;
@@ -52,6 +51,20 @@ bool QuadBatch::init(GLuint glyphTexture, std::string& error) {
         if (p.id()) textureUnits(p);
     textureUnits(screenGlyphs_);
     return true;
+}
+
+Program* QuadBatch::imageProgram() {
+    Program& p = programs_[shaders::kQuadImage];
+    if (p.id()) return &p;
+    if (imageFailed_) return nullptr;
+    if (!p.build(shaders::kQuadVertex, shaders::kQuadImageFragment, error_)) {
+        imageFailed_ = true;
+        return nullptr;
+    }
+    p.use();
+    p.set("uGlyphs", 0);
+    p.set("uImage", 1);
+    return &p;
 }
 
 int QuadBatch::shapeMode(const std::string& name, const std::string& glsl, std::string& error) {
@@ -242,6 +255,8 @@ void QuadBatch::flush() {
             built = shapes_[std::size_t(d.kind - kLastKind - 1)].program.get();
         } else if (screen_ && d.kind == shaders::kQuadGlyph) {
             built = &screenGlyphs_;
+        } else if (d.kind == shaders::kQuadImage) {
+            built = imageProgram();
         } else {
             built = &programs_[d.kind];
         }

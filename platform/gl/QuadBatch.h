@@ -78,6 +78,11 @@ private:
     // per atlas texel).
     Program screenGlyphs_;
     std::string error_;
+    // The image program, built when an image is first drawn: the game's own screens draw none
+    // (their pictures are shapes and text), and each program costs the driver about a megabyte.
+    // Null when it cannot be built.
+    Program* imageProgram();
+    bool imageFailed_ = false;
     // The game's shapes, at modes kLastKind + 1 on; a shape whose body failed keeps a null program.
     struct GameShape {
         std::string name, glsl;

@@ -1,7 +1,8 @@
 // How the interface is drawn: elements show in their own order though the quads of a screen share
 // one draw per kind, an opaque plain panel hides what lies under it (and nothing beyond its edge),
-// the built-in shapes keep their outlines in their shared programs, and a glyph's quad is cut to
-// the part its letter's edge can reach.
+// the built-in shapes keep their outlines in their shared programs, a picture from a file shows
+// (its program built when first needed), and a glyph's quad is cut to the part its letter's edge
+// can reach.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include "platform/core/Scene.h"
 #include "platform/gl/Font.h"
 #include "platform/gl/FontFaces.h"
+#include "platform/gl/Screenshot.h"
 #include "platform/gl/UiRenderer.h"
 #include "platform/gl/Window.h"
 #include "platform/ui/Canvas.h"
@@ -197,6 +199,28 @@ TEST_F(UiDrawTest, BuiltInShapesKeepTheirOutlinesWhileSharingTwoDraws) {
     EXPECT_LT(foot.r, head.r - 0.1f);
     // Rounded boxes and bars in one draw, circles, rings and arrows in another.
     EXPECT_EQ(window->lastDrawCalls(), 2);
+}
+
+TEST_F(UiDrawTest, APictureFromAFileShowsTintedByItsColour) {
+    // Blue on the left, yellow on the right; drawn half bright, and next to a plain panel.
+    const std::string file = dir.str() + "/picture.png";
+    std::vector<std::uint8_t> rgb;
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x)
+            for (std::uint8_t part : x < 2 ? std::vector<std::uint8_t>{0, 0, 255} : std::vector<std::uint8_t>{255, 255, 0})
+                rgb.push_back(part);
+    ASSERT_TRUE(bd::gl::writePng(file, rgb, 4, 2));
+    image("panel", {20, 20}, {100, 100}, "", {0, 1, 0, 1});
+    image("picture", {200, 100}, {200, 100}, "", {0.5f, 0.5f, 0.5f, 1}).imageFile = file;
+    capture();
+
+    const Rgb left = at(230, 150), right = at(370, 150), panel = at(70, 70);
+    EXPECT_NEAR(left.b, 0.5f, 0.02f);
+    EXPECT_LT(left.r + left.g, 0.05f);
+    EXPECT_NEAR(right.r, 0.5f, 0.02f);
+    EXPECT_NEAR(right.g, 0.5f, 0.02f);
+    EXPECT_LT(right.b, 0.02f);
+    EXPECT_GT(panel.g, 0.95f);
 }
 
 // The distance field at (x, y) texels from the bitmap's top-left corner, filtered as the driver
