@@ -5,6 +5,7 @@
 
 #include "driving/VELK_VButton.h"
 #include "driving/steeringwhl.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/input/SteeringRates.h"
@@ -42,11 +43,20 @@ void VELK_CarController::start() {
 
 void VELK_CarController::update() {
     const float speed = CurrentSpeed();
-    if (speedText)
-        speedText->text =
-            std::to_string(static_cast<long long>(speed)) + (speedUnit == SpeedUnit::Imperial ? imp : met);
+    if (speedText) {
+        const auto whole = static_cast<long long>(speed);
+        const std::string& unit = speedUnit == SpeedUnit::Imperial ? imp : met;
+        if (whole != shownSpeed_ || unit != shownUnit_ || speedText->text != shown_) {
+            shown_ = std::to_string(whole) + unit;
+            shownSpeed_ = whole;
+            shownUnit_ = unit;
+            speedText->text = shown_;
+        }
+    }
     if (publishesSpeed) conbushValues::sped = speed;
-    // The shown wheels take the colliders' poses once a frame, after the frame's physics steps.
+    // The shown wheels take the colliders' poses once a frame, after the frame's physics steps;
+    // with nobody watching they are never looked at (the colliders' own poses are the physics').
+    if (engine().config().nobodyWatches) return;
     for (const Wheel& w : wheels) {
         if (!w.collider) break;  // the rest of the list is not touched
         if (w.mesh) VisualizeWheel(w);

@@ -138,4 +138,8 @@ public:
 
 private:
     float unitFactor() const;
+    // What was last written into speedText, and from what: the text is made again only when the
+    // whole speed or the unit changes (or someone else wrote into it).
+    std::string shown_, shownUnit_;
+    long long shownSpeed_ = -1;
 };

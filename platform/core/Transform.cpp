@@ -2,12 +2,22 @@
 #include "platform/core/Transform.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/Assert.h"
 
 namespace bd {
+
+namespace {
+// Every transform counts its changes from a start of its own, so that one made where another stood
+// never reads as that one unchanged.
+std::atomic<std::uint32_t> transformsMade{0};
+}  // namespace
+
+Transform::Transform(SceneObject& owner)
+    : owner_(&owner), changes_(std::uint64_t(transformsMade.fetch_add(1, std::memory_order_relaxed)) << 32) {}
 
 Transform::~Transform() {
     if (parent_) {
@@ -21,16 +31,21 @@ Vec3 Transform::positionUnderParent() const { return parent_->transformPoint(loc
 
 Quat Transform::rotationUnderParent() const { return glm::normalize(parent_->rotation() * localRotation_); }
 
-void Transform::setPosition(Vec3 world) { localPosition_ = parent_ ? parent_->inverseTransformPoint(world) : world; }
+void Transform::setPosition(Vec3 world) {
+    localPosition_ = parent_ ? parent_->inverseTransformPoint(world) : world;
+    ++changes_;
+}
 
 void Transform::setRotation(Quat world) {
     localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : glm::normalize(world);
+    ++changes_;
 }
 
 void Transform::rotate(Vec3 axis, float degrees, bool selfSpace) {
     Quat turn = angleAxis(degrees, axis);
     if (selfSpace) {
         localRotation_ = glm::normalize(localRotation_ * turn);
+        ++changes_;
     } else {
         setRotation(turn * rotation());
     }
@@ -66,6 +81,7 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
     parent_ = parent;
+    ++changes_;
     if (parent_) parent_->children_.push_back(this);
     if (keepWorld) {
         setPosition(worldPos);

@@ -1,6 +1,7 @@
 // Placement of a scene object: local position, rotation and scale under an optional parent.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -17,7 +18,7 @@ struct Placement {
 
 class Transform {
 public:
-    explicit Transform(SceneObject& owner) : owner_(&owner) {}
+    explicit Transform(SceneObject& owner);
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
     ~Transform();
@@ -27,9 +28,22 @@ public:
     Vec3 localPosition() const { return localPosition_; }
     Quat localRotation() const { return localRotation_; }
     Vec3 localScale() const { return localScale_; }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; }
-    void setLocalRotation(Quat r) { localRotation_ = glm::normalize(r); }
-    void setLocalScale(Vec3 s) { localScale_ = s; }
+    void setLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        ++changes_;
+    }
+    void setLocalRotation(Quat r) {
+        localRotation_ = glm::normalize(r);
+        ++changes_;
+    }
+    void setLocalScale(Vec3 s) {
+        localScale_ = s;
+        ++changes_;
+    }
+    // Changes whenever this transform's own position, rotation, scale or parent is set (even to
+    // what it was), and differs from every other transform's: two equal readings of one transform
+    // mean nothing of its own was set in between.
+    std::uint64_t changes() const { return changes_; }
 
     // World-space position and rotation (a root's are its own, read here: bodies and vehicles are
     // roots and are asked all the time).
@@ -71,6 +85,7 @@ private:
     Vec3 localPosition_{0.0f};
     Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 localScale_{1.0f};
+    std::uint64_t changes_;
 };
 
 }  // namespace bd

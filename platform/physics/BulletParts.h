@@ -2,6 +2,7 @@
 // outside the physics platform sees a Bullet type.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -137,16 +138,12 @@ struct TriggerState {
     std::unique_ptr<btGhostObject> ghost;
     // Bullet objects overlapping after the previous step, in the order they were found.
     std::vector<const btCollisionObject*> inside;
-    // The trigger's transform and every one above it as they stood when the ghost was last posed:
-    // while none of them changes, its pose is not worked out again (most triggers never move).
-    struct Local {
-        Vec3 position{0.0f};
-        Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-        Vec3 scale{1.0f};
-    };
+    // The trigger's transform and every one above it, with their change counts, as they stood when
+    // the ghost was last posed: while none of them is set, its pose is not worked out again (most
+    // triggers never move).
     struct Link {
         const Transform* transform = nullptr;
-        Local local;
+        std::uint64_t changes = 0;
     };
     std::vector<Link> posedFrom;
 };

@@ -3,14 +3,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BulletParts.h"
 #include "platform/physics/ContactPairs.h"
+#include "platform/physics/DynamicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/StaticCollider.h"
+#include "platform/physics/StaticSweep.h"
 #include "platform/physics/TriggerVolume.h"
 #include "platform/physics/WheelCollider.h"
 
@@ -37,7 +38,7 @@ struct PhysicsWorld::Impl {
     btDbvtBroadphase broadphase;
     btGhostPairCallback ghostPairs;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     std::vector<RigidBody*> bodies;
     std::vector<WheelCollider*> waitingWheels;  // their body has not joined yet
     std::vector<StaticCollider*> statics;
@@ -46,6 +47,8 @@ struct PhysicsWorld::Impl {
     unsigned staticsVersion = 1;
     // Pairs of colliders in contact after the last step (at least one of them a moving body).
     std::vector<std::pair<const btCollisionObject*, const btCollisionObject*>> touching;
+    // Sphere casts against the static colliders (the chase camera's, at every step).
+    StaticSweep staticSweep{world, staticsVersion};
 
     Impl() {
         dispatcher.setNearCallback(meetPair);
@@ -190,7 +193,7 @@ bool PhysicsWorld::sphereCast(Vec3 from, Vec3 to, float radius, RaycastHit& hit)
     sweep.m_collisionFilterGroup = groups::kWheelRay;
     sweep.m_collisionFilterMask = groups::kStatic;
     const btTransform start(btQuaternion::getIdentity(), toBt(from)), end(btQuaternion::getIdentity(), toBt(to));
-    impl_->world.convexSweepTest(&ball, start, end, sweep);
+    impl_->staticSweep.sweep(ball, start, end, sweep);
     if (!sweep.hasHit()) return false;
     hit.point = toVec(sweep.m_hitPointWorld);
     hit.normal = glm::normalize(toVec(sweep.m_hitNormalWorld));
@@ -489,25 +492,21 @@ void PhysicsWorld::carryBodies(float dt) {
 
 namespace {
 
-TriggerState::Local localOf(const Transform& t) { return {t.localPosition(), t.localRotation(), t.localScale()}; }
-
 // True when `transform` or one above it may have moved (or was moved under another parent) since
-// `links` were taken; then they are taken again. Compared as bits: a change of nothing but the
-// sign of a zero counts as a move, and the pose worked out again is then the same.
+// `links` were taken; then they are taken again. A transform set to where it stood counts as a
+// move, and the pose worked out again is then the same.
 bool chainMoved(std::vector<TriggerState::Link>& links, const Transform& transform) {
     std::size_t k = 0;
     bool same = true;
-    for (const Transform* t = &transform; t && same; t = t->parent(), ++k) {
-        if (k >= links.size() || links[k].transform != t) {
+    for (const Transform* t = &transform; t; t = t->parent(), ++k) {
+        if (k >= links.size() || links[k].transform != t || links[k].changes != t->changes()) {
             same = false;
             break;
         }
-        const TriggerState::Local now = localOf(*t);
-        same = std::memcmp(&links[k].local, &now, sizeof now) == 0;
     }
     if (same && k == links.size()) return false;
     links.clear();
-    for (const Transform* t = &transform; t; t = t->parent()) links.push_back({t, localOf(*t)});
+    for (const Transform* t = &transform; t; t = t->parent()) links.push_back({t, t->changes()});
     return true;
 }
 

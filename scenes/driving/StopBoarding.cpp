@@ -46,12 +46,15 @@ void StopBoarding::update() {
     const bd::Vec3 shelter = walkers_.front().home;
     const bool gone = glm::distance(bd::Vec3(busAt.position()), shelter) > kBusGone;
     if (gone) {
-        // Left behind: back to their places at the shelter, facing the road as before.
-        for (std::size_t i = 0; i < people.size(); ++i) {
-            if (walkers_[i].in) continue;
-            people[i]->transform().setPosition(walkers_[i].home);
-            people[i]->transform().setRotation(object().transform().rotation());
-        }
+        // Left behind: back to their places at the shelter, facing the road as before (once: they
+        // stay there until a bus comes back for them).
+        if (!atHome_)
+            for (std::size_t i = 0; i < people.size(); ++i) {
+                if (walkers_[i].in) continue;
+                people[i]->transform().setPosition(walkers_[i].home);
+                people[i]->transform().setRotation(object().transform().rotation());
+            }
+        atHome_ = true;
         walked_ = 0.0f;
         return;
     }
@@ -83,6 +86,7 @@ void StopBoarding::update() {
         next.y = w.home.y + (door.y - w.home.y) * share + kStepRise * std::abs(std::sin(fromHome * 4.5f));
         t.setPosition(next);
         t.setRotation(glm::angleAxis(std::atan2(heading.x, heading.z), bd::Vec3(0, 1, 0)));
+        atHome_ = false;
     }
 }
 

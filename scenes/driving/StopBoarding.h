@@ -54,6 +54,7 @@ private:
     std::vector<Walker> walkers_;
     bool boarding_ = false;
     float walked_ = 0.0f;  // seconds the door has stood open for them
+    bool atHome_ = false;  // everyone not in stands at the shelter, as put back there
     int boarded_ = 0;
 };
 

@@ -70,4 +70,39 @@ TEST_F(TransformTest, LookAtPointsForwardAtTheTarget) {
     EXPECT_GT(cam.transform().up().y, 0.0f);
 }
 
+// What looks at a pose only when it may have changed (trigger volumes) reads changes(): every
+// setter moves it on, even one that sets what was there, and a transform made later never starts
+// where another stands.
+TEST_F(TransformTest, EverySetterCountsAsAChange) {
+    auto& parent = scene.createObject("stop");
+    auto& o = scene.createObject("sign");
+    const struct {
+        const char* name;
+        void (*set)(bd::Transform&, bd::Transform&);
+    } setters[] = {
+        {"local position", [](bd::Transform& t, bd::Transform&) { t.setLocalPosition(t.localPosition()); }},
+        {"local rotation", [](bd::Transform& t, bd::Transform&) { t.setLocalRotation(t.localRotation()); }},
+        {"local scale", [](bd::Transform& t, bd::Transform&) { t.setLocalScale(t.localScale()); }},
+        {"position", [](bd::Transform& t, bd::Transform&) { t.setPosition(t.position()); }},
+        {"rotation", [](bd::Transform& t, bd::Transform&) { t.setRotation(t.rotation()); }},
+        {"turn", [](bd::Transform& t, bd::Transform&) { t.rotate(bd::kUp, 0.0f); }},
+        {"turn in world axes", [](bd::Transform& t, bd::Transform&) { t.rotate(bd::kUp, 5.0f, false); }},
+        {"look", [](bd::Transform& t, bd::Transform&) { t.lookAt(t.position() + t.forward()); }},
+        {"parent", [](bd::Transform& t, bd::Transform& p) { t.setParent(t.parent() ? nullptr : &p); }},
+    };
+    for (const auto& s : setters) {
+        const std::uint64_t before = o.transform().changes();
+        s.set(o.transform(), parent.transform());
+        EXPECT_NE(o.transform().changes(), before) << s.name;
+    }
+    const std::uint64_t reading = parent.transform().changes();
+    o.transform().setPosition({1, 2, 3});
+    EXPECT_EQ(parent.transform().changes(), reading) << "a child's move is not its parent's";
+    const std::uint64_t gone = o.transform().changes();
+    scene.destroy(o);
+    scene.flushDestroyed();
+    auto& next = scene.createObject("sign");
+    EXPECT_NE(next.transform().changes(), gone);
+}
+
 }  // namespace
