@@ -8,6 +8,8 @@
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <btBulletDynamicsCommon.h>
 
+#include "platform/physics/MeshPairs.h"
+
 namespace bd {
 
 namespace {
@@ -184,7 +186,16 @@ void meetPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const b
     const auto& b = *static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
     if (btGhostObject::upcast(&a) || btGhostObject::upcast(&b)) return;
     if (!dispatcher.needsCollision(&a, &b)) return;
-    if (info.m_dispatchFunc == btDispatcherInfo::DISPATCH_DISCRETE && nothingToDo(pair, a, b)) return;
+    if (info.m_dispatchFunc == btDispatcherInfo::DISPATCH_DISCRETE) {
+        if (nothingToDo(pair, a, b)) return;
+        // A moving compound over a static mesh, in a world that keeps the triangles round it.
+        if (auto* world = dynamic_cast<PairDispatcher*>(&dispatcher); world && MeshPairs::takes(a, b)) {
+            if (world->meshPairs.nothingToDo(pair, a, b)) return;
+            btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+            world->meshPairs.processed(pair, a, b);
+            return;
+        }
+    }
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 

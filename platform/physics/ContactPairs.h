@@ -16,7 +16,9 @@ namespace bd {
 // Bullet's near callback (btCollisionDispatcher::setNearCallback). Skips a pair when one of them is
 // a trigger volume (a ghost object: what is inside it is found by its own test at the end of the
 // step), and a pair with a compound that holds no contact state from earlier steps and none of
-// whose children's boxes meet the other's; every other pair goes to Bullet's own near callback.
+// whose children's boxes meet the other's, and (in a world whose dispatcher is a PairDispatcher) a
+// moving compound over a static mesh that no triangle reaches (MeshPairs); every other pair goes to
+// Bullet's own near callback.
 void meetPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
 
 // How the box collider `box` stands to `other` (its box, or the boxes round a compound's children):

@@ -9,6 +9,7 @@
 #include "platform/physics/BulletParts.h"
 #include "platform/physics/ContactPairs.h"
 #include "platform/physics/DynamicsWorld.h"
+#include "platform/physics/MeshPairs.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/StaticCollider.h"
 #include "platform/physics/StaticSweep.h"
@@ -34,7 +35,7 @@ btDefaultCollisionConstructionInfo poolSizes() {
 
 struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration config{poolSizes()};
-    btCollisionDispatcher dispatcher{&config};
+    PairDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btGhostPairCallback ghostPairs;
     btSequentialImpulseConstraintSolver solver;
@@ -348,6 +349,7 @@ void PhysicsWorld::add(StaticCollider& c) {
     impl_->world.addCollisionObject(s.object.get(), groups::kStatic, groups::kStaticMask);
     impl_->statics.push_back(&c);
     ++impl_->staticsVersion;
+    impl_->dispatcher.meshPairs.clear();
 }
 
 void PhysicsWorld::remove(StaticCollider& c) {
@@ -355,6 +357,7 @@ void PhysicsWorld::remove(StaticCollider& c) {
     if (!s.object) return;
     eraseValue(impl_->statics, &c);
     ++impl_->staticsVersion;
+    impl_->dispatcher.meshPairs.clear();
     if (!closed_) impl_->world.removeCollisionObject(s.object.get());
     if (!closed_) s.object.reset();
 }
