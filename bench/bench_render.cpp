@@ -467,7 +467,9 @@ int main(int argc, char** argv) {
                                      {"menu garage no interface", Place::Menu, false, false, 2, false},
                                      {"menu garage town list", Place::Menu, false, false, 2, true, true},
                                      {"coast day on the move", Place::Coast, false, false, 2, true, false, true},
-                                     {"hills day on the move", Place::Hills, false, false, 2, true, false, true}};
+                                     {"hills day on the move", Place::Hills, false, false, 2, true, false, true},
+                                     {"coast night lamps on the move", Place::Coast, true, false, 2, true, false, true},
+                                     {"load menu->drive by night", Place::Menu, true, true}};
     if (argc == 4 && std::string(argv[1]) == "--row") {
         printRow(cases.at(std::size_t(std::atoi(argv[2]))), std::atoi(argv[3]));
         return 0;
