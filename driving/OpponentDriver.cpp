@@ -22,6 +22,8 @@ namespace {
 constexpr float kBusLength = 12.0f;
 // How far the bus looks around, metres.
 constexpr float kLookAround = 360.0f;
+// A little over its square: beyond it a body is out of reach whatever the rounding of the root.
+constexpr float kLookAround2 = 361.0f * 361.0f;
 // Traffic nearer than this is looked for on the path at every step; further out, where a metre or
 // two makes no difference to what the bus does, every kFarLookEvery steps.
 constexpr float kFreshWithin = 60.0f;
@@ -147,16 +149,15 @@ OpponentDriver::Nearby OpponentDriver::look() const {
     Nearby n;
     const float here = follower_.progress();
     const bd::Vec3 me = transform().position();
-    struct Ahead {
-        float rel, speed;
-        const bd::RigidBody* body;
-    };
-    std::vector<Ahead> lane;  // ahead in the left lane
+    std::vector<LaneAhead>& lane = laneAhead_;  // ahead in the left lane (kept from look to look)
+    lane.clear();
     for (std::size_t i = 0; i < traffic.size(); ++i) {
         const bd::RigidBody* other = traffic[i];
         if (!other || &other->object() == &object() || !other->object().activeInHierarchy()) continue;
         const bd::Vec3 p = other->transform().position();
-        const float distance = glm::length(p - me);
+        const bd::Vec3 off = p - me;
+        if (glm::dot(off, off) > kLookAround2) continue;  // well out of reach: no root taken
+        const float distance = glm::length(off);
         if (distance > kLookAround) continue;
         float left = 0.0f;
         bd::Vec3 heading;
@@ -186,7 +187,7 @@ OpponentDriver::Nearby OpponentDriver::look() const {
         if (closeBeside && rel > 1.0f && gap < n.closeBesideGap) n.closeBesideGap = gap;
     }
     if (lane.empty()) return n;
-    std::sort(lane.begin(), lane.end(), [](const Ahead& x, const Ahead& y) { return x.rel < y.rel; });
+    std::sort(lane.begin(), lane.end(), [](const LaneAhead& x, const LaneAhead& y) { return x.rel < y.rel; });
     n.lead = lane.front().body;
     n.leadGap = lane.front().rel - kBusLength;
     n.leadSpeed = lane.front().speed;

@@ -186,5 +186,11 @@ private:
         int look = -1000;
     };
     mutable std::vector<Seen> seen_;
+    // What look() found ahead in the left lane, the list kept for the next look.
+    struct LaneAhead {
+        float rel, speed;
+        const bd::RigidBody* body;
+    };
+    mutable std::vector<LaneAhead> laneAhead_;
     mutable int looks_ = 0;
 };

@@ -544,6 +544,13 @@ void TrafficDriver::drive(float wanted, float dt, float acrossRate) {
     body_->setVelocity(v);
     commanded_ = {v.x, 0.0f, v.z};
 
+    if (remote && body_->carried() && bumped_ <= 0.0f) {
+        // Far from every bus: it faces where it goes at once, upright, and holds that face until
+        // its next plan (its body carried straight on, not turned at every step).
+        transform().setRotation(glm::angleAxis(std::atan2(dir.x, dir.y), bd::Vec3(0, 1, 0)));
+        body_->setAngularVelocity(bd::Vec3(0.0f));
+        return;
+    }
     // Turn to face where it goes; stay upright.
     const bd::Vec3 f = transform().forward();
     const glm::vec2 face = bumped_ > 0.0f ? glm::vec2(f.x, f.z) : dir;

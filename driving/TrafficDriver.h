@@ -53,7 +53,9 @@ public:
     static constexpr int kDistantPlanEvery = 10;
     // Distant and further still from every bus (the spawner says so): it plans every
     // `kRemotePlanEvery` steps, but for the last `kRemoteJunctionReach` metres before the end of its
-    // lane (a junction or the road's end), where it plans as distant traffic does.
+    // lane (a junction or the road's end), where it plans as distant traffic does. Carried, it
+    // turns to face where it goes at each plan and holds that face in between (its body is not
+    // turned at every step).
     bool remote = false;
     static constexpr int kRemotePlanEvery = 25;
     static constexpr float kRemoteJunctionReach = 120.0f;

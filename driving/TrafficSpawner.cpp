@@ -121,9 +121,15 @@ bool TrafficSpawner::isNear(bd::Vec3 p) const {
 
 int TrafficSpawner::nearCountOnRoad() const {
     if (!player) return nearCount();
+    // As isNear, with the player's place taken once.
+    const bd::Vec3 centre = player->position();
+    const float reach2 = nearRadius * nearRadius;
     int n = 0;
-    for (const TrafficNeighbour& e : neighbours.all())
-        if (e.driver && e.driver->object().activeSelf()) n += isNear(e.driver->transform().position());
+    for (const TrafficNeighbour& e : neighbours.all()) {
+        if (!e.driver || !e.driver->object().activeSelf()) continue;
+        const bd::Vec3 d = e.driver->transform().position() - centre;
+        n += d.x * d.x + d.z * d.z <= reach2;
+    }
     return n;
 }
 

@@ -185,6 +185,9 @@ void meetPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const b
     const auto& a = *static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     const auto& b = *static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
     if (btGhostObject::upcast(&a) || btGhostObject::upcast(&b)) return;
+    // A parked body (hidden, or carried by its owner: its proxy meets nothing) stands where Bullet
+    // last had it, not where it is: a pair the broadphase still keeps for it is passed over.
+    if (pair.m_pProxy0->m_collisionFilterGroup == 0 || pair.m_pProxy1->m_collisionFilterGroup == 0) return;
     if (!dispatcher.needsCollision(&a, &b)) return;
     if (info.m_dispatchFunc == btDispatcherInfo::DISPATCH_DISCRETE) {
         if (nothingToDo(pair, a, b)) return;

@@ -481,6 +481,13 @@ void PhysicsWorld::carryBodies(float dt) {
         if (!s.parked || !rb->carried() || !rb->object().activeInHierarchy()) continue;
         const Vec3 v = toVec(s.body->getLinearVelocity()), w = toVec(s.body->getAngularVelocity());
         Transform& tr = rb->transform();
+        if (w == Vec3(0.0f)) {
+            // Not turning (far traffic faces where it goes at each plan): it only moves on.
+            tr.setPosition(tr.position() + v * dt);
+            s.written = {tr.position(), tr.rotation()};
+            s.carriedAway = true;
+            continue;
+        }
         const Placement p = tr.placement();
         const Vec3 com = p.position + p.rotation * rb->centerOfMass() + v * dt;
         // The turn of one step is small: the first-order step of the rotation, made unit again.
@@ -521,6 +528,12 @@ void PhysicsWorld::syncMovedBodies() {
         BodyState& s = *rb->state();
         const Placement p = rb->transform().placement();
         if (p.position == s.written.position && p.rotation == s.written.rotation) continue;
+        if (s.parked && rb->carried()) {
+            // Turned by its owner while carried: Bullet takes the pose up when it is taken back in.
+            s.written = p;
+            s.carriedAway = true;
+            continue;
+        }
         poseWheels(s);  // where the step left them, before the body goes elsewhere
         const btTransform pose = centreOfMassPose(p, rb->centerOfMass());
         s.body->setWorldTransform(pose);

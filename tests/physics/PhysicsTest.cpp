@@ -2,6 +2,7 @@
 // trigger enter/stay on real penetration, and repeatability of the step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -264,6 +265,29 @@ TEST_F(PhysicsTest, ACarriedBodyMovesByItsVelocityAloneAndMeetsNothing) {
     wall.getComponent<bd::RigidBody>()->setCarried(false);
     steps(60);
     EXPECT_EQ(carLog.hits, std::vector<std::string>{"wall"}) << "meets the wall now";
+}
+
+// A body carried off from beside another (the two close enough for the broadphase to pair them)
+// leaves no trace where it stood: the other drives over that spot and meets nothing there.
+TEST_F(PhysicsTest, ABodyCarriedAwayLeavesNothingToMeetWhereItStood) {
+    addGround();
+    const auto box = [&](const char* name, float z) -> bd::RigidBody& {
+        auto& o = scene->createObject(name);
+        o.transform().setPosition({0, 0.5f, z});
+        return o.addComponent<bd::RigidBody>(
+            bd::RigidBodyDef{.mass = 100, .boxes = {{{0, 0, 0}, {1, 0.5f, 1}}}, .friction = 0.0f});
+    };
+    bd::RigidBody& parked = box("parked", 0.0f);
+    bd::RigidBody& mover = box("mover", 2.05f);  // 5 cm apart
+    auto& log = mover.object().addComponent<ContactLog>();
+    steps(10);
+    parked.setCarried(true);
+    parked.setVelocity({0, 0, -10});
+    steps(10);
+    mover.setVelocity({0, 0, -3});
+    steps(60);
+    EXPECT_LT(mover.transform().position().z, -0.5f) << "drove over the spot";
+    EXPECT_EQ(std::count(log.hits.begin(), log.hits.end(), "parked"), 0);
 }
 
 // A body shy of triggers passes the volumes that do not take such bodies unreported (also after it
