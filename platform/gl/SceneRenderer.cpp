@@ -199,12 +199,22 @@ bool SceneRenderer::init(std::string& error) {
         error = "world shader: " + buildError_;
         return false;
     }
-    if (!sky_.build(shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
-    if (!depth_.build(shaders::kDepthVertex, shaders::kDepthFragment, error)) return false;
-    if (!stars_.init(error) || !horizon_.init(error)) return false;
-    if (!scaled_.init(error)) return false;
+    return true;
+}
+
+bool SceneRenderer::preparePasses() {
+    if (passes_ != Passes::Unbuilt) return passes_ == Passes::Built;
+    std::string error;
+    if (!sky_.build(shaders::kSkyVertex, shaders::kSkyFragment, error) ||
+        !depth_.build(shaders::kDepthVertex, shaders::kDepthFragment, error) || !stars_.init(error) ||
+        !horizon_.init(error) || !scaled_.init(error)) {
+        engine_.log().error("the world's passes cannot be drawn: " + error);
+        passes_ = Passes::Failed;
+        return false;
+    }
     glGenVertexArrays(1, &skyVao_);
     makeNoiseTexture();
+    passes_ = Passes::Built;
     return true;
 }
 
@@ -293,6 +303,12 @@ void SceneRenderer::draw(Scene& scene, int width, int height) {
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         if (phase_ == Phase::Blank) return;
+    }
+    if (!preparePasses()) {
+        glBindFramebuffer(GL_FRAMEBUFFER, window);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
     }
     // Filling pixels is most of a software renderer's frame: a level with a render scale below 1
     // draws the world into a smaller picture and stretches it over the window, and the interface

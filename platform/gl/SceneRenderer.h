@@ -73,7 +73,8 @@ public:
     SceneRenderer& operator=(const SceneRenderer&) = delete;
     ~SceneRenderer();
 
-    // Builds the programs; false with `error` set on failure.
+    // Builds the plainest world program (the others and the passes' programs are built when first
+    // needed); false with `error` set on failure.
     bool init(std::string& error);
     // Draws the scene into the bound framebuffer of `width` x `height` pixels (at the quality
     // level's render scale: smaller offscreen, then stretched over it).
@@ -112,6 +113,13 @@ private:
     // has shadows) drawn once each with the empty viewport on a triangle of the drive's vertex
     // layout, so the drive's first frame finds them compiled.
     void compileWorldAhead(Frame& f);
+    // The programs of the sky, the shadow map, the stars, the far hills and the stretch, built at
+    // the first frame that draws a world rather than at the start: a scene whose world comes after
+    // its interface (the menu) shows its first frame without them. False, logged once, when one
+    // does not build (the world is then left undrawn).
+    bool preparePasses();
+    enum class Passes { Unbuilt, Built, Failed };
+    Passes passes_ = Passes::Unbuilt;
     // The world's viewport: empty while the world is hidden (draws compile and touch no pixel).
     void worldViewport(int width, int height) const;
     // Black over the window at `alpha`, drawn as the interface draws (so it needs no program of
