@@ -317,6 +317,7 @@ void SceneRenderer::draw(Scene& scene, int width, int height) {
     const int scaledWidth = std::max(1, int(std::lround(float(width) * scale)));
     const int scaledHeight = std::max(1, int(std::lround(float(height) * scale)));
     const bool hidden = phase_ == Phase::Hidden;
+    window_ = window;
     if (scale < 1.0f && width > 0 && height > 0 && scaled_.bind(scaledWidth, scaledHeight)) {
         drawWorld(scene, scaledWidth, scaledHeight, scaled_.framebuffer());
         if (warmUp_.admit(&scaled_, 0)) scaled_.stretchTo(window, hidden ? 0 : width, hidden ? 0 : height);
@@ -327,7 +328,6 @@ void SceneRenderer::draw(Scene& scene, int width, int height) {
         drawWorld(scene, width, height, window);
     }
     if (hidden) {
-        compileShapesAhead(scene, window);
         // Whatever a draw left, the window shows black until the world is shown; nothing of the
         // world was drawn to be seen.
         stats_ = {};
@@ -522,21 +522,29 @@ void SceneRenderer::drawWorld(Scene& scene, int width, int height, GLuint target
         stats_.add(Pass::horizon, horizon_.draw(*hills, f.viewProj, f.cameraPos, f.fogColor));
     drawOpaque(f, true);
     drawTexts(f);
-    if (hidden) compileWorldAhead(f);
+    if (hidden) {
+        // The interface's shapes first: few, and a drive shows some of them from its first frame.
+        compileShapesAhead(scene, window_);
+        glBindFramebuffer(GL_FRAMEBUFFER, target_);
+        compileWorldAhead(f);
+    }
 }
 
 void SceneRenderer::compileWorldAhead(Frame& f) {
     // The two vertex layouts meshes go up in: without uvs (the island's cells) and with them
     // (models, the surf), each a vertex program of its own.
-    for (int layout = 0; layout < 2; ++layout) {
-        if (aheadMeshes_[layout]) continue;
+    auto triangleOf = [](int layout) {
         Mesh triangle;
         triangle.positions = {Vec3(0.0f), Vec3(1.0f, 0.0f, 0.0f), Vec3(0.0f, 0.0f, 1.0f)};
         triangle.normals = {kUp, kUp, kUp};
         if (layout == 1) triangle.uvs = {Vec2(0.0f), Vec2(1.0f, 0.0f), Vec2(0.0f, 1.0f)};
         triangle.indices = {0, 1, 2};
+        return triangle;
+    };
+    for (int layout = 0; layout < 2; ++layout) {
+        if (aheadMeshes_[layout]) continue;
         aheadMeshes_[layout] = std::make_unique<GpuMesh>();
-        aheadMeshes_[layout]->upload(triangle);
+        aheadMeshes_[layout]->upload(triangleOf(layout));
     }
     static const Material opaque{};
     static const Material blended = [] {
@@ -578,18 +586,35 @@ void SceneRenderer::compileWorldAhead(Frame& f) {
         e.shadowed = a.shadowed;
         e.instanceCount = a.instanced ? 1 : 0;
         Program& p = worldFor(e, a.fog, 0, 0, f);
-        if (!p.id() || !warmUp_.admit(&p, (a.transparent ? 1 : 0) | (a.uvs ? 4 : 0))) continue;
+        const int state = (a.transparent ? 1 : 0) | (a.uvs ? 4 : 0);
+        if (!p.id() || !warmUp_.admit(&p, state)) continue;
         p.use();
         setSurfaceBlending(a.transparent);
-        if (a.instanced) {
-            const DrawInstance one;
-            if (!instanceBuffer_) glGenBuffers(1, &instanceBuffer_);
-            glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(sizeof one), &one, GL_STREAM_DRAW);
-            drawInstances(e);
-        } else {
-            e.mesh->draw();
-        }
+        auto drawAhead = [&] {
+            if (a.instanced) {
+                const DrawInstance one;
+                if (!instanceBuffer_) glGenBuffers(1, &instanceBuffer_);
+                glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+                glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(sizeof one), &one, GL_STREAM_DRAW);
+                drawInstances(e);
+            } else {
+                e.mesh->draw();
+            }
+        };
+        drawAhead();
+        // Mesa lays out a vertex array's attributes one way at its first draw and another (its
+        // bindings merged) once it has been drawn before, and compiles a vertex program for each:
+        // every mesh of a new scene is drawn for the first time at the scene's first frame. So each
+        // program is also drawn once from a mesh never drawn before.
+        const std::pair<const Program*, int> first{&p, state};
+        if (std::find(firstDrawsCompiled_.begin(), firstDrawsCompiled_.end(), first) != firstDrawsCompiled_.end() ||
+            !warmUp_.admit(&p, state | kFirstDrawState))
+            continue;
+        GpuMesh fresh;
+        fresh.upload(triangleOf(a.uvs ? 1 : 0));
+        e.mesh = &fresh;
+        drawAhead();
+        firstDrawsCompiled_.push_back(first);
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

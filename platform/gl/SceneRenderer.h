@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -152,8 +153,9 @@ private:
     TextureCache textures_;
     // The world at a share of the window's size, on levels that draw it smaller.
     RenderTarget scaled_;
-    // The framebuffer the world pass draws into this frame.
+    // The framebuffer the world pass draws into this frame, and the window's.
     GLuint target_ = 0;
+    GLuint window_ = 0;
     // This frame's lamps worked out per pixel (spots where the level allows) and at the vertices.
     LampPass lamps_;
     LampPass vertexLamps_;
@@ -166,6 +168,10 @@ private:
     bool completeFrame_ = false;
     // The triangles the world programs are drawn on ahead: without uvs and with them.
     std::unique_ptr<GpuMesh> aheadMeshes_[2];
+    // The world programs (with their pass state) drawn ahead from a mesh at its first draw, and
+    // the pass state bit that tells those draws apart for the warm-up's share a frame.
+    std::vector<std::pair<const Program*, int>> firstDrawsCompiled_;
+    static constexpr int kFirstDrawState = 8;
     unsigned frameCounter_ = 0;
     std::string buildError_;
 };
