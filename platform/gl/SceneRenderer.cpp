@@ -66,6 +66,8 @@ constexpr GLenum kFrontFace = GL_CW;
 constexpr float kSmallestCaster = 0.6f;
 // How far beyond the far clip static cells are built, metres.
 constexpr float kBuildAhead = 200.0f;
+// Texels of the patterns' noise texture along each side of one texel of the noise itself.
+constexpr int kNoiseSplit = 4;
 
 struct Frustum {
     std::array<glm::vec4, 6> planes;
@@ -244,19 +246,32 @@ void SceneRenderer::makeNoiseTexture() {
                       0.35f * value(float(x) / 2.0f, float(y) / 2.0f, 32);
             texels[std::size_t(y * n + x)] = (unsigned char)(std::clamp(v, 0.0f, 1.0f) * 255.0f);
         }
+    // The smoothed noise is baked in: every texel split into kNoiseSplit x kNoiseSplit, each taking
+    // the bilinear value between the texel centres around it, and the texture read at its nearest
+    // texel. A smoothed read fetches four texels for every pixel (four gathers a row of pixels on
+    // Mesa's software renderer, the slowest of its instructions on the CPUs we run on), the nearest
+    // one; the pattern differs from the smoothed read by at most 2/255.
+    constexpr int split = kNoiseSplit, m = n * split;
+    auto texel = [&](int x, int y) { return float(texels[std::size_t(((y % n + n) % n) * n + (x % n + n) % n)]); };
+    // The value in all four channels: Mesa's software renderer reads four-channel bytes on a
+    // packed fast path, a single channel on its slower general one.
+    std::vector<unsigned char> rgba(std::size_t(m * m) * 4);
+    for (int y = 0; y < m; ++y)
+        for (int x = 0; x < m; ++x) {
+            const float u = (float(x) + 0.5f) / float(split) - 0.5f, v = (float(y) + 0.5f) / float(split) - 0.5f;
+            const int x0 = int(std::floor(u)), y0 = int(std::floor(v));
+            const float fx = u - float(x0), fy = v - float(y0);
+            const float below = texel(x0, y0) + (texel(x0 + 1, y0) - texel(x0, y0)) * fx;
+            const float above = texel(x0, y0 + 1) + (texel(x0 + 1, y0 + 1) - texel(x0, y0 + 1)) * fx;
+            const auto smoothed = (unsigned char)std::lround(below + (above - below) * fy);
+            for (std::size_t c = 0; c < 4; ++c) rgba[std::size_t(y * m + x) * 4 + c] = smoothed;
+        }
     glGenTextures(1, &noiseTex_);
     glBindTexture(GL_TEXTURE_2D, noiseTex_);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    // The value in all four channels: Mesa's software renderer filters four-channel bytes on a
-    // packed fast path, a single channel on its slower general one.
-    std::vector<unsigned char> rgba(texels.size() * 4);
-    for (std::size_t i = 0; i < texels.size(); ++i)
-        for (std::size_t c = 0; c < 4; ++c) rgba[i * 4 + c] = texels[i];
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, n, n, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, m, m, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     // No mipmaps: the level choice costs more per pixel in software than the noise is worth.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
 }
