@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/render/TextMesh.h"
@@ -22,6 +23,8 @@ void NearbyTexts::showNear(const std::vector<bd::Vec3>& starts) {
 void NearbyTexts::start() { refresh(); }
 
 void NearbyTexts::update() {
+    // The writing is only ever looked at: with nobody watching it stays as it was shown at the start.
+    if (engine().config().nobodyWatches) return;
     if (++frame_ % kEvery == 0) refresh();
 }
 

@@ -42,17 +42,18 @@ struct Closest : btCollisionWorld::ClosestRayResultCallback {
     Hit result() const { return {hasHit(), m_closestHitFraction, m_hitPointWorld, m_hitNormalWorld, part, index}; }
 };
 
-// A 120 m square of ground with bumps, in 1.5 m triangles, well away from the origin.
+// A square of ground with bumps (120 m of 1.5 m triangles, or as many finer ones), well away from
+// the origin.
 struct BumpyMesh {
     std::vector<btScalar> vertices;
     std::vector<int> indices;
     std::unique_ptr<btTriangleIndexVertexArray> data;
     std::unique_ptr<btBvhTriangleMeshShape> shape;
-    BumpyMesh() {
+    explicit BumpyMesh(float spacing = 1.5f) {
         const int n = 80;
         for (int i = 0; i <= n; ++i)
             for (int j = 0; j <= n; ++j) {
-                const float x = 5000.0f + 1.5f * float(i), z = -3000.0f + 1.5f * float(j);
+                const float x = 5000.0f + spacing * float(i), z = -3000.0f + spacing * float(j);
                 vertices.insert(vertices.end(), {x, 0.3f * std::sin(0.7f * x) + 0.2f * std::cos(1.3f * z), z});
             }
         for (int i = 0; i < n; ++i)
@@ -84,18 +85,20 @@ struct ScatteredBoxes {
 };
 
 // Rays like a wheel's: from above the ground down through it, stepping along a wandering path, so
-// that a kept box is used for a few steps and then left for a new one.
-std::vector<std::pair<btVector3, btVector3>> wheelRays(btVector3 start) {
+// that a kept box is used for a few steps and then left for a new one; each leans by up to `lean`
+// metres along its length.
+std::vector<std::pair<btVector3, btVector3>> wheelRays(btVector3 start, float lean = 0.05f, float pace = 0.4f,
+                                                       float above = 1.2f, float length = 1.7f) {
     std::vector<std::pair<btVector3, btVector3>> rays;
     std::mt19937 random(11);
-    std::uniform_real_distribution<float> wobble(-0.05f, 0.05f);
+    std::uniform_real_distribution<float> wobble(-0.05f, 0.05f), leaning(-lean, lean);
     btVector3 at = start;
     for (int step = 0; step < 600; ++step) {
-        at += btVector3(0.4f + wobble(random), 0.0f, 0.15f * std::sin(0.05f * float(step)));
+        at += btVector3(pace + wobble(random) * pace / 0.4f, 0.0f, 0.15f * std::sin(0.05f * float(step)));
         for (const btVector3 wheel : {btVector3(-1.05f, 0, 4), btVector3(1.05f, 0, 4), btVector3(-1.05f, 0, -3.5f),
                                       btVector3(1.05f, 0, -3.5f)}) {
-            const btVector3 top = at + wheel + btVector3(wobble(random), 1.2f, wobble(random));
-            rays.push_back({top, top + btVector3(wobble(random), -1.7f, wobble(random))});
+            const btVector3 top = at + wheel + btVector3(wobble(random), above, wobble(random));
+            rays.push_back({top, top + btVector3(leaning(random), -length, leaning(random))});
         }
     }
     return rays;
@@ -105,13 +108,18 @@ struct Case {
     const char* name;
     bool compound;
     btTransform pose;
+    float spacing = 1.5f;  // of the mesh's triangles, metres
+    float lean = 0.05f;    // of the rays, metres
+    float pace = 0.4f;     // of the rays' path at each step, metres
+    float above = 1.2f;    // where the rays start over the ground, metres
+    float length = 1.7f;   // metres
 };
 
 class StaticRayCacheTest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(StaticRayCacheTest, HitsWhatBulletsOwnRayTestHitsToTheBit) {
     const Case& c = GetParam();
-    BumpyMesh mesh;
+    BumpyMesh mesh(c.spacing);
     ScatteredBoxes boxes;
     btCollisionObject object;
     object.setCollisionShape(c.compound ? static_cast<btCollisionShape*>(boxes.shape.get()) : mesh.shape.get());
@@ -119,9 +127,10 @@ TEST_P(StaticRayCacheTest, HitsWhatBulletsOwnRayTestHitsToTheBit) {
     ASSERT_TRUE(bd::StaticRayCache::handles(object));
 
     bd::StaticRayCache cache;
-    const btVector3 start = c.compound ? btVector3(-4, 0, 20) : btVector3(5000, 0, -2980);
+    // Inside the mesh's square all the way.
+    const btVector3 start = c.compound ? btVector3(-4, 0, 20) : btVector3(5000, 0, -3000) + c.spacing * btVector3(10, 0, 40) / 3.0f;
     int hits = 0, round = 0;
-    for (const auto& [localFrom, localTo] : wheelRays(start)) {
+    for (const auto& [localFrom, localTo] : wheelRays(start, c.lean, c.pace, c.above, c.length)) {
         if (round++ % 4 == 0) cache.beginRound();
         const btVector3 from = c.pose * localFrom, to = c.pose * localTo;
         Closest bullet(from, to), cached(from, to);
@@ -143,6 +152,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Case{"MeshInPlace", false, btTransform::getIdentity()},
                       Case{"MeshMovedAndTurned", false,
                            btTransform(btQuaternion(btVector3(0, 1, 0), 0.6f), btVector3(-4000, 12, 900))},
+                      // Long leaning rays that meet the ground near their start, far from their middle.
+                      Case{"FineMeshLeaningRays", false, btTransform::getIdentity(), 0.2f, 1.0f, 0.02f, 0.6f, 3.0f},
                       Case{"CompoundInPlace", true, btTransform::getIdentity()},
                       Case{"CompoundMovedAndTurned", true,
                            btTransform(btQuaternion(btVector3(0.1f, 1, 0), 1.1f), btVector3(300, -5, 70))}),
