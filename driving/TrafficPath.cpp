@@ -153,8 +153,8 @@ void TrafficPath::dropBehind(float s, float keep) {
 
 // The last segment starting at or before `s` (the first and last segments take what lies beyond
 // the ends). The distances grow strictly, so the segment marked just before `s` is walked to the
-// right one in a step or two.
-std::size_t TrafficPath::segmentAt(float s) const {
+// right one in a step or two. Asked a hundred and more times a step: inlined where it is asked.
+[[gnu::always_inline]] inline std::size_t TrafficPath::segmentAt(float s) const {
     const std::size_t n = along_.size();
     if (n < 2) return 0;
     const std::size_t last = n - 2;
@@ -219,7 +219,9 @@ bool TrafficPath::headingSpread(float from, float to, glm::vec2& oneSide, glm::v
     return true;
 }
 
-float TrafficPath::distance2(std::size_t i, glm::vec2 q, float& t, glm::vec2& off) const {
+// The two innermost steps of every nearest-point search, inlined into the searches (they are used
+// only in this file).
+[[gnu::always_inline]] inline float TrafficPath::distance2(std::size_t i, glm::vec2 q, float& t, glm::vec2& off) const {
     const Segment& seg = segments_[i];
     const glm::vec2 ab = seg.run;
     const float len2 = seg.length2;
@@ -281,7 +283,7 @@ float TrafficPath::locate(bd::Vec3 p, float from, float to, float* left) const {
     return answer(nearest, from, to, left);
 }
 
-bool TrafficPath::consider(Nearest& n, std::size_t i, glm::vec2 q) const {
+[[gnu::always_inline]] inline bool TrafficPath::consider(Nearest& n, std::size_t i, glm::vec2 q) const {
     float t;
     glm::vec2 off;
     const float d = distance2(i, q, t, off);
