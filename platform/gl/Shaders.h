@@ -28,12 +28,15 @@ extern const char* const kQuadImageFragment;
 // Most spot and point lights one draw takes; the nearest ones to the camera are used.
 inline constexpr int kMaxLocalLights = 8;
 
-// The lamps worked out at the vertices come in programs for 2, 4 and 8 of them (and none): every
-// program the software renderer meets costs a compile at its first draw, so a surface lit by
-// fewer lamps than its program's slots takes the next larger one and the spare slots are given
-// lamps of no light, which add exactly nothing. A count of lamps as a uniform with a loop over it
-// would serve all in one program, but Mesa's compile of that loop costs as much as three of these.
-inline constexpr int vertexLampSlots(int lamps) { return lamps <= 0 ? 0 : lamps <= 2 ? 2 : lamps <= 4 ? 4 : 8; }
+// The lamps worked out at the vertices come in programs for 4 and 8 of them (and none): every
+// program the software renderer meets costs a compile at its first draw (one for each vertex
+// layout it is drawn with), so a surface lit by fewer lamps than its program's slots takes the
+// next larger one and the spare slots are given lamps of no light, which add exactly nothing.
+// One or two lamps take four slots too: the garage's two lamps then compile the programs the
+// street lamps of a drive by night use, which would otherwise stop its first frames (some 40-80
+// ms a program). A count of lamps as a uniform with a loop over it would serve all in one
+// program, but Mesa's compile of that loop costs as much as three of these.
+inline constexpr int vertexLampSlots(int lamps) { return lamps <= 0 ? 0 : lamps <= 4 ? 4 : 8; }
 
 // Quad shapes drawn by the quad program (the "mode" vertex attribute).
 enum QuadMode {
