@@ -32,11 +32,19 @@ RenderTarget::~RenderTarget() {
     if (vao_) glDeleteVertexArrays(1, &vao_);
 }
 
-bool RenderTarget::init(std::string& error) {
-    if (!stretch_.build(kStretchVertex, kStretchFragment, error)) return false;
+bool RenderTarget::init(std::string&) {
+    glGenVertexArrays(1, &vao_);
+    return true;
+}
+
+bool RenderTarget::buildStretch() {
+    if (stretch_.id()) return true;
+    if (stretchFailed_) return false;
+    std::string error;
+    stretchFailed_ = !stretch_.build(kStretchVertex, kStretchFragment, error);
+    if (stretchFailed_) return false;
     stretch_.use();
     stretch_.set("uPicture", 0);
-    glGenVertexArrays(1, &vao_);
     return true;
 }
 
@@ -49,7 +57,7 @@ void RenderTarget::release() {
 }
 
 bool RenderTarget::bind(int width, int height) {
-    if (width <= 0 || height <= 0 || !vao_) return false;
+    if (width <= 0 || height <= 0 || !vao_ || !buildStretch()) return false;
     if (framebuffer_ && width == width_ && height == height_) {
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
         return true;

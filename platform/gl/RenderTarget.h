@@ -17,10 +17,12 @@ public:
     RenderTarget& operator=(const RenderTarget&) = delete;
     ~RenderTarget();
 
-    // Builds the stretching program; false with `error` set on failure.
+    // Makes what every picture shares; false with `error` set on failure.
     bool init(std::string& error);
     // Makes the picture `width` x `height` pixels (kept while the size stays) and binds it for
-    // drawing; false when the driver cannot make it (nothing is bound then).
+    // drawing; false when the driver cannot make it (nothing is bound then). The stretching
+    // program is built at the first bind: it costs the driver about a megabyte, and the levels
+    // that draw at full size never use it.
     bool bind(int width, int height);
     // Stretches the picture over `width` x `height` pixels of framebuffer `target` (bound after).
     void stretchTo(GLuint target, int width, int height);
@@ -31,7 +33,10 @@ public:
     int height() const { return height_; }
 
 private:
+    bool buildStretch();
+
     Program stretch_;
+    bool stretchFailed_ = false;
     GLuint vao_ = 0;
     GLuint framebuffer_ = 0, color_ = 0, depth_ = 0;
     int width_ = 0, height_ = 0;

@@ -360,8 +360,9 @@ void SceneRenderer::compileShapesAhead(Scene& scene, GLuint window) {
     UiRenderer::setDrawState(0, 0);
     quads_.beginScreen(1, 1);
     quads_.setImage(0);
-    std::vector<int> kinds = {shaders::kQuadCircle, shaders::kQuadRing, shaders::kQuadArrowLeft,
-                              shaders::kQuadArrowRight, shaders::kQuadBar};
+    // The built-in shapes share two programs: a circle compiles the figures' (rings and arrows
+    // too), a bar the rounded boxes'.
+    std::vector<int> kinds = {shaders::kQuadCircle, shaders::kQuadBar};
     // The scene's own shapes take the modes the batch gives them (a shape that does not compile is
     // left to the scene that shows it to report).
     if (const SpriteShapes* shapes = scene.findService<SpriteShapes>()) {

@@ -45,8 +45,7 @@ StarField::~StarField() {
     if (vao_) glDeleteVertexArrays(1, &vao_);
 }
 
-bool StarField::init(std::string& error) {
-    if (!program_.build(kStarVertex, kStarFragment, error) || !moon_.init(error)) return false;
+bool StarField::init(std::string&) {
     std::vector<float> data;
     data.reserve(kStars * 4);
     for (unsigned i = 0; i < unsigned(kStars); ++i) {
@@ -68,8 +67,16 @@ bool StarField::init(std::string& error) {
     return true;
 }
 
+bool StarField::buildPrograms() {
+    if (program_.id()) return true;
+    if (failed_) return false;
+    std::string error;
+    failed_ = !program_.build(kStarVertex, kStarFragment, error) || !moon_.init(error);
+    return !failed_;
+}
+
 int StarField::draw(const glm::mat4& viewProj, Vec3 cameraPos, float daylight, Vec3 towardMoon) {
-    if (daylight >= kNightBelow || !vao_) return 0;
+    if (daylight >= kNightBelow || !vao_ || !buildPrograms()) return 0;
     const float fade = std::clamp((kNightBelow - daylight) / 0.2f, 0.0f, 1.0f);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);

@@ -21,13 +21,20 @@ public:
     static constexpr float kNightBelow = 0.5f;
 
     ~StarField();
+    // Makes the stars' buffer. Their programs are built at the first night frame: each costs the
+    // driver about a megabyte, and a day's drive never draws them.
     bool init(std::string& error);
     // Draws the stars and the moon (in `towardMoon`, from the camera) seen from `cameraPos`
     // through `viewProj`, fading in as `daylight` falls. Returns the draw calls made (0 by day).
     int draw(const glm::mat4& viewProj, Vec3 cameraPos, float daylight, Vec3 towardMoon);
 
 private:
+    // Builds the stars' and the moon's programs once; false (and the sky left starless) when the
+    // driver refuses them.
+    bool buildPrograms();
+
     Program program_;
+    bool failed_ = false;
     MoonDisc moon_;
     GLuint vao_ = 0, vbo_ = 0;
 };
