@@ -19,11 +19,7 @@ QuadBatch::~QuadBatch() {
 }
 
 bool QuadBatch::init(GLuint glyphTexture, std::string& error) {
-    if (!programs_[shaders::kQuadSolid].build(shaders::kQuadVertex, shaders::kQuadSolidFragment, error)) return false;
-    if (!programs_[shaders::kQuadGlyph].build(shaders::kQuadVertex, shaders::kQuadGlyphFragment, error)) return false;
-    if (!screenGlyphs_.build(shaders::kQuadVertex, shaders::kQuadScreenGlyphFragment, error)) return false;
-    if (!programs_[kRounded].build(shaders::kQuadShapeVertex, shaders::kQuadRoundedFragment, error)) return false;
-    if (!programs_[kFigures].build(shaders::kQuadShapeVertex, shaders::kQuadShapeFragment, error)) return false;
+    if (!starter_.build(shaders::kQuadStarterVertex, shaders::kQuadStarterFragment, error)) return false;
     glyphs_ = glyphTexture;
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
@@ -42,29 +38,43 @@ bool QuadBatch::init(GLuint glyphTexture, std::string& error) {
     attrib(4, 4, offsetof(Vertex, color));
     attrib(5, 1, offsetof(Vertex, mode));
     glBindVertexArray(0);
-    auto textureUnits = [](Program& p) {
-        p.use();
-        p.set("uGlyphs", 0);
-        p.set("uImage", 1);
-    };
-    for (Program& p : programs_)
-        if (p.id()) textureUnits(p);
-    textureUnits(screenGlyphs_);
+    starter_.use();
+    starter_.set("uGlyphs", 0);
     return true;
 }
 
-Program* QuadBatch::imageProgram() {
-    Program& p = programs_[shaders::kQuadImage];
+Program* QuadBatch::own(int kind) {
+    Program& p = programs_[kind];
     if (p.id()) return &p;
-    if (imageFailed_) return nullptr;
-    if (!p.build(shaders::kQuadVertex, shaders::kQuadImageFragment, error_)) {
-        imageFailed_ = true;
+    if (failed_[kind]) return nullptr;
+    struct Sources {
+        const char *vertex, *fragment;
+    };
+    const Sources sources = kind == kScreenGlyphs     ? Sources{shaders::kQuadVertex, shaders::kQuadScreenGlyphFragment}
+                            : kind == shaders::kQuadGlyph ? Sources{shaders::kQuadVertex, shaders::kQuadGlyphFragment}
+                            : kind == shaders::kQuadImage ? Sources{shaders::kQuadVertex, shaders::kQuadImageFragment}
+                            : kind == kRounded ? Sources{shaders::kQuadShapeVertex, shaders::kQuadRoundedFragment}
+                            : kind == kFigures ? Sources{shaders::kQuadShapeVertex, shaders::kQuadShapeFragment}
+                                               : Sources{shaders::kQuadVertex, shaders::kQuadSolidFragment};
+    if (!p.build(sources.vertex, sources.fragment, error_)) {
+        failed_[kind] = true;
         return nullptr;
     }
     p.use();
     p.set("uGlyphs", 0);
     p.set("uImage", 1);
     return &p;
+}
+
+int QuadBatch::starterSlot(int kind, bool opaque) const {
+    if (kind == shaders::kQuadSolid) return opaque ? kSolidOpaque : kSolidBlended;
+    if (kind == shaders::kQuadGlyph && screen_) return kGlyphsOnScreen;
+    if (kind == kRounded) return kRoundedBoxes;
+    return -1;
+}
+
+void QuadBatch::newFrame() {
+    ownLeft_ = frames_++ > 0 ? 1 : 0;
 }
 
 int QuadBatch::shapeMode(const std::string& name, const std::string& glsl, std::string& error) {
@@ -250,15 +260,24 @@ void QuadBatch::flush() {
         Draw& d = draws_[i];
         const GLsizei count = GLsizei(d.vertices.size());
         Program* built = nullptr;
+        bool starter = false;
         if (d.kind > kLastKind) {
             // A game shape; null when it was replaced by one that does not compile.
             built = shapes_[std::size_t(d.kind - kLastKind - 1)].program.get();
-        } else if (screen_ && d.kind == shaders::kQuadGlyph) {
-            built = &screenGlyphs_;
-        } else if (d.kind == shaders::kQuadImage) {
-            built = imageProgram();
         } else {
-            built = &programs_[d.kind];
+            const int kind = screen_ && d.kind == shaders::kQuadGlyph ? kScreenGlyphs : d.kind;
+            const int slot = starterSlot(d.kind, d.opaque);
+            if (slot >= 0 && !ownReady_[slot]) {
+                // Drawn with the starter until this frame may take its own (which, when it
+                // cannot be built, leaves the starter drawing it).
+                if (ownLeft_ > 0 && own(kind)) {
+                    --ownLeft_;
+                    ownReady_[slot] = true;
+                } else {
+                    starter = true;
+                }
+            }
+            built = starter ? &starter_ : own(kind);
         }
         if (built && built->id() && count > 0) {
             built->use();
@@ -269,9 +288,12 @@ void QuadBatch::flush() {
                 glActiveTexture(GL_TEXTURE0);
             }
             // Software GL skips reading and mixing in what is under an unblended draw.
-            if (d.opaque) glDisable(GL_BLEND);
+            // The starter keeps blending on: its one blend state is all it is compiled for, and a
+            // quad that lets nothing through blends to the same pixels.
+            const bool unblended = d.opaque && !starter;
+            if (unblended) glDisable(GL_BLEND);
             glDrawElementsBaseVertex(GL_TRIANGLES, count / 4 * 6, GL_UNSIGNED_INT, nullptr, first);
-            if (d.opaque) glEnable(GL_BLEND);
+            if (unblended) glEnable(GL_BLEND);
             ++drawCalls_;
         }
         first += count;

@@ -51,6 +51,9 @@ public:
     int shapeMode(const std::string& name, const std::string& glsl, std::string& error);
     // Draws what was collected.
     void flush();
+    // Starts a frame on the screen: after the first, one kind may move from the starter program
+    // to its own.
+    void newFrame();
     // Draw calls made since the last call to this.
     int takeDrawCalls();
     // Why a shape's program could not be built (its quads are then left out), or empty.
@@ -69,20 +72,31 @@ private:
     // software GL shades every branch of a shader, so a shader with a texture fetch for some quads
     // would fetch it for every pixel of every panel. The built-in shapes share two programs (their
     // differences are worked out a corner): rounded boxes and bars at the index of the rounded
-    // mode, the other shapes at the circle's.
+    // mode, the other shapes at the circle's. Each is built when first drawn: each program costs
+    // the driver about a megabyte, and the game's own screens draw no images.
     static constexpr int kFirstShape = shaders::kQuadRounded, kLastShape = shaders::kQuadBar;
     static constexpr int kRounded = shaders::kQuadRounded, kFigures = shaders::kQuadCircle;
     static constexpr int kLastKind = shaders::kQuadImage;
-    Program programs_[kLastKind + 1];
     // Glyphs on the screen, their size given with the quad (`halfSize` holds the screen pixels
-    // per atlas texel).
-    Program screenGlyphs_;
+    // per atlas texel), after the kinds.
+    static constexpr int kScreenGlyphs = kLastKind + 1;
+    Program programs_[kScreenGlyphs + 1];
+    bool failed_[kScreenGlyphs + 1] = {};
+    // The program of `kind` (kScreenGlyphs for glyphs on the screen), built on first use; null
+    // when it cannot be built (error_ says why).
+    Program* own(int kind);
     std::string error_;
-    // The image program, built when an image is first drawn: the game's own screens draw none
-    // (their pictures are shapes and text), and each program costs the driver about a megabyte.
-    // Null when it cannot be built.
-    Program* imageProgram();
-    bool imageFailed_ = false;
+    // Mesa's software renderer compiles a program, for each state it is drawn in, at its first
+    // draw: 20 to 70 ms on this machine's CPUs. The first frame draws its plain rectangles, screen
+    // glyphs, rounded boxes and bars all with the starter program, which shows the same pixels, so
+    // it meets one compile instead of four; each frame after it lets one of them (a program in one
+    // blend state) take its own cheaper program, until all have.
+    Program starter_;
+    enum StarterSlot { kSolidBlended, kSolidOpaque, kGlyphsOnScreen, kRoundedBoxes, kStarterSlots };
+    // The slot of draw `d` when the starter may draw it, else -1.
+    int starterSlot(int kind, bool opaque) const;
+    bool ownReady_[kStarterSlots] = {};
+    int frames_ = 0, ownLeft_ = 0;
     // The game's shapes, at modes kLastKind + 1 on; a shape whose body failed keeps a null program.
     struct GameShape {
         std::string name, glsl;

@@ -459,6 +459,65 @@ void main() {
 }
 )";
 
+// What the first frame of the interface shows (plain rectangles, text, rounded boxes and bars) in
+// one program, each quad taking the steps of its own program by its mode: Mesa's software renderer
+// compiles a program at its first draw, about 45 ms for the vertex stage and 20 for the fragment
+// stage on this machine's CPUs, so a first frame with one program shows a third of a second sooner
+// than with four. Every pixel works out what its quad's own program would, in the same steps.
+const char* const kQuadStarterVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec2 aLocal;
+layout(location = 3) in vec2 aHalf;
+layout(location = 4) in vec4 aColor;
+layout(location = 5) in float aMode;
+uniform mat4 uMatrix;
+out vec2 vUv;
+out vec2 vLocal;
+flat out vec2 vHalf;
+flat out vec4 vColor;
+flat out int vMode;
+// A rounded box's or bar's corner radius.
+flat out float vRadius;
+void main() {
+    vUv = aUv;
+    vLocal = aLocal;
+    vHalf = aHalf;
+    vColor = aColor;
+    vMode = int(aMode + 0.5);
+    float r = min(aHalf.x, aHalf.y);
+    vRadius = vMode == 7 ? r : r * 0.35;
+    gl_Position = uMatrix * vec4(aPos, 1.0);
+}
+)";
+
+const char* const kQuadStarterFragment = R"(#version 330 core
+in vec2 vUv;
+in vec2 vLocal;
+flat in vec2 vHalf;
+flat in vec4 vColor;
+flat in int vMode;
+flat in float vRadius;
+out vec4 fragColor;
+uniform sampler2D uGlyphs;
+const float kGlyphFieldTexels = 12.0;
+void main() {
+    if (vMode == 1) {
+        float field = texture(uGlyphs, vUv).r - 0.5;
+        fragColor = vec4(vColor.rgb, vColor.a * clamp(field * (kGlyphFieldTexels * vHalf.x) + 0.5, 0.0, 1.0));
+    } else if (vMode != 0) {
+        vec2 q = abs(vLocal) - vHalf + vec2(vRadius);
+        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vRadius;
+        vec4 color = vColor;
+        color.a *= clamp(0.5 - d, 0.0, 1.0);
+        if (color.a <= 0.0) discard;
+        fragColor = color;
+    } else {
+        fragColor = vColor;
+    }
+}
+)";
+
 // The game's sprite shapes (see platform/ui/SpriteShapes.h): built with "#define MODE n" and the
 // game's shape function appended after it, which may use the distance helpers here. Each is a
 // program of its own: software GL would otherwise shade every shape's code for every pixel.

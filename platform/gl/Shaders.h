@@ -24,6 +24,10 @@ extern const char* const kQuadSolidFragment;
 extern const char* const kQuadGlyphFragment;
 extern const char* const kQuadScreenGlyphFragment;
 extern const char* const kQuadImageFragment;
+// Plain rectangles, screen glyphs, rounded boxes and bars in one program, with the same pixels as
+// their own programs: a menu's first frame is drawn with it alone (see QuadBatch).
+extern const char* const kQuadStarterVertex;
+extern const char* const kQuadStarterFragment;
 
 // Most spot and point lights one draw takes; the nearest ones to the camera are used.
 inline constexpr int kMaxLocalLights = 8;

@@ -176,6 +176,7 @@ void UiRenderer::draw(Scene& scene, int width, int height, double seconds) {
     auto* events = scene.findService<EventSystem>();
     if (!events) return;
     shapes_ = scene.findService<SpriteShapes>();
+    quads_.newFrame();
     begin(width, height);
     for (Graphic* g : events->graphicsInDrawOrder()) {
         auto* rect = g->object().getComponent<RectTransform>();

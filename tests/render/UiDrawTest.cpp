@@ -1,7 +1,8 @@
 // How the interface is drawn: elements show in their own order though the quads of a screen share
 // one draw per kind, an opaque plain panel hides what lies under it (and nothing beyond its edge),
 // the built-in shapes keep their outlines in their shared programs, a picture from a file shows
-// (its program built when first needed), and a glyph's quad is cut to the part its letter's edge
+// (its program built when first needed), the first frame drawn with one program shows what the
+// frames after it show with their own, and a glyph's quad is cut to the part its letter's edge
 // can reach.
 #include <gtest/gtest.h>
 
@@ -199,6 +200,24 @@ TEST_F(UiDrawTest, BuiltInShapesKeepTheirOutlinesWhileSharingTwoDraws) {
     EXPECT_LT(foot.r, head.r - 0.1f);
     // Rounded boxes and bars in one draw, circles, rings and arrows in another.
     EXPECT_EQ(window->lastDrawCalls(), 2);
+}
+
+TEST_F(UiDrawTest, TheFirstFrameShowsWhatEveryFrameAfterItShows) {
+    // The first frame draws panels, text, rounded boxes and bars with one program and the frames
+    // after it move them to their own a kind at a time: every frame must show the same pixels.
+    // Edges off the pixel grid and half-clear colours show any step done differently.
+    image("opaque", {10.5f, 10.25f}, {200.3f, 120.6f}, "", {0.2f, 0.4f, 0.6f, 1});
+    image("clear", {150.7f, 60.2f}, {180, 90.5f}, "", {0.9f, 0.5f, 0.1f, 0.45f});
+    image("box", {260.3f, 150.6f}, {121.5f, 61.3f}, "rounded", {0.1f, 0.8f, 0.3f, 0.7f});
+    image("bar", {400.4f, 40.7f}, {200.2f, 33.3f}, "bar", {0.8f, 0.8f, 0.9f, 1});
+    text("words", {30.3f, 200.6f}, {400, 60}, "Colombo Fort 27000", 31.0f);
+    text("small", {420.6f, 250.2f}, {200, 30}, "Galle", 13.0f);
+    capture();
+    const std::vector<std::uint8_t> first = pixels;
+    for (int frame = 0; frame < 6; ++frame) {
+        engine->frame(1.0 / 60.0);
+        EXPECT_EQ(window->capture(), first) << "frame " << frame + 3;
+    }
 }
 
 TEST_F(UiDrawTest, APictureFromAFileShowsTintedByItsColour) {
