@@ -56,6 +56,8 @@ constexpr float kLampPairSpan = 2.6f;
 // Draws of fewer triangles than this are lit per pixel whole rather than split around their lit
 // part (a small part of the picture each: the further draws would cost more than the pixels they save).
 constexpr std::size_t kSplitLitTriangles = 64;
+// The opaque world goes to the rasterizer threads in this many parts.
+constexpr std::size_t kOpaqueHandOvers = 4;
 // How much nearer the sun a surface is taken to be when tested against the shadow map (map depth
 // units), so that lit surfaces do not shadow themselves.
 constexpr float kShadowDepthBias = 0.002f;
@@ -337,6 +339,9 @@ void SceneRenderer::draw(Scene& scene, int width, int height) {
         drawWorld(scene, scaledWidth, scaledHeight, scaled_.framebuffer());
         if (warmUp_.admit(&scaled_, 0)) scaled_.stretchTo(window, hidden ? 0 : width, hidden ? 0 : height);
         stats_.add(Pass::stretch, 1);
+        // The stretch fills every pixel of the window: the rasterizer threads start on it while
+        // this thread goes on to the interface.
+        glFlush();
     } else {
         if (scale >= 1.0f) scaled_.release();
         glBindFramebuffer(GL_FRAMEBUFFER, window);
@@ -398,6 +403,20 @@ void SceneRenderer::cover(int width, int height, float alpha) {
     stats_.add(Pass::fade, quads_.takeDrawCalls());
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
+}
+
+void SceneRenderer::handOverAfter(std::size_t triangles) {
+    // The software renderer shades and bins the draws on this thread and fills their pixels on its
+    // own threads only once the work is flushed to them: flushed at the frame's end alone, those
+    // threads wait while this one bins the whole world, then this one waits while they fill it.
+    // Flushed in a few parts, they fill one part while this thread bins the next. The pixels are
+    // the same; each flush costs the driver a few microseconds and wakes its threads, so a few
+    // parts, not one per draw.
+    if (!handOverEvery_) return;
+    unsentTriangles_ += triangles;
+    if (unsentTriangles_ < handOverEvery_) return;
+    glFlush();
+    unsentTriangles_ = 0;
 }
 
 void SceneRenderer::drawWorld(Scene& scene, int width, int height, GLuint target) {
@@ -954,6 +973,12 @@ void SceneRenderer::drawOpaque(Frame& f, bool transparent) {
         return transparent ? a.order > b.order : a.order < b.order;
     });
 
+    // The opaque pass, the frame's bulk, is handed to the rasterizer threads in parts of equal
+    // triangles; the blended one goes with the rest of the frame.
+    std::size_t passTriangles = 0;
+    for (const DrawEntry& e : entries) passTriangles += e.triangles;
+    handOverEvery_ = transparent ? 0 : std::max<std::size_t>(1, passTriangles / kOpaqueHandOvers);
+    unsentTriangles_ = 0;
     Program* current = nullptr;
     const Material* bound = nullptr;
     bool boundFog = false;
@@ -1038,6 +1063,7 @@ void SceneRenderer::drawOpaque(Frame& f, bool transparent) {
             e.mesh->drawRanges(*e.ranges);
         else
             e.mesh->draw();
+        handOverAfter(e.triangles);
     };
     for (DrawEntry& e : entries) {
         // The shadow test runs only for surfaces within the shadow map's reach: beyond it every

@@ -95,6 +95,8 @@ private:
     void drawShadows(Frame& f);
     void drawSky(Frame& f);
     void drawOpaque(Frame& f, bool transparent);
+    // Flushes the work drawn so far to the rasterizer threads once enough has gathered.
+    void handOverAfter(std::size_t triangles);
     DrawEntry entryFor(const Frame& f, const Material& m, const GpuMesh& mesh, const glm::mat4* model, Vec3 lo,
                        Vec3 hi);
     // The shown dynamic renderers of one pass (opaque or blended) as draws; copies of one mesh and
@@ -173,6 +175,10 @@ private:
     std::vector<std::pair<const Program*, int>> firstDrawsCompiled_;
     static constexpr int kFirstDrawState = 8;
     unsigned frameCounter_ = 0;
+    // Triangles drawn since the world's work was last flushed to the rasterizer threads, and the
+    // pass's share after which it is flushed again (0: not within the pass).
+    std::size_t unsentTriangles_ = 0;
+    std::size_t handOverEvery_ = 0;
     std::string buildError_;
 };
 
