@@ -5,6 +5,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <limits>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -1166,6 +1167,19 @@ void SceneRenderer::drawTexts(Frame& f) {
         float lineHeight = size * 1.15f;
         float total = lineHeight * float(lines.size());
         glm::mat4 m = t->transform().localToWorld();
+        // A board out of view (behind the camera, off to the side, past the far plane) is left
+        // out before its glyphs are made: its rectangle, with a glyph's height to spare all round.
+        float widest = 0.0f;
+        for (const auto& line : lines) widest = std::max(widest, line.width);
+        const float halfWidth = widest * 0.5f + size, halfHeight = total * 0.5f + size;
+        Vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+        for (float sx : {-1.0f, 1.0f})
+            for (float sy : {-1.0f, 1.0f}) {
+                const Vec3 corner(m * Vec4(sx * halfWidth, sy * halfHeight, 0.0f, 1.0f));
+                lo = glm::min(lo, corner);
+                hi = glm::max(hi, corner);
+            }
+        if (!f.frustum->box(lo, hi)) continue;
         Vec4 color = t->color;
         if (!t->emissive) color = Vec4(Vec3(color) * std::min(f.daylight, 1.0f), color.a);
         float k = size / font_.bakeSize();
