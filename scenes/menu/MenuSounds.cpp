@@ -31,11 +31,20 @@ bd::AudioClipPtr makeButtonClick() {
 bd::AudioClipPtr makeDepotHum() {
     // Whole cycles of every partial in the loop's length, so the loop has no seam.
     const int n = kSoundRate * 2;
+    // The mains hum (50 Hz and its overtones) repeats every fiftieth of a second: worked out for
+    // one period and read from there, it costs the start a third of the sines.
+    static_assert(kSoundRate % 50 == 0, "the hum loops whole periods");
+    const int humPeriod = kSoundRate / 50;
+    std::vector<double> hums(static_cast<std::size_t>(humPeriod));
+    for (int i = 0; i < humPeriod; ++i) {
+        const double t = double(i) / kSoundRate;
+        hums[std::size_t(i)] = 0.5 * std::sin(kTwoPi * 50.0 * t) + 0.3 * std::sin(kTwoPi * 100.0 * t) +
+                               0.12 * std::sin(kTwoPi * 150.0 * t);
+    }
     std::vector<float> s(std::size_t(n), 0.0f);
     for (int i = 0; i < n; ++i) {
         const double t = double(i) / kSoundRate;
-        const double hum = 0.5 * std::sin(kTwoPi * 50.0 * t) + 0.3 * std::sin(kTwoPi * 100.0 * t) +
-                           0.12 * std::sin(kTwoPi * 150.0 * t);
+        const double hum = hums[std::size_t(i % humPeriod)];
         const double compressor = 0.15 * std::sin(kTwoPi * 29.5 * t) * (0.6 + 0.4 * std::sin(kTwoPi * 0.5 * t));
         s[std::size_t(i)] = float(0.35 * (hum + compressor));
     }
