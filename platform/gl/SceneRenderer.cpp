@@ -59,9 +59,22 @@ constexpr float kLampPairSpan = 2.6f;
 constexpr std::size_t kSplitLitTriangles = 64;
 // The opaque world goes to the rasterizer threads in this many parts.
 constexpr std::size_t kOpaqueHandOvers = 4;
-// How much nearer the sun a surface is taken to be when tested against the shadow map (map depth
-// units), so that lit surfaces do not shadow themselves.
-constexpr float kShadowDepthBias = 0.002f;
+// The shadow map looks down the sun's rays from this far beyond the centre of what it covers, and
+// holds depths from kShadowNear to kShadowFar along them, metres.
+constexpr float kShadowEye = 300.0f;
+constexpr float kShadowNear = 1.0f;
+constexpr float kShadowFar = 700.0f;
+// How much nearer the sun a surface is taken to be when tested against the shadow map, metres.
+// Sloped surfaces are kept from shadowing themselves by the casters' polygon offset, which grows
+// with the surface's slope to the sun (see drawShadows); this only covers the difference between
+// the depths the map stores and those worked out at the corners of the surfaces tested. Kept well
+// under the height of a kerb, so shadows meet the foot of what casts them.
+constexpr float kShadowBias = 0.03f;
+// Polygon offset of the casters' depths: a multiple of their slope to the sun in map depth per
+// texel, so that the four texels a lookup blends all lie behind a lit surface; and a few of the
+// depth buffer's smallest steps.
+constexpr float kShadowSlopeOffset = 2.0f;
+constexpr float kShadowUnitOffset = 4.0f;
 // Triangles are wound counter-clockwise seen from outside in the world's left-handed frame, so
 // their front faces turn clockwise on the screen.
 constexpr GLenum kFrontFace = GL_CW;
@@ -660,17 +673,18 @@ void SceneRenderer::drawShadows(Frame& f) {
     Vec3 fwd = glm::normalize(Vec3(f.view[0][2], 0.0f, f.view[2][2]) + Vec3(1e-5f, 0, 0));
     Vec3 centre = f.cameraPos + fwd * (kShadowReach * 0.6f);
     Vec3 up = std::abs(f.sunDir.y) > 0.95f ? kForward : kUp;
-    glm::mat4 lightView = glm::lookAtLH(centre + f.sunDir * 300.0f, centre, up);
+    glm::mat4 lightView = glm::lookAtLH(centre + f.sunDir * kShadowEye, centre, up);
     // Snap the centre to whole shadow texels so shadows do not shimmer while the camera moves.
     float texel = 2.0f * kShadowReach / float(shadowSize_);
     Vec4 origin = lightView * Vec4(0, 0, 0, 1);
     Vec2 snap = Vec2(origin) - glm::floor(Vec2(origin) / texel) * texel;
     glm::mat4 proj = glm::orthoLH_NO(-kShadowReach - snap.x, kShadowReach - snap.x, -kShadowReach - snap.y,
-                                     kShadowReach - snap.y, 1.0f, 700.0f);
+                                     kShadowReach - snap.y, kShadowNear, kShadowFar);
     f.lightViewProj = proj * lightView;
     // From clip space to the map's 0..1, the depth a little nearer the sun so that lit surfaces do
     // not shadow themselves.
-    f.shadowMatrix = glm::translate(glm::mat4(1.0f), Vec3(0.5f, 0.5f, 0.5f - kShadowDepthBias)) *
+    const float bias = kShadowBias / (kShadowFar - kShadowNear);
+    f.shadowMatrix = glm::translate(glm::mat4(1.0f), Vec3(0.5f, 0.5f, 0.5f - bias)) *
                      glm::scale(glm::mat4(1.0f), Vec3(0.5f)) * f.lightViewProj;
     f.shadowReach = std::make_unique<Frustum>(f.lightViewProj);
     const Frustum& lightFrustum = *f.shadowReach;
@@ -685,7 +699,7 @@ void SceneRenderer::drawShadows(Frame& f) {
     glDepthFunc(GL_LESS);
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(2.0f, 4.0f);
+    glPolygonOffset(kShadowSlopeOffset, kShadowUnitOffset);
     depth_.use();
     depth_.set("uLightViewProj", f.lightViewProj);
     depth_.set("uModel", glm::mat4(1.0f));

@@ -520,6 +520,41 @@ TEST_F(RenderTest, OnHighAPoleThrowsItsShadowOnTheGroundBehindIt) {
         << "the ground behind the pole is shaded";
 }
 
+TEST_F(RenderTest, OnHighAShadowMeetsTheFootOfWhatCastsIt) {
+    useSmallTrack(0);
+    auto& quality = engine->service<bd::QualitySettings>();
+    ASSERT_TRUE(quality.setLevel(2));
+    auto* camera = engine->scene().findFirstActive<bd::Camera>();
+    const bd::Vec3 away = engine->scene().findFirstActive<bd::Light>()->transform().forward();
+    const bd::Vec3 along = glm::normalize(bd::Vec3(away.x, 0.0f, away.z));
+    // A thin post, 0.3 m square, and the ground 0.3 m past its sunless side: the sun's ray to that
+    // ground passes through the post's foot about a metre from where it enters the post, so a
+    // shadow held off its caster by as much as that leaves a lit gap there.
+    const float half = 0.15f;
+    const bd::Vec3 foot{-6.0f, 0.0f, 10.0f};
+    const bd::Vec3 nearFoot = foot + along * (half * (std::abs(along.x) + std::abs(along.z)) + 0.3f);
+    // Sunlit ground beside the post, off its shadow.
+    const bd::Vec3 beside = foot + glm::cross(along, bd::Vec3(0, 1, 0)) * 2.0f;
+    const bd::Vec3 p = camera->worldToScreenPoint(nearFoot, kWidth, kHeight);
+    const bd::Vec3 q = camera->worldToScreenPoint(beside, kWidth, kHeight);
+    capture();
+    const Pixel sunny = at(int(p.x), int(p.y));
+    const float besideBefore = at(int(q.x), int(q.y)).brightness();
+    rendertest::staticBox(engine->scene(), "post", {2 * half, 6, 2 * half}, foot + bd::Vec3(0, 3, 0),
+                          bd::makeMaterial("post", {0.6f, 0.6f, 0.6f, 1}));
+    capture();
+    EXPECT_LT(at(int(p.x), int(p.y)).brightness(), sunny.brightness() - 0.08f)
+        << "the shadow starts at the post's foot, with no lit gap between them";
+    // Lit ground stays lit and even: no stripes of a surface shadowing itself.
+    float lo = 1.0f, hi = 0.0f;
+    for (int dx = -6; dx <= 6; ++dx) {
+        const float b = at(int(q.x) + dx, int(q.y)).brightness();
+        lo = std::min(lo, b), hi = std::max(hi, b);
+    }
+    EXPECT_NEAR(at(int(q.x), int(q.y)).brightness(), besideBefore, 0.02f);
+    EXPECT_LT(hi - lo, 0.05f) << "lit ground is evenly lit";
+}
+
 TEST_F(RenderTest, ASmallerRenderScaleStillFillsTheWindowUnderASharpInterface) {
     useSmallTrack();
     auto& quality = engine->service<bd::QualitySettings>();
