@@ -152,35 +152,61 @@ float PathFollower::distanceOf(bd::Vec3 position, float from, float to, float* s
     const glm::vec2 p(position.x, position.z);
     // Only the segments that reach into from..to (the distances only grow along the path).
     const auto reaching = std::lower_bound(along_.begin() + 1, along_.end(), from);
-    std::size_t i = std::size_t(reaching - along_.begin()) - 1;
-    if (i >= segments_.size() || along_[i] > to) {
+    const std::size_t first = std::size_t(reaching - along_.begin()) - 1;
+    if (first >= segments_.size() || along_[first] > to) {
         if (sideways) *sideways = best;
         return bestS;
     }
-    // Every run from the first segment's to the last one's has a segment in range, all of whose
-    // points lie within its circle: the nearest point is no farther than the nearest far side of one.
     const std::size_t last = std::min(
         std::size_t(std::upper_bound(along_.begin(), along_.end(), to) - along_.begin()) - 1, segments_.size() - 1);
-    float bound = 1e30f;
-    for (std::size_t run = i / kRunLength; run <= last / kRunLength; ++run)
-        bound = std::min(bound, glm::length(p - runs_[run].centre) + runs_[run].radius);
-    while (i < segments_.size() && along_[i] <= to) {
-        const std::size_t run = i / kRunLength, runEnd = std::min((run + 1) * kRunLength, segments_.size());
-        if (runFarther(run, p, std::min(best, bound))) {
-            i = runEnd;
-            continue;
+    // The run whose circle comes nearest is measured first, then every other run but those whose
+    // circle lies plainly farther than the nearest point found so far. Of segments as near as each
+    // other the first along the path is taken, so the answer is the one a search along the path
+    // in order finds.
+    const std::size_t firstRun = first / kRunLength, lastRun = last / kRunLength;
+    // Every run from the first segment's to the last one's has a segment in range, all of whose
+    // points lie within its circle: the nearest point is no farther than the nearest far side of one.
+    // The runs' gaps (how much nearer than its centre a run's circle comes) are kept for the second
+    // pass where the window holds no more runs than a few hundred metres do.
+    float gaps[64];
+    const bool keepGaps = lastRun - firstRun < std::size(gaps);
+    float bound = 1e30f, nearestGap = 1e30f;
+    std::size_t nearestRun = firstRun;
+    for (std::size_t run = firstRun; run <= lastRun; ++run) {
+        const float centre = glm::length(p - runs_[run].centre);
+        bound = std::min(bound, centre + runs_[run].radius);
+        const float gap = centre - runs_[run].radius;
+        if (keepGaps) gaps[run - firstRun] = gap;
+        if (gap < nearestGap) {
+            nearestGap = gap;
+            nearestRun = run;
         }
-        for (; i < runEnd && along_[i] <= to; ++i) {
+    }
+    std::size_t bestIndex = segments_.size();
+    float bestT = 0.0f;
+    const auto measureRun = [&](std::size_t run) __attribute__((always_inline)) {
+        const std::size_t a = std::max(first, run * kRunLength), b = std::min(last, run * kRunLength + kRunLength - 1);
+        for (std::size_t i = a; i <= b; ++i) {
             const FlatSegment& seg = segments_[i];
             const float t =
                 seg.length2 > 0.0f ? std::clamp(glm::dot(p - seg.from, seg.span) / seg.length2, 0.0f, 1.0f) : 0.0f;
             const float d = glm::length(p - (seg.from + seg.span * t));
-            if (d < best) {
+            if (d < best || (d == best && i < bestIndex)) {
                 best = d;
-                bestS = along_[i] + t * seg.length;
+                bestIndex = i;
+                bestT = t;
             }
         }
+    };
+    measureRun(nearestRun);
+    // Half a metre to spare for rounding far from the origin: only plainly farther runs are skipped.
+    for (std::size_t run = firstRun; run <= lastRun; ++run) {
+        if (run == nearestRun) continue;
+        const bool farther =
+            keepGaps ? gaps[run - firstRun] > std::min(best, bound) + 0.5f : runFarther(run, p, std::min(best, bound));
+        if (!farther) measureRun(run);
     }
+    if (bestIndex < segments_.size()) bestS = along_[bestIndex] + bestT * segments_[bestIndex].length;
     if (sideways) *sideways = best;
     return bestS;
 }

@@ -90,7 +90,7 @@ private:
         glm::vec2 centre{0.0f};
         float radius = 0.0f;
     };
-    static constexpr std::size_t kRunLength = 8;
+    static constexpr std::size_t kRunLength = 4;
     // A bend's turn is taken between the points this far before and after it, metres.
     static constexpr float kBendStep = 8.0f;
     // Turn per metre at b of the way a, b, c (as curvatureAt has it).
