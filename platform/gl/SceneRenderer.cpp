@@ -224,7 +224,7 @@ bool SceneRenderer::preparePasses() {
     if (passes_ != Passes::Unbuilt) return passes_ == Passes::Built;
     std::string error;
     if (!sky_.build(shaders::kSkyVertex, shaders::kSkyFragment, error) ||
-        !depth_.build(shaders::kDepthVertex, shaders::kDepthFragment, error) || !stars_.init(error) ||
+        !stars_.init(error) ||
         !horizon_.init(error) || !scaled_.init(error)) {
         engine_.log().error("the world's passes cannot be drawn: " + error);
         passes_ = Passes::Failed;
@@ -234,6 +234,16 @@ bool SceneRenderer::preparePasses() {
     makeNoiseTexture();
     passes_ = Passes::Built;
     return true;
+}
+
+bool SceneRenderer::prepareDepthProgram() {
+    if (depth_.id() || depthFailed_) return !depthFailed_;
+    std::string error;
+    if (!depth_.build(shaders::kDepthVertex, shaders::kDepthFragment, error)) {
+        engine_.log().error("shadows cannot be drawn: " + error);
+        depthFailed_ = true;
+    }
+    return !depthFailed_;
 }
 
 void SceneRenderer::makeNoiseTexture() {
@@ -545,7 +555,7 @@ void SceneRenderer::drawWorld(Scene& scene, int width, int height, GLuint target
     if (++frameCounter_ % 300 == 0) meshes_.collect();
     if (frameCounter_ == 0) frameCounter_ = 1;  // 0 marks "no frame yet" for the program stamps
 
-    f.shadows = quality.shadows && sun && quality.shadowMapSize > 0 && f.daylight > 0.3f;
+    f.shadows = quality.shadows && sun && quality.shadowMapSize > 0 && f.daylight > 0.3f && prepareDepthProgram();
     if (f.shadows) {
         prepareShadowMap(quality.shadowMapSize);
         drawShadows(f);

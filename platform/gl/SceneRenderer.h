@@ -116,11 +116,16 @@ private:
     // has shadows) drawn once each with the empty viewport on a triangle of the drive's vertex
     // layout, so the drive's first frame finds them compiled.
     void compileWorldAhead(Frame& f);
-    // The programs of the sky, the shadow map, the stars, the far hills and the stretch, built at
+    // The programs of the sky and the far hills (and the stars' and the stretch's buffers), built at
     // the first frame that draws a world rather than at the start: a scene whose world comes after
     // its interface (the menu) shows its first frame without them. False, logged once, when one
     // does not build (the world is then left undrawn).
     bool preparePasses();
+    // The shadow casters' program, built at the first frame with shadows (only the levels with
+    // shadows draw it, and each program costs the driver about a megabyte); false when it fails,
+    // and the world is then drawn without shadows.
+    bool prepareDepthProgram();
+    bool depthFailed_ = false;
     enum class Passes { Unbuilt, Built, Failed };
     Passes passes_ = Passes::Unbuilt;
     // The world's viewport: empty while the world is hidden (draws compile and touch no pixel).
