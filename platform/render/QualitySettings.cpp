@@ -11,8 +11,8 @@ QualitySettings::QualitySettings(Engine& engine) : engine_(engine) {
         // the window's width and height (a quarter of the pixels) under a sharp interface, sees
         // less far into the haze, leaves out moving parts under a pixel and a half across, the
         // roadside's cells beyond 300 m (the land and the roads go on to the fog's end) and the
-        // finishing touches (the surf).
-        {"Low", false, 0, 0.45f, false, false, 2000.0f, 0.5f, 1.5f, 300.0f, false},
+        // finishing touches (the surf), and moves the sea's swells eight times a second.
+        {"Low", false, 0, 0.45f, false, false, 2000.0f, 0.5f, 1.5f, 300.0f, false, 0.125f},
         {"Medium", false, 0, 1.0f, true, true, 40.0f, 1.0f, 0.5f, 0.0f, true},
         {"High", true, 512, 1.3f, true, true, 40.0f, 1.0f, 0.5f, 0.0f, true},
     };

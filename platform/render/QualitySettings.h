@@ -38,6 +38,10 @@ struct QualityLevel {
     float sceneryDistance = 0.0f;
     // Surfaces whose material is a finishing touch are drawn.
     bool details = true;
+    // Seconds between two updates of slow colour animations (the sea's swells, which change the
+    // colours by far less than a step a frame, then send the whole sea mesh again); 0 updates
+    // them every frame.
+    float slowAnimationSeconds = 0.0f;
 };
 
 class QualitySettings : public EngineService {

@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
+#include "platform/render/QualitySettings.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace scenes {
@@ -26,6 +27,12 @@ void IslandSea::update() {
     p.y = amplitude * float(std::sin(phase));
     transform().setLocalPosition(p);
     if (!mesh_ || engine().config().nobodyWatches) return;  // the shimmer is only seen
+    // The level may move the swells' colours less often than every frame: they drift by far less
+    // than a colour step a frame, and each update sends the whole sea mesh to the driver again.
+    const auto* quality = engine().findService<bd::QualitySettings>();
+    const double interval = quality ? double(quality->level().slowAnimationSeconds) : 0.0;
+    if (shimmeredAt_ >= 0.0 && t >= shimmeredAt_ && t - shimmeredAt_ < interval) return;
+    shimmeredAt_ = t;
     // Swells from the south-west some 400 m apart at about 9 m/s, crossed by a longer, slower set;
     // both far longer than the sea grid's spacing, so they roll smoothly. The open water beyond
     // the grid keeps its colour.

@@ -26,6 +26,8 @@ public:
 private:
     bd::MeshPtr mesh_;
     std::vector<bd::Vec4> rest_;
+    // Game time of the swells' last colour update.
+    double shimmeredAt_ = -1.0;
 };
 
 }  // namespace scenes

@@ -6,6 +6,8 @@
 
 #include "platform/core/Scene.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/QualitySettings.h"
+#include "progress/ProgressKeys.h"
 #include "scenes/island/IslandCache.h"
 #include "tests/scenes/SceneFixture.h"
 
@@ -27,6 +29,39 @@ TEST_F(IslandSeaTest, TheSeaRisesFallsAndRolls) {
     EXPECT_LE(std::abs(sea->transform().position().y), 0.23f) << "never more than the swell's height";
     // The scene's sea is its own copy: the cached island's colours are the ones it was built with.
     EXPECT_NE(scenes::loadedIsland()->terrain.seaColors.front(), mesh->colors.front());
+}
+
+// On Low the swells' colours move eight times a second (each move sends the whole sea mesh again)
+// while the water still rises and falls every frame; the other levels move them every frame.
+TEST_F(IslandSeaTest, LowMovesTheSwellsColoursLessOften) {
+    struct Case {
+        int level;
+        // Of half a second at 50 frames a second: on Low one every 7 frames (0.14 s), so 3 or 4
+        // as the half second falls.
+        int fewestColourMoves, mostColourMoves;
+    };
+    for (const Case c : {Case{0, 3, 4}, Case{1, 25, 25}}) {
+        SCOPED_TRACE(c.level);
+        // Kept in the store as the player's choice, which the drive's settings read as it starts.
+        engine->service<bd::QualitySettings>().keepIn(progress::keys::settingsQuality.name);
+        engine->service<bd::QualitySettings>().setLevel(c.level);
+        load(scenes::kDrivingScene);
+        bd::SceneObject* sea = scene->find("sea");
+        ASSERT_TRUE(sea);
+        const bd::MeshPtr mesh = sea->getComponent<bd::MeshRenderer>()->mesh;
+        steps(1);
+        int colourMoves = 0, heightMoves = 0;
+        for (int i = 0; i < 25; ++i) {
+            const bd::Vec4 colour = mesh->colors.front();
+            const float y = sea->transform().position().y;
+            steps(1);
+            colourMoves += mesh->colors.front() != colour;
+            heightMoves += sea->transform().position().y != y;
+        }
+        EXPECT_GE(colourMoves, c.fewestColourMoves);
+        EXPECT_LE(colourMoves, c.mostColourMoves);
+        EXPECT_EQ(heightMoves, 25) << "the water rises and falls every frame";
+    }
 }
 
 // The water is drawn where there is water: no piece of the sea lies under the land of an inland
