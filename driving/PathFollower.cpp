@@ -146,19 +146,39 @@ void PathFollower::locateAnywhere(bd::Vec3 position) {
     locate(position);
 }
 
+std::size_t PathFollower::boundNear(float x, std::size_t lo, bool after, std::size_t& hint) const {
+    const std::size_t n = along_.size();
+    // Waypoint k comes before the answer: the distances only grow, so those before are all first.
+    const auto before = [&](std::size_t k) { return after ? !(x < along_[k]) : along_[k] < x; };
+    std::size_t k = std::clamp(hint, lo, n);
+    for (int step = 0; step < 8; ++step) {
+        if (k > lo && !before(k - 1)) {
+            --k;
+        } else if (k < n && before(k)) {
+            ++k;
+        } else {
+            hint = k;
+            return k;
+        }
+    }
+    const auto begin = along_.begin() + std::ptrdiff_t(lo);
+    k = std::size_t((after ? std::upper_bound(begin, along_.end(), x) : std::lower_bound(begin, along_.end(), x)) -
+                    along_.begin());
+    hint = k;
+    return k;
+}
+
 float PathFollower::distanceOf(bd::Vec3 position, float from, float to, float* sideways) const {
     float bestS = from, best = 1e30f;
     if (!hasPath()) return bestS;
     const glm::vec2 p(position.x, position.z);
     // Only the segments that reach into from..to (the distances only grow along the path).
-    const auto reaching = std::lower_bound(along_.begin() + 1, along_.end(), from);
-    const std::size_t first = std::size_t(reaching - along_.begin()) - 1;
+    const std::size_t first = boundNear(from, 1, false, lastFrom_) - 1;
     if (first >= segments_.size() || along_[first] > to) {
         if (sideways) *sideways = best;
         return bestS;
     }
-    const std::size_t last = std::min(
-        std::size_t(std::upper_bound(along_.begin(), along_.end(), to) - along_.begin()) - 1, segments_.size() - 1);
+    const std::size_t last = std::min(boundNear(to, 0, true, lastTo_) - 1, segments_.size() - 1);
     // The run whose circle comes nearest is measured first, then every other run but those whose
     // circle lies plainly farther than the nearest point found so far. Of segments as near as each
     // other the first along the path is taken, so the answer is the one a search along the path

@@ -112,6 +112,12 @@ private:
     std::vector<SegmentRun> runs_;
     std::size_t segment_ = 0;              // segment of the nearest point
     mutable std::size_t lastHolding_ = 0;  // segment pointAt found last
+    // Where distanceOf's window began and ended last time, in along_: the next window (the next
+    // body looked at from the same place) starts and ends a step or two from there.
+    mutable std::size_t lastFrom_ = 0, lastTo_ = 0;
+    // The first k of along_ from `lo` on that is not before `x` (std::lower_bound), or, `after`,
+    // beyond it (std::upper_bound): walked to from `hint` when that lies near, and kept there.
+    std::size_t boundNear(float x, std::size_t lo, bool after, std::size_t& hint) const;
     float progress_ = 0.0f;
     float offPath_ = 0.0f;
 };

@@ -95,3 +95,59 @@ TEST(PathFollower, TheSpeedPlanIsTheOneEveryBendAheadGivesToTheBit) {
 }
 
 }  // namespace
+
+// The nearest point within a window of a long winding hilly road (a few points repeated), asked
+// from places near the road and far off, with windows short and long, past the ends and empty,
+// in an order that jumps back and forth along the road: always the very answer of measuring every
+// segment in the window in order and keeping the first of the nearest.
+TEST(PathFollower, TheNearestPointInAWindowIsTheOneMeasuringEverySegmentFinds) {
+    unsigned seed = 7;
+    const auto random = [&seed](float low, float high) {
+        seed = seed * 1103515245u + 12345u;
+        return low + (high - low) * float((seed >> 8) & 0xffff) / 65535.0f;
+    };
+    std::vector<Vec3> points{{0, 0, 0}};
+    float heading = 0.0f;
+    for (int i = 0; i < 400; ++i) {
+        heading += random(-0.3f, 0.3f);
+        const float step = i % 37 == 5 ? 0.0f : random(1.0f, 6.0f);
+        const Vec3& at = points.back();
+        points.push_back({at.x + step * std::sin(heading), at.y + random(-0.3f, 0.3f), at.z + step * std::cos(heading)});
+    }
+    PathFollower path;
+    path.setPath(points);
+    std::vector<float> along{0.0f};
+    for (std::size_t i = 1; i < points.size(); ++i) along.push_back(along.back() + glm::length(points[i] - points[i - 1]));
+
+    const auto measured = [&](Vec3 p, float from, float to, float& sideways) {
+        const glm::vec2 q(p.x, p.z);
+        float bestS = from, best = 1e30f;
+        std::size_t i = 0;
+        while (i + 1 < along.size() && along[i + 1] < from) ++i;
+        for (; i + 1 < points.size() && along[i] <= to; ++i) {
+            const glm::vec2 a(points[i].x, points[i].z);
+            const glm::vec2 span = glm::vec2(points[i + 1].x, points[i + 1].z) - a;
+            const float length2 = glm::dot(span, span);
+            const float t = length2 > 0.0f ? std::clamp(glm::dot(q - a, span) / length2, 0.0f, 1.0f) : 0.0f;
+            const float d = glm::length(q - (a + span * t));
+            if (d < best) {
+                best = d;
+                bestS = along[i] + t * std::sqrt(length2);
+            }
+        }
+        sideways = best;
+        return bestS;
+    };
+    for (int k = 0; k < 600; ++k) {
+        const std::size_t near = std::size_t(random(0.0f, float(points.size() - 1)));
+        const float off = k % 5 == 0 ? 300.0f : 25.0f;
+        const Vec3 p = points[near] + Vec3(random(-off, off), 0.0f, random(-off, off));
+        float from = along[near] + random(-120.0f, 30.0f), to = from + random(-10.0f, 260.0f);
+        if (k % 11 == 0) from = -50.0f, to = along.back() + 50.0f;  // the whole road and beyond
+        float sideways = 0.0f, expectedSideways = 0.0f;
+        const float s = path.distanceOf(p, from, to, &sideways);
+        const float expected = measured(p, from, to, expectedSideways);
+        ASSERT_EQ(s, expected) << "probe " << k << " window " << from << ".." << to;
+        ASSERT_EQ(sideways, expectedSideways) << "probe " << k;
+    }
+}
