@@ -611,8 +611,16 @@ void SceneRenderer::compileWorldAhead(Frame& f) {
         m.color = Vec4(1.0f, 1.0f, 1.0f, 0.5f);
         return m;
     }();
+    static const Material unlit = [] {
+        Material m;
+        m.unlit = true;
+        return m;
+    }();
     struct Ahead {
         bool transparent, patterned, fog, instanced, shadowed, uvs;
+        int vertexLamps = 0;
+        bool unlit = false;
+        int pixelLamps = 0;
     };
     const bool shadows = f.shadows && shadowTex_;
     std::vector<Ahead> list;
@@ -628,6 +636,28 @@ void SceneRenderer::compileWorldAhead(Frame& f) {
         list.push_back({false, true, true, false, shadowed, true});
         list.push_back({false, false, false, false, shadowed, true});
     }
+    if (f.settings->lampsAhead) {
+        // By night the street lamps light the drive at the vertices: the same surfaces again with
+        // the first lamp slots, and the unlit ones (lit windows, lamp glass) in both layouts.
+        const std::size_t unlamped = list.size();
+        for (std::size_t i = 0; i < unlamped; ++i) {
+            Ahead lamped = list[i];
+            lamped.vertexLamps = shaders::vertexLampSlots(1);
+            list.push_back(lamped);
+        }
+        for (bool uvs : {false, true}) list.push_back({false, false, false, false, false, uvs, 0, true});
+        // Where the level works the head lamps out per pixel, the opaque surfaces with one such lamp
+        // (the bus's pair lights as one).
+        if (engine_.service<QualitySettings>().level().pixelLamps) {
+            const std::size_t withoutPixelLamps = list.size();
+            for (std::size_t i = 0; i < withoutPixelLamps; ++i) {
+                if (list[i].transparent || list[i].unlit) continue;
+                Ahead lit = list[i];
+                lit.pixelLamps = 1;
+                list.push_back(lit);
+            }
+        }
+    }
     glActiveTexture(GL_TEXTURE2);
     glBindTexture(GL_TEXTURE_2D, noiseTex_);
     glActiveTexture(GL_TEXTURE1);
@@ -639,12 +669,12 @@ void SceneRenderer::compileWorldAhead(Frame& f) {
     glDisable(GL_CULL_FACE);
     for (const Ahead& a : list) {
         DrawEntry e;
-        e.material = a.transparent ? &blended : &opaque;
+        e.material = a.unlit ? &unlit : a.transparent ? &blended : &opaque;
         e.mesh = aheadMeshes_[a.uvs ? 1 : 0].get();
         e.pattern = a.patterned ? 1 : 0;
         e.shadowed = a.shadowed;
         e.instanceCount = a.instanced ? 1 : 0;
-        Program& p = worldFor(e, a.fog, 0, 0, f);
+        Program& p = worldFor(e, a.fog, a.vertexLamps, a.pixelLamps, f);
         const int state = (a.transparent ? 1 : 0) | (a.uvs ? 4 : 0);
         if (!p.id() || !warmUp_.admit(&p, state)) continue;
         p.use();

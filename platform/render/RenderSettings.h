@@ -22,6 +22,9 @@ public:
     // The world may come a few frames after the interface, faded in from black, while the
     // programs it needs are compiled (the menu's backdrop); a drive shows its world at once.
     bool worldAfterInterface = false;
+    // While such a world is hidden, the programs of surfaces lit by lamps (street lamps by night)
+    // and of unlit ones (lit windows, lamp glass) are compiled too, for a night drive after it.
+    bool lampsAhead = false;
     // False where no sky can be seen (a closed room): the sky is then neither drawn nor compiled.
     bool skyShows = true;
 };

@@ -15,6 +15,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/TextMesh.h"
+#include "progress/ProgressKeys.h"
 #include "scenes/bus/BusFittings.h"
 #include "scenes/bus/BusLooks.h"
 #include "scenes/bus/BusShell.h"
@@ -32,6 +33,8 @@ using bd::Vec4;
 
 // Height of the turntable's top, where the bus's wheels stand.
 constexpr float kTableTop = 0.3f;
+// The stored time of day that means night ("daytext").
+constexpr std::int32_t kNightTime = 2;
 
 bd::MeshRenderer& box(bd::Scene& scene, bd::SceneObject& parent, const std::string& name, Vec3 at, Vec3 size,
                       const bd::MaterialPtr& material) {
@@ -127,6 +130,9 @@ void room(bd::Scene& scene) {
     sky.fogEnd = depotSky.fogEnd;
     // The interface shows at once; the garage fades in behind it once its programs are compiled.
     sky.worldAfterInterface = true;
+    // A player whose time of day is night drives under street lamps: their programs are compiled
+    // while the garage is still hidden too.
+    sky.lampsAhead = progress::get(scene.engine().prefs(), progress::keys::daytext) == kNightTime;
     // Walls all round and a ceiling: no sky to be seen.
     sky.skyShows = false;
 }

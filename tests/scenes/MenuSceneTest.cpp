@@ -10,6 +10,7 @@
 #include "platform/app/SceneLoader.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
@@ -249,6 +250,21 @@ TEST_F(MenuSceneTest, ColomboToGalleByNightStoresTheRouteAndStartLoadsTheDriving
 
 // The route picked last stands out in the list; picking another moves the mark, and going back to
 // the towns clears it.
+// A driver whose stored time of day is night has the garage's hidden warm-up compile the street
+// lamps' programs too; by day, or before a time is chosen, the garage fades in without them.
+TEST_F(MenuSceneTest, GarageCompilesTheLampProgramsAheadOnlyForANightDriver) {
+    const struct {
+        std::int32_t storedTime;
+        bool lampsAhead;
+    } cases[] = {{0, false}, {1, false}, {2, true}};
+    for (const auto& c : cases) {
+        set(engine->prefs(), keys::daytext, c.storedTime);
+        load(scenes::kMenuScene);
+        EXPECT_EQ(scene->service<bd::RenderSettings>().lampsAhead, c.lampsAhead) << "stored time " << c.storedTime;
+        EXPECT_TRUE(scene->service<bd::RenderSettings>().worldAfterInterface);
+    }
+}
+
 TEST_F(MenuSceneTest, ThePickedRouteIsMarkedInTheList) {
     tap("noticeClose");
     tap("townColombo");
