@@ -101,10 +101,10 @@ TEST(PathFollower, TheSpeedPlanIsTheOneEveryBendAheadGivesToTheBit) {
 // in an order that jumps back and forth along the road: always the very answer of measuring every
 // segment in the window in order and keeping the first of the nearest.
 TEST(PathFollower, TheNearestPointInAWindowIsTheOneMeasuringEverySegmentFinds) {
-    unsigned seed = 7;
-    const auto random = [&seed](float low, float high) {
-        seed = seed * 1103515245u + 12345u;
-        return low + (high - low) * float((seed >> 8) & 0xffff) / 65535.0f;
+    unsigned state = 7;
+    const auto random = [&state](float low, float high) {
+        state = state * 1103515245u + 12345u;
+        return low + (high - low) * float((state >> 8) & 0xffff) / 65535.0f;
     };
     std::vector<Vec3> points{{0, 0, 0}};
     float heading = 0.0f;
