@@ -63,6 +63,13 @@ bool Program::build(const char* vs, const char* fs, std::string& error) {
     return true;
 }
 
+bool Program::buildOnce(const char* vs, const char* fs, std::string& error) {
+    if (id_) return true;
+    if (failed_) return false;
+    failed_ = !build(vs, fs, error);
+    return !failed_;
+}
+
 std::string stageHead(const char* source, std::initializer_list<std::pair<const char*, int>> defines) {
     std::string head = "#version 330 core\n";
     for (const auto& [name, value] : defines)

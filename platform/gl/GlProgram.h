@@ -21,6 +21,9 @@ public:
 
     // Compiles and links; on failure `error` holds the compiler's log.
     bool build(const char* vertexSource, const char* fragmentSource, std::string& error);
+    // For a program built when first needed: builds at the first call only, and later calls answer
+    // as that one did (a program that did not build is not tried again each frame).
+    bool buildOnce(const char* vertexSource, const char* fragmentSource, std::string& error);
     void use() const { glUseProgram(id_); }
     GLuint id() const { return id_; }
 
@@ -36,6 +39,7 @@ public:
 
 private:
     GLuint id_ = 0;
+    bool failed_ = false;
     std::unordered_map<std::string, GLint> locations_;
 };
 

@@ -50,7 +50,7 @@ void main() {
 
 }  // namespace
 
-bool MoonDisc::init(std::string& error) { return program_.build(kMoonVertex, kMoonFragment, error); }
+bool MoonDisc::init(std::string& error) { return program_.buildOnce(kMoonVertex, kMoonFragment, error); }
 
 int MoonDisc::draw(const glm::mat4& viewProj, Vec3 cameraPos, Vec3 towardMoon, float strength) {
     if (strength <= 0.0f || towardMoon.y <= -0.05f || !program_.id()) return 0;

@@ -46,7 +46,6 @@ bool QuadBatch::init(GLuint glyphTexture, std::string& error) {
 Program* QuadBatch::own(int kind) {
     Program& p = programs_[kind];
     if (p.id()) return &p;
-    if (failed_[kind]) return nullptr;
     struct Sources {
         const char *vertex, *fragment;
     };
@@ -56,10 +55,7 @@ Program* QuadBatch::own(int kind) {
                             : kind == kRounded ? Sources{shaders::kQuadShapeVertex, shaders::kQuadRoundedFragment}
                             : kind == kFigures ? Sources{shaders::kQuadShapeVertex, shaders::kQuadShapeFragment}
                                                : Sources{shaders::kQuadVertex, shaders::kQuadSolidFragment};
-    if (!p.build(sources.vertex, sources.fragment, error_)) {
-        failed_[kind] = true;
-        return nullptr;
-    }
+    if (!p.buildOnce(sources.vertex, sources.fragment, error_)) return nullptr;
     p.use();
     p.set("uGlyphs", 0);
     p.set("uImage", 1);

@@ -81,7 +81,6 @@ private:
     // per atlas texel), after the kinds.
     static constexpr int kScreenGlyphs = kLastKind + 1;
     Program programs_[kScreenGlyphs + 1];
-    bool failed_[kScreenGlyphs + 1] = {};
     // The program of `kind` (kScreenGlyphs for glyphs on the screen), built on first use; null
     // when it cannot be built (error_ says why).
     Program* own(int kind);

@@ -39,10 +39,8 @@ bool RenderTarget::init(std::string&) {
 
 bool RenderTarget::buildStretch() {
     if (stretch_.id()) return true;
-    if (stretchFailed_) return false;
     std::string error;
-    stretchFailed_ = !stretch_.build(kStretchVertex, kStretchFragment, error);
-    if (stretchFailed_) return false;
+    if (!stretch_.buildOnce(kStretchVertex, kStretchFragment, error)) return false;
     stretch_.use();
     stretch_.set("uPicture", 0);
     return true;

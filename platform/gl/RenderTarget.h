@@ -36,7 +36,6 @@ private:
     bool buildStretch();
 
     Program stretch_;
-    bool stretchFailed_ = false;
     GLuint vao_ = 0;
     GLuint framebuffer_ = 0, color_ = 0, depth_ = 0;
     int width_ = 0, height_ = 0;

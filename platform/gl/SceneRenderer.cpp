@@ -237,13 +237,12 @@ bool SceneRenderer::preparePasses() {
 }
 
 bool SceneRenderer::prepareDepthProgram() {
-    if (depth_.id() || depthFailed_) return !depthFailed_;
+    if (depth_.id()) return true;
     std::string error;
-    if (!depth_.build(shaders::kDepthVertex, shaders::kDepthFragment, error)) {
-        engine_.log().error("shadows cannot be drawn: " + error);
-        depthFailed_ = true;
-    }
-    return !depthFailed_;
+    if (depth_.buildOnce(shaders::kDepthVertex, shaders::kDepthFragment, error)) return true;
+    // Only the build that failed sets the error, so the failure is logged once.
+    if (!error.empty()) engine_.log().error("shadows cannot be drawn: " + error);
+    return false;
 }
 
 void SceneRenderer::makeNoiseTexture() {

@@ -125,7 +125,6 @@ private:
     // shadows draw it, and each program costs the driver about a megabyte); false when it fails,
     // and the world is then drawn without shadows.
     bool prepareDepthProgram();
-    bool depthFailed_ = false;
     enum class Passes { Unbuilt, Built, Failed };
     Passes passes_ = Passes::Unbuilt;
     // The world's viewport: empty while the world is hidden (draws compile and touch no pixel).

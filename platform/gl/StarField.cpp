@@ -68,11 +68,8 @@ bool StarField::init(std::string&) {
 }
 
 bool StarField::buildPrograms() {
-    if (program_.id()) return true;
-    if (failed_) return false;
     std::string error;
-    failed_ = !program_.build(kStarVertex, kStarFragment, error) || !moon_.init(error);
-    return !failed_;
+    return program_.buildOnce(kStarVertex, kStarFragment, error) && moon_.init(error);
 }
 
 int StarField::draw(const glm::mat4& viewProj, Vec3 cameraPos, float daylight, Vec3 towardMoon) {

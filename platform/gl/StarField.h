@@ -34,7 +34,6 @@ private:
     bool buildPrograms();
 
     Program program_;
-    bool failed_ = false;
     MoonDisc moon_;
     GLuint vao_ = 0, vbo_ = 0;
 };
